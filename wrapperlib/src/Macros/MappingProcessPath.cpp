@@ -24,6 +24,19 @@ float BlockValue(const SlotParamValueCache& caches, uint32_t paramId, float fall
     return index < table.size() ? table[index] : fallback;
 }
 
+// A record's contribution at the given value: the copy's own when the value is, bit for bit,
+// the one it was made with (the same inputs give the same number).
+float ContributionAt(const MappingProcessSnapshot& table, const SProcessRecord& record, float value, bool isSwitch)
+{
+    uint32_t bits = 0;
+    uint32_t madeWith = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    std::memcpy(&madeWith, &record.mMappableValue, sizeof madeWith);
+    if (bits == madeWith)
+        return record.mContribution;
+    return MappingContributionOf(record.mAmount, value, table.mEnvelopes[record.mEnvelope], isSwitch);
+}
+
 float StampOf(uint32_t generation)
 {
     float stamp = 0.0f;
@@ -101,6 +114,35 @@ void MappingProcessPath::StoreBaseValues(std::vector<float>& baseValues)
     baseValues.push_back(StampOf(table->mGeneration));
 }
 
+void MappingProcessPath::StorePlayedBaseValues(std::vector<float>& baseValues, const std::vector<SPlayedBase>& played)
+{
+    PublishedSnapshot<MappingProcessSnapshot, kReaders>::ReadGuard guard(mSnapshot);
+    const MappingProcessSnapshot* table = guard.Get();
+    if (table == nullptr)
+        return;
+    const std::size_t first = baseValues.size();
+    if (baseValues.capacity() < first + table->mBases.size() + 1)
+        return;
+    baseValues.insert(baseValues.end(), table->mBases.begin(), table->mBases.end());
+    baseValues.push_back(StampOf(table->mGeneration));
+    // The copy is the whole list only when it started empty: the bases' places are its own.
+    if (first != 0)
+        return;
+    for (const SPlayedBase& base : played)
+    {
+        uint32_t index = base.mBaseIndex;
+        if (base.mGeneration != table->mGeneration)
+        {
+            const SProcessTarget* target = table->FindTarget(base.mParamId);
+            if (target == nullptr)
+                continue;
+            index = target->mBaseIndex;
+        }
+        if (index < table->mBases.size())
+            baseValues[index] = base.mBase;
+    }
+}
+
 void MappingProcessPath::CollectMappedTargets(uint32_t paramId, float value, const SlotParamValueCache& caches,
                                               std::vector<SMappedTarget>& targets, std::vector<float>& baseValues)
 {
@@ -169,8 +211,7 @@ void MappingProcessPath::CollectTarget(SWork& work, uint32_t mappableId, float v
     float sum = 0.0f;
     for (const SProcessRecord* record = first; record != last; ++record)
         if (record->mHasAmount && record->mMappableId != kNoProcessTarget)
-            sum += MappingContributionOf(record->mAmount, valueOf(*record), table.mEnvelopes[record->mEnvelope],
-                                         target->mIsSwitch);
+            sum += ContributionAt(table, *record, valueOf(*record), target->mIsSwitch);
     const float total = MappingTotalOf(base, sum);
 
     Append(work.mOut, targetId, total);
@@ -192,30 +233,53 @@ bool HasAmountRecord(const MappingProcessSnapshot& table, const SProcessTarget& 
 }
 } // namespace
 
-bool MappingProcessPath::CopyAmountTargets(std::vector<uint32_t>& out) const
+bool MappingProcessPath::CopyAmountTargets(std::vector<SAmountTarget>& out, std::vector<SAmountRecord>& records,
+                                           uint32_t& generation) const
 {
     out.clear();
+    records.clear();
+    generation = 0;
     PublishedSnapshot<MappingProcessSnapshot, kReaders>::ReadGuard guard(mSnapshot);
     const MappingProcessSnapshot* table = guard.Get();
     if (table == nullptr)
         // No table, or every reader's slot taken: PlayedTargetBase answers for itself.
         return false;
-    for (const SProcessTarget& target : table->mTargets)
-        if (HasAmountRecord(*table, target))
-        {
-            if (out.size() == out.capacity())
-                return false;
-            out.push_back(target.mId);
-        }
+    generation = table->mGeneration;
+    for (std::size_t position = 0; position < table->mTargets.size(); ++position)
+    {
+        const SProcessTarget& target = table->mTargets[position];
+        if (!HasAmountRecord(*table, target))
+            continue;
+        if (out.size() == out.capacity())
+            return false;
+        SAmountTarget copy{target.mId, static_cast<uint32_t>(position), target.mBaseIndex,
+                           static_cast<uint32_t>(records.size()), 0};
+        // The records PlayedTargetBase sums, in its order.
+        const SProcessRecord* first = table->mRecords.data() + target.mFirstRecord;
+        for (const SProcessRecord* record = first; record != first + target.mRecordCount; ++record)
+            if (record->mHasAmount && record->mMappableId != kNoProcessTarget)
+            {
+                if (records.size() == records.capacity())
+                    return false;
+                records.push_back(SAmountRecord{record->mMappableId, record->mMappableValue, record->mContribution});
+                ++copy.mRecordCount;
+            }
+        out.push_back(copy);
+    }
     return true;
 }
 
-bool MappingProcessPath::PlayedTargetBase(uint32_t paramId, float played, const SlotParamValueCache& caches,
-                                          float& base) const
+bool MappingProcessPath::PlayedTargetBase(uint32_t paramId, uint32_t position, float played,
+                                          const SlotParamValueCache& caches, SPlayedBase& kept) const
 {
     PublishedSnapshot<MappingProcessSnapshot, kReaders>::ReadGuard guard(mSnapshot);
     const MappingProcessSnapshot* table = guard.Get();
-    const SProcessTarget* target = table != nullptr ? table->FindTarget(paramId) : nullptr;
+    if (table == nullptr)
+        return false;
+    // The place a copy of an earlier read gave holds when it still names the parameter.
+    const SProcessTarget* target = position < table->mTargets.size() && table->mTargets[position].mId == paramId
+                                       ? &table->mTargets[position]
+                                       : table->FindTarget(paramId);
     if (target == nullptr)
         return false;
     const SProcessRecord* first = table->mRecords.data() + target->mFirstRecord;
@@ -229,50 +293,31 @@ bool MappingProcessPath::PlayedTargetBase(uint32_t paramId, float played, const 
             amounts = true;
             const float mappable =
                 tables ? BlockValue(caches, record->mMappableId, record->mMappableValue) : record->mMappableValue;
-            sum += MappingContributionOf(record->mAmount, mappable, table->mEnvelopes[record->mEnvelope],
-                                         target->mIsSwitch);
+            sum += ContributionAt(*table, *record, mappable, target->mIsSwitch);
         }
     if (!amounts)
         return false;
     // Unclamped, as the message thread keeps it: the total rule clamps.
-    base = FiniteOr(FiniteOr(played, 0.0f) - sum, 0.0f);
+    kept.mBase = FiniteOr(FiniteOr(played, 0.0f) - sum, 0.0f);
+    kept.mGeneration = table->mGeneration;
+    kept.mBaseIndex = target->mBaseIndex;
     return true;
 }
 
-void MappingProcessPath::OverrideBaseValue(uint32_t paramId, float base, std::vector<float>& baseValues) const
-{
-    PublishedSnapshot<MappingProcessSnapshot, kReaders>::ReadGuard guard(mSnapshot);
-    const MappingProcessSnapshot* table = guard.Get();
-    const SProcessTarget* target = table != nullptr ? table->FindTarget(paramId) : nullptr;
-    if (target == nullptr || !HasStamp(baseValues, table->mGeneration) ||
-        baseValues.size() != table->mBases.size() + 1 || target->mBaseIndex >= table->mBases.size())
-        return;
-    baseValues[target->mBaseIndex] = base;
-}
-
-uint32_t MappingProcessPath::AppliedPlayedSequence() const
-{
-    PublishedSnapshot<MappingProcessSnapshot, kReaders>::ReadGuard guard(mSnapshot);
-    const MappingProcessSnapshot* table = guard.Get();
-    return table != nullptr ? table->mAppliedPlayedSequence : 0;
-}
-
-void MappingProcessPath::WritePublishedMappableValues(SlotParamValueCache& caches, uint32_t slot) const
+uint32_t MappingProcessPath::WritePublishedMappableValues(SlotParamValueCache& caches, uint32_t slot) const
 {
     PublishedSnapshot<MappingProcessSnapshot, kReaders>::ReadGuard guard(mSnapshot);
     const MappingProcessSnapshot* table = guard.Get();
     if (table == nullptr)
-        return;
-    for (const SProcessMappable& mappable : table->mMappables)
-    {
-        const uint32_t plain = mappable.mId & ~kInternalBit;
-        if (plain / kSlotSize != slot || slot >= caches.size())
-            continue;
-        std::vector<float>& cache = caches[slot][(mappable.mId & kInternalBit) != 0 ? 1 : 0];
-        const uint32_t index = plain - slot * kSlotSize;
-        if (index < cache.size())
-            cache[index] = mappable.mValue;
-    }
+        return 0;
+    if (slot < caches.size() && slot < table->mSlotMappableValues.size())
+        for (const SMappableCacheValue& mappable : table->mSlotMappableValues[slot])
+        {
+            std::vector<float>& cache = caches[slot][mappable.mTable];
+            if (mappable.mIndex < cache.size())
+                cache[mappable.mIndex] = mappable.mValue;
+        }
+    return table->mAppliedPlayedSequence;
 }
 
 bool MappingProcessPath::GetNthMappedParamId(uint32_t paramId, uint32_t& outId, uint32_t n) const

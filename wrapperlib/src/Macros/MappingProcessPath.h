@@ -47,13 +47,13 @@ public:
     void CollectMappedTargets(uint32_t paramId, float value, const SlotParamValueCache& caches,
                               std::vector<SMappedTarget>& targets, std::vector<float>& baseValues) override;
     bool GetNthMappedParamId(uint32_t paramId, uint32_t& outId, uint32_t n) const override;
-    bool PlayedTargetBase(uint32_t paramId, float played, const SlotParamValueCache& caches,
-                          float& base) const override;
+    void StorePlayedBaseValues(std::vector<float>& baseValues, const std::vector<SPlayedBase>& played) override;
+    bool PlayedTargetBase(uint32_t paramId, uint32_t position, float played, const SlotParamValueCache& caches,
+                          SPlayedBase& kept) const override;
     uint32_t PublicationCount() const override { return mPublications.load(std::memory_order_acquire); }
-    bool CopyAmountTargets(std::vector<uint32_t>& out) const override;
-    void OverrideBaseValue(uint32_t paramId, float base, std::vector<float>& baseValues) const override;
-    uint32_t AppliedPlayedSequence() const override;
-    void WritePublishedMappableValues(SlotParamValueCache& caches, uint32_t slot) const override;
+    bool CopyAmountTargets(std::vector<SAmountTarget>& out, std::vector<SAmountRecord>& records,
+                           uint32_t& generation) const override;
+    uint32_t WritePublishedMappableValues(SlotParamValueCache& caches, uint32_t slot) const override;
     // The parameters of the parts a slot-0 controller parameter reaches; out is emptied first.
     void GetLinkedParamIds(uint32_t paramId, std::vector<int32_t>& out) const;
 

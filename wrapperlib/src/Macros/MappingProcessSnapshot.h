@@ -20,6 +20,9 @@ struct SProcessRecord
     float mAmount = 0.5f;
     bool mHasAmount = false;
     uint32_t mEnvelope = 0; // index in mEnvelopes
+    // What the mapping adds at mMappableValue, so that a block whose value is still that one
+    // reads it instead of running the envelope again.
+    float mContribution = 0.0f;
 };
 
 struct SProcessTarget
@@ -43,12 +46,23 @@ struct SProcessMappable
     float mValue = 0.0f;
 };
 
+// Where a mappable's value lives in the audio side's caches of one slot: the host ([0]) or
+// internal ([1]) table and the index in it, with its value when the copy was made.
+struct SMappableCacheValue
+{
+    uint32_t mTable = 0;
+    uint32_t mIndex = 0;
+    float mValue = 0.0f;
+};
+
 constexpr uint32_t kNoProcessTarget = 0xFFFFFFFFu;
 
 struct MappingProcessSnapshot
 {
     uint32_t mGeneration = 0;
     std::vector<SProcessMappable> mMappables; // by increasing id
+    // The same mappables by slot (0..2) as the caches place them, in the same order.
+    std::array<std::vector<SMappableCacheValue>, 3> mSlotMappableValues;
     std::vector<uint32_t> mMappableTargets;
     std::vector<SProcessTarget> mTargets; // by increasing id
     std::vector<SProcessRecord> mRecords;

@@ -5,6 +5,7 @@
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 
 #include "enginelib/src/Params/InstrumentParamDescProxy.h"
+#include "enginelib/src/Params/ParamId.h"
 
 #include "basictools/Log.h"
 
@@ -76,6 +77,11 @@ void ParamMappingMgr::PublishProcessSnapshot()
         table.mMappables.push_back(SProcessMappable{entry.first, static_cast<uint32_t>(table.mMappableTargets.size()),
                                                     static_cast<uint32_t>(entry.second.size()), ParamFloat(entry.first)});
         table.mMappableTargets.insert(table.mMappableTargets.end(), entry.second.begin(), entry.second.end());
+        const uint32_t slot = GetParamIdSlot(entry.first);
+        if (slot < table.mSlotMappableValues.size())
+            table.mSlotMappableValues[slot].push_back(SMappableCacheValue{IsInternalParamId(entry.first) ? 1u : 0u,
+                                                                          GetParamIdIndex(entry.first),
+                                                                          table.mMappables.back().mValue});
     }
 
     for (const auto& entry : mBaseValues)
@@ -114,6 +120,8 @@ void ParamMappingMgr::PublishProcessSnapshot()
                 copy.mEnvelope = static_cast<uint32_t>(table.mEnvelopes.size());
                 table.mEnvelopes.emplace_back();
                 ReadEnvelope(record.mEnvelope, table.mEnvelopes.back());
+                copy.mContribution =
+                    MappingContributionOf(copy.mAmount, copy.mMappableValue, table.mEnvelopes.back(), target.mIsSwitch);
             }
             table.mRecords.push_back(copy);
         }

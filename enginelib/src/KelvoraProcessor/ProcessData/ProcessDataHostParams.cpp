@@ -223,12 +223,17 @@ void ProcessDataManager::ProcessHostParameterChanges(Steinberg::Vst::ProcessData
             QueueHostPlayed(id, descriptor, last, mapping);
         // The ordinary road writes its own parameter's entry alone, which is no mappable's;
         // the general one may read or write any (followers, partners, mapped targets, a
-        // takeover's comparison): a refresh left for later is made before it.
+        // takeover's comparison): a refresh left for later is made before it. A plain
+        // parameter (no mappable, no inverse partner) on the general road still writes only
+        // its own entry, and its followers', before which that road makes the refresh itself.
         if (pulse || !ProcessOrdinaryQueue(*queue, id, pointCount, descriptor, block, route, slots, last))
         {
-            FlushPendingRefresh(mapping);
+            const bool plain = !pulse && !descriptor.mMappable && descriptor.mReversedLinkParamId == kInvalidParamId;
+            if (!plain)
+                FlushPendingRefresh(mapping);
             ProcessHostParamQueue(*queue, id, descriptor, pointCount, block, route, slots, last, nullptr);
-            mMappablesFresh = false;
+            if (!plain || !mLinkedParamIds.empty())
+                mMappablesFresh = false;
         }
     }
     FlushPendingRefresh(mapping);
@@ -312,6 +317,9 @@ void ProcessDataManager::ProcessHostParamQueue(Steinberg::Vst::IParamValueQueue&
     mLinkedParamIds.clear();
     if (followLinks)
         mController->GetLinkedParamIds(effectiveId, mLinkedParamIds);
+    // Followers may be mappables: a refresh the walk left for later comes before their writes.
+    if (!mLinkedParamIds.empty())
+        FlushPendingRefresh(mController->GetProcessMapping());
     const bool collect = descriptor.mMappable || !mLinkedParamIds.empty();
     const float* cachedEntry = isCc ? FindCachedValue(effectiveId) : nullptr;
     const bool isPulse = IsPulseId(effectiveId);

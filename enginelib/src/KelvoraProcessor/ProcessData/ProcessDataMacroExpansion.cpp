@@ -23,9 +23,10 @@ void ProcessDataManager::CollectSlotTargets(IProcessMapping& mapping, uint32_t p
     mMappedTargets.clear();
     mBaseValues.clear();
     mMappingRecords.clear();
-    mapping.StoreBaseValues(mBaseValues);
+    // The refresh first: it lets go of the bases the tables hold, which the copy then leaves
+    // as published.
     RefreshPlayedMappables(mapping);
-    ApplyPlayedBases(mapping);
+    mapping.StorePlayedBaseValues(mBaseValues, mPlayedBases);
     mapping.CollectMappedTargets(paramId, value, mParamValueCache, mMappedTargets, mBaseValues);
     if (movedOffset != nullptr)
         NoteMovedHostValues(*movedOffset);
@@ -33,6 +34,7 @@ void ProcessDataManager::CollectSlotTargets(IProcessMapping& mapping, uint32_t p
     // One pass over the targets: each is looked up once for the part caches and for whether
     // this slot's processor can receive it (kept in the mapping's order).
     auto kept = mMappedTargets.begin();
+    mMappedTargetDescriptors.clear();
     for (const SMappedTarget& target : mMappedTargets)
     {
         const uint32_t id = static_cast<uint32_t>(target.mParamId);
@@ -50,19 +52,23 @@ void ProcessDataManager::CollectSlotTargets(IProcessMapping& mapping, uint32_t p
         if (!descriptor->mTransmittedToProcessor && descriptor->mReversedLinkParamId == kInvalidParamId)
             continue;
         *kept++ = target;
+        // Kept beside it for its packet (the same room as the targets': never grows here).
+        if (mMappedTargetDescriptors.size() < mMappedTargetDescriptors.capacity())
+            mMappedTargetDescriptors.push_back(descriptor);
     }
     mMappedTargets.erase(kept, mMappedTargets.end());
 }
 
-bool ProcessDataManager::CreateTargetPacket(const SMappedTarget& target, int32_t sampleOffset,
-                                            IProcessorSlots& slots, Processor::ParameterPacket& packet,
-                                            uint32_t& sentId, float& sentValue)
+bool ProcessDataManager::CreateTargetPacket(const SMappedTarget& target, const ParamDescriptor* known,
+                                            uint32_t knownSlot, int32_t sampleOffset, IProcessorSlots& slots,
+                                            Processor::ParameterPacket& packet, uint32_t& sentId, float& sentValue)
 {
     sentId = static_cast<uint32_t>(target.mParamId);
     sentValue = target.mValue;
-    const ParamDescriptor* descriptor = &mController->GetDescriptorFromParamId(sentId);
+    const ParamDescriptor* descriptor = known != nullptr ? known : &mController->GetDescriptorFromParamId(sentId);
     if (!descriptor->mTransmittedToProcessor)
     {
+        known = nullptr;
         // The processor knows the parameter only through its inverse partner.
         sentId = descriptor->mReversedLinkParamId;
         sentValue = 1.0f - sentValue;
@@ -70,9 +76,10 @@ bool ProcessDataManager::CreateTargetPacket(const SMappedTarget& target, int32_t
         if (!descriptor->mTransmittedToProcessor)
             return false;
     }
-    uint32_t paramSlot = 0;
+    uint32_t paramSlot = knownSlot;
     PlugInHandler* handler = nullptr;
-    if (mController->GetSlotIdFromParamId(sentId, paramSlot))
+    // A kept target's slot is the one its collection found.
+    if (known != nullptr || mController->GetSlotIdFromParamId(sentId, paramSlot))
         handler = GetHandler(paramSlot, slots);
     if (handler == nullptr || !handler->CreateParameterPacket(*descriptor, packet, sentValue))
     {
@@ -125,7 +132,9 @@ void ProcessDataManager::ExpandMappedParam(Processor::KelvoraProcessData& block,
             Processor::ParameterPacket packet{-1, 0, 0.0f};
             uint32_t sentId = 0;
             float sentValue = 0.0f;
-            if (!CreateTargetPacket(mMappedTargets[j], point.mSampleOffset, slots, packet, sentId, sentValue))
+            const ParamDescriptor* known = j < mMappedTargetDescriptors.size() ? mMappedTargetDescriptors[j] : nullptr;
+            if (!CreateTargetPacket(mMappedTargets[j], known, slot, point.mSampleOffset, slots, packet, sentId,
+                                    sentValue))
                 continue;
             reserved[k + j * pointCount] = packet;
             if (k + 1 == pointCount)

@@ -36,10 +36,14 @@ ProcessDataManager::ProcessDataManager() : mSlotQueues(std::make_unique<SlotQueu
     // host played in the block could not take its new base.
     mBaseValues.reserve(kMaxBaseValues);
     mMappedTargets.reserve(100);
+    mMappedTargetDescriptors.reserve(100);
     mMappingRecords.reserve(100);
     mLinkedParamIds.reserve(100);
-    mPlayedValues.reserve(kMaxPlayedValues);
+    mPlayedMappables.reserve(kMaxPlayedValues);
+    mPlayedBases.reserve(kMaxPlayedValues);
     mAmountTargets.reserve(kMaxAmountTargets);
+    mAmountRecords.reserve(kMaxAmountRecords);
+    mAmountIndex.reserve(2 * kMaxAmountTargets);
     mMovedHostValues.reserve(kMaxMovedHostValues);
     for (auto& notes : mPartNoteMap)
         notes.fill(kNoPartNote);

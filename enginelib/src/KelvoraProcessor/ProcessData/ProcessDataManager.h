@@ -95,7 +95,8 @@ public:
     static constexpr std::size_t kMaxPlayedValues = 64;
     static constexpr std::size_t kMaxMovedHostValues = 256;
     static constexpr std::size_t kMaxBaseValues = 4096;
-    static constexpr std::size_t kMaxAmountTargets = 4096;
+    static constexpr std::size_t kMaxAmountTargets = 1024;
+    static constexpr std::size_t kMaxAmountRecords = 2048;
 
     ProcessDataManager();
     ProcessDataManager(const ProcessDataManager&) = delete;
@@ -308,8 +309,10 @@ private:
     // movedOffset: the host parameters among the targets are noted as moved at that offset.
     void CollectSlotTargets(IProcessMapping& mapping, uint32_t paramId, float value, uint32_t slot,
                             bool updatePartCaches, const int32_t* movedOffset = nullptr);
-    bool CreateTargetPacket(const SMappedTarget& target, int32_t sampleOffset, IProcessorSlots& slots,
-                            Processor::ParameterPacket& packet, uint32_t& sentId, float& sentValue);
+    // known: the target's descriptor as its collection found it for knownSlot (null: looked up).
+    bool CreateTargetPacket(const SMappedTarget& target, const ParamDescriptor* known, uint32_t knownSlot,
+                            int32_t sampleOffset, IProcessorSlots& slots, Processor::ParameterPacket& packet,
+                            uint32_t& sentId, float& sentValue);
     void ExpandMappedParam(Processor::KelvoraProcessData& block, uint32_t slot, IProcessorSlots& slots,
                            uint32_t paramId, const ParamDescriptor& descriptor);
     void ProcessHostEvents(Steinberg::Vst::ProcessData& data, Processor::KelvoraProcessData& block, uint32_t slot);
@@ -363,12 +366,45 @@ private:
         if (mRefreshPending && mapping != nullptr)
             RefreshPlayedMappables(*mapping);
     }
-    // Whether PlayedTargetBase may find a base for the parameter (true when not known).
-    bool MayBeAmountTarget(IProcessMapping& mapping, uint32_t id);
-    void KeepPlayedValue(uint32_t id, float value, uint32_t sequence, bool isBase);
-    // Audio side: the played targets' bases replace the published ones in a fresh copy until
-    // the published tables hold them.
-    void ApplyPlayedBases(IProcessMapping& mapping);
+    // Whether PlayedTargetBase may find a base for the parameter (true when not known), with
+    // its entry in mAmountTargets when known (else kNoTargetPosition). Inline: asked for every
+    // played parameter.
+    bool MayBeAmountTarget(IProcessMapping& mapping, uint32_t id, uint32_t& entry)
+    {
+        // Copied once per publication, known or not.
+        const uint32_t publication = mapping.PublicationCount();
+        if (!mAmountTargetsCopied || publication != mAmountTargetsPublication)
+            CopyAmountTargets(mapping, publication);
+        entry = kNoTargetPosition;
+        if (!mAmountTargetsKnown)
+            return true;
+        const auto mask = static_cast<uint32_t>(mAmountIndex.size() - 1);
+        for (uint32_t slot = AmountIndexSlot(id, mAmountIndexShift);; slot = (slot + 1) & mask)
+        {
+            const SAmountSlot& found = mAmountIndex[slot];
+            if (found.mEntry == kNoTargetPosition)
+                return false;
+            if (found.mId == id)
+            {
+                entry = found.mEntry;
+                return true;
+            }
+        }
+    }
+    // Fibonacci hashing: the ids of one slot differ in their low bits.
+    static uint32_t AmountIndexSlot(uint32_t id, uint32_t shift)
+    {
+        return static_cast<uint32_t>((id * 0x9E3779B1u) >> shift);
+    }
+    // The amount targets' copy and its index, made again when its publication is another.
+    void CopyAmountTargets(IProcessMapping& mapping, uint32_t publication);
+    void IndexAmountTargets();
+    // A played target's base from the copy, when every mappable it sums still has, bit for bit,
+    // the value the copy's contributions were taken at (false: the tables are asked).
+    bool CopiedTargetBase(const SAmountTarget& target, float played, SPlayedBase& kept);
+    bool HasRoomForPlayed() const;
+    void KeepPlayedMappable(uint32_t id, float value, uint32_t sequence);
+    void KeepPlayedBase(const SPlayedBase& base);
     // Audio side, slot 0: the host parameters among a macro's targets, kept for the block's
     // report to the host and queued for the controller.
     void NoteMovedHostValues(int32_t sampleOffset);
@@ -394,19 +430,25 @@ private:
     std::vector<SMappablePoint> mMappablePoints;
     std::vector<float> mBaseValues;
     std::vector<SMappedTarget> mMappedTargets;
+    // The kept targets' descriptors, in the same order, as CollectSlotTargets found them.
+    std::vector<const ParamDescriptor*> mMappedTargetDescriptors;
     std::vector<SMappedTarget> mMappingRecords;
     std::vector<int32_t> mLinkedParamIds;
     // Audio side: the macros and the bases of targets the host played, with their sequence
-    // numbers, until the published tables hold them.
+    // numbers, until the published tables hold them; kMaxPlayedValues for both lists together.
     struct SPlayedValue
     {
         uint32_t mParamId = 0;
-        float mValue = 0.0f; // the macro's value, or the target's base
+        float mValue = 0.0f;
         uint32_t mSequence = 0;
-        bool mIsBase = false;
     };
-    std::vector<SPlayedValue> mPlayedValues;
+    std::vector<SPlayedValue> mPlayedMappables;
+    std::vector<SPlayedBase> mPlayedBases;
     uint32_t mPlayedSequence = 0;
+    // The applied sequence the kept lists were last cleared against: while the tables report
+    // the same, nothing kept since can be in them (every later entry has a later number).
+    uint32_t mClearedThrough = 0;
+    bool mClearedOnce = false;
     // Audio side: the mappables' cache entries are as the last refresh left them. Only the
     // block's walk keeps it: it clears it at its start and after every road that may write
     // one of them, so that a run of ordinary played parameters refreshes once, not each.
@@ -415,8 +457,19 @@ private:
     // of the walk (or to a controller's road that reads the caches first).
     bool mRefreshPending = false;
     // Audio side, slot 0: the amount targets of the mappings as of mAmountTargetsPublication,
-    // so that a played parameter outside them is known without a read of the tables.
-    std::vector<uint32_t> mAmountTargets;
+    // so that a played parameter outside them is known without a read of the tables, and
+    // their places, indexed by id in an open-addressed table of twice their count or more
+    // (both reserved at construction).
+    std::vector<SAmountTarget> mAmountTargets;
+    std::vector<SAmountRecord> mAmountRecords;
+    uint32_t mAmountGeneration = 0;
+    struct SAmountSlot
+    {
+        uint32_t mId = 0;
+        uint32_t mEntry = 0; // in mAmountTargets; kNoTargetPosition: empty
+    };
+    std::vector<SAmountSlot> mAmountIndex;
+    uint32_t mAmountIndexShift = 32;
     uint32_t mAmountTargetsPublication = 0;
     bool mAmountTargetsKnown = false;
     bool mAmountTargetsCopied = false;
@@ -428,6 +481,10 @@ private:
         float mValue = 0.0f;
     };
     std::vector<SMovedHostValue> mMovedHostValues;
+    // One bit per id modulo 64 of each moved value: a played parameter whose bit is clear was
+    // not moved, without a pass over the list.
+    uint64_t mMovedMask = 0;
+    static uint64_t MovedBit(uint32_t id) { return uint64_t{1} << (id & 63u); }
     SlotParamValueCache mParamValueCache;
     int32_t mAllSoundsOffId = -1;
     int32_t mAllNotesOffId = -1;

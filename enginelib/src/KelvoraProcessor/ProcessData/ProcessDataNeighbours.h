@@ -57,6 +57,38 @@ struct SHostPlayedEntry
     bool mHasBase = false;
 };
 
+// A target's base the host played, kept by the audio side until the published tables hold
+// it, with where the tables that derived it keep it: a hint, valid for that publication only.
+struct SPlayedBase
+{
+    uint32_t mParamId = 0;
+    float mBase = 0.0f;
+    uint32_t mSequence = 0;
+    uint32_t mGeneration = 0; // of the tables mBaseIndex belongs to; 0: none
+    uint32_t mBaseIndex = 0;
+};
+
+// An amount mapping of a target as one publication holds it: its mappable, the mappable's
+// value then and what the mapping adds at that value.
+struct SAmountRecord
+{
+    uint32_t mMappableId = 0;
+    float mMappableValue = 0.0f;
+    float mContribution = 0.0f;
+};
+
+// An amount target of one publication: its place in that publication's target list, where its
+// base lives, and its amount mappings in order (mRecordCount of them from mFirstRecord).
+struct SAmountTarget
+{
+    uint32_t mId = 0;
+    uint32_t mPosition = 0;
+    uint32_t mBaseIndex = 0;
+    uint32_t mFirstRecord = 0;
+    uint32_t mRecordCount = 0;
+};
+constexpr uint32_t kNoTargetPosition = 0xFFFFFFFFu;
+
 // One target of a mapped (macro) parameter.
 struct SMappedTarget
 {
@@ -83,46 +115,53 @@ public:
                                       std::vector<float>& baseValues) = 0;
     // The n-th mapped counterpart of a parameter; false when there is none.
     virtual bool GetNthMappedParamId(uint32_t paramId, uint32_t& outId, uint32_t n) const = 0;
+    // The published base copy with the kept played bases written over it, in one read of the
+    // tables (a base whose hint is of another publication is looked up again; none is written
+    // when the copy could not be made).
+    virtual void StorePlayedBaseValues(std::vector<float>& baseValues, const std::vector<SPlayedBase>& played)
+    {
+        (void)played;
+        StoreBaseValues(baseValues);
+    }
     // A host-played value of a mapping target is its total: the base under its mappings is
-    // the played value less their contributions, read against the caches. False when the
-    // parameter is no target with an amount mapping.
-    virtual bool PlayedTargetBase(uint32_t paramId, float played, const SlotParamValueCache& caches,
-                                  float& base) const
+    // the played value less their contributions, read against the caches, into kept.mBase
+    // with where the tables keep it (kept's hint). position: the target's place in the
+    // publication CopyAmountTargets read, kNoTargetPosition when not known (looked up). False
+    // when the parameter is no target with an amount mapping.
+    virtual bool PlayedTargetBase(uint32_t paramId, uint32_t position, float played,
+                                  const SlotParamValueCache& caches, SPlayedBase& kept) const
     {
         (void)paramId;
+        (void)position;
         (void)played;
         (void)caches;
-        (void)base;
+        (void)kept;
         return false;
     }
     // How many times the tables were published: a plain read, for the audio side's copies of
     // what a publication holds.
     virtual uint32_t PublicationCount() const { return 0; }
-    // The ids, increasing, of the targets PlayedTargetBase finds a base for (those with an
-    // amount mapping), into out without growing it; false when they do not fit (or are not
-    // known): PlayedTargetBase is then asked for each parameter.
-    virtual bool CopyAmountTargets(std::vector<uint32_t>& out) const
+    // The targets, by increasing id, PlayedTargetBase finds a base for (those with an amount
+    // mapping), with their places and amount mappings, into out and records without growing
+    // them, and the generation of the tables they come from; false when they do not fit (or
+    // are not known): PlayedTargetBase is then asked for each parameter.
+    virtual bool CopyAmountTargets(std::vector<SAmountTarget>& out, std::vector<SAmountRecord>& records,
+                                   uint32_t& generation) const
     {
         out.clear();
+        records.clear();
+        generation = 0;
         return false;
     }
-    // Writes a target's base into a copy StoreBaseValues made (nothing when the copy is of
-    // another publication or the parameter is no target).
-    virtual void OverrideBaseValue(uint32_t paramId, float base, std::vector<float>& baseValues) const
-    {
-        (void)paramId;
-        (void)base;
-        (void)baseValues;
-    }
-    // The last played sequence number the message thread had applied when it published the
-    // tables: values and bases played up to it are in the published copy.
-    virtual uint32_t AppliedPlayedSequence() const { return 0; }
-    // The published value of each mappable of the slot into the caches: the audio side sees a
-    // macro's value only when the host plays it; the message thread moves it too.
-    virtual void WritePublishedMappableValues(SlotParamValueCache& caches, uint32_t slot) const
+    // In one read of the tables: the published value of each mappable of the slot into the
+    // caches (the audio side sees a macro's value only when the host plays it; the message
+    // thread moves it too), and the last played sequence number the message thread had
+    // applied when it published them (values and bases played up to it are in the tables).
+    virtual uint32_t WritePublishedMappableValues(SlotParamValueCache& caches, uint32_t slot) const
     {
         (void)caches;
         (void)slot;
+        return 0;
     }
 };
 

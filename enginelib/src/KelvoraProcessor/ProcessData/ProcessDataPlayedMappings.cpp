@@ -14,6 +14,8 @@
 #include <pluginterfaces/vst/ivstparameterchanges.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace WrapperLib
 {
@@ -25,15 +27,30 @@ bool IsMainHostParam(uint32_t id)
 }
 } // namespace
 
-void ProcessDataManager::KeepPlayedValue(uint32_t id, float value, uint32_t sequence, bool isBase)
+bool ProcessDataManager::HasRoomForPlayed() const
 {
-    auto kept = std::find_if(mPlayedValues.begin(), mPlayedValues.end(), [id, isBase](const SPlayedValue& played) {
-        return played.mParamId == id && played.mIsBase == isBase;
-    });
-    if (kept != mPlayedValues.end())
-        *kept = SPlayedValue{id, value, sequence, isBase};
-    else if (mPlayedValues.size() < mPlayedValues.capacity())
-        mPlayedValues.push_back(SPlayedValue{id, value, sequence, isBase});
+    return mPlayedMappables.size() + mPlayedBases.size() < kMaxPlayedValues;
+}
+
+void ProcessDataManager::KeepPlayedMappable(uint32_t id, float value, uint32_t sequence)
+{
+    auto kept = std::find_if(mPlayedMappables.begin(), mPlayedMappables.end(),
+                             [id](const SPlayedValue& played) { return played.mParamId == id; });
+    if (kept != mPlayedMappables.end())
+        *kept = SPlayedValue{id, value, sequence};
+    else if (HasRoomForPlayed())
+        mPlayedMappables.push_back(SPlayedValue{id, value, sequence});
+}
+
+void ProcessDataManager::KeepPlayedBase(const SPlayedBase& base)
+{
+    const uint32_t id = base.mParamId;
+    auto kept = std::find_if(mPlayedBases.begin(), mPlayedBases.end(),
+                             [id](const SPlayedBase& played) { return played.mParamId == id; });
+    if (kept != mPlayedBases.end())
+        *kept = base;
+    else if (HasRoomForPlayed())
+        mPlayedBases.push_back(base);
 }
 
 void ProcessDataManager::QueueHostPlayed(uint32_t id, const ParamDescriptor& descriptor, const SQueueLastPoint& last,
@@ -45,37 +62,53 @@ void ProcessDataManager::QueueHostPlayed(uint32_t id, const ParamDescriptor& des
     entry.mParamId = id;
     entry.mValue = static_cast<float>(last.mValue);
     // Moved earlier in this block, then played: the host's own value stands, it needs no report.
-    if (!mMovedHostValues.empty())
+    if ((mMovedMask & MovedBit(id)) != 0)
+    {
         mMovedHostValues.erase(std::remove_if(mMovedHostValues.begin(), mMovedHostValues.end(),
                                               [id](const SMovedHostValue& moved) { return moved.mParamId == id; }),
                                mMovedHostValues.end());
+        mMovedMask = 0;
+        for (const SMovedHostValue& moved : mMovedHostValues)
+            mMovedMask |= MovedBit(moved.mParamId);
+    }
     if (mapping != nullptr)
     {
         // A target reads the mappables' values (for its base) and, being no mappable, writes
-        // none: a refresh since the last road that may have written one still holds. A
-        // parameter outside the mappings reads none either: its refresh waits for the end of
-        // the walk, once, instead of a pass over the mappables for each.
-        const bool target = !descriptor.mMappable && MayBeAmountTarget(*mapping, id);
-        if (descriptor.mMappable || (target && !mMappablesFresh))
+        // none: a refresh since the last road that may have written one still holds, for a
+        // mappable as well (its own road refreshes again before it reads them). A parameter
+        // outside the mappings reads none either: its refresh waits for the end of the walk,
+        // once, instead of a pass over the mappables for each.
+        uint32_t copied = kNoTargetPosition;
+        const bool target = !descriptor.mMappable && MayBeAmountTarget(*mapping, id, copied);
+        if ((descriptor.mMappable || target) && !mMappablesFresh)
             RefreshPlayedMappables(*mapping);
         else if (!mMappablesFresh)
             mRefreshPending = true;
-        float base = 0.0f;
+        SPlayedBase base;
         // Only the macros this side expands; other mappables move their targets on the
         // message thread, as before.
         if (descriptor.mMappable && descriptor.mMapAssignable)
         {
             entry.mKind = SHostPlayedEntry::kPlayedMapped;
             entry.mSequence = ++mPlayedSequence;
-            KeepPlayedValue(id, entry.mValue, entry.mSequence, false);
+            KeepPlayedMappable(id, entry.mValue, entry.mSequence);
+            // Its kept value is not in the caches yet.
+            mMappablesFresh = false;
         }
-        else if (target && mapping->PlayedTargetBase(id, entry.mValue, mParamValueCache, base))
+        else if (target && (copied != kNoTargetPosition
+                                ? CopiedTargetBase(mAmountTargets[copied], entry.mValue, base) ||
+                                      mapping->PlayedTargetBase(id, mAmountTargets[copied].mPosition, entry.mValue,
+                                                                mParamValueCache, base)
+                                : mapping->PlayedTargetBase(id, kNoTargetPosition, entry.mValue, mParamValueCache,
+                                                            base)))
         {
             entry.mKind = SHostPlayedEntry::kPlayedMapped;
             entry.mHasBase = true;
-            entry.mBase = base;
+            entry.mBase = base.mBase;
             entry.mSequence = ++mPlayedSequence;
-            KeepPlayedValue(id, base, entry.mSequence, true);
+            base.mParamId = id;
+            base.mSequence = entry.mSequence;
+            KeepPlayedBase(base);
         }
     }
     // A full ring drops the value: the host's next change of it brings it again.
@@ -83,43 +116,99 @@ void ProcessDataManager::QueueHostPlayed(uint32_t id, const ParamDescriptor& des
         mOutputQueuedInBlock = true;
 }
 
-bool ProcessDataManager::MayBeAmountTarget(IProcessMapping& mapping, uint32_t id)
+namespace
 {
-    const uint32_t publication = mapping.PublicationCount();
-    // Copied once per publication, known or not. The count is read first: a publication
-    // during the copy makes the next call copy again.
-    if (!mAmountTargetsCopied || publication != mAmountTargetsPublication)
+// A non-finite value counts as the neutral one, as the mappings' own rule takes it.
+float PlayedFiniteOr(float value, float neutral)
+{
+    return std::isfinite(value) ? value : neutral;
+}
+
+} // namespace
+
+void ProcessDataManager::IndexAmountTargets()
+{
+    // Twice the targets or more, a power of two: probes stay short.
+    uint32_t bits = 4;
+    while ((std::size_t{1} << bits) < 2 * mAmountTargets.size())
+        ++bits;
+    const std::size_t size = std::size_t{1} << bits;
+    if (size > mAmountIndex.capacity())
     {
-        mAmountTargetsKnown = mapping.CopyAmountTargets(mAmountTargets);
-        mAmountTargetsPublication = publication;
-        mAmountTargetsCopied = true;
+        mAmountTargetsKnown = false;
+        return;
     }
-    return !mAmountTargetsKnown || std::binary_search(mAmountTargets.begin(), mAmountTargets.end(), id);
+    mAmountIndex.assign(size, SAmountSlot{0, kNoTargetPosition});
+    mAmountIndexShift = 32 - bits;
+    const uint32_t mask = static_cast<uint32_t>(size - 1);
+    for (std::size_t entry = 0; entry < mAmountTargets.size(); ++entry)
+    {
+        const uint32_t id = mAmountTargets[entry].mId;
+        uint32_t slot = AmountIndexSlot(id, mAmountIndexShift);
+        while (mAmountIndex[slot].mEntry != kNoTargetPosition)
+            slot = (slot + 1) & mask;
+        mAmountIndex[slot] = SAmountSlot{id, static_cast<uint32_t>(entry)};
+    }
+}
+
+void ProcessDataManager::CopyAmountTargets(IProcessMapping& mapping, uint32_t publication)
+{
+    // The count is read first: a publication during the copy makes the next call copy again.
+    mAmountTargetsKnown = mapping.CopyAmountTargets(mAmountTargets, mAmountRecords, mAmountGeneration);
+    if (mAmountTargetsKnown)
+        IndexAmountTargets();
+    mAmountTargetsPublication = publication;
+    mAmountTargetsCopied = true;
+}
+
+bool ProcessDataManager::CopiedTargetBase(const SAmountTarget& target, float played, SPlayedBase& kept)
+{
+    // As PlayedTargetBase sums them: the same contributions in the same order.
+    const bool tables = !mParamValueCache[0][0].empty();
+    float sum = 0.0f;
+    const SAmountRecord* first = mAmountRecords.data() + target.mFirstRecord;
+    for (const SAmountRecord* record = first; record != first + target.mRecordCount; ++record)
+    {
+        float value = record->mMappableValue;
+        if (tables)
+            if (const float* cached = FindCachedValue(record->mMappableId))
+                value = *cached;
+        uint32_t bits = 0;
+        uint32_t madeWith = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        std::memcpy(&madeWith, &record->mMappableValue, sizeof madeWith);
+        if (bits != madeWith)
+            return false;
+        sum += record->mContribution;
+    }
+    kept.mBase = PlayedFiniteOr(PlayedFiniteOr(played, 0.0f) - sum, 0.0f);
+    kept.mGeneration = mAmountGeneration;
+    kept.mBaseIndex = target.mBaseIndex;
+    return true;
 }
 
 void ProcessDataManager::RefreshPlayedMappables(IProcessMapping& mapping)
 {
     mRefreshPending = false;
-    // Signed difference: the sequence may wrap.
-    const uint32_t applied = mapping.AppliedPlayedSequence();
-    mPlayedValues.erase(std::remove_if(mPlayedValues.begin(), mPlayedValues.end(),
-                                       [applied](const SPlayedValue& played) {
-                                           return static_cast<int32_t>(played.mSequence - applied) <= 0;
-                                       }),
-                        mPlayedValues.end());
-    mapping.WritePublishedMappableValues(mParamValueCache, 0);
-    for (const SPlayedValue& played : mPlayedValues)
-        if (!played.mIsBase)
-            if (float* cached = FindCachedValue(played.mParamId))
-                *cached = played.mValue;
+    const uint32_t applied = mapping.WritePublishedMappableValues(mParamValueCache, 0);
+    // Signed difference: the sequence may wrap. Cleared against this number before, the lists
+    // hold only later entries.
+    if (!mClearedOnce || applied != mClearedThrough)
+    {
+        const auto held = [applied](uint32_t sequence) { return static_cast<int32_t>(sequence - applied) <= 0; };
+        mPlayedMappables.erase(std::remove_if(mPlayedMappables.begin(), mPlayedMappables.end(),
+                                              [&held](const SPlayedValue& played) { return held(played.mSequence); }),
+                               mPlayedMappables.end());
+        mPlayedBases.erase(std::remove_if(mPlayedBases.begin(), mPlayedBases.end(),
+                                          [&held](const SPlayedBase& played) { return held(played.mSequence); }),
+                           mPlayedBases.end());
+        mClearedThrough = applied;
+        mClearedOnce = true;
+    }
+    for (const SPlayedValue& played : mPlayedMappables)
+        if (float* cached = FindCachedValue(played.mParamId))
+            *cached = played.mValue;
     mMappablesFresh = true;
-}
-
-void ProcessDataManager::ApplyPlayedBases(IProcessMapping& mapping)
-{
-    for (const SPlayedValue& played : mPlayedValues)
-        if (played.mIsBase)
-            mapping.OverrideBaseValue(played.mParamId, played.mValue, mBaseValues);
 }
 
 void ProcessDataManager::NoteMovedHostValues(int32_t sampleOffset)
@@ -129,12 +218,17 @@ void ProcessDataManager::NoteMovedHostValues(int32_t sampleOffset)
         const auto id = static_cast<uint32_t>(target.mParamId);
         if (!IsMainHostParam(id))
             continue;
-        auto kept = std::find_if(mMovedHostValues.begin(), mMovedHostValues.end(),
-                                 [id](const SMovedHostValue& moved) { return moved.mParamId == id; });
+        const auto kept = (mMovedMask & MovedBit(id)) == 0
+                              ? mMovedHostValues.end()
+                              : std::find_if(mMovedHostValues.begin(), mMovedHostValues.end(),
+                                             [id](const SMovedHostValue& moved) { return moved.mParamId == id; });
         if (kept != mMovedHostValues.end())
             *kept = SMovedHostValue{id, sampleOffset, target.mValue};
         else if (mMovedHostValues.size() < mMovedHostValues.capacity())
+        {
             mMovedHostValues.push_back(SMovedHostValue{id, sampleOffset, target.mValue});
+            mMovedMask |= MovedBit(id);
+        }
         SHostPlayedEntry entry;
         entry.mParamId = id;
         entry.mValue = target.mValue;
@@ -159,5 +253,6 @@ void ProcessDataManager::ReportMovedHostValues(Steinberg::Vst::ProcessData& data
                 queue->addPoint(moved.mSampleOffset, static_cast<double>(moved.mValue), point);
         }
     mMovedHostValues.clear();
+    mMovedMask = 0;
 }
 } // namespace WrapperLib
