@@ -1,13 +1,14 @@
 # The environment of the tests of a sanitizer build. Under the thread sanitizer they read the
-# OpenGL driver's suppressions (tests/support/ThreadSanitizerGLDriver.supp) through TSAN_OPTIONS,
-# after whatever options the user set: the test programs that open a context and the demo host
-# the tests start meet the driver's uninstrumented threads. Child processes inherit it.
+# suppressions of two uninstrumented system libraries, the OpenGL driver and SQLite
+# (tests/support/ThreadSanitizerSystemLibraries.supp), through TSAN_OPTIONS, after whatever options
+# the user set: the test programs that open a context or a preset database and the demo host the
+# tests start meet them. Child processes inherit it.
 
 set(VEXO_TEST_SANITIZER_PROPERTIES "")
 if(VEXO_SANITIZE STREQUAL "thread")
   # The sanitizers' option parser takes ':' between options, and ignores it in front of the first.
   set(VEXO_TEST_SANITIZER_PROPERTIES ENVIRONMENT_MODIFICATION
-    "TSAN_OPTIONS=string_append::suppressions='${PROJECT_SOURCE_DIR}/tests/support/ThreadSanitizerGLDriver.supp'")
+    "TSAN_OPTIONS=string_append::suppressions='${PROJECT_SOURCE_DIR}/tests/support/ThreadSanitizerSystemLibraries.supp'")
 elseif(VEXO_SANITIZE STREQUAL "undefined")
   # The build recovers from a report, so a test would pass with one: the first report ends the
   # program, with its stack, and so fails the test. The libraries' own reports are left out
