@@ -11,6 +11,19 @@
 #include <initializer_list>
 
 extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __asan_default_options();
+
+// The runtime's record of dynamic thread-local blocks guesses glibc's layout from a block's
+// address: a block that the sanitizer's own malloc places 16 bytes into a page is taken for an
+// old glibc's block with a header, whose "size" it reads from the word before, and the leak
+// checker's thread stop then scans that bogus range and dies at exit ("Tracer caught signal
+// 11"). A plug-in's thread-locals are such blocks in its host (the bundle's are 48 bytes: one
+// in every 64 starts a page). Without the record nothing is lost: glibc makes those blocks with
+// malloc from the dynamic linker, whose blocks the leak checker keeps as reachable and scans.
+extern "C" const char* __asan_default_options()
+{
+    return "intercept_tls_get_addr=0";
+}
 
 extern "C" const char* __lsan_default_suppressions()
 {

@@ -73,13 +73,16 @@ XpcConnection::XpcConnection(XpcRole role, std::string name, uint64_t flags, Xpc
 XpcConnection::~XpcConnection()
 {
     Cancel();
+    // The input/output thread holds no reference to its connection, so the last one goes on
+    // another thread; were it that thread's own, the thread is joined elsewhere once it ends.
     if (mThread.joinable())
     {
         if (mThread.get_id() == std::this_thread::get_id())
-            mThread.detach();
+            OrphanThreads::Adopt(std::move(mThread), mEnded);
         else
             mThread.join();
     }
+    OrphanThreads::JoinEnded();
     CloseDescriptor(mSocket);
 }
 
@@ -115,7 +118,10 @@ void XpcConnection::Resume()
     if (mRole == XpcRole::Listener)
         mListening = SetUpListening();
     std::lock_guard<std::mutex> lock(mMutex);
-    mThread = std::thread([this] { Run(); });
+    mThread = std::thread([this, ended = mEnded] {
+        Run();
+        ended->store(true);
+    });
 }
 
 void XpcConnection::Cancel()

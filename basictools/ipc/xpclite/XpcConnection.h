@@ -9,6 +9,7 @@
 // connection-invalid. Each resumed connection has one input/output thread of its own.
 
 #include "basictools/ipc/SocketSupport.h"
+#include "basictools/ipc/xpclite/OrphanThreads.h"
 #include "basictools/ipc/xpclite/XpcObject.h"
 #include "basictools/ipc/xpclite/XpcQueue.h"
 
@@ -124,6 +125,7 @@ private:
     dev_t mBoundDevice = 0;
     ino_t mBoundInode = 0;
     WakeEvent mWake;
+    const OrphanThreads::EndedFlag mEnded = OrphanThreads::MakeEndedFlag();
     std::thread mThread;
 };
 using XpcConnectionPtr = std::shared_ptr<XpcConnection>;

@@ -1,5 +1,7 @@
 #include "basictools/ipc/xpclite/XpcQueue.h"
 
+#include "basictools/ipc/xpclite/OrphanThreads.h"
+
 #include <condition_variable>
 #include <deque>
 #include <future>
@@ -16,6 +18,7 @@ struct XpcQueue::SCore
     std::deque<Step> mSteps;
     bool mClosing = false;
     std::thread mWorker;
+    const OrphanThreads::EndedFlag mEnded = OrphanThreads::MakeEndedFlag();
 
     void Run()
     {
@@ -55,11 +58,16 @@ std::shared_ptr<XpcQueue> XpcQueue::Create(std::string label)
 XpcQueue::XpcQueue(std::string label) : mCore(std::make_shared<SCore>())
 {
     mCore->mLabel = std::move(label);
+    OrphanThreads::JoinEnded();
     // The worker owns the core too, so a queue released by one of its own steps ends cleanly.
     std::lock_guard<std::mutex> lock(mCore->mMutex);
-    mCore->mWorker = std::thread([core = mCore] {
+    mCore->mWorker = std::thread([core = mCore]() mutable {
         tCurrentQueue = core.get();
         core->Run();
+        tCurrentQueue = nullptr;
+        const OrphanThreads::EndedFlag ended = core->mEnded;
+        core.reset();
+        ended->store(true);
     });
 }
 
@@ -72,10 +80,13 @@ XpcQueue::~XpcQueue()
         worker = std::move(mCore->mWorker);
     }
     mCore->mChanged.notify_all();
+    // Released by one of its own steps: the worker runs what is still queued, then ends, and
+    // is joined elsewhere.
     if (worker.get_id() == std::this_thread::get_id())
-        worker.detach();
+        OrphanThreads::Adopt(std::move(worker), mCore->mEnded);
     else if (worker.joinable())
         worker.join();
+    OrphanThreads::JoinEnded();
 }
 
 void XpcQueue::Async(Step step)

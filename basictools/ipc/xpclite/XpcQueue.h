@@ -2,7 +2,9 @@
 
 // A serial queue: one worker thread runs the queued steps one at a time, first in, first out.
 // The worker starts with the queue and ends once the last handle is gone and every step
-// queued before has run. A step that throws is dropped; the queue keeps running.
+// queued before has run; it is joined then, by the thread that let the last handle go or, when
+// that was the worker itself, by OrphanThreads. A step that throws is dropped; the queue keeps
+// running.
 
 #include <functional>
 #include <memory>

@@ -3,10 +3,12 @@
 
 #include "XpcTestRig.h"
 
+#include "basictools/ipc/xpclite/OrphanThreads.h"
 #include "basictools/ipc/xpclite/XpcWire.h"
 
 #include <gmock/gmock.h>
 
+#include <dirent.h>
 #include <future>
 #include <set>
 #include <stdexcept>
@@ -291,6 +293,102 @@ TEST(XpcQueueTest, AQueueReleasedByItsOwnStepEnds)
     queue.reset();
     EXPECT_EQ(done.wait_for(TestWaits::kDeadline), std::future_status::ready);
 }
+
+// The threads of this process.
+size_t RunningThreads()
+{
+    size_t count = 0;
+    DIR* tasks = opendir("/proc/self/task");
+    if (tasks == nullptr)
+        return 0;
+    while (const dirent* task = readdir(tasks))
+        count += task->d_name[0] == '.' ? 0 : 1;
+    closedir(tasks);
+    return count;
+}
+
+enum class ReleasedOn
+{
+    AnotherThread,
+    ItsOwnThread
+};
+
+struct SReleaseCase
+{
+    const char* mWhat;
+    bool mConnection; // a resumed client connection with its private queue, or a bare queue
+    ReleasedOn mOn;
+};
+
+void PrintTo(const SReleaseCase& c, std::ostream* out)
+{
+    *out << c.mWhat;
+}
+
+class XpcThreadsTest : public PrivateRuntimeFolder, public ::testing::WithParamInterface<SReleaseCase>
+{
+};
+
+// Whoever releases the last handle of a queue or a resumed connection, and on whichever thread,
+// every thread they started ends and is joined: none is left running, or unjoined, to the exit
+// or a library's unload.
+TEST_P(XpcThreadsTest, ReleasingAQueueOrAConnectionLeavesNoThreadOfItsOwn)
+{
+    const SReleaseCase& c = GetParam();
+    const size_t before = RunningThreads();
+    std::promise<void> released;
+    auto done = released.get_future();
+    if (c.mConnection)
+    {
+        // Nobody serves the name: once resumed, the connection's final event comes on its own
+        // queue, whose handler lets the connection go there.
+        auto holder = std::make_shared<XpcConnectionPtr>(XpcConnection::CreateMachService("test.nobody", nullptr, 0));
+        XpcConnection& connection = **holder;
+        if (c.mOn == ReleasedOn::ItsOwnThread)
+            connection.SetEventHandler([holder, &released](const XpcObjectPtr& event) {
+                if (IsError(event, XpcErrorKind::ConnectionInvalid) && *holder)
+                {
+                    holder->reset();
+                    released.set_value();
+                }
+            });
+        connection.Resume();
+        if (c.mOn == ReleasedOn::AnotherThread)
+        {
+            holder->reset();
+            released.set_value();
+        }
+    }
+    else
+    {
+        auto queue = XpcQueue::Create("test.released");
+        if (c.mOn == ReleasedOn::ItsOwnThread)
+            queue->Async([held = queue, &released]() mutable {
+                held.reset();
+                released.set_value();
+            });
+        else
+            released.set_value();
+        queue.reset();
+    }
+    ASSERT_EQ(done.wait_for(TestWaits::kDeadline), std::future_status::ready) << c.mWhat;
+    EXPECT_TRUE(TestWaits::PollUntil([&] { return RunningThreads() <= before; })) << c.mWhat << ": still running";
+    EXPECT_TRUE(TestWaits::PollUntil([] {
+        OrphanThreads::JoinEnded();
+        return OrphanThreads::Count() == 0;
+    })) << c.mWhat << ": not joined";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Releases, XpcThreadsTest,
+    ::testing::Values(SReleaseCase{"a queue released on another thread", false, ReleasedOn::AnotherThread},
+                      SReleaseCase{"a queue released by its own step", false, ReleasedOn::ItsOwnThread},
+                      SReleaseCase{"a connection released on another thread", true, ReleasedOn::AnotherThread},
+                      SReleaseCase{"a connection released on its own queue", true, ReleasedOn::ItsOwnThread}),
+    [](const ::testing::TestParamInfo<SReleaseCase>& info) {
+        return std::string(info.param.mConnection ? "Connection" : "Queue") +
+               (info.param.mOn == ReleasedOn::ItsOwnThread ? "OnItsOwnThread" : "OnAnotherThread");
+    });
 
 // The wire: a round trip, then bodies the decoder refuses.
 std::string Entry(const std::string& key, uint8_t type, const std::string& value)
