@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 
 namespace
 {
@@ -102,6 +103,10 @@ TEST(ScanIdentityReadsTest, AStopEndsEveryThreadAfterTheFileItHasBegun)
     std::atomic<bool> stop{false};
     std::atomic<int> afterStop{0};
     reader.mOnRead = [&](int count) {
+        // A read that began after the 50th waits until the stop is out: on a loaded machine the
+        // 50th read's thread could otherwise be held back while the others read every file.
+        while (count > 50 && !stop)
+            std::this_thread::yield();
         if (stop)
             ++afterStop;
         if (count == 50)
