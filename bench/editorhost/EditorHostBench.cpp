@@ -93,9 +93,9 @@ int IdleMilliseconds()
     return length;
 }
 
-// The host's idle time between the loading and the first opening; VEXO_BENCH_LOAD_SETTLE_MS
-// sets another (0: the first opening right after the loading).
-constexpr int kLoadSettleMilliseconds = 1000;
+// The host's idle time between the loading and the first opening (none unless
+// VEXO_BENCH_LOAD_SETTLE_MS sets one: a user opens an editor a while after the loading).
+constexpr int kLoadSettleMilliseconds = 0;
 
 int LoadSettleMilliseconds()
 {
@@ -189,9 +189,9 @@ SSession& Session()
             made.mPlugin->prepareToPlay(kSampleRate, kBlockSize);
             DemoHost::DeliverPendingMessages();
             NoteNewTimerThreads(timersBefore, made.mPluginTimerThreads);
-            // A user opens the first editor a while after the plug-ins were loaded: the host's
-            // loop idles as long (both plug-ins loaded) before any opening.
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(LoadSettleMilliseconds());
+            // Both plug-ins loaded, the host's loop idles as long before any opening.
+            if (LoadSettleMilliseconds() > 0)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil(LoadSettleMilliseconds());
         }
         return made;
     }();
