@@ -93,6 +93,16 @@ int IdleMilliseconds()
     return length;
 }
 
+// The host's idle time between the loading and the first opening (none unless
+// VEXO_BENCH_LOAD_SETTLE_MS sets one: a user opens an editor a while after the loading).
+constexpr int kLoadSettleMilliseconds = 0;
+
+int LoadSettleMilliseconds()
+{
+    const char* setting = std::getenv("VEXO_BENCH_LOAD_SETTLE_MS");
+    return setting != nullptr && *setting != 0 ? std::max(0, std::atoi(setting)) : kLoadSettleMilliseconds;
+}
+
 struct SSession
 {
     juce::File mResources;
@@ -157,7 +167,7 @@ SSession& Session()
             scratch.createDirectory();
             const juce::File constants = scratch.getChildFile("constants.txt");
             EditorHostBench::WriteConstantsFile(made.mLayout, constants);
-            constants.getSiblingFile("resources").createSymbolicLink(made.mResources, true);
+            made.mResources.createSymbolicLink(constants.getSiblingFile("resources"), true);
             setenv("BENCH_JUCE_WRAPPER_EDITOR_CONSTANTS", constants.getFullPathName().toRawUTF8(), 1);
             const juce::File wrapper =
                 juce::File(BENCH_JUCE_WRAPPER_BINARY_DIR).getParentDirectory().getParentDirectory();
@@ -179,6 +189,9 @@ SSession& Session()
             made.mPlugin->prepareToPlay(kSampleRate, kBlockSize);
             DemoHost::DeliverPendingMessages();
             NoteNewTimerThreads(timersBefore, made.mPluginTimerThreads);
+            // Both plug-ins loaded, the host's loop idles as long before any opening.
+            if (LoadSettleMilliseconds() > 0)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil(LoadSettleMilliseconds());
         }
         return made;
     }();
