@@ -19,7 +19,7 @@ option(VEXO_PRECOMPILED_HEADERS "Precompile the third-party headers" OFF)
 if(VEXO_PRECOMPILED_HEADERS AND CCACHE_PROGRAM)
   # ccache caches compilations with a precompiled header only with pch_defines, and the header is
   # always newer than the compilations that follow it (include_file_mtime, include_file_ctime).
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env ${VEXO_CCACHE_ENVIRONMENT}
     CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE_PROGRAM})
 endif()
 

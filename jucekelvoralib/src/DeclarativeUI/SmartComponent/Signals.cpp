@@ -292,3 +292,20 @@ bool SignalConnector::Disconnect(const std::string& signalName, const std::strin
     return true;
 }
 } // namespace JuceKelvoraLib::DeclarativeUI
+
+// The signals of the eleven signatures, declared extern in the header.
+#define VEXO_SIGNAL_OF(kType) \
+    boost::signals2::signal<JuceKelvoraLib::DeclarativeUI::FunctionSignature<JuceKelvoraLib::DeclarativeUI::kType>::Type>
+template class VEXO_SIGNAL_OF(e_void_void);
+template class VEXO_SIGNAL_OF(e_void_int);
+template class VEXO_SIGNAL_OF(e_void_int_int);
+template class VEXO_SIGNAL_OF(e_void_int_float);
+template class VEXO_SIGNAL_OF(e_void_string);
+template class VEXO_SIGNAL_OF(e_void_string_string);
+template class VEXO_SIGNAL_OF(e_void_string_int);
+template class VEXO_SIGNAL_OF(e_void_string_int_int);
+template class VEXO_SIGNAL_OF(e_void_double);
+template class VEXO_SIGNAL_OF(e_void_double_double);
+template class VEXO_SIGNAL_OF(e_void_double_int);
+#undef VEXO_SIGNAL_OF
+

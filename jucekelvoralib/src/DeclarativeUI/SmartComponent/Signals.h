@@ -226,3 +226,21 @@ private:
     Slots* mSlotOwner;
 };
 } // namespace JuceKelvoraLib::DeclarativeUI
+
+// Each signature's signal is compiled once, in Signals.cpp, not again in every file that holds,
+// connects or emits one: its members and the slot list behind them took a fifth of the compile
+// time of a batch of the widgets' tests.
+#define VEXO_SIGNAL_OF(kType) \
+    boost::signals2::signal<JuceKelvoraLib::DeclarativeUI::FunctionSignature<JuceKelvoraLib::DeclarativeUI::kType>::Type>
+extern template class VEXO_SIGNAL_OF(e_void_void);
+extern template class VEXO_SIGNAL_OF(e_void_int);
+extern template class VEXO_SIGNAL_OF(e_void_int_int);
+extern template class VEXO_SIGNAL_OF(e_void_int_float);
+extern template class VEXO_SIGNAL_OF(e_void_string);
+extern template class VEXO_SIGNAL_OF(e_void_string_string);
+extern template class VEXO_SIGNAL_OF(e_void_string_int);
+extern template class VEXO_SIGNAL_OF(e_void_string_int_int);
+extern template class VEXO_SIGNAL_OF(e_void_double);
+extern template class VEXO_SIGNAL_OF(e_void_double_double);
+extern template class VEXO_SIGNAL_OF(e_void_double_int);
+#undef VEXO_SIGNAL_OF
