@@ -1,50 +1,14 @@
-// The libFuzzer entry of every target: one executable, linked once, run under one link per
-// target (fuzz_<target>), which picks the target by the name it was started under.
+// The libFuzzer entry of one target, named by VEXO_FUZZ_ENTRY at compile time.
 
 #include "FuzzTargets.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-
-namespace
-{
-VexoFuzz::Entry gEntry = nullptr;
-
-const char* BaseName(const char* path)
-{
-    const char* slash = std::strrchr(path, '/');
-    return slash != nullptr ? slash + 1 : path;
-}
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    constexpr const char* kPrefix = "fuzz_";
-    const char* name = *argc > 0 ? BaseName((*argv)[0]) : "";
-    if (std::strncmp(name, kPrefix, std::strlen(kPrefix)) == 0)
-    {
-        name += std::strlen(kPrefix);
-        for (const VexoFuzz::STarget& target : VexoFuzz::kTargets)
-        {
-            if (std::strcmp(target.mName, name) == 0)
-                gEntry = target.mEntry;
-        }
-    }
-    if (gEntry == nullptr)
-    {
-        std::fprintf(stderr, "fuzz: started as '%s', which names no target; run one of:", (*argv)[0]);
-        for (const VexoFuzz::STarget& target : VexoFuzz::kTargets)
-            std::fprintf(stderr, " %s%s", kPrefix, target.mName);
-        std::fprintf(stderr, "\n");
-        std::exit(2);
-    }
-    return 0;
-}
+#ifndef VEXO_FUZZ_ENTRY
+#error "VEXO_FUZZ_ENTRY names the target's entry"
+#endif
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    return gEntry(data, size);
+    return VexoFuzz::VEXO_FUZZ_ENTRY(data, size);
 }
 
 // The runs' resident-memory limit (512 MB) leaves no room for the address sanitizer's default
