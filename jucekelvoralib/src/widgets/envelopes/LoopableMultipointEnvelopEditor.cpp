@@ -4,6 +4,7 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/Attributes/ParametersAttributes.h"
 #include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
 #include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilderUtils.h"
 #include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
 #include "jucekelvoralib/src/LookAndFeel/KColour.h"
