@@ -126,13 +126,16 @@ TEST_F(HideShowInHostTest, AfterAHideAndShowTheEditorDrawsAnswersClicksAndTakesT
     mWindow->setVisible(true);
     juce::Colour darkenedAgain;
     juce::Colour marginAgain;
+    std::size_t windowsAgain = 0;
     EXPECT_TRUE(TestWaits::PumpUntil([&] {
         const std::vector<::Window> now = Descendants();
+        windowsAgain = now.size();
         return now.size() == shown.size() && std::includes(now.begin(), now.end(), hidden.begin(), hidden.end()) &&
                painted(darkenedAgain, marginAgain) && NearColour(darkenedAgain, darkenedBefore) &&
                NearColour(marginAgain, marginBefore);
     })) << "shown again: " << darkenedAgain.toDisplayString(true) << " where " << darkenedBefore.toDisplayString(true)
-        << " was; " << CoveredBy(darkened);
+        << " was, " << static_cast<int>(windowsAgain) << " windows where " << static_cast<int>(shown.size())
+        << " were; " << CoveredBy(darkened);
 
     // A click on About shows its box (a click another test's window took is made again).
     clicker.Click(mWindow->getWindowHandle(), about.x, about.y);
