@@ -1,6 +1,6 @@
 #pragma once
 
-// One X server for every test process that ctest runs side by side.
+// Window tests take turns on one X server.
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -12,10 +12,11 @@
 
 namespace HostFakes
 {
-// Held by a test while its window is on the display. ctest runs test processes side by side
-// on one X server, and a window of another process opening over a test's window, or another
-// test moving the shared pointer or taking the keyboard focus, takes that test's mouse events or
-// focus: window tests take turns.
+// Held by a test while its window is on the display. Test processes that share an X server (ctest
+// without the servers of scripts/xvfb-run-with-atoms, which gives each its own, or several test
+// programs run by hand on one display) would otherwise take each other's mouse events or focus: a
+// window of another process opening over a test's window, or another test moving the shared
+// pointer or taking the keyboard focus. The lock is per display (its file named after DISPLAY).
 class DisplayLock
 {
 public:

@@ -12,12 +12,52 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace
 {
 using PixelChecks::NearColour;
+
+// A window the plug-in destroys while the test reads the tree answers with an error, which the
+// default handler (back once the plug-in's toolkit has let go of its own) turns into an exit.
+class IgnoredXErrors
+{
+public:
+    explicit IgnoredXErrors(Display* display) : mDisplay(display)
+    {
+        XSync(mDisplay, False);
+        mPrevious = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    }
+    ~IgnoredXErrors()
+    {
+        XSync(mDisplay, False);
+        XSetErrorHandler(mPrevious);
+    }
+    IgnoredXErrors(const IgnoredXErrors&) = delete;
+    IgnoredXErrors& operator=(const IgnoredXErrors&) = delete;
+
+private:
+    Display* mDisplay;
+    XErrorHandler mPrevious = nullptr;
+};
+
+::Window ParentOf(Display* display, ::Window window)
+{
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0)
+        return 0;
+    if (children != nullptr)
+        XFree(children);
+    return parent;
+}
+
+// The X client that made a window: the server gives each client its own range of ids.
+constexpr ::Window kClientOfId = ~static_cast<::Window>(0x1FFFFF);
 
 // Every window below that one, read on a connection of the test's own.
 void AddDescendants(Display* display, ::Window window, std::vector<::Window>& found)
@@ -37,6 +77,26 @@ void AddDescendants(Display* display, ::Window window, std::vector<::Window>& fo
     }
 }
 
+// For a failure's message: each window's id, place, size and whether it is mapped.
+std::string Describe(Display* display, const std::vector<::Window>& windows)
+{
+    const IgnoredXErrors ignored(display);
+    std::string text;
+    for (::Window window : windows)
+    {
+        XWindowAttributes attributes{};
+        text += (text.empty() ? "" : ", ") + std::to_string(window);
+        if (XGetWindowAttributes(display, window, &attributes) == 0)
+            continue;
+        const char* state = attributes.map_state == IsViewable   ? " viewable"
+                            : attributes.map_state == IsUnmapped ? " unmapped"
+                                                                 : " unviewable";
+        text += " " + std::to_string(attributes.width) + "x" + std::to_string(attributes.height) + "+" +
+                std::to_string(attributes.x) + "+" + std::to_string(attributes.y) + state;
+    }
+    return text;
+}
+
 class HideShowInHostTest : public DemoHost::EditorInHostTest
 {
 protected:
@@ -48,10 +108,29 @@ protected:
     }
     std::vector<::Window> Descendants()
     {
+        const IgnoredXErrors ignored(mX);
         std::vector<::Window> found;
         AddDescendants(mX, static_cast<::Window>(reinterpret_cast<uintptr_t>(mWindow->getWindowHandle())), found);
         std::sort(found.begin(), found.end());
         return found;
+    }
+    // The window an OpenGL context makes inside the editor's own: a window of the plug-in's in
+    // another of its own, itself inside a window of another client's (the host's).
+    bool EditorHoldsAnOpenGLWindow()
+    {
+        const std::vector<::Window> found = Descendants();
+        const IgnoredXErrors ignored(mX);
+        const auto inTree = [&](::Window window) { return std::binary_search(found.begin(), found.end(), window); };
+        for (::Window window : found)
+        {
+            const ::Window parent = ParentOf(mX, window);
+            if (!inTree(parent) || (parent & kClientOfId) != (window & kClientOfId))
+                continue;
+            const ::Window grandparent = ParentOf(mX, parent);
+            if (inTree(grandparent) && (grandparent & kClientOfId) != (parent & kClientOfId))
+                return true;
+        }
+        return false;
     }
     ::Window FocusedWindow()
     {
@@ -99,6 +178,17 @@ TEST_F(HideShowInHostTest, AfterAHideAndShowTheEditorDrawsAnswersClicksAndTakesT
     juce::Colour darkenedBefore;
     juce::Colour marginBefore;
     ASSERT_TRUE(TestWaits::PumpUntil([&] { return painted(darkenedBefore, marginBefore); })) << "the editor never painted";
+    // The first editor of a process paints in software until the probe of the OpenGL driver
+    // has ended, then draws through a context whose window it adds: where the test programs
+    // accept the software rasteriser, the editor before the hide is the one with that window.
+    const char* rasteriser = std::getenv("VEXO_OPENGL_SOFTWARE_RASTERISER");
+    if (rasteriser != nullptr && std::string(rasteriser) == "1")
+    {
+        ASSERT_TRUE(TestWaits::PumpUntil([&] { return EditorHoldsAnOpenGLWindow(); }))
+            << "the editor never drew through OpenGL; windows " << Describe(mX, Descendants());
+        ASSERT_TRUE(TestWaits::PumpUntil([&] { return painted(darkenedBefore, marginBefore); }))
+            << "the editor never painted through OpenGL";
+    }
     const std::vector<::Window> shown = Descendants();
 
     // The key focus the host gives its plug-in area reaches a window of the editor's.
@@ -126,13 +216,16 @@ TEST_F(HideShowInHostTest, AfterAHideAndShowTheEditorDrawsAnswersClicksAndTakesT
     mWindow->setVisible(true);
     juce::Colour darkenedAgain;
     juce::Colour marginAgain;
+    std::vector<::Window> again;
     EXPECT_TRUE(TestWaits::PumpUntil([&] {
         const std::vector<::Window> now = Descendants();
+        again = now;
         return now.size() == shown.size() && std::includes(now.begin(), now.end(), hidden.begin(), hidden.end()) &&
                painted(darkenedAgain, marginAgain) && NearColour(darkenedAgain, darkenedBefore) &&
                NearColour(marginAgain, marginBefore);
     })) << "shown again: " << darkenedAgain.toDisplayString(true) << " where " << darkenedBefore.toDisplayString(true)
-        << " was; " << CoveredBy(darkened);
+        << " was; windows " << Describe(mX, again) << " where " << Describe(mX, shown) << " were, "
+        << Describe(mX, hidden) << " while hidden; " << CoveredBy(darkened);
 
     // A click on About shows its box (a click another test's window took is made again).
     clicker.Click(mWindow->getWindowHandle(), about.x, about.y);

@@ -11,7 +11,6 @@
 #include <map>
 #include <mutex>
 #include <stdexcept>
-#include <thread>
 
 namespace
 {
@@ -101,20 +100,16 @@ TEST(ScanIdentityReadsTest, AStopEndsEveryThreadAfterTheFileItHasBegun)
 {
     ScriptedReader reader;
     std::atomic<bool> stop{false};
-    std::atomic<int> afterStop{0};
+    // Every read from the 50th on asks for the stop, so however the threads are scheduled the
+    // stop is set before any thread begins another file (a single read asking for it could be
+    // held off its core while the others read every file).
     reader.mOnRead = [&](int count) {
-        // A read that began after the 50th waits until the stop is out: on a loaded machine the
-        // 50th read's thread could otherwise be held back while the others read every file.
-        while (count > 50 && !stop)
-            std::this_thread::yield();
-        if (stop)
-            ++afterStop;
-        if (count == 50)
+        if (count >= 50)
             stop = true;
     };
     SFiles files(1000);
     EXPECT_FALSE(ReadIdentities(reader, files.mReads, 4, stop));
-    EXPECT_LE(afterStop.load(), 3);
-    EXPECT_LT(reader.mReads.load(), 1000);
+    // Each of the four threads made at most the one read it had begun.
+    EXPECT_LE(reader.mReads.load(), 49 + 4);
 }
 } // namespace
