@@ -335,6 +335,9 @@ class XpcThreadsTest : public PrivateRuntimeFolder, public ::testing::WithParamI
 TEST_P(XpcThreadsTest, ReleasingAQueueOrAConnectionLeavesNoThreadOfItsOwn)
 {
     const SReleaseCase& c = GetParam();
+    // A thread started and joined first: a sanitizer's runtime starts a helper thread of its own
+    // with the process's first thread, which must count in the figure before, not after.
+    std::thread([] {}).join();
     const size_t before = RunningThreads();
     std::promise<void> released;
     auto done = released.get_future();
