@@ -71,8 +71,14 @@ protected:
             return found.translated(around.getX(), around.getY());
         };
         Click(button);
+        // Read until two reads in a row agree: on a loaded machine the first read may meet a
+        // menu window not yet painted whole, whose items would then be looked for too high.
         juce::Rectangle<int> bounds;
-        TestWaits::PumpUntil([&] { return !(bounds = menu()).isEmpty(); });
+        TestWaits::PumpUntil([&] {
+            const juce::Rectangle<int> last = bounds;
+            bounds = menu();
+            return !bounds.isEmpty() && bounds == last;
+        });
         MoveTo(juce::Point<int>(4, static_cast<int>(N("EDITOR_H")) - 4));
         return bounds;
     }
