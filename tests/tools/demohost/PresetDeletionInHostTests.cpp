@@ -80,6 +80,9 @@ protected:
             return !bounds.isEmpty() && bounds == last;
         });
         MoveTo(juce::Point<int>(4, static_cast<int>(N("EDITOR_H")) - 4));
+        // The toolkit's menu ignores a button released within its first 250 ms, as it ignores
+        // the release of the press that opened it: a user's next click comes later than that.
+        TestWaits::PumpFor(300);
         return bounds;
     }
 
