@@ -76,11 +76,6 @@ void JoinEnded()
     Orphanage().Join(true);
 }
 
-void JoinAll()
-{
-    Orphanage().Join(false);
-}
-
 size_t Count()
 {
     SOrphanage& orphanage = Orphanage();

@@ -21,8 +21,6 @@ EndedFlag MakeEndedFlag();
 void Adopt(std::thread thread, EndedFlag ended);
 // Joins the adopted threads that have ended; on an adopted thread it leaves that one alone.
 void JoinEnded();
-// Joins every adopted thread but the caller, waiting for those still running.
-void JoinAll();
 // How many adopted threads are not joined yet.
 size_t Count();
 } // namespace Kelvora::IPC::XpcLite::OrphanThreads
