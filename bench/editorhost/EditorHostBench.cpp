@@ -612,9 +612,9 @@ void BM_IdleEditors(benchmark::State& state)
 BENCHMARK(BM_IdleEditors)->Arg(1)->Arg(4)->Arg(8)->Apply(IdleRuns);
 
 // The time to the first frame of the second and of the tenth opening of the editor in one
-// process (each opening closed before the next), against the plain tree's opening of the same
-// rank: what the openings keep makes the later ones cheaper, or dearer. Openings accumulate in
-// the process, those of the other benchmarks included: run it alone
+// process (each opening closed before the next), against the plain tree's and JUCE's wrapper's
+// openings of the same rank: what the openings keep makes the later ones cheaper, or dearer.
+// Openings accumulate in the process, those of the other benchmarks included: run it alone
 // (--benchmark_filter=EditorOpenOfRank) for the figures.
 void BM_EditorOpenOfRank(benchmark::State& state)
 {
@@ -630,12 +630,16 @@ void BM_EditorOpenOfRank(benchmark::State& state)
         juce::String error;
         double editor = -1.0;
         double plain = -1.0;
+        double wrapper = -1.0;
         while (editorOpens < state.range(0))
         {
             ++editorOpens;
             editor = MillisecondsToEditorsFirstFrame(error);
             ++plainOpens;
             plain = MillisecondsToFirstFrame(MakePlain, error);
+            // The wrapper's openings of the same rank (none where the bench plug-in is not built).
+            juce::String wrapperError;
+            wrapper = MillisecondsToFirstFrame(MakeWrapperEditor, wrapperError);
             if (editor < 0.0 || plain < 0.0)
             {
                 state.SkipWithError(error.toRawUTF8());
@@ -647,6 +651,11 @@ void BM_EditorOpenOfRank(benchmark::State& state)
         state.counters["editor_ms"] = editor;
         state.counters["plain_ms"] = plain;
         state.counters["ratio"] = plain > 0.0 ? editor / plain : 0.0;
+        if (wrapper > 0.0)
+        {
+            state.counters["wrapper_ms"] = wrapper;
+            state.counters["wrapper_ratio"] = editor / wrapper;
+        }
     }
 }
 BENCHMARK(BM_EditorOpenOfRank)->Arg(2)->Arg(10)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
