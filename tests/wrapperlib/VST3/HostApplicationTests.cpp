@@ -43,6 +43,9 @@ TEST(HostApplicationTest, TheFirstMatchingTestOfTheTableDecides)
         {"/opt/bin/Vexo V", 9},
         {"/opt/Pro Tools/bin/Pro Tools", 13},
         {"Digital Performer", 14},
+        // Bytes outside ASCII are compared as they are.
+        {"/opt/Müsik/CUBASE 5", 23},
+        {"/opt/bin/Ünity", 0},
         // "Live" is sought in the name only.
         {"/home/live/bin/ardour", 0},
         {"/usr/bin/ardour8", 0},

@@ -2,10 +2,8 @@
 
 #include "wrapperlib/src/VST3/Controller/BaseController.h"
 
-#include <boost/algorithm/string/predicate.hpp>
-
 #include <array>
-#include <locale>
+#include <string_view>
 
 namespace WrapperLib
 {
@@ -61,17 +59,30 @@ constexpr std::array<SHostTest, 34> kHostTests = {{
     {"Maschine", ESoughtIn::eName, 46},
     {"Vexo V", ESoughtIn::eName, 9},
 }};
+
+std::string HostTextLowered(std::string_view text)
+{
+    std::string lowered(text);
+    for (char& c : lowered)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lowered;
+}
 } // namespace
 
 HostApplication DetectHostApplicationFromPath(const std::string& path)
 {
-    const size_t slash = path.rfind('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    // Host names are ASCII: one lowered copy and plain searches, where a case-insensitive
+    // search through the locale cost about a million instructions per call (every opening
+    // asks several times).
+    const std::string lowered = HostTextLowered(path);
+    const size_t slash = lowered.rfind('/');
+    const std::string_view whole(lowered);
+    const std::string_view name = slash == std::string::npos ? whole : whole.substr(slash + 1);
     // The system's out-of-process Audio Unit hosting service does not exist on this
     // platform: the executable is always the host's own.
-    const std::locale locale;
     for (const SHostTest& test : kHostTests)
-        if (boost::algorithm::icontains(test.mWhere == ESoughtIn::ePath ? path : name, test.mText, locale))
+        if ((test.mWhere == ESoughtIn::ePath ? whole : name).find(HostTextLowered(test.mText)) != std::string_view::npos)
             return test.mCode;
     return 0;
 }
