@@ -232,20 +232,32 @@ bool FrameShown(DemoHost::ScreenReader& screen, HostWindow& window, const juce::
     return true;
 }
 
+// Where the last opening's time went: milliseconds from its start to the content made (the
+// plug-in's createView and the toolkit's view around it) and to the host's window shown with it.
+struct SOpeningPhases
+{
+    double mMade = 0.0;
+    double mShown = 0.0;
+};
+SOpeningPhases gLastPhases;
+
 // Milliseconds from making the content to its first frame on the screen; negative when it never
 // came. The content and its window are deleted before the answer, the content first.
 double MillisecondsToFirstFrame(const std::function<std::unique_ptr<juce::Component>()>& make, juce::String& error)
 {
     DemoHost::ScreenReader screen;
     const Clock::time_point start = Clock::now();
+    auto since = [&start] { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); };
     std::unique_ptr<juce::Component> content = make();
     if (content == nullptr)
     {
         error = "the plug-in offers no editor (its controller made no view)";
         return -1.0;
     }
+    gLastPhases.mMade = since();
     auto window = std::make_unique<HostWindow>();
     window->Show(*content);
+    gLastPhases.mShown = since();
     double elapsed = -1.0;
     while (std::chrono::duration<double, std::milli>(Clock::now() - start).count() < FrameTimeoutMilliseconds())
     {
@@ -631,15 +643,19 @@ void BM_EditorOpenOfRank(benchmark::State& state)
         double editor = -1.0;
         double plain = -1.0;
         double wrapper = -1.0;
+        SOpeningPhases phases;
+        SOpeningPhases wrapperPhases;
         while (editorOpens < state.range(0))
         {
             ++editorOpens;
             editor = MillisecondsToEditorsFirstFrame(error);
+            phases = gLastPhases;
             ++plainOpens;
             plain = MillisecondsToFirstFrame(MakePlain, error);
             // The wrapper's openings of the same rank (none where the bench plug-in is not built).
             juce::String wrapperError;
             wrapper = MillisecondsToFirstFrame(MakeWrapperEditor, wrapperError);
+            wrapperPhases = gLastPhases;
             if (editor < 0.0 || plain < 0.0)
             {
                 state.SkipWithError(error.toRawUTF8());
@@ -651,10 +667,15 @@ void BM_EditorOpenOfRank(benchmark::State& state)
         state.counters["editor_ms"] = editor;
         state.counters["plain_ms"] = plain;
         state.counters["ratio"] = plain > 0.0 ? editor / plain : 0.0;
+        // The editor's opening in three: the view made, the host's window shown, its first frame.
+        state.counters["editor_made_ms"] = phases.mMade;
+        state.counters["editor_shown_ms"] = phases.mShown;
         if (wrapper > 0.0)
         {
             state.counters["wrapper_ms"] = wrapper;
             state.counters["wrapper_ratio"] = editor / wrapper;
+            state.counters["wrapper_made_ms"] = wrapperPhases.mMade;
+            state.counters["wrapper_shown_ms"] = wrapperPhases.mShown;
         }
     }
 }

@@ -119,6 +119,9 @@ void BaseController::NotifySlotParameters(uint32_t slot, int32_t reason)
     // A restored state also brings the song's own values ("Input Level"): their views follow.
     const uint64_t loaded = mRestoringState ? kSavedInPreset | kSavedInState : kSavedInPreset;
 
+    // The mapping manager hears every mapped parameter told here and would publish its
+    // processing copy once for each (fourteen times per editor opening): once at the end.
+    const ParamMappingMgr::SnapshotScope publication(mMappingManager, false);
     // Listeners may rebuild views, but not the parameter lists: indices stay valid.
     for (size_t i = 0; i < record.mInternalParameters.size(); ++i)
         if (record.mInternalParameters[i] != nullptr)
