@@ -40,6 +40,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <time.h>
 #include <vector>
 
 namespace juce
@@ -125,6 +126,16 @@ juce::File Bundle()
     return juce::File(other != nullptr && *other != 0 ? other : VEXO_BUNDLE_DIR);
 }
 
+// The bench plug-in's bundle (JUCE's own wrapper); none where it is not built.
+juce::File WrapperBundle()
+{
+#ifdef BENCH_JUCE_WRAPPER_BINARY_DIR
+    return juce::File(BENCH_JUCE_WRAPPER_BINARY_DIR).getParentDirectory().getParentDirectory();
+#else
+    return {};
+#endif
+}
+
 // Adds the timer threads that are not among those seen before.
 void NoteNewTimerThreads(const std::vector<long>& before, std::vector<long>& seen)
 {
@@ -169,9 +180,7 @@ SSession& Session()
             EditorHostBench::WriteConstantsFile(made.mLayout, constants);
             made.mResources.createSymbolicLink(constants.getSiblingFile("resources"), true);
             setenv("BENCH_JUCE_WRAPPER_EDITOR_CONSTANTS", constants.getFullPathName().toRawUTF8(), 1);
-            const juce::File wrapper =
-                juce::File(BENCH_JUCE_WRAPPER_BINARY_DIR).getParentDirectory().getParentDirectory();
-            made.mWrapper = DemoHost::LoadVst3Plugin(wrapper, kSampleRate, kBlockSize, description, error);
+            made.mWrapper = DemoHost::LoadVst3Plugin(WrapperBundle(), kSampleRate, kBlockSize, description, error);
             if (made.mWrapper != nullptr)
             {
                 made.mWrapper->enableAllBuses();
@@ -238,8 +247,18 @@ struct SOpeningPhases
 {
     double mMade = 0.0;
     double mShown = 0.0;
+    // The message thread's own CPU time to the frame (the host's, the plug-in's and this
+    // program's frame checks): the rest of the opening is waiting.
+    double mCpu = 0.0;
 };
 SOpeningPhases gLastPhases;
+
+double ThreadCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
+}
 
 // Milliseconds from making the content to its first frame on the screen; negative when it never
 // came. The content and its window are deleted before the answer, the content first.
@@ -248,6 +267,8 @@ double MillisecondsToFirstFrame(const std::function<std::unique_ptr<juce::Compon
     DemoHost::ScreenReader screen;
     const Clock::time_point start = Clock::now();
     auto since = [&start] { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); };
+    gLastPhases = SOpeningPhases();
+    const double cpuStart = ThreadCpuMilliseconds();
     std::unique_ptr<juce::Component> content = make();
     if (content == nullptr)
     {
@@ -265,6 +286,7 @@ double MillisecondsToFirstFrame(const std::function<std::unique_ptr<juce::Compon
         if (FrameShown(screen, *window, *content))
         {
             elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            gLastPhases.mCpu = ThreadCpuMilliseconds() - cpuStart;
             break;
         }
     }
@@ -670,16 +692,90 @@ void BM_EditorOpenOfRank(benchmark::State& state)
         // The editor's opening in three: the view made, the host's window shown, its first frame.
         state.counters["editor_made_ms"] = phases.mMade;
         state.counters["editor_shown_ms"] = phases.mShown;
+        state.counters["editor_cpu_ms"] = phases.mCpu;
         if (wrapper > 0.0)
         {
             state.counters["wrapper_ms"] = wrapper;
             state.counters["wrapper_ratio"] = editor / wrapper;
             state.counters["wrapper_made_ms"] = wrapperPhases.mMade;
             state.counters["wrapper_shown_ms"] = wrapperPhases.mShown;
+            state.counters["wrapper_cpu_ms"] = wrapperPhases.mCpu;
         }
     }
 }
 BENCHMARK(BM_EditorOpenOfRank)->Arg(2)->Arg(10)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A further instance's first opening in one process, after the first instance's: what the
+// process keeps from the first build (files, fonts, images, tables) makes it cheaper than the
+// first instance's, against JUCE's wrapper's further instance. Each run loads a new instance of
+// both, opens each editor once to its first frame and unloads them again.
+void BM_FurtherInstanceOpen(benchmark::State& state)
+{
+    SSession& session = Session();
+    if (session.mPlugin == nullptr)
+    {
+        state.SkipWithError(session.mError.toRawUTF8());
+        return;
+    }
+    auto load = [](const juce::File& bundle, juce::String& error) {
+        juce::PluginDescription description;
+        auto plugin = DemoHost::LoadVst3Plugin(bundle, kSampleRate, kBlockSize, description, error);
+        if (plugin != nullptr)
+        {
+            plugin->enableAllBuses();
+            plugin->prepareToPlay(kSampleRate, kBlockSize);
+            DemoHost::DeliverPendingMessages();
+        }
+        return plugin;
+    };
+    juce::String error;
+    juce::String wrapperError;
+    // The first instances have opened once (an earlier benchmark may have opened them already).
+    if (MillisecondsToEditorsFirstFrame(error) < 0.0)
+    {
+        state.SkipWithError(error.toRawUTF8());
+        return;
+    }
+    MillisecondsToFirstFrame(MakeWrapperEditor, wrapperError);
+    for (auto _ : state)
+    {
+        std::unique_ptr<juce::AudioPluginInstance> plugin = load(Bundle(), error);
+        std::unique_ptr<juce::AudioPluginInstance> wrapper =
+            session.mWrapper != nullptr ? load(WrapperBundle(), wrapperError) : nullptr;
+        if (plugin == nullptr)
+        {
+            state.SkipWithError(error.toRawUTF8());
+            return;
+        }
+        const double editor = MillisecondsToFirstFrame(
+            [&plugin] { return std::unique_ptr<juce::Component>(plugin->createEditorIfNeeded()); }, error);
+        const SOpeningPhases phases = gLastPhases;
+        const double wrapperMs =
+            wrapper == nullptr
+                ? -1.0
+                : MillisecondsToFirstFrame(
+                      [&wrapper] { return std::unique_ptr<juce::Component>(wrapper->createEditorIfNeeded()); },
+                      wrapperError);
+        if (editor < 0.0)
+        {
+            state.SkipWithError(error.toRawUTF8());
+            return;
+        }
+        state.SetIterationTime(editor / 1000.0);
+        state.counters["editor_ms"] = editor;
+        state.counters["editor_made_ms"] = phases.mMade;
+        state.counters["editor_cpu_ms"] = phases.mCpu;
+        if (wrapperMs > 0.0)
+        {
+            state.counters["wrapper_ms"] = wrapperMs;
+            state.counters["wrapper_ratio"] = editor / wrapperMs;
+        }
+        plugin.reset();
+        wrapper.reset();
+        DemoHost::DeliverPendingMessages();
+    }
+}
+BENCHMARK(BM_FurtherInstanceOpen)->Iterations(1)->Repetitions(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 double ResidentMb()
 {
