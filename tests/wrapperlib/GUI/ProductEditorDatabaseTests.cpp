@@ -15,6 +15,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -37,9 +38,18 @@ std::vector<std::string>& MessageThreadCalls()
     return calls;
 }
 
+// Once set, a call counts only while it is false: the record ends the moment it turns true.
+std::function<bool()>& RecordEnds()
+{
+    static std::function<bool()> ends;
+    return ends;
+}
+
 void RecordMessageThreadCall(const std::string& what)
 {
     if (!juce::MessageManager::existsAndIsCurrentThread())
+        return;
+    if (RecordEnds() && RecordEnds()())
         return;
     std::lock_guard<std::mutex> lock(CallsMutex());
     MessageThreadCalls().push_back(what);
@@ -55,7 +65,11 @@ public:
         MessageThreadCalls().clear();
         Database::SetCallObserver(&RecordMessageThreadCall);
     }
-    ~MessageThreadCallRecord() { Database::SetCallObserver(nullptr); }
+    ~MessageThreadCallRecord()
+    {
+        Database::SetCallObserver(nullptr);
+        RecordEnds() = nullptr;
+    }
 
     std::vector<std::string> Calls() const
     {
@@ -72,6 +86,34 @@ std::string Joined(const std::vector<std::string>& calls)
     return text;
 }
 
+// The edited preset's own lookups, which the info viewer and the toolbar still make when the
+// lists arrive: its path, its type, subtype and bank keys, its row, characteristics and tags.
+bool IsEditedPresetLookup(const std::string& call)
+{
+    static const char* const kLookups[] = {
+        "SELECT file_path FROM Preset_Id pi INNER JOIN Packs p ON",
+        "SELECT key_id FROM Types_V2 WHERE name = ?",
+        "SELECT key_id FROM Subtypes_V2 WHERE name = ?",
+        "SELECT key_id FROM Packs WHERE name = ?",
+        "SELECT pi.key_id FROM Preset_Id pi INNER JOIN Packs p ON",
+        "SELECT DISTINCT c.name, ct.name FROM Characteristics c",
+        "SELECT DISTINCT ta.name FROM Tags ta",
+    };
+    for (const char* lookup : kLookups)
+        if (call.rfind(lookup, 0) == 0)
+            return true;
+    return false;
+}
+
+std::vector<std::string> ListCalls(const std::vector<std::string>& calls)
+{
+    std::vector<std::string> lists;
+    for (const std::string& call : calls)
+        if (!IsEditedPresetLookup(call))
+            lists.push_back(call);
+    return lists;
+}
+
 // The factory presets the bundle ships (one file each under the instrument's folder).
 size_t ShippedPresetCount()
 {
@@ -86,7 +128,8 @@ class ProductEditorDatabaseTest : public ProductLayoutSupport::ProductEditorHost
 {
 protected:
     // createView, what it queued, and the editor's first frame (painted into an image).
-    std::vector<std::string> OpenEditorToFirstFrame()
+    // untilLists: the calls until the result list shows the library's presets.
+    std::vector<std::string> OpenEditorToFirstFrame(std::vector<std::string>* untilLists = nullptr)
     {
         const MessageThreadCallRecord record;
         mView = mController->createView("editor");
@@ -94,7 +137,21 @@ protected:
         EXPECT_TRUE(TestWaits::PumpQueued());
         if (auto* root = Root())
             root->createComponentSnapshot(root->getLocalBounds(), true, 1.0f);
-        return record.Calls();
+        const std::vector<std::string> frameCalls = record.Calls();
+        if (untilLists != nullptr)
+        {
+            PresetBrowserResultList* list = ResultList();
+            EXPECT_NE(list, nullptr);
+            if (list == nullptr)
+                return frameCalls;
+            const size_t presets = ShippedPresetCount();
+            // Every instance's calls count until this one's rows show, none after.
+            RecordEnds() = [list, presets] { return list->GetRowCount() == presets; };
+            EXPECT_TRUE(TestWaits::PumpUntil([&] { return list->GetRowCount() == presets; }))
+                << list->GetRowCount() << " rows for " << presets << " presets";
+            *untilLists = record.Calls();
+        }
+        return frameCalls;
     }
 
     juce::Component* Root()
@@ -159,6 +216,17 @@ TEST_F(ProductEditorDatabaseTest, TheFirstOpeningInAFreshHomeRunsNoStatementOnTh
     ListsArriveAndAClickedPresetLoads();
 }
 
+// The descriptions, the value lists, the result rows and the playlists' import until the
+// lists show the library.
+TEST_F(ProductEditorDatabaseTest, TheFirstListsInAFreshHomeAreReadOffTheMessageThread)
+{
+    std::vector<std::string> untilLists;
+    OpenEditorToFirstFrame(&untilLists);
+    const std::vector<std::string> calls = ListCalls(untilLists);
+    EXPECT_TRUE(calls.empty()) << calls.size() << " calls:" << Joined(calls);
+    ListsArriveAndAClickedPresetLoads();
+}
+
 TEST_F(ProductEditorDatabaseTest, AnOpeningOverAnExistingLibraryRunsNoStatementOnTheMessageThread)
 {
     // A first instance fills the library; a second one starts on it while the first lives.
@@ -173,8 +241,11 @@ TEST_F(ProductEditorDatabaseTest, AnOpeningOverAnExistingLibraryRunsNoStatementO
     mController->LocateDescriptionFiles("Vexo V.so");
     ASSERT_EQ(mController->initialize(mContext.get()), Steinberg::kResultOk) << LoggedText();
     ConnectHost();
-    const std::vector<std::string> calls = OpenEditorToFirstFrame();
+    std::vector<std::string> untilLists;
+    const std::vector<std::string> calls = OpenEditorToFirstFrame(&untilLists);
     EXPECT_TRUE(calls.empty()) << calls.size() << " calls:" << Joined(calls);
+    const std::vector<std::string> listCalls = ListCalls(untilLists);
+    EXPECT_TRUE(listCalls.empty()) << listCalls.size() << " calls:" << Joined(listCalls);
     ListsArriveAndAClickedPresetLoads();
 
     CloseEditor();
