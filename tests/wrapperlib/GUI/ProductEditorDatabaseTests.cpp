@@ -3,6 +3,7 @@
 // browser's update thread, with a new library and with one an earlier instance filled. The
 // browser's lists appear when the update hands them over, and a preset clicked then loads.
 
+#include "MessageThreadDatabaseCalls.h"
 #include "ProductEditorFixture.h"
 
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
@@ -15,8 +16,6 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <filesystem>
-#include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -25,58 +24,8 @@ namespace
 {
 using JuceKelvoraLib::Database;
 using JuceKelvoraLib::PresetBrowserResultList;
-
-std::mutex& CallsMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::vector<std::string>& MessageThreadCalls()
-{
-    static std::vector<std::string> calls;
-    return calls;
-}
-
-// Once set, a call counts only while it is false: the record ends the moment it turns true.
-std::function<bool()>& RecordEnds()
-{
-    static std::function<bool()> ends;
-    return ends;
-}
-
-void RecordMessageThreadCall(const std::string& what)
-{
-    if (!juce::MessageManager::existsAndIsCurrentThread())
-        return;
-    if (RecordEnds() && RecordEnds()())
-        return;
-    std::lock_guard<std::mutex> lock(CallsMutex());
-    MessageThreadCalls().push_back(what);
-}
-
-// What the message thread asked of the database while one lived.
-class MessageThreadCallRecord
-{
-public:
-    MessageThreadCallRecord()
-    {
-        std::lock_guard<std::mutex> lock(CallsMutex());
-        MessageThreadCalls().clear();
-        Database::SetCallObserver(&RecordMessageThreadCall);
-    }
-    ~MessageThreadCallRecord()
-    {
-        Database::SetCallObserver(nullptr);
-        RecordEnds() = nullptr;
-    }
-
-    std::vector<std::string> Calls() const
-    {
-        std::lock_guard<std::mutex> lock(CallsMutex());
-        return MessageThreadCalls();
-    }
-};
+using DatabaseCallsTest::MessageThreadCallRecord;
+using DatabaseCallsTest::RecordEnds;
 
 std::string Joined(const std::vector<std::string>& calls)
 {

@@ -3,44 +3,19 @@
 
 #include "BrowserControllerTestSupport.h"
 
+#include "MessageThreadDatabaseCalls.h"
 #include "Waits.h"
 
 #include <algorithm>
-#include <mutex>
+#include <memory>
 
 namespace
 {
 using namespace BrowserTest;
 
-std::mutex& CallsMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::vector<std::string>& MessageThreadCalls()
-{
-    static std::vector<std::string> calls;
-    return calls;
-}
-
-void RecordMessageThreadCall(const std::string& what)
-{
-    if (!juce::MessageManager::existsAndIsCurrentThread())
-        return;
-    const std::lock_guard<std::mutex> lock(CallsMutex());
-    MessageThreadCalls().push_back(what);
-}
-
 class FirstListsTest : public BrowserFixture
 {
 protected:
-    void TearDown() override
-    {
-        Database::SetCallObserver(nullptr);
-        BrowserFixture::TearDown();
-    }
-
     // A browser as the preset manager makes it: its connection opened on first use, its
     // lists left for the first reader, its update in the background.
     std::unique_ptr<PresetBrowserController> MakeDeferred()
@@ -63,19 +38,6 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-
-    static std::vector<std::string> Calls()
-    {
-        const std::lock_guard<std::mutex> lock(CallsMutex());
-        return MessageThreadCalls();
-    }
-
-    static void StartRecording()
-    {
-        const std::lock_guard<std::mutex> lock(CallsMutex());
-        MessageThreadCalls().clear();
-        Database::SetCallObserver(&RecordMessageThreadCall);
-    }
 };
 
 TEST_F(FirstListsTest, AnOpeningEditorsListsComeFromAnotherThreadForTheFiltersAsTheyAreWhenShown)
@@ -83,7 +45,7 @@ TEST_F(FirstListsTest, AnOpeningEditorsListsComeFromAnotherThreadForTheFiltersAs
     WritePreset("Pads", "Warm");
     WritePreset("Keys", "Bright");
     WritePreset("Keys", "Soft");
-    StartRecording();
+    auto record = std::make_unique<DatabaseCallsTest::MessageThreadCallRecord>();
     auto controller = MakeDeferred();
     controller->HoldHandOverForEditorFrame();
     controller->PrepareForReading();
@@ -97,11 +59,11 @@ TEST_F(FirstListsTest, AnOpeningEditorsListsComeFromAnotherThreadForTheFiltersAs
     const std::vector<std::string>& packs = controller->GetFilterControllers()[0]->GetValueNames();
     EXPECT_NE(std::find(packs.begin(), packs.end(), "Pads"), packs.end());
     EXPECT_NE(std::find(packs.begin(), packs.end(), "Keys"), packs.end());
-    const std::vector<std::string> calls = Calls();
+    const std::vector<std::string> calls = record->Calls();
     EXPECT_TRUE(calls.empty()) << calls.size() << " calls, the first " << (calls.empty() ? "" : calls[0]);
 
     // Later lists are the message thread's again, and follow the library.
-    Database::SetCallObserver(nullptr);
+    record.reset();
     ASSERT_TRUE(TestWaits::PumpUntil([&] { return !controller->HasUpdateTask(); }));
     controller->SetSelectedPacks({});
     controller->Refilter(true, true);
