@@ -92,7 +92,8 @@ std::unique_ptr<SFirstLists> PresetBrowserController::ReadFirstLists(const SList
     lists->mState = state;
     if (state.mCurrentPreset.mInstrumentIndex != 0)
         lists->mCurrentPresetPath = reader->FindPresetFilePath(state.mCurrentPreset, true);
-    // The filters' set-up read the descriptions. Without a view the refilter only reads the result rows.
+    // The filters' set-up read the descriptions; without a view the refilter reads only the
+    // result rows.
     reader->UpdateSmartFilledControllers(true);
     const std::array<SmartFilledController*, 8> controllers = reader->GetFilterControllers();
     for (size_t i = 0; i < controllers.size(); ++i)

@@ -74,7 +74,8 @@ TEST_F(FirstListsTest, AReaderWithoutAnEditorGetsItsListsAtOnce)
 {
     WritePreset("Pads", "Warm");
     auto controller = MakeDeferred();
-    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !controller->HasUpdateTask() && !controller->IsWaitingForUpdate(); }));
+    ASSERT_TRUE(
+        TestWaits::PumpUntil([&] { return !controller->HasUpdateTask() && !controller->IsWaitingForUpdate(); }));
     controller->PrepareForReading();
     EXPECT_FALSE(controller->AreInitialListsPending());
     EXPECT_EQ(EntryNames(*controller), (std::vector<std::string>{"Warm"}));
