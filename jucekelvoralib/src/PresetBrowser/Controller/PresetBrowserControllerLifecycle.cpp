@@ -380,11 +380,10 @@ void PresetBrowserController::StartOpeningTask()
     mOpeningUpdateStarted = false;
     mBusy = true;
     // The first lists, still awaited, are read by the task too, after the update that fills
-    // the library, from the filters' state as it is now.
+    // the library, for an editor that opens meanwhile (it publishes the filters' state): an
+    // instance nobody opens reads and keeps no lists.
     mTaskMakesLists = mInitialListsPending;
     const bool readLists = mTaskMakesLists;
-    if (readLists)
-        PublishListState();
     const std::string path = mDatabaseFilePath;
     mUpdateTask = std::async(std::launch::async, [this, path, readLists] {
         const SClearBusyAtEnd clearBusy{mBusy};
