@@ -3,6 +3,7 @@
 // browser's update thread, with a new library and with one an earlier instance filled. The
 // browser's lists appear when the update hands them over, and a preset clicked then loads.
 
+#include "MessageThreadDatabaseCalls.h"
 #include "ProductEditorFixture.h"
 
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
@@ -15,7 +16,6 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <filesystem>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -24,45 +24,8 @@ namespace
 {
 using JuceKelvoraLib::Database;
 using JuceKelvoraLib::PresetBrowserResultList;
-
-std::mutex& CallsMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::vector<std::string>& MessageThreadCalls()
-{
-    static std::vector<std::string> calls;
-    return calls;
-}
-
-void RecordMessageThreadCall(const std::string& what)
-{
-    if (!juce::MessageManager::existsAndIsCurrentThread())
-        return;
-    std::lock_guard<std::mutex> lock(CallsMutex());
-    MessageThreadCalls().push_back(what);
-}
-
-// What the message thread asked of the database while one lived.
-class MessageThreadCallRecord
-{
-public:
-    MessageThreadCallRecord()
-    {
-        std::lock_guard<std::mutex> lock(CallsMutex());
-        MessageThreadCalls().clear();
-        Database::SetCallObserver(&RecordMessageThreadCall);
-    }
-    ~MessageThreadCallRecord() { Database::SetCallObserver(nullptr); }
-
-    std::vector<std::string> Calls() const
-    {
-        std::lock_guard<std::mutex> lock(CallsMutex());
-        return MessageThreadCalls();
-    }
-};
+using DatabaseCallsTest::MessageThreadCallRecord;
+using DatabaseCallsTest::RecordEnds;
 
 std::string Joined(const std::vector<std::string>& calls)
 {
@@ -70,6 +33,34 @@ std::string Joined(const std::vector<std::string>& calls)
     for (const std::string& call : calls)
         text += "\n  " + call;
     return text;
+}
+
+// The edited preset's own lookups, which the info viewer and the toolbar still make when the
+// lists arrive: its path, its type, subtype and bank keys, its row, characteristics and tags.
+bool IsEditedPresetLookup(const std::string& call)
+{
+    static const char* const kLookups[] = {
+        "SELECT file_path FROM Preset_Id pi INNER JOIN Packs p ON",
+        "SELECT key_id FROM Types_V2 WHERE name = ?",
+        "SELECT key_id FROM Subtypes_V2 WHERE name = ?",
+        "SELECT key_id FROM Packs WHERE name = ?",
+        "SELECT pi.key_id FROM Preset_Id pi INNER JOIN Packs p ON",
+        "SELECT DISTINCT c.name, ct.name FROM Characteristics c",
+        "SELECT DISTINCT ta.name FROM Tags ta",
+    };
+    for (const char* lookup : kLookups)
+        if (call.rfind(lookup, 0) == 0)
+            return true;
+    return false;
+}
+
+std::vector<std::string> ListCalls(const std::vector<std::string>& calls)
+{
+    std::vector<std::string> lists;
+    for (const std::string& call : calls)
+        if (!IsEditedPresetLookup(call))
+            lists.push_back(call);
+    return lists;
 }
 
 // The factory presets the bundle ships (one file each under the instrument's folder).
@@ -86,7 +77,8 @@ class ProductEditorDatabaseTest : public ProductLayoutSupport::ProductEditorHost
 {
 protected:
     // createView, what it queued, and the editor's first frame (painted into an image).
-    std::vector<std::string> OpenEditorToFirstFrame()
+    // untilLists: the calls until the result list shows the library's presets.
+    std::vector<std::string> OpenEditorToFirstFrame(std::vector<std::string>* untilLists = nullptr)
     {
         const MessageThreadCallRecord record;
         mView = mController->createView("editor");
@@ -94,7 +86,21 @@ protected:
         EXPECT_TRUE(TestWaits::PumpQueued());
         if (auto* root = Root())
             root->createComponentSnapshot(root->getLocalBounds(), true, 1.0f);
-        return record.Calls();
+        const std::vector<std::string> frameCalls = record.Calls();
+        if (untilLists != nullptr)
+        {
+            PresetBrowserResultList* list = ResultList();
+            EXPECT_NE(list, nullptr);
+            if (list == nullptr)
+                return frameCalls;
+            const size_t presets = ShippedPresetCount();
+            // Every instance's calls count until this one's rows show, none after.
+            RecordEnds() = [list, presets] { return list->GetRowCount() == presets; };
+            EXPECT_TRUE(TestWaits::PumpUntil([&] { return list->GetRowCount() == presets; }))
+                << list->GetRowCount() << " rows for " << presets << " presets";
+            *untilLists = record.Calls();
+        }
+        return frameCalls;
     }
 
     juce::Component* Root()
@@ -159,6 +165,17 @@ TEST_F(ProductEditorDatabaseTest, TheFirstOpeningInAFreshHomeRunsNoStatementOnTh
     ListsArriveAndAClickedPresetLoads();
 }
 
+// The descriptions, the value lists, the result rows and the playlists' import until the
+// lists show the library.
+TEST_F(ProductEditorDatabaseTest, TheFirstListsInAFreshHomeAreReadOffTheMessageThread)
+{
+    std::vector<std::string> untilLists;
+    OpenEditorToFirstFrame(&untilLists);
+    const std::vector<std::string> calls = ListCalls(untilLists);
+    EXPECT_TRUE(calls.empty()) << calls.size() << " calls:" << Joined(calls);
+    ListsArriveAndAClickedPresetLoads();
+}
+
 TEST_F(ProductEditorDatabaseTest, AnOpeningOverAnExistingLibraryRunsNoStatementOnTheMessageThread)
 {
     // A first instance fills the library; a second one starts on it while the first lives.
@@ -173,8 +190,11 @@ TEST_F(ProductEditorDatabaseTest, AnOpeningOverAnExistingLibraryRunsNoStatementO
     mController->LocateDescriptionFiles("Vexo V.so");
     ASSERT_EQ(mController->initialize(mContext.get()), Steinberg::kResultOk) << LoggedText();
     ConnectHost();
-    const std::vector<std::string> calls = OpenEditorToFirstFrame();
+    std::vector<std::string> untilLists;
+    const std::vector<std::string> calls = OpenEditorToFirstFrame(&untilLists);
     EXPECT_TRUE(calls.empty()) << calls.size() << " calls:" << Joined(calls);
+    const std::vector<std::string> listCalls = ListCalls(untilLists);
+    EXPECT_TRUE(listCalls.empty()) << listCalls.size() << " calls:" << Joined(listCalls);
     ListsArriveAndAClickedPresetLoads();
 
     CloseEditor();

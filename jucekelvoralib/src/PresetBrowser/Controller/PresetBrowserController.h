@@ -7,6 +7,7 @@
 // writers take the connection they run on, so one code serves the task and the message thread.
 
 #include "jucekelvoralib/src/PresetBrowser/Controller/BrowserRecords.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/FirstLists.h"
 #include "jucekelvoralib/src/Preset/Manager/IPresetBrowserController.h"
 #include "jucekelvoralib/src/Preset/Manager/IPresetDatabaseFiles.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/IRemoteConsoleLookups.h"
@@ -32,6 +33,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <set>
@@ -276,6 +278,12 @@ public:
     virtual std::string GetBrowseDisplayText(const std::string& group, const std::string& item);
     // Run after the product's own folder was scanned and at the end of the update.
     virtual void PostScanHook() {}
+    // The reader of the first lists on the update task: a controller without views or preset
+    // manager on a connection of its own. A class that changes the filter query's hooks
+    // makes its own kind.
+    virtual std::unique_ptr<PresetBrowserController> MakeListReader(const std::string& databasePath,
+                                                                    const std::vector<std::string>& instrumentNames,
+                                                                    SBrowserControllerOptions options) const;
 
     // --- The result list's and its header's events.
     void OnRowClicked(int32_t row, bool doubleClick) override;
@@ -700,13 +708,36 @@ private:
     // browser's connection lent to it for the first three.
     void StartOpeningTask();
     // Takes the connection back once the opening task is done (message thread); true when
-    // it made the first lists for a reader that waited.
-    bool EndOpeningTask();
+    // the first lists were shown for a reader that waited, fromTask when they were the
+    // task's.
+    bool EndOpeningTask(bool& fromTask);
+    bool HasTaskLists();
+    // Lists read before another instance changed the library are not shown.
+    void DropTaskLists();
     // False while an opening editor has shown no frame yet (and not for longer than
     // kLongestFrameHold): the message thread then leaves the database alone.
     bool MayHandOver();
     // The first lists, once the connection is the message thread's.
     void MakeInitialLists();
+    // What the lists depend on, as the browser holds it now (message thread), and the same
+    // set on a list reader.
+    SListState CaptureListState();
+    void ApplyListState(const SListState& state);
+    // The lists of that state read whole by a list reader (any thread; throws what the
+    // reader throws).
+    std::unique_ptr<SFirstLists> ReadFirstLists(const SListState& state) const;
+    // Shows the lists in one step when the first lists are still awaited and the state they
+    // were read for is still the browser's; false, with nothing changed, otherwise.
+    bool TakeFirstLists(std::unique_ptr<SFirstLists> lists);
+    // The state the opening task reads its lists for, as the message thread last published it.
+    void PublishListState();
+    // The update task's hand-over: its lists kept for the message thread, which takes them.
+    void StoreTaskLists();
+    // The first lists read on a thread of their own for an opening editor whose lists the
+    // opening task did not read, or read for an older state; the update timer takes them.
+    void StartListsReading();
+    void FinishListsReading();
+    bool TakeTaskLists();
     // Joins the update task that has ended and takes over what it leaves (message thread).
     void FinishUpdateTask();
     void CloseUpdate(Database& database);
@@ -862,6 +893,18 @@ private:
     bool mIdlePollResting = false;
     // Seconds (the controller's clock) of the last poll for other instances' changes.
     int64_t mLastIdlePoll = 0;
+    // The names the instruments were registered by (the list reader registers the same).
+    std::vector<std::string> mInstrumentNames;
+    // The opening task reads the first lists and hands them over when it ends (message
+    // thread); the lists it read meanwhile.
+    bool mTaskMakesLists = false;
+    // An editor's opening asked for the lists: they come from the task when it reads them.
+    bool mEditorAwaitsLists = false;
+    std::mutex mTaskListsMutex;
+    std::unique_ptr<SFirstLists> mTaskLists;
+    std::optional<SListState> mPublishedState;
+    std::future<std::unique_ptr<SFirstLists>> mListsReading;
+    int mListsRereads = 0;
     // The steps KeepUntilListed kept, in their order (message thread).
     std::vector<std::function<void()>> mStepsKeptUntilListed;
     // Expires with the controller: a posted message that outlives it does nothing.

@@ -89,6 +89,7 @@ PresetBrowserController::PresetBrowserController(std::string databasePath, IPres
       mProjectController("Playlist", UserDataFolder(options)),
       mDatabaseFilePath(databasePath), mOptions(WithDefaults(std::move(options)))
 {
+    mInstrumentNames = instrumentNames;
     if (mModel.mDatabase.IsOpenPending())
     {
         // The keys come from the catalogue alone; the schema and the rows wait for the
@@ -125,6 +126,9 @@ void PresetBrowserController::StopBackgroundTasks()
 {
     stopTimer(kUpdateTimer);
     stopTimer(kPendingEntryTimer);
+    // The lists' reading reads on a connection of its own: it ends by itself.
+    if (mListsReading.valid())
+        mListsReading.wait();
     if (!mUpdateTask.valid())
         return;
     mStopRequested = true;
@@ -205,8 +209,19 @@ void PresetBrowserController::PrepareForReading()
     if (!MayHandOver())
     {
         mReaderWaitsForLists = mInitialListsPending;
+        if (mInitialListsPending)
+            PublishListState();
         return;
     }
+    // An opening editor's lists come whole from the opening task or the lists' own reading.
+    if (mInitialListsPending && mEditorAwaitsLists && ((mTaskMakesLists && mOpeningTaskRan) || mListsReading.valid()))
+    {
+        mReaderWaitsForLists = true;
+        PublishListState();
+        return;
+    }
+    if (mInitialListsPending && TakeTaskLists())
+        return;
     MakeInitialLists();
 }
 
@@ -364,8 +379,13 @@ void PresetBrowserController::StartOpeningTask()
     mOpeningTaskRan = true;
     mOpeningUpdateStarted = false;
     mBusy = true;
+    // The first lists, still awaited, are read by the task too, after the update that fills
+    // the library, for an editor that opens meanwhile (it publishes the filters' state): an
+    // instance nobody opens reads and keeps no lists.
+    mTaskMakesLists = mInitialListsPending;
+    const bool readLists = mTaskMakesLists;
     const std::string path = mDatabaseFilePath;
-    mUpdateTask = std::async(std::launch::async, [this, path] {
+    mUpdateTask = std::async(std::launch::async, [this, path, readLists] {
         const SClearBusyAtEnd clearBusy{mBusy};
         int64_t claimTimestamp = 0;
         std::string previousValue;
@@ -379,13 +399,14 @@ void PresetBrowserController::StartOpeningTask()
             } endLoan{mModel.mDatabase};
             claimed = ClaimUpdate(claimTimestamp, previousValue);
         }
-        if (!claimed)
-            return;
-        if (std::llabs(Now() - claimTimestamp) <= kStaleClaimSeconds && previousValue != "0")
-            return;
-        mClaimHeld = true;
-        mOpeningUpdateStarted = true;
-        RunUpdate(path);
+        if (claimed && (std::llabs(Now() - claimTimestamp) > kStaleClaimSeconds || previousValue == "0"))
+        {
+            mClaimHeld = true;
+            mOpeningUpdateStarted = true;
+            RunUpdate(path);
+        }
+        if (readLists && !mStopRequested)
+            StoreTaskLists();
     });
     startTimer(kUpdateTimer, kBusyPollMs);
 }
@@ -397,11 +418,16 @@ void PresetBrowserController::HoldHandOverForEditorFrame()
         return;
     mFrameHoldStart = std::chrono::steady_clock::now();
     mFrameHold = true;
+    mEditorAwaitsLists = true;
+    PublishListState();
     mModel.mDatabase.SetRefusing(true);
 }
 
 void PresetBrowserController::OnEditorFrameShown()
 {
+    // The views have set what they restore (the result list's header) by their first frame.
+    if (mFrameHold && mInitialListsPending)
+        PublishListState();
     mFrameHold = false;
     mModel.mDatabase.SetRefusing(false);
 }
@@ -416,14 +442,25 @@ bool PresetBrowserController::MayHandOver()
     return true;
 }
 
-bool PresetBrowserController::EndOpeningTask()
+bool PresetBrowserController::EndOpeningTask(bool& fromTask)
 {
     // Not claimed, or another instance's update runs: the idle poll follows as after a claim
     // on the message thread.
     mOpeningTaskRan = false;
+    mTaskMakesLists = false;
     if (!mReaderWaitsForLists)
         return false;
     mReaderWaitsForLists = false;
+    fromTask = TakeTaskLists();
+    if (fromTask || !mInitialListsPending)
+        return true;
+    if (mEditorAwaitsLists)
+    {
+        // Read for a state the views have left: read again, the message thread waits.
+        mReaderWaitsForLists = true;
+        StartListsReading();
+        return false;
+    }
     MakeInitialLists();
     return true;
 }

@@ -53,8 +53,8 @@ void PresetBrowserController::timerCallback(int timerId)
         {
         case kPlaylistImportTimer:
             // The import reads and writes the database: not before an opening editor's first
-            // frame.
-            if (!MayHandOver())
+            // frame, nor before the lists the opening task reads are shown.
+            if (!MayHandOver() || (mReaderWaitsForLists && mInitialListsPending))
                 return;
             stopTimer(kPlaylistImportTimer);
             if (mPlaylistController != nullptr)
@@ -74,10 +74,28 @@ void PresetBrowserController::timerCallback(int timerId)
             // frame: the next tick tries again.
             if (!MayHandOver())
                 return;
-            if (mReaderWaitsForLists && mInitialListsPending)
+            if (mListsReading.valid())
             {
-                mReaderWaitsForLists = false;
-                MakeInitialLists();
+                if (mListsReading.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready)
+                    FinishListsReading();
+                if (!mUpdateTask.valid())
+                    return;
+            }
+            // The opening task that reads the lists hands them over when it ends; an opening
+            // editor's lists are read on a thread, others here.
+            else if (mReaderWaitsForLists && mInitialListsPending && !(mTaskMakesLists && mOpeningTaskRan))
+            {
+                if (mEditorAwaitsLists)
+                {
+                    StartListsReading();
+                    if (!mUpdateTask.valid())
+                        return;
+                }
+                else
+                {
+                    mReaderWaitsForLists = false;
+                    MakeInitialLists();
+                }
             }
             if (mUpdateTask.valid())
             {
@@ -133,19 +151,22 @@ void PresetBrowserController::FinishUpdateTask()
     }
     // The connection comes back from the opening task, with the first lists for a reader
     // that came meanwhile.
-    const bool listed = mOpeningTaskRan && EndOpeningTask();
+    bool fromTask = false;
+    const bool listed = mOpeningTaskRan && EndOpeningTask(fromTask);
     // The task ran its closing steps on every path: poll as usual from now on.
     mRefreshRequested = false;
     StartIdlePoll();
     // The update wrote the shipped descriptions: a first start shows them now, not from the
-    // next start on.
-    if (!listed)
+    // next start on. The lists the task read after the update hold them already.
+    const bool keptForReader = mInitialListsPending && (HasTaskLists() || mListsReading.valid());
+    if (!listed && !keptForReader)
     {
         for (SmartFilledController* controller : GetFilterControllers())
             controller->ReadDescriptions();
         UpdateSmartFilledControllers(false);
     }
-    Refilter(true, true);
+    if (!fromTask)
+        Refilter(true, true);
     RunStepsKeptUntilListed();
     if (error)
         std::rethrow_exception(error);
@@ -185,6 +206,12 @@ void PresetBrowserController::LoadPendingEntry()
 
 void PresetBrowserController::StartIdlePoll()
 {
+    // The lists' reading is taken at the busy period; the idle poll follows it.
+    if (mListsReading.valid())
+    {
+        startTimer(kUpdateTimer, kBusyPollMs);
+        return;
+    }
     // Another instance's update is awaited through the poll: it runs until that one ends.
     mIdlePollResting = !mListsShown && !mWaitingForUpdate;
     if (mIdlePollResting)
@@ -280,6 +307,7 @@ void PresetBrowserController::PollOtherInstances()
 
     if (!paths.empty() || changed || finished)
     {
+        DropTaskLists();
         mLastUpdateCounter = counter;
         RunVariationsPass(database);
         UpdateSmartFilledControllers(false);

@@ -221,7 +221,7 @@ bool PresetBrowserController::KeepUntilListed(std::function<void()> step)
 {
     // The task stays valid after its closing steps until the update timer has refreshed the
     // lists from what it wrote.
-    const bool awaited = mClaimPending || mWaitingForUpdate.load() || mUpdateTask.valid();
+    const bool awaited = mClaimPending || mWaitingForUpdate.load() || mUpdateTask.valid() || mListsReading.valid();
     if (!awaited || !mModel.mEntries.empty())
         return false;
     mStepsKeptUntilListed.push_back(std::move(step));
@@ -230,7 +230,8 @@ bool PresetBrowserController::KeepUntilListed(std::function<void()> step)
 
 void PresetBrowserController::RunStepsKeptUntilListed()
 {
-    if (mStepsKeptUntilListed.empty())
+    // The lists being read run them when they come.
+    if (mStepsKeptUntilListed.empty() || mListsReading.valid())
         return;
     std::vector<std::function<void()>> steps;
     steps.swap(mStepsKeptUntilListed);

@@ -1,0 +1,256 @@
+// The first lists read off the message thread: a reader of its own (a controller without
+// views on a connection of its own) makes them from the browser's state as it was when the
+// reading began, and the message thread takes them over in one step.
+
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+
+#include "jucekelvoralib/src/PresetBrowser/Database/DatabaseLog.h"
+
+namespace JuceKelvoraLib
+{
+bool SListState::operator==(const SListState& other) const
+{
+    return mSelections == other.mSelections && mEnabled == other.mEnabled && mSearchText == other.mSearchText &&
+           mFavoritesOnly == other.mFavoritesOnly && mFavoritesFirst == other.mFavoritesFirst &&
+           mFeaturedFirst == other.mFeaturedFirst && mRecentOnly == other.mRecentOnly &&
+           mUserPresetsOnly == other.mUserPresetsOnly && mMyBanksMode == other.mMyBanksMode &&
+           mShuffle == other.mShuffle && mFilterFastPaths == other.mFilterFastPaths &&
+           mCategoryRefillInOnePass == other.mCategoryRefillInOnePass && mSortOrder == other.mSortOrder &&
+           mSortDescending == other.mSortDescending && mSecondarySortOrder == other.mSecondarySortOrder &&
+           mSecondarySortDescending == other.mSecondarySortDescending && mInstrumentKey == other.mInstrumentKey;
+}
+
+SListState PresetBrowserController::CaptureListState()
+{
+    SListState state;
+    const std::array<SmartFilledController*, 8> controllers = GetFilterControllers();
+    for (size_t i = 0; i < controllers.size(); ++i)
+    {
+        state.mSelections[i] = controllers[i]->mSelectedValues;
+        state.mEnabled[i] = controllers[i]->mEnabled;
+    }
+    state.mSearchText = mSearchText;
+    state.mFavoritesOnly = mFavoritesOnly;
+    state.mFavoritesFirst = mFavoritesFirst;
+    state.mFeaturedFirst = mFeaturedFirst;
+    state.mRecentOnly = mRecentOnly;
+    state.mUserPresetsOnly = mUserPresetsOnly;
+    state.mMyBanksMode = mMyBanksMode;
+    state.mShuffle = mShuffle;
+    state.mFilterFastPaths = mFilterFastPaths;
+    state.mCategoryRefillInOnePass = mCategoryRefillInOnePass;
+    state.mSortOrder = mSortOrder;
+    state.mSortDescending = mSortDescending;
+    state.mSecondarySortOrder = mSecondarySortOrder;
+    state.mSecondarySortDescending = mSecondarySortDescending;
+    state.mInstrumentKey = mInstrumentKey;
+    // The current preset is selected when the lists come, whether or not it was applied yet.
+    state.mCurrentPreset = GetCurrentPresetId();
+    return state;
+}
+
+void PresetBrowserController::ApplyListState(const SListState& state)
+{
+    const std::array<SmartFilledController*, 8> controllers = GetFilterControllers();
+    for (size_t i = 0; i < controllers.size(); ++i)
+    {
+        controllers[i]->mSelectedValues = state.mSelections[i];
+        controllers[i]->mEnabled = state.mEnabled[i];
+    }
+    mSearchText = state.mSearchText;
+    mFavoritesOnly = state.mFavoritesOnly;
+    mFavoritesFirst = state.mFavoritesFirst;
+    mFeaturedFirst = state.mFeaturedFirst;
+    mRecentOnly = state.mRecentOnly;
+    mUserPresetsOnly = state.mUserPresetsOnly;
+    mMyBanksMode = state.mMyBanksMode;
+    mShuffle = state.mShuffle;
+    mFilterFastPaths = state.mFilterFastPaths;
+    mCategoryRefillInOnePass = state.mCategoryRefillInOnePass;
+    SetSortState(state.mSortOrder, state.mSortDescending, state.mSecondarySortOrder, state.mSecondarySortDescending);
+    mInstrumentKey = state.mInstrumentKey;
+}
+
+std::unique_ptr<PresetBrowserController> PresetBrowserController::MakeListReader(
+    const std::string& databasePath, const std::vector<std::string>& instrumentNames,
+    SBrowserControllerOptions options) const
+{
+    return std::make_unique<PresetBrowserController>(databasePath, nullptr, instrumentNames, std::move(options));
+}
+
+std::unique_ptr<SFirstLists> PresetBrowserController::ReadFirstLists(const SListState& state) const
+{
+    SBrowserControllerOptions options = mOptions;
+    // The browser's connection has checked the file and applied the schema's rule already.
+    options.mDatabase.mCheckIntegrity = false;
+    options.mDatabase.mOpenOnFirstUse = false;
+    const std::unique_ptr<PresetBrowserController> reader =
+        MakeListReader(mDatabaseFilePath, mInstrumentNames, std::move(options));
+    reader->SetUpFilterControllers();
+    reader->ApplyListState(state);
+    auto lists = std::make_unique<SFirstLists>();
+    lists->mState = state;
+    if (state.mCurrentPreset.mInstrumentIndex != 0)
+        lists->mCurrentPresetPath = reader->FindPresetFilePath(state.mCurrentPreset, true);
+    // The filters' set-up read the descriptions; without a view the refilter reads only the
+    // result rows.
+    reader->UpdateSmartFilledControllers(true);
+    const std::array<SmartFilledController*, 8> controllers = reader->GetFilterControllers();
+    for (size_t i = 0; i < controllers.size(); ++i)
+    {
+        SCategoryLists& category = lists->mCategories[i];
+        category.mDescriptions = std::move(controllers[i]->mDescriptions);
+        category.mValues = std::move(controllers[i]->mValues);
+        category.mSelectedValues = std::move(controllers[i]->mSelectedValues);
+        category.mAvailableValues = std::move(controllers[i]->mAvailableValues);
+    }
+    lists->mSubtypesByType = std::move(reader->mSubtypesController.mSubtypesByType);
+    lists->mCharacteristicsByType = std::move(reader->mCharacteristicsController.mTypeValues);
+    lists->mDesignerCounts = std::move(reader->mDesignersController.mDesignerCounts);
+    lists->mEntries = std::move(reader->mModel.mEntries);
+    lists->mFilterQuery = std::move(reader->mLastFilterQuery);
+    return lists;
+}
+
+bool PresetBrowserController::TakeFirstLists(std::unique_ptr<SFirstLists> lists)
+{
+    if (lists == nullptr || !mInitialListsPending || lists->mState != CaptureListState())
+        return false;
+    mInitialListsPending = false;
+    mDescriptionsPending = false;
+    const std::array<SmartFilledController*, 8> controllers = GetFilterControllers();
+    for (size_t i = 0; i < controllers.size(); ++i)
+    {
+        SCategoryLists& category = lists->mCategories[i];
+        controllers[i]->mDescriptions = std::move(category.mDescriptions);
+        controllers[i]->mValues = std::move(category.mValues);
+        controllers[i]->mSelectedValues = std::move(category.mSelectedValues);
+        controllers[i]->mAvailableValues = std::move(category.mAvailableValues);
+    }
+    mSubtypesController.mSubtypesByType = std::move(lists->mSubtypesByType);
+    mCharacteristicsController.mTypeValues = std::move(lists->mCharacteristicsByType);
+    mDesignersController.mDesignerCounts = std::move(lists->mDesignerCounts);
+    mModel.mEntries = std::move(lists->mEntries);
+    mLastFilterQuery = std::move(lists->mFilterQuery);
+    if (mSelectCurrentWhenPrepared)
+    {
+        mSelectCurrentWhenPrepared = false;
+        // A preset applied after the reading began is looked up here.
+        const PresetDataId id = GetCurrentPresetId();
+        const std::string path = lists->mState.mCurrentPreset == id
+                                     ? lists->mCurrentPresetPath
+                                     : FindPresetFilePath(id, true);
+        if (id.mInstrumentIndex != 0 && !path.empty())
+        {
+            mModel.mCurrentPresetId = id;
+            mModel.mCurrentPresetPath = path;
+            mModel.mSelectedIndex = -1;
+            for (size_t i = 0; i < mModel.mEntries.size(); ++i)
+                if (mModel.mEntries[i].filePath == path)
+                {
+                    mModel.mSelectedIndex = static_cast<int32_t>(i);
+                    break;
+                }
+            mModel.mPendingIndex = -1;
+        }
+        if (mToolbar != nullptr)
+            mToolbar->RefreshCurrentPreset();
+    }
+    // The panels, the browse tree and the result list show the new lists at once.
+    for (SmartFilledController* controller : controllers)
+        controller->UpdateComponent();
+    RebuildBrowseTree();
+    Refilter(false, true);
+    return true;
+}
+
+void PresetBrowserController::PublishListState()
+{
+    SListState state = CaptureListState();
+    const std::lock_guard<std::mutex> lock(mTaskListsMutex);
+    mPublishedState = std::move(state);
+}
+
+void PresetBrowserController::StoreTaskLists()
+{
+    try
+    {
+        SListState state;
+        {
+            const std::lock_guard<std::mutex> lock(mTaskListsMutex);
+            if (!mPublishedState)
+                return;
+            state = *mPublishedState;
+        }
+        std::unique_ptr<SFirstLists> lists = ReadFirstLists(state);
+        const std::lock_guard<std::mutex> lock(mTaskListsMutex);
+        mTaskLists = std::move(lists);
+    }
+    catch (const std::exception& error)
+    {
+        // The message thread makes them then, as before.
+        LogDatabase(CLog::kError, "The browser's first lists could not be read on the update task: ", error.what());
+    }
+}
+
+bool PresetBrowserController::HasTaskLists()
+{
+    const std::lock_guard<std::mutex> lock(mTaskListsMutex);
+    return mTaskLists != nullptr;
+}
+
+void PresetBrowserController::DropTaskLists()
+{
+    const std::lock_guard<std::mutex> lock(mTaskListsMutex);
+    mTaskLists.reset();
+}
+
+bool PresetBrowserController::TakeTaskLists()
+{
+    std::unique_ptr<SFirstLists> lists;
+    {
+        const std::lock_guard<std::mutex> lock(mTaskListsMutex);
+        lists = std::move(mTaskLists);
+    }
+    return TakeFirstLists(std::move(lists));
+}
+void PresetBrowserController::StartListsReading()
+{
+    const SListState state = CaptureListState();
+    mListsReading = std::async(std::launch::async, [this, state] { return ReadFirstLists(state); });
+    if (!isTimerRunning(kUpdateTimer) || getTimerInterval(kUpdateTimer) > kBusyPollMs)
+        startTimer(kUpdateTimer, kBusyPollMs);
+}
+
+void PresetBrowserController::FinishListsReading()
+{
+    // A state changed while its lists were read is read again; the third time the message
+    // thread reads them.
+    constexpr int kLongestRereads = 3;
+    std::unique_ptr<SFirstLists> lists;
+    try
+    {
+        lists = mListsReading.get();
+    }
+    catch (const std::exception& error)
+    {
+        LogDatabase(CLog::kError, "The browser's first lists could not be read: ", error.what());
+    }
+    if (TakeFirstLists(std::move(lists)))
+    {
+        mListsRereads = 0;
+        mReaderWaitsForLists = false;
+    }
+    else if (mInitialListsPending && lists == nullptr)
+        MakeInitialLists();
+    else if (mInitialListsPending && ++mListsRereads < kLongestRereads)
+        StartListsReading();
+    else
+        MakeInitialLists();
+    if (!mListsReading.valid() && !mUpdateTask.valid())
+    {
+        StartIdlePoll();
+        RunStepsKeptUntilListed();
+    }
+}
+} // namespace JuceKelvoraLib

@@ -1,0 +1,83 @@
+// An opening editor's first lists: read whole off the message thread, shown in one step, and
+// read again when the filters changed while they were read.
+
+#include "BrowserControllerTestSupport.h"
+
+#include "MessageThreadDatabaseCalls.h"
+#include "Waits.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace
+{
+using namespace BrowserTest;
+
+class FirstListsTest : public BrowserFixture
+{
+protected:
+    // A browser as the preset manager makes it: its connection opened on first use, its
+    // lists left for the first reader, its update in the background.
+    std::unique_ptr<PresetBrowserController> MakeDeferred()
+    {
+        SBrowserControllerOptions options = MakeOptions();
+        options.mDatabase.mOpenOnFirstUse = true;
+        auto controller = std::make_unique<PresetBrowserController>(
+            DatabaseFile(), nullptr, std::vector<std::string>{GetInstrumentFullName(kThisInstrumentId)},
+            std::move(options));
+        controller->DeferInitialLists();
+        controller->Initialize(true, true, false);
+        return controller;
+    }
+
+    static std::vector<std::string> EntryNames(PresetBrowserController& controller)
+    {
+        std::vector<std::string> names;
+        for (const PresetBrowserEntry& entry : controller.GetModel().mEntries)
+            names.push_back(entry.id.mName);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(FirstListsTest, AnOpeningEditorsListsComeFromAnotherThreadForTheFiltersAsTheyAreWhenShown)
+{
+    WritePreset("Pads", "Warm");
+    WritePreset("Keys", "Bright");
+    WritePreset("Keys", "Soft");
+    auto record = std::make_unique<DatabaseCallsTest::MessageThreadCallRecord>();
+    auto controller = MakeDeferred();
+    controller->HoldHandOverForEditorFrame();
+    controller->PrepareForReading();
+    controller->HoldHandOverForEditorFrame();
+    controller->OnEditorFrameShown();
+    // After the last state the lists could have been read for.
+    controller->SetSelectedPacks({"Keys"});
+
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !controller->AreInitialListsPending(); }));
+    EXPECT_EQ(EntryNames(*controller), (std::vector<std::string>{"Bright", "Soft"}));
+    const std::vector<std::string>& packs = controller->GetFilterControllers()[0]->GetValueNames();
+    EXPECT_NE(std::find(packs.begin(), packs.end(), "Pads"), packs.end());
+    EXPECT_NE(std::find(packs.begin(), packs.end(), "Keys"), packs.end());
+    const std::vector<std::string> calls = record->Calls();
+    EXPECT_TRUE(calls.empty()) << calls.size() << " calls, the first " << (calls.empty() ? "" : calls[0]);
+
+    // Later lists are the message thread's again, and follow the library.
+    record.reset();
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !controller->HasUpdateTask(); }));
+    controller->SetSelectedPacks({});
+    controller->Refilter(true, true);
+    EXPECT_EQ(EntryNames(*controller), (std::vector<std::string>{"Bright", "Soft", "Warm"}));
+}
+
+TEST_F(FirstListsTest, AReaderWithoutAnEditorGetsItsListsAtOnce)
+{
+    WritePreset("Pads", "Warm");
+    auto controller = MakeDeferred();
+    ASSERT_TRUE(
+        TestWaits::PumpUntil([&] { return !controller->HasUpdateTask() && !controller->IsWaitingForUpdate(); }));
+    controller->PrepareForReading();
+    EXPECT_FALSE(controller->AreInitialListsPending());
+    EXPECT_EQ(EntryNames(*controller), (std::vector<std::string>{"Warm"}));
+}
+} // namespace
