@@ -15,6 +15,8 @@
 # loading it into each compilation costs more system time than the parsing it saves; the time of
 # these files goes to code generation and template instantiation. Worth measuring again when a
 # library parses much more than it generates (JUCE's GUI headers).
+# The fuzz configuration (clang) turns them on when it builds without ccache (scripts/fuzz): the
+# top-level CMakeLists.txt registers its libraries and adds JUCE's GUI headers there.
 option(VEXO_PRECOMPILED_HEADERS "Precompile the third-party headers" OFF)
 if(VEXO_PRECOMPILED_HEADERS AND CCACHE_PROGRAM)
   # ccache caches compilations with a precompiled header only with pch_defines, and the header is
@@ -69,7 +71,8 @@ function(_vexo_compile_closure target out)
       get_target_property(libraries ${current} INTERFACE_LINK_LIBRARIES)
     endif()
     foreach(library IN LISTS libraries)
-      if(NOT library OR library MATCHES "^\\$<")
+      # "::@(...)" and "::@" bracket the links made from another folder: no targets.
+      if(NOT library OR library MATCHES "^\\$<" OR library MATCHES "^::@")
         continue()
       endif()
       if(NOT TARGET ${library})
@@ -119,7 +122,10 @@ function(_vexo_apply_precompiled_headers)
       endif()
     endforeach()
     list(SORT givers)
-    if(unseen)
+    # clang refuses a header whose definitions differ from a compilation's, so the fuzz build
+    # stops rather than compiling on without it; the packages found below the top folder there
+    # bring include folders only.
+    if(unseen AND NOT VEXO_FUZZ)
       message(STATUS "${target}: no precompiled header (${unseen} not seen from the top folder)")
       continue()
     endif()
@@ -155,6 +161,9 @@ function(_vexo_add_pch_donor donor kind own_options givers closure)
   endif()
   target_compile_options(${donor} PRIVATE ${own_options})
   foreach(library IN LISTS closure)
+    if(NOT TARGET ${library})
+      continue()
+    endif()
     target_compile_definitions(${donor} PRIVATE $<TARGET_PROPERTY:${library},INTERFACE_COMPILE_DEFINITIONS>)
     target_compile_options(${donor} PRIVATE $<TARGET_PROPERTY:${library},INTERFACE_COMPILE_OPTIONS>)
     target_include_directories(${donor} SYSTEM PRIVATE $<TARGET_PROPERTY:${library},INTERFACE_INCLUDE_DIRECTORIES>)
