@@ -4,6 +4,7 @@
 #include "WindowPixels.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <memory>
 
@@ -24,12 +25,17 @@ constexpr int kDragStepMilliseconds = 20;
 // Longer than a search bar's delay before it completes what was typed.
 constexpr int kAfterKeysMilliseconds = 600;
 
+// The pixel checks below run on every turn of the loop while the host waits for a paint, on
+// images of the whole editor: they read through one BitmapData each, not Image::getPixelAt,
+// which makes a BitmapData for every pixel and took most of the host's time.
+
 // Whether the window shows anything but the host window's black: the editor has painted.
 bool ShowsPaint(const juce::Image& image)
 {
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-            if ((image.getPixelAt(x, y).getARGB() & 0xFFFFFFu) != 0)
+    const juce::Image::BitmapData pixels(image, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+            if ((pixels.getPixelColour(x, y).getARGB() & 0xFFFFFFu) != 0)
                 return true;
     return false;
 }
@@ -38,11 +44,14 @@ bool ShowsPaint(const juce::Image& image)
 bool ShowsColour(const juce::Image& image, const juce::Rectangle<int>& area, juce::Colour colour)
 {
     const juce::Rectangle<int> inside = area.getIntersection(image.getBounds());
+    if (inside.isEmpty())
+        return false;
     const auto near = [](juce::uint8 a, juce::uint8 b) { return std::abs(int(a) - int(b)) <= 8; };
+    const juce::Image::BitmapData pixels(image, juce::Image::BitmapData::readOnly);
     for (int y = inside.getY(); y < inside.getBottom(); ++y)
         for (int x = inside.getX(); x < inside.getRight(); ++x)
         {
-            const juce::Colour pixel = image.getPixelAt(x, y);
+            const juce::Colour pixel = pixels.getPixelColour(x, y);
             if (near(pixel.getRed(), colour.getRed()) && near(pixel.getGreen(), colour.getGreen()) &&
                 near(pixel.getBlue(), colour.getBlue()))
                 return true;
@@ -54,9 +63,20 @@ bool Differs(const juce::Image& a, const juce::Image& b)
 {
     if (a.getBounds() != b.getBounds())
         return true;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
+    const juce::Image::BitmapData first(a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData second(b, juce::Image::BitmapData::readOnly);
+    // Rows of the same format are the same pixels exactly when their bytes are.
+    if (first.pixelFormat == second.pixelFormat && first.pixelStride == second.pixelStride)
+    {
+        const size_t rowBytes = static_cast<size_t>(first.width) * static_cast<size_t>(first.pixelStride);
+        for (int y = 0; y < first.height; ++y)
+            if (std::memcmp(first.getLinePointer(y), second.getLinePointer(y), rowBytes) != 0)
+                return true;
+        return false;
+    }
+    for (int y = 0; y < first.height; ++y)
+        for (int x = 0; x < first.width; ++x)
+            if (first.getPixelColour(x, y) != second.getPixelColour(x, y))
                 return true;
     return false;
 }
