@@ -15,6 +15,9 @@ namespace
 constexpr int kPaintTurnMilliseconds = 20;
 constexpr juce::uint32 kPaintDeadlineMilliseconds = 30000;
 constexpr int kStableTurns = 5;
+// And for at least this long: a step's effects that come in stages (a task's rows after the
+// first paint) are not read half-way because the turns go fast.
+constexpr juce::uint32 kStableMilliseconds = 300;
 constexpr int kClickApartMilliseconds = 200;
 // A click may act only once the double-click time has passed.
 constexpr int kDoubleClickMilliseconds = 500;
@@ -32,6 +35,8 @@ constexpr int kAfterKeysMilliseconds = 600;
 // Whether the window shows anything but the host window's black: the editor has painted.
 bool ShowsPaint(const juce::Image& image)
 {
+    if (!image.isValid())
+        return false;
     const juce::Image::BitmapData pixels(image, juce::Image::BitmapData::readOnly);
     for (int y = 0; y < pixels.height; ++y)
         for (int x = 0; x < pixels.width; ++x)
@@ -44,7 +49,7 @@ bool ShowsPaint(const juce::Image& image)
 bool ShowsColour(const juce::Image& image, const juce::Rectangle<int>& area, juce::Colour colour)
 {
     const juce::Rectangle<int> inside = area.getIntersection(image.getBounds());
-    if (inside.isEmpty())
+    if (!image.isValid() || inside.isEmpty())
         return false;
     const auto near = [](juce::uint8 a, juce::uint8 b) { return std::abs(int(a) - int(b)) <= 8; };
     const juce::Image::BitmapData pixels(image, juce::Image::BitmapData::readOnly);
@@ -63,6 +68,8 @@ bool Differs(const juce::Image& a, const juce::Image& b)
 {
     if (a.getBounds() != b.getBounds())
         return true;
+    if (!a.isValid() || !b.isValid())
+        return a.isValid() != b.isValid();
     const juce::Image::BitmapData first(a, juce::Image::BitmapData::readOnly);
     const juce::Image::BitmapData second(b, juce::Image::BitmapData::readOnly);
     // Rows of the same format are the same pixels exactly when their bytes are.
@@ -117,20 +124,27 @@ private:
     juce::Array<juce::AudioProcessorParameter*> mParameters;
 };
 
-// The window's pixels once they stay the same for a few turns of the loop (at most 30 s).
+// The window's pixels once they stay the same for a few turns of the loop and 300 ms (at most
+// 30 s).
 juce::Image ReadSettled(ScreenReader& reader, juce::MessageManager& messages, void* target,
                         const juce::Rectangle<int>& area, bool& ran, juce::String& error)
 {
     juce::Image image;
     juce::Image last;
     int stableTurns = 0;
-    const juce::uint32 end = juce::Time::getMillisecondCounter() + kPaintDeadlineMilliseconds;
-    while (ran && stableTurns < kStableTurns && juce::Time::getMillisecondCounter() < end)
+    juce::uint32 stableSince = juce::Time::getMillisecondCounter();
+    const juce::uint32 end = stableSince + kPaintDeadlineMilliseconds;
+    while (ran &&
+           (stableTurns < kStableTurns || juce::Time::getMillisecondCounter() - stableSince < kStableMilliseconds) &&
+           juce::Time::getMillisecondCounter() < end)
     {
         image = reader.Read(target, area, error);
         if (!image.isValid())
             return image;
-        stableTurns = last.isValid() && !Differs(image, last) ? stableTurns + 1 : 0;
+        const bool same = last.isValid() && !Differs(image, last);
+        stableTurns = same ? stableTurns + 1 : 0;
+        if (!same)
+            stableSince = juce::Time::getMillisecondCounter();
         last = image;
         ran = messages.runDispatchLoopUntil(kPaintTurnMilliseconds);
     }
@@ -357,15 +371,17 @@ SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::
     if (ran && hoverAt && image.isValid())
     {
         // What pointing there shows: the loop runs until the window has changed and then
-        // stays the same for a few turns (the pointer's effects are painted, not half-way).
+        // stays the same for a few turns and 300 ms (the pointer's effects are painted, not
+        // half-way).
         if (!reader.MovePointer(window->getWindowHandle(), *hoverAt, shot.mError) ||
             (press && !reader.SetLeftButton(true, shot.mError)))
             image = {};
         const juce::Image before = image;
         juce::Image last = image;
         int stableTurns = 0;
+        juce::uint32 stableSince = juce::Time::getMillisecondCounter();
         bool changed = false;
-        const juce::uint32 end = juce::Time::getMillisecondCounter() + kPaintDeadlineMilliseconds;
+        const juce::uint32 end = stableSince + kPaintDeadlineMilliseconds;
         while (image.isValid() && juce::Time::getMillisecondCounter() < end)
         {
             ran = messages.runDispatchLoopUntil(kPaintTurnMilliseconds);
@@ -375,9 +391,16 @@ SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::
             if (!image.isValid())
                 break;
             changed = changed || Differs(image, before);
-            stableTurns = Differs(image, last) ? 0 : stableTurns + 1;
+            if (Differs(image, last))
+            {
+                stableTurns = 0;
+                stableSince = juce::Time::getMillisecondCounter();
+            }
+            else
+                ++stableTurns;
             last = image;
-            if (changed && stableTurns >= kStableTurns)
+            if (changed && stableTurns >= kStableTurns &&
+                juce::Time::getMillisecondCounter() - stableSince >= kStableMilliseconds)
                 break;
         }
         // Released while the editor is still there to hear it: a key must not stay held.
