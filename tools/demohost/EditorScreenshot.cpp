@@ -4,6 +4,7 @@
 #include "WindowPixels.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <memory>
 
@@ -14,6 +15,9 @@ namespace
 constexpr int kPaintTurnMilliseconds = 20;
 constexpr juce::uint32 kPaintDeadlineMilliseconds = 30000;
 constexpr int kStableTurns = 5;
+// And for at least this long: a step's effects that come in stages (a task's rows after the
+// first paint) are not read half-way because the turns go fast.
+constexpr juce::uint32 kStableMilliseconds = 300;
 constexpr int kClickApartMilliseconds = 200;
 // A click may act only once the double-click time has passed.
 constexpr int kDoubleClickMilliseconds = 500;
@@ -24,12 +28,19 @@ constexpr int kDragStepMilliseconds = 20;
 // Longer than a search bar's delay before it completes what was typed.
 constexpr int kAfterKeysMilliseconds = 600;
 
+// The pixel checks below run on every turn of the loop while the host waits for a paint, on
+// images of the whole editor: they read through one BitmapData each, not Image::getPixelAt,
+// which makes a BitmapData for every pixel and took most of the host's time.
+
 // Whether the window shows anything but the host window's black: the editor has painted.
 bool ShowsPaint(const juce::Image& image)
 {
-    for (int y = 0; y < image.getHeight(); ++y)
-        for (int x = 0; x < image.getWidth(); ++x)
-            if ((image.getPixelAt(x, y).getARGB() & 0xFFFFFFu) != 0)
+    if (!image.isValid())
+        return false;
+    const juce::Image::BitmapData pixels(image, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < pixels.height; ++y)
+        for (int x = 0; x < pixels.width; ++x)
+            if ((pixels.getPixelColour(x, y).getARGB() & 0xFFFFFFu) != 0)
                 return true;
     return false;
 }
@@ -38,11 +49,14 @@ bool ShowsPaint(const juce::Image& image)
 bool ShowsColour(const juce::Image& image, const juce::Rectangle<int>& area, juce::Colour colour)
 {
     const juce::Rectangle<int> inside = area.getIntersection(image.getBounds());
+    if (!image.isValid() || inside.isEmpty())
+        return false;
     const auto near = [](juce::uint8 a, juce::uint8 b) { return std::abs(int(a) - int(b)) <= 8; };
+    const juce::Image::BitmapData pixels(image, juce::Image::BitmapData::readOnly);
     for (int y = inside.getY(); y < inside.getBottom(); ++y)
         for (int x = inside.getX(); x < inside.getRight(); ++x)
         {
-            const juce::Colour pixel = image.getPixelAt(x, y);
+            const juce::Colour pixel = pixels.getPixelColour(x, y);
             if (near(pixel.getRed(), colour.getRed()) && near(pixel.getGreen(), colour.getGreen()) &&
                 near(pixel.getBlue(), colour.getBlue()))
                 return true;
@@ -54,9 +68,22 @@ bool Differs(const juce::Image& a, const juce::Image& b)
 {
     if (a.getBounds() != b.getBounds())
         return true;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
+    if (!a.isValid() || !b.isValid())
+        return a.isValid() != b.isValid();
+    const juce::Image::BitmapData first(a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData second(b, juce::Image::BitmapData::readOnly);
+    // Rows of the same format are the same pixels exactly when their bytes are.
+    if (first.pixelFormat == second.pixelFormat && first.pixelStride == second.pixelStride)
+    {
+        const size_t rowBytes = static_cast<size_t>(first.width) * static_cast<size_t>(first.pixelStride);
+        for (int y = 0; y < first.height; ++y)
+            if (std::memcmp(first.getLinePointer(y), second.getLinePointer(y), rowBytes) != 0)
+                return true;
+        return false;
+    }
+    for (int y = 0; y < first.height; ++y)
+        for (int x = 0; x < first.width; ++x)
+            if (first.getPixelColour(x, y) != second.getPixelColour(x, y))
                 return true;
     return false;
 }
@@ -97,20 +124,27 @@ private:
     juce::Array<juce::AudioProcessorParameter*> mParameters;
 };
 
-// The window's pixels once they stay the same for a few turns of the loop (at most 30 s).
+// The window's pixels once they stay the same for a few turns of the loop and 300 ms (at most
+// 30 s).
 juce::Image ReadSettled(ScreenReader& reader, juce::MessageManager& messages, void* target,
                         const juce::Rectangle<int>& area, bool& ran, juce::String& error)
 {
     juce::Image image;
     juce::Image last;
     int stableTurns = 0;
-    const juce::uint32 end = juce::Time::getMillisecondCounter() + kPaintDeadlineMilliseconds;
-    while (ran && stableTurns < kStableTurns && juce::Time::getMillisecondCounter() < end)
+    juce::uint32 stableSince = juce::Time::getMillisecondCounter();
+    const juce::uint32 end = stableSince + kPaintDeadlineMilliseconds;
+    while (ran &&
+           (stableTurns < kStableTurns || juce::Time::getMillisecondCounter() - stableSince < kStableMilliseconds) &&
+           juce::Time::getMillisecondCounter() < end)
     {
         image = reader.Read(target, area, error);
         if (!image.isValid())
             return image;
-        stableTurns = last.isValid() && !Differs(image, last) ? stableTurns + 1 : 0;
+        const bool same = last.isValid() && !Differs(image, last);
+        stableTurns = same ? stableTurns + 1 : 0;
+        if (!same)
+            stableSince = juce::Time::getMillisecondCounter();
         last = image;
         ran = messages.runDispatchLoopUntil(kPaintTurnMilliseconds);
     }
@@ -337,15 +371,17 @@ SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::
     if (ran && hoverAt && image.isValid())
     {
         // What pointing there shows: the loop runs until the window has changed and then
-        // stays the same for a few turns (the pointer's effects are painted, not half-way).
+        // stays the same for a few turns and 300 ms (the pointer's effects are painted, not
+        // half-way).
         if (!reader.MovePointer(window->getWindowHandle(), *hoverAt, shot.mError) ||
             (press && !reader.SetLeftButton(true, shot.mError)))
             image = {};
         const juce::Image before = image;
         juce::Image last = image;
         int stableTurns = 0;
+        juce::uint32 stableSince = juce::Time::getMillisecondCounter();
         bool changed = false;
-        const juce::uint32 end = juce::Time::getMillisecondCounter() + kPaintDeadlineMilliseconds;
+        const juce::uint32 end = stableSince + kPaintDeadlineMilliseconds;
         while (image.isValid() && juce::Time::getMillisecondCounter() < end)
         {
             ran = messages.runDispatchLoopUntil(kPaintTurnMilliseconds);
@@ -355,9 +391,16 @@ SScreenshot TakeEditorScreenshot(juce::AudioPluginInstance& plugin, const juce::
             if (!image.isValid())
                 break;
             changed = changed || Differs(image, before);
-            stableTurns = Differs(image, last) ? 0 : stableTurns + 1;
+            if (Differs(image, last))
+            {
+                stableTurns = 0;
+                stableSince = juce::Time::getMillisecondCounter();
+            }
+            else
+                ++stableTurns;
             last = image;
-            if (changed && stableTurns >= kStableTurns)
+            if (changed && stableTurns >= kStableTurns &&
+                juce::Time::getMillisecondCounter() - stableSince >= kStableMilliseconds)
                 break;
         }
         // Released while the editor is still there to hear it: a key must not stay held.

@@ -5,7 +5,9 @@
 #include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace DemoHost
 {
@@ -22,17 +24,36 @@ juce::String DisplayName()
     return name != nullptr ? juce::String(name) : juce::String();
 }
 
-// One channel of a pixel, scaled to 8 bits from wherever its mask puts it.
-juce::uint8 Channel(unsigned long pixel, unsigned long mask)
+// One channel of a pixel, scaled to 8 bits from wherever its mask puts it: the mask's shift and
+// range found once per image, not once per pixel.
+class Channel
 {
-    if (mask == 0)
-        return 0;
-    int shift = 0;
-    while (((mask >> shift) & 1u) == 0)
-        ++shift;
-    const unsigned long maximum = mask >> shift;
-    return static_cast<juce::uint8>((((pixel & mask) >> shift) * 255u + maximum / 2) / maximum);
-}
+public:
+    explicit Channel(unsigned long mask) : mMask(mask)
+    {
+        if (mask == 0)
+            return;
+        while (((mask >> mShift) & 1u) == 0)
+            ++mShift;
+        mMaximum = mask >> mShift;
+    }
+
+    juce::uint8 Of(unsigned long pixel) const
+    {
+        if (mMask == 0)
+            return 0;
+        const unsigned long value = (pixel & mMask) >> mShift;
+        // Eight bits (the usual 24-bit visual) scale to themselves.
+        if (mMaximum == 255u)
+            return static_cast<juce::uint8>(value);
+        return static_cast<juce::uint8>((value * 255u + mMaximum / 2) / mMaximum);
+    }
+
+private:
+    unsigned long mMask;
+    int mShift = 0;
+    unsigned long mMaximum = 1;
+};
 
 juce::String Text(const juce::Rectangle<int>& area)
 {
@@ -298,14 +319,32 @@ juce::Image ScreenReader::Read(void* nativeWindow, const juce::Rectangle<int>& a
     }
     juce::Image image(juce::Image::RGB, area.getWidth(), area.getHeight(), false);
     juce::Image::BitmapData target(image, juce::Image::BitmapData::writeOnly);
+    const Channel red(pixels->red_mask);
+    const Channel green(pixels->green_mask);
+    const Channel blue(pixels->blue_mask);
+    // 32-bit pixels in the host's byte order (what the server gives on this machine) read straight
+    // from the rows; any other layout through Xlib's own reader.
+    const bool directPixels =
+        pixels->bits_per_pixel == 32 && pixels->byte_order == LSBFirst && !juce::ByteOrder::isBigEndian();
     for (int row = 0; row < area.getHeight(); ++row)
+    {
+        const char* source = pixels->data + static_cast<ptrdiff_t>(row) * pixels->bytes_per_line;
+        juce::uint8* line = target.getLinePointer(row);
         for (int column = 0; column < area.getWidth(); ++column)
         {
-            const unsigned long pixel = XGetPixel(pixels.get(), column, row);
-            target.setPixelColour(column, row,
-                                  juce::Colour(Channel(pixel, pixels->red_mask), Channel(pixel, pixels->green_mask),
-                                               Channel(pixel, pixels->blue_mask)));
+            unsigned long pixel = 0;
+            if (directPixels)
+            {
+                std::uint32_t word = 0;
+                std::memcpy(&word, source + static_cast<ptrdiff_t>(column) * 4, sizeof word);
+                pixel = word;
+            }
+            else
+                pixel = XGetPixel(pixels.get(), column, row);
+            reinterpret_cast<juce::PixelRGB*>(line + static_cast<ptrdiff_t>(column) * target.pixelStride)
+                ->setARGB(0xFF, red.Of(pixel), green.Of(pixel), blue.Of(pixel));
         }
+    }
     return image;
 }
 

@@ -2335,13 +2335,18 @@ TEST(EditorInHost, APresetDraggedOntoAPlaylistHeaderBecomesItsFirstEntryNeedsDis
     ASSERT_TRUE(noticed.isValid());
     EXPECT_TRUE(noticeShown(noticed)) << "the notice about the copy";
 
+    const auto livePlaylist = [](const juce::String& concert) {
+        return concert.fromFirstOccurrenceOf("name=\"Live\"", false, false)
+            .upToFirstOccurrenceOf("</playlist>", false, false);
+    };
     std::unique_ptr<SEmptyLiveHome> home;
     juce::Image chosen;
     for (int run = 0; run < 4; ++run)
     {
         home = std::make_unique<SEmptyLiveHome>();
         chosen = ShootInHome(*home, installed.mBundle, {browse, liveProject, drag, ok, newRow}, {});
-        if (!chosen.isValid() || rowSelected(chosen))
+        // Also made again when the drag took the row before the scan had put "Sub Bass" there.
+        if (!chosen.isValid() || (rowSelected(chosen) && livePlaylist(home->Concert()).contains("Sub Bass")))
             break;
     }
     ASSERT_TRUE(chosen.isValid());
@@ -2351,8 +2356,7 @@ TEST(EditorInHost, APresetDraggedOntoAPlaylistHeaderBecomesItsFirstEntryNeedsDis
     EXPECT_TRUE(NearColour(chosen.getPixelAt(columnX + 60, columnY + rowH / 2), c.Colour("BG_BROWSER")))
         << "the header's name in the rows' font";
     const juce::String concert = home->Concert();
-    const juce::String live = concert.fromFirstOccurrenceOf("name=\"Live\"", false, false)
-                                  .upToFirstOccurrenceOf("</playlist>", false, false);
+    const juce::String live = livePlaylist(concert);
     EXPECT_EQ(juce::StringArray::fromTokens(live, "<", "").size() - 1, 1) << concert;
     EXPECT_TRUE(live.contains("Sub Bass")) << concert;
 }
