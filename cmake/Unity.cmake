@@ -15,9 +15,8 @@ option(VEXO_UNITY "Compile the libraries, test programs and benchmarks in unity 
 set(VEXO_UNITY_BATCH_SIZE 16 CACHE STRING "Source files per unity batch")
 # The test programs' files are mostly GoogleTest's and the headers' templates, instantiated again
 # in each batch and compiled unoptimised: two batches of 16 merged into one compile in about two
-# thirds of their time, two of 32 in a sixteenth less, where a library's batch, its time mostly
-# the optimiser's, gains little.
-set(VEXO_TEST_UNITY_BATCH_SIZE 64 CACHE STRING "Source files per unity batch of a test program")
+# thirds of their time, where a library's batch, its time mostly the optimiser's, gains little.
+set(VEXO_TEST_UNITY_BATCH_SIZE 32 CACHE STRING "Source files per unity batch of a test program")
 
 # vexo_unity(<target> <sources root> <file>...): batches <target>'s sources, except the given
 # files (relative to <sources root>). VEXO_UNITY_TARGET_BATCH_SIZE, when set in the caller's
