@@ -15,10 +15,10 @@ int ReportXError(::Display* display, XErrorEvent* event)
     const juce::XWindowSystem* system = juce::XWindowSystem::getInstanceWithoutCreating();
     const bool toolkits = system != nullptr && system->getDisplay() == display;
     // A plain write: the handler runs inside Xlib, which must not be entered again from here.
-    std::fprintf(stderr, "vexo_demo_host: X error %d on request %d.%d for resource 0x%lx (%s)\n",
+    std::fprintf(stderr, "X error %d on request %d.%d for resource 0x%lx (%s)\n",
                  static_cast<int>(event->error_code), static_cast<int>(event->request_code),
                  static_cast<int>(event->minor_code), static_cast<unsigned long>(event->resourceid),
-                 toolkits ? "the host toolkit's connection" : "another connection of the process");
+                 toolkits ? "the hosting toolkit's connection" : "another connection of the process");
     std::fflush(stderr);
     return 0;
 }

@@ -166,19 +166,9 @@ protected:
     {
         const juce::Image before = AreaAt(redrawn);
         MoveTo(at);
-        EXPECT_TRUE(TestWaits::PumpUntil([&] { return !SamePixels(AreaAt(redrawn), before); }))
+        EXPECT_TRUE(TestWaits::PumpUntil([&] { return !PixelChecks::SamePixels(AreaAt(redrawn), before); }))
             << at.x << "," << at.y << " drawn under the pointer; " << KeepPicture("under-pointer");
         Press();
-    }
-    static bool SamePixels(const juce::Image& a, const juce::Image& b)
-    {
-        if (a.getBounds() != b.getBounds())
-            return false;
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
-                    return false;
-        return true;
     }
     // The left button down and up where the pointer is; each reaches the server in turn.
     void Press()
