@@ -21,4 +21,16 @@ inline ::testing::AssertionResult NearColour(juce::Colour seen, juce::Colour exp
                                          << expected.toDisplayString(false) << " (each channel within "
                                          << tolerance << ")";
 }
+
+// Whether two images hold the same pixels.
+inline bool SamePixels(const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
+                return false;
+    return true;
+}
 } // namespace PixelChecks

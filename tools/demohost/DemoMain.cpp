@@ -18,6 +18,7 @@
 #include "StateRoundTrip.h"
 #include "WavOutput.h"
 #include "WindowPixels.h"
+#include "XErrorReport.h"
 
 #include <juce_events/juce_events.h>
 
@@ -237,6 +238,7 @@ int main(int argc, char* argv[])
 
     // JUCE's message manager for the host's side; the plug-in and its module go before it does.
     juce::ScopedJuceInitialiser_GUI juce;
+    DemoHost::InstallXErrorReport();
     if (options->mWriteUserMidiConfig)
         return WriteUserMidiConfiguration(options->mPlugin);
     if (options->mSelfTest)

@@ -43,7 +43,7 @@ protected:
                                  "PRL_HEADER_TOP", "PRL_FEATURED_LEFT", "PRL_BUTTON_SIDE", "PRL_COL_1", "SEARCH_W",
                                  "SEARCH_H", "CLEAR_SIDE", "INFO_LEFT", "INFO_W", "PRL_HEAD_SIZE"})
             ASSERT_EQ(mLayout->mNumbers.count(name), 1u) << "the layout defines no " << name;
-        for (const char* name : {"BG_BROWSER", "BG_RESULT_ACTIVE", "INK_BRIGHT", "ACCENT"})
+        for (const char* name : {"BG_BROWSER", "BG_RESULT_ACTIVE", "BG_RESULT_HOVER", "INK_BRIGHT", "ACCENT"})
             ASSERT_EQ(mLayout->mColours.count(name), 1u) << "the layout defines no colour " << name;
         for (const std::string& name : FactoryNames())
             mNames.push_back(name);
@@ -132,19 +132,51 @@ protected:
 
     // ---- The hand ----
     void* Window() const { return mWindow->getWindowHandle(); }
+    // The pointer at that point of the window, as the server has it; the loop has run meanwhile,
+    // so the editor has read what came before. Where the editor shows the pointer's arrival (a
+    // row drawn as under the pointer) a test waits for that too: the editor reads its own
+    // connection on its own turns.
     void MoveTo(juce::Point<int> at)
     {
         mPointer.MoveTo(Window(), at.x, at.y);
-        TestWaits::PumpFor(60);
+        EXPECT_TRUE(TestWaits::PumpUntil([&] { return mPointer.IsAt(Window(), at.x, at.y); }))
+            << "the pointer reached " << at.x << "," << at.y;
+        TestWaits::PumpQueued();
     }
     void Click(juce::Point<int> at)
     {
         // The pointer arrives first, as a hand's would: the editor sees it enter.
         MoveTo(at);
+        Press();
+    }
+    // A click on a row of the list, pressed once the list draws the row as the one under the
+    // pointer (or as the selected row, which it stays): the press then lands on the row the
+    // editor has under the pointer, whatever the load.
+    void ClickRow(int row)
+    {
+        MoveTo(Row(row));
+        EXPECT_TRUE(TestWaits::PumpUntil([&] { return RowShownHovered(row) || RowShownActive(row); }))
+            << "row " << row << " drawn under the pointer; " << KeepPicture("row-under-pointer");
+        Press();
+    }
+    // A click on what shows the pointer's arrival by drawing itself anew (a menu's item, which
+    // the menu highlights under the pointer and triggers on release only then): pressed once
+    // that area of the window has changed.
+    void ClickOnceRedrawn(juce::Point<int> at, const juce::Rectangle<int>& redrawn)
+    {
+        const juce::Image before = AreaAt(redrawn);
+        MoveTo(at);
+        EXPECT_TRUE(TestWaits::PumpUntil([&] { return !PixelChecks::SamePixels(AreaAt(redrawn), before); }))
+            << at.x << "," << at.y << " drawn under the pointer; " << KeepPicture("under-pointer");
+        Press();
+    }
+    // The left button down and up where the pointer is; each reaches the server in turn.
+    void Press()
+    {
         mPointer.Button(true);
-        TestWaits::PumpFor(40);
+        TestWaits::PumpQueued();
         mPointer.Button(false);
-        TestWaits::PumpFor(40);
+        TestWaits::PumpQueued();
     }
     // "S" is typed with shift; "{Down}" is the key of that name.
     void Type(const juce::String& keys)
@@ -263,11 +295,13 @@ protected:
     }
 
     // Whether the box's row at that place (0 its top row) is drawn as the selected row.
-    bool RowShownActive(int shownRow)
+    bool RowShownActive(int shownRow) { return RowShownIn(shownRow, "BG_RESULT_ACTIVE"); }
+    // Whether it is drawn as the row under the pointer.
+    bool RowShownHovered(int shownRow) { return RowShownIn(shownRow, "BG_RESULT_HOVER"); }
+    bool RowShownIn(int shownRow, const char* colour)
     {
         const juce::Point<int> at = At(ListX() + 4, ListY() + (shownRow + 0.5) * N("PRL_PITCH"));
-        return ListBox().contains(at) &&
-               PixelChecks::NearColour(PixelAt(at.x, at.y), C().Colour("BG_RESULT_ACTIVE"), 4);
+        return ListBox().contains(at) && PixelChecks::NearColour(PixelAt(at.x, at.y), C().Colour(colour), 4);
     }
 
     // The list shown from its first row as a user's wheel brings it back: notches over the rows
@@ -309,7 +343,7 @@ protected:
         std::vector<std::string> walked;
         const std::string before = LoadedName();
         ShowTheListsTop();
-        Click(Row(0));
+        ClickRow(0);
         if (!TestWaits::PumpUntil([&] { return LoadedName() != before; }, std::chrono::seconds(20)))
         {
             ADD_FAILURE() << "the first row's preset was not loaded";

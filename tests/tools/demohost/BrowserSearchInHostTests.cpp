@@ -112,7 +112,7 @@ TEST_F(BrowserSearchInHostTest, TypedTextNarrowsTheResultsInRankedOrderAndTheCle
     ASSERT_NO_FATAL_FAILURE(ShowTheListsTop());
     for (const int row : {2, 1})
     {
-        Click(Row(row));
+        ClickRow(row);
         EXPECT_TRUE(WaitLoaded(all[static_cast<size_t>(row)]))
             << "row " << row << " shows " << all[static_cast<size_t>(row)] << ": " << LoadedName();
     }

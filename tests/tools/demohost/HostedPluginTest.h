@@ -6,6 +6,7 @@
 #include "FirstStartSeed.h"
 #include "MessagePump.h"
 #include "PluginLoader.h"
+#include "XErrorReport.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -36,6 +37,8 @@ protected:
         setenv("XDG_CONFIG_HOME", (mHome / ".config").c_str(), 1);
         SeedNoFirstStartTour(ProductDataFolderIn(mHome / ".local/share"));
         mJuce = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+        // The process hosts the plug-in as the demo host does, with the same X error handler.
+        InstallXErrorReport();
     }
 
     void TearDown() override

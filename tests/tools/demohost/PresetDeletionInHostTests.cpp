@@ -113,7 +113,8 @@ protected:
     // The third item of the user's menu: "Delete Preset", after "Save" and "Save As".
     bool AskToDelete(const juce::Rectangle<int>& menu)
     {
-        Click(juce::Point<int>(menu.getX() + menu.getWidth() / 3, menu.getY() + menu.getHeight() * 5 / 6));
+        const juce::Point<int> item(menu.getX() + menu.getWidth() / 3, menu.getY() + menu.getHeight() * 5 / 6);
+        ClickOnceRedrawn(item, {menu.getX() + 4, item.y - 2, menu.getWidth() - 8, 5});
         return TestWaits::PumpUntil([&] { return PopupShown(); });
     }
 };
@@ -139,7 +140,7 @@ TEST_F(PresetDeletionInHostTest, AUserPresetGoesAfterTheQuestionAndAFactoryPrese
                                 : std::string();
     ASSERT_FALSE(key.empty());
 
-    Click(Row(doomedRow));
+    ClickRow(doomedRow);
     ASSERT_TRUE(WaitLoaded("Aardwolf Pad")) << LoadedName();
     const juce::Rectangle<int> userMenu = OpenInfoMenu();
     ASSERT_FALSE(userMenu.isEmpty()) << "the viewer's menu opened; " << KeepPicture("info-menu");
@@ -171,7 +172,7 @@ TEST_F(PresetDeletionInHostTest, AUserPresetGoesAfterTheQuestionAndAFactoryPrese
     remaining.erase(remaining.begin() + doomedRow);
     mNames.erase(std::find(mNames.begin(), mNames.end(), "Aardwolf Pad"));
     EXPECT_TRUE(WaitLoaded(remaining[0])) << LoadedName();
-    Click(Row(doomedRow));
+    ClickRow(doomedRow);
     EXPECT_TRUE(WaitLoaded(remaining[static_cast<size_t>(doomedRow)])) << LoadedName();
 
     // A factory preset, the one now below "Aardvark Pad": its menu holds "Save As" alone.

@@ -30,7 +30,7 @@ TEST_F(ResultListScrollInHostTest, ThirtyDownsFromTheFirstRowSelectAndLoadTheThi
     const juce::Rectangle<int> strip = ScrollBarStrip();
     ASSERT_GT(static_cast<double>(order.size()) * N("PRL_PITCH"), N("PRL_BODY_H")) << "more rows than the box holds";
 
-    Click(Row(0));
+    ClickRow(0);
     ASSERT_TRUE(WaitLoaded(order[0])) << LoadedName();
     // The bar's thumb at the top of its strip: the colour there, which the strip's foot lacks.
     const int middle = strip.getCentreX();

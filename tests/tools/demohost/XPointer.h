@@ -43,6 +43,21 @@ public:
         XTestFakeMotionEvent(mDisplay, DefaultScreen(mDisplay), rootX, rootY, CurrentTime);
         XFlush(mDisplay);
     }
+    // Whether the server has the pointer at (x, y) of the window: it has taken every motion
+    // asked for before (the requests of one connection are served in order).
+    bool IsAt(void* nativeWindow, int x, int y)
+    {
+        const auto window = static_cast<::Window>(reinterpret_cast<uintptr_t>(nativeWindow));
+        ::Window root = 0;
+        ::Window child = 0;
+        int rootX = 0;
+        int rootY = 0;
+        int windowX = 0;
+        int windowY = 0;
+        unsigned int mask = 0;
+        return XQueryPointer(mDisplay, window, &root, &child, &rootX, &rootY, &windowX, &windowY, &mask) != 0 &&
+               windowX == x && windowY == y;
+    }
     void Button(bool down)
     {
         XTestFakeButtonEvent(mDisplay, Button1, down ? True : False, CurrentTime);

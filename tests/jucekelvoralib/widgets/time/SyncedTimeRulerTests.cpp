@@ -2,6 +2,7 @@
 // the division parameter, the switch between plain time and the grid, and the layouts the
 // factory refuses.
 #include "TimeRulerTestSupport.h"
+#include "tests/support/PixelChecks.h"
 
 #include <cmath>
 
@@ -37,16 +38,6 @@ protected:
         DisplayTest::SDisplayParam& param = Param(id);
         param.mValue = (static_cast<float>(index) + 0.5f) / static_cast<float>(param.mItems.size());
         dynamic_cast<UI::IViewControlled*>(mRuler.get())->OnParamValueChanged(id);
-    }
-    static bool Same(const juce::Image& a, const juce::Image& b)
-    {
-        if (a.getBounds() != b.getBounds())
-            return false;
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
-                    return false;
-        return true;
     }
 };
 
@@ -164,14 +155,14 @@ TEST_F(SyncedRuler, TheSwitchTurnsPlainTimeIntoTheGrid)
         400, 40, &SyncedTimeRuler::Create);
     ASSERT_NE(ruler, nullptr);
     EXPECT_FALSE(ruler->IsSynced());
-    EXPECT_TRUE(Same(Snapshot(*ruler), plainShot)) << "index 0: the plain ruler of the length";
+    EXPECT_TRUE(PixelChecks::SamePixels(Snapshot(*ruler), plainShot)) << "index 0: the plain ruler of the length";
 
     SetIndex(kOther, 1);
     EXPECT_FALSE(ruler->IsSynced()) << "only the first parameter switches";
     SetIndex(kSync, 1);
     ASSERT_TRUE(ruler->IsSynced());
     const juce::Image grid = Snapshot(*ruler);
-    EXPECT_FALSE(Same(grid, plainShot));
+    EXPECT_FALSE(PixelChecks::SamePixels(grid, plainShot));
     EXPECT_NEAR(grid.getPixelAt(100, 30).getAlpha(), 127, 1) << "the second bar's grid line";
 
     // An editor opened with the switch on shows the grid at once.
