@@ -5,6 +5,7 @@
 // and the lists the views read.
 
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserModel.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/Database.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/SqlFragment.h"
 
 #include <array>
@@ -56,6 +57,13 @@ struct SCategoryLists
     std::set<std::string> mAvailableValues;
 };
 
+// Statements with their values, and the rows each gave.
+struct SLookupAnswers
+{
+    static std::string Key(const std::string& sql, const SqlValues& values);
+    std::map<std::string, Database::Rows> mRows;
+};
+
 struct SFirstLists
 {
     SListState mState;
@@ -67,5 +75,7 @@ struct SFirstLists
     SSqlFragment mFilterQuery;
     // The current preset's file; empty when it has none in the library.
     std::string mCurrentPresetPath;
+    // What the views' first update asks about that preset.
+    SLookupAnswers mLookups;
 };
 } // namespace JuceKelvoraLib

@@ -91,7 +91,12 @@ std::unique_ptr<SFirstLists> PresetBrowserController::ReadFirstLists(const SList
     auto lists = std::make_unique<SFirstLists>();
     lists->mState = state;
     if (state.mCurrentPreset.mInstrumentIndex != 0)
+    {
+        reader->mLookupRecord = &lists->mLookups;
         lists->mCurrentPresetPath = reader->FindPresetFilePath(state.mCurrentPreset, true);
+        RecordPresetLookups(*reader, state.mCurrentPreset);
+        reader->mLookupRecord = nullptr;
+    }
     // The filters' set-up read the descriptions; without a view the refilter reads only the
     // result rows.
     reader->UpdateSmartFilledControllers(true);
@@ -117,6 +122,13 @@ bool PresetBrowserController::TakeFirstLists(std::unique_ptr<SFirstLists> lists)
     if (lists == nullptr || !mInitialListsPending || lists->mState != CaptureListState())
         return false;
     mInitialListsPending = false;
+    // The views' updates in this step find the edited preset's lookups in the record.
+    struct SAnswersInScope
+    {
+        const SLookupAnswers*& mAnswers;
+        ~SAnswersInScope() { mAnswers = nullptr; }
+    } answersInScope{mLookupAnswers};
+    mLookupAnswers = &lists->mLookups;
     mDescriptionsPending = false;
     const std::array<SmartFilledController*, 8> controllers = GetFilterControllers();
     for (size_t i = 0; i < controllers.size(); ++i)
@@ -161,7 +173,25 @@ bool PresetBrowserController::TakeFirstLists(std::unique_ptr<SFirstLists> lists)
         controller->UpdateComponent();
     RebuildBrowseTree();
     Refilter(false, true);
+    RunCallsWhenListsArrive();
     return true;
+}
+
+void PresetBrowserController::RunCallsWhenListsArrive()
+{
+    std::vector<std::function<void()>> calls;
+    calls.swap(mCallsWhenListsArrive);
+    for (const std::function<void()>& call : calls)
+    {
+        try
+        {
+            call();
+        }
+        catch (const std::exception& error)
+        {
+            LogDatabase(CLog::kError, "A view's update after the first lists failed: ", error.what());
+        }
+    }
 }
 
 void PresetBrowserController::PublishListState()
