@@ -16,6 +16,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,34 +34,6 @@ std::string Joined(const std::vector<std::string>& calls)
     for (const std::string& call : calls)
         text += "\n  " + call;
     return text;
-}
-
-// The edited preset's own lookups, which the info viewer and the toolbar still make when the
-// lists arrive: its path, its type, subtype and bank keys, its row, characteristics and tags.
-bool IsEditedPresetLookup(const std::string& call)
-{
-    static const char* const kLookups[] = {
-        "SELECT file_path FROM Preset_Id pi INNER JOIN Packs p ON",
-        "SELECT key_id FROM Types_V2 WHERE name = ?",
-        "SELECT key_id FROM Subtypes_V2 WHERE name = ?",
-        "SELECT key_id FROM Packs WHERE name = ?",
-        "SELECT pi.key_id FROM Preset_Id pi INNER JOIN Packs p ON",
-        "SELECT DISTINCT c.name, ct.name FROM Characteristics c",
-        "SELECT DISTINCT ta.name FROM Tags ta",
-    };
-    for (const char* lookup : kLookups)
-        if (call.rfind(lookup, 0) == 0)
-            return true;
-    return false;
-}
-
-std::vector<std::string> ListCalls(const std::vector<std::string>& calls)
-{
-    std::vector<std::string> lists;
-    for (const std::string& call : calls)
-        if (!IsEditedPresetLookup(call))
-            lists.push_back(call);
-    return lists;
 }
 
 // The factory presets the bundle ships (one file each under the instrument's folder).
@@ -94,9 +67,11 @@ protected:
             if (list == nullptr)
                 return frameCalls;
             const size_t presets = ShippedPresetCount();
-            // Every instance's calls count until this one's rows show, none after.
-            RecordEnds() = [list, presets] { return list->GetRowCount() == presets; };
-            EXPECT_TRUE(TestWaits::PumpUntil([&] { return list->GetRowCount() == presets; }))
+            // Every instance's calls count until this one's rows show, with the views' update
+            // in the same step, none after.
+            auto shown = std::make_shared<bool>(false);
+            RecordEnds() = [shown] { return *shown; };
+            EXPECT_TRUE(TestWaits::PumpUntil([&] { return *shown = list->GetRowCount() == presets; }))
                 << list->GetRowCount() << " rows for " << presets << " presets";
             *untilLists = record.Calls();
         }
@@ -165,14 +140,13 @@ TEST_F(ProductEditorDatabaseTest, TheFirstOpeningInAFreshHomeRunsNoStatementOnTh
     ListsArriveAndAClickedPresetLoads();
 }
 
-// The descriptions, the value lists, the result rows and the playlists' import until the
-// lists show the library.
+// The descriptions, the value lists, the result rows and the edited preset's lookups until
+// the lists show the library.
 TEST_F(ProductEditorDatabaseTest, TheFirstListsInAFreshHomeAreReadOffTheMessageThread)
 {
     std::vector<std::string> untilLists;
     OpenEditorToFirstFrame(&untilLists);
-    const std::vector<std::string> calls = ListCalls(untilLists);
-    EXPECT_TRUE(calls.empty()) << calls.size() << " calls:" << Joined(calls);
+    EXPECT_TRUE(untilLists.empty()) << untilLists.size() << " calls:" << Joined(untilLists);
     ListsArriveAndAClickedPresetLoads();
 }
 
@@ -193,8 +167,7 @@ TEST_F(ProductEditorDatabaseTest, AnOpeningOverAnExistingLibraryRunsNoStatementO
     std::vector<std::string> untilLists;
     const std::vector<std::string> calls = OpenEditorToFirstFrame(&untilLists);
     EXPECT_TRUE(calls.empty()) << calls.size() << " calls:" << Joined(calls);
-    const std::vector<std::string> listCalls = ListCalls(untilLists);
-    EXPECT_TRUE(listCalls.empty()) << listCalls.size() << " calls:" << Joined(listCalls);
+    EXPECT_TRUE(untilLists.empty()) << untilLists.size() << " calls:" << Joined(untilLists);
     ListsArriveAndAClickedPresetLoads();
 
     CloseEditor();
