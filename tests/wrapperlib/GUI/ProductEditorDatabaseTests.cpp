@@ -8,6 +8,7 @@
 
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/Database.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetBrowserResultList.h"
 #include "jucekelvoralib/src/widgets/panels/ZoomableComponent.h"
 
@@ -17,6 +18,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -50,8 +52,10 @@ class ProductEditorDatabaseTest : public ProductLayoutSupport::ProductEditorHost
 {
 protected:
     // createView, what it queued, and the editor's first frame (painted into an image).
-    // untilLists: the calls until the result list shows the library's presets.
-    std::vector<std::string> OpenEditorToFirstFrame(std::vector<std::string>* untilLists = nullptr)
+    // untilLists: the calls until the result list shows the library's presets; untilImport:
+    // the calls after that until the playlists' import ran.
+    std::vector<std::string> OpenEditorToFirstFrame(std::vector<std::string>* untilLists = nullptr,
+                                                    std::vector<std::string>* untilImport = nullptr)
     {
         const MessageThreadCallRecord record;
         mView = mController->createView("editor");
@@ -74,6 +78,19 @@ protected:
             EXPECT_TRUE(TestWaits::PumpUntil([&] { return *shown = list->GetRowCount() == presets; }))
                 << list->GetRowCount() << " rows for " << presets << " presets";
             *untilLists = record.Calls();
+            if (untilImport != nullptr)
+            {
+                RecordEnds() = nullptr;
+                {
+                    const std::lock_guard<std::mutex> lock(DatabaseCallsTest::CallsMutex());
+                    DatabaseCallsTest::MessageThreadCalls().clear();
+                }
+                auto* playlists = Browser().GetPlaylistControllerObject();
+                EXPECT_NE(playlists, nullptr);
+                if (playlists != nullptr)
+                    EXPECT_TRUE(TestWaits::PumpUntil([&] { return playlists->GetImportCount() > 0; }));
+                *untilImport = record.Calls();
+            }
         }
         return frameCalls;
     }
@@ -141,12 +158,16 @@ TEST_F(ProductEditorDatabaseTest, TheFirstOpeningInAFreshHomeRunsNoStatementOnTh
 }
 
 // The descriptions, the value lists, the result rows and the edited preset's lookups until
-// the lists show the library.
+// the lists show the library; then the playlists' import opens no connection.
 TEST_F(ProductEditorDatabaseTest, TheFirstListsInAFreshHomeAreReadOffTheMessageThread)
 {
     std::vector<std::string> untilLists;
-    OpenEditorToFirstFrame(&untilLists);
+    std::vector<std::string> untilImport;
+    OpenEditorToFirstFrame(&untilLists, &untilImport);
     EXPECT_TRUE(untilLists.empty()) << untilLists.size() << " calls:" << Joined(untilLists);
+    // The playlists' import that follows finds their connection opened with the lists.
+    for (const std::string& call : untilImport)
+        EXPECT_NE(call.rfind("open ", 0), 0u) << Joined(untilImport);
     ListsArriveAndAClickedPresetLoads();
 }
 

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -43,6 +44,9 @@ struct SListState
     // The main slot's current preset, whose path the reader looks up (not compared: a preset
     // applied later is looked up when the lists are taken).
     PresetDataId mCurrentPreset;
+    // The playlists have no connection yet: the reader opens theirs for the import that
+    // follows the lists (not compared).
+    bool mOpensPlaylists = false;
 
     bool operator==(const SListState& other) const;
     bool operator!=(const SListState& other) const { return !(*this == other); }
@@ -77,5 +81,6 @@ struct SFirstLists
     std::string mCurrentPresetPath;
     // What the views' first update asks about that preset.
     SLookupAnswers mLookups;
+    std::unique_ptr<Database> mPlaylistDatabase;
 };
 } // namespace JuceKelvoraLib

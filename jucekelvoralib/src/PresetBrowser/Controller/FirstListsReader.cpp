@@ -5,6 +5,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 
 #include "jucekelvoralib/src/PresetBrowser/Database/DatabaseLog.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 
 namespace JuceKelvoraLib
 {
@@ -46,6 +47,7 @@ SListState PresetBrowserController::CaptureListState()
     state.mInstrumentKey = mInstrumentKey;
     // The current preset is selected when the lists come, whether or not it was applied yet.
     state.mCurrentPreset = GetCurrentPresetId();
+    state.mOpensPlaylists = mPlaylistController != nullptr && !mPlaylistController->HasDatabase();
     return state;
 }
 
@@ -114,6 +116,18 @@ std::unique_ptr<SFirstLists> PresetBrowserController::ReadFirstLists(const SList
     lists->mDesignerCounts = std::move(reader->mDesignersController.mDesignerCounts);
     lists->mEntries = std::move(reader->mModel.mEntries);
     lists->mFilterQuery = std::move(reader->mLastFilterQuery);
+    if (state.mOpensPlaylists)
+    {
+        try
+        {
+            lists->mPlaylistDatabase = PlaylistController::OpenDatabase(mDatabaseFilePath);
+        }
+        catch (const std::exception& error)
+        {
+            // The import opens it then, as before.
+            LogDatabase(CLog::kError, "The playlists' connection could not be opened with the lists: ", error.what());
+        }
+    }
     return lists;
 }
 
@@ -144,6 +158,8 @@ bool PresetBrowserController::TakeFirstLists(std::unique_ptr<SFirstLists> lists)
     mDesignersController.mDesignerCounts = std::move(lists->mDesignerCounts);
     mModel.mEntries = std::move(lists->mEntries);
     mLastFilterQuery = std::move(lists->mFilterQuery);
+    if (mPlaylistController != nullptr)
+        mPlaylistController->AdoptDatabase(std::move(lists->mPlaylistDatabase));
     if (mSelectCurrentWhenPrepared)
     {
         mSelectCurrentWhenPrepared = false;
