@@ -93,13 +93,11 @@ void PresetBrowserController::RecordPresetLookups(PresetBrowserController& reade
         reader.FindEditedPresetKey(std::string(), preset.mPack, preset.mInstrumentIndex, preset.mName,
                                    preset.mFactory, preset.mHideInBrowser != 0);
     selection.mFields.presetKeys.push_back(key);
+    // A preset without a row asks no characteristics, but its tags all the same.
     std::map<std::string, std::vector<std::string>> characteristics;
-    if (!key.empty())
-    {
-        selection.GetPresetCharacteristics(characteristics, -1);
-        std::vector<std::string> tags;
-        selection.GetPresetTags(tags, -1);
-    }
+    selection.GetPresetCharacteristics(characteristics, -1);
+    std::vector<std::string> tags;
+    selection.GetPresetTags(tags, -1);
     reader.ListCharacteristicsByType(characteristics);
 }
 } // namespace JuceKelvoraLib
