@@ -17,7 +17,6 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <filesystem>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -71,11 +70,13 @@ protected:
             if (list == nullptr)
                 return frameCalls;
             const size_t presets = ShippedPresetCount();
-            // Every instance's calls count until this one's rows show, with the views' update
-            // in the same step, none after.
-            auto shown = std::make_shared<bool>(false);
-            RecordEnds() = [shown] { return *shown; };
-            EXPECT_TRUE(TestWaits::PumpUntil([&] { return *shown = list->GetRowCount() == presets; }))
+            // Every instance's calls count until this one's rows show and the hand-over that
+            // showed them (the views' update in it) is done, none after.
+            JuceKelvoraLib::PresetBrowserController* browser = &Browser();
+            RecordEnds() = [list, presets, browser] {
+                return list->GetRowCount() == presets && !browser->IsHandingOverFirstLists();
+            };
+            EXPECT_TRUE(TestWaits::PumpUntil([&] { return list->GetRowCount() == presets; }))
                 << list->GetRowCount() << " rows for " << presets << " presets";
             *untilLists = record.Calls();
             if (untilImport != nullptr)

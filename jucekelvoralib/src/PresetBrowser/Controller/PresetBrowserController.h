@@ -157,6 +157,8 @@ public:
     // A view whose update needs the library's rows waits for the first lists: call runs once
     // they are taken or made, inside that step (message thread).
     void CallWhenListsArrive(std::function<void()> call) { mCallsWhenListsArrive.push_back(std::move(call)); }
+    // The first lists' hand-over runs (the views' update in it included).
+    bool IsHandingOverFirstLists() const { return mLookupAnswers != nullptr; }
     // The edited preset's lookups (its keys, path, characteristics and tags): executeValues on
     // the browser's connection, except that the first lists' hand-over answers them as the
     // list reader found them, and the reader records what it asked.
