@@ -8,6 +8,7 @@
 
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/Database.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/PresetBrowserResultList.h"
 #include "jucekelvoralib/src/widgets/panels/ZoomableComponent.h"
 
@@ -16,6 +17,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -35,34 +37,6 @@ std::string Joined(const std::vector<std::string>& calls)
     return text;
 }
 
-// The edited preset's own lookups, which the info viewer and the toolbar still make when the
-// lists arrive: its path, its type, subtype and bank keys, its row, characteristics and tags.
-bool IsEditedPresetLookup(const std::string& call)
-{
-    static const char* const kLookups[] = {
-        "SELECT file_path FROM Preset_Id pi INNER JOIN Packs p ON",
-        "SELECT key_id FROM Types_V2 WHERE name = ?",
-        "SELECT key_id FROM Subtypes_V2 WHERE name = ?",
-        "SELECT key_id FROM Packs WHERE name = ?",
-        "SELECT pi.key_id FROM Preset_Id pi INNER JOIN Packs p ON",
-        "SELECT DISTINCT c.name, ct.name FROM Characteristics c",
-        "SELECT DISTINCT ta.name FROM Tags ta",
-    };
-    for (const char* lookup : kLookups)
-        if (call.rfind(lookup, 0) == 0)
-            return true;
-    return false;
-}
-
-std::vector<std::string> ListCalls(const std::vector<std::string>& calls)
-{
-    std::vector<std::string> lists;
-    for (const std::string& call : calls)
-        if (!IsEditedPresetLookup(call))
-            lists.push_back(call);
-    return lists;
-}
-
 // The factory presets the bundle ships (one file each under the instrument's folder).
 size_t ShippedPresetCount()
 {
@@ -77,8 +51,10 @@ class ProductEditorDatabaseTest : public ProductLayoutSupport::ProductEditorHost
 {
 protected:
     // createView, what it queued, and the editor's first frame (painted into an image).
-    // untilLists: the calls until the result list shows the library's presets.
-    std::vector<std::string> OpenEditorToFirstFrame(std::vector<std::string>* untilLists = nullptr)
+    // untilLists: the calls until the result list shows the library's presets; untilImport:
+    // the calls after that until the playlists' import ran.
+    std::vector<std::string> OpenEditorToFirstFrame(std::vector<std::string>* untilLists = nullptr,
+                                                    std::vector<std::string>* untilImport = nullptr)
     {
         const MessageThreadCallRecord record;
         mView = mController->createView("editor");
@@ -94,11 +70,28 @@ protected:
             if (list == nullptr)
                 return frameCalls;
             const size_t presets = ShippedPresetCount();
-            // Every instance's calls count until this one's rows show, none after.
-            RecordEnds() = [list, presets] { return list->GetRowCount() == presets; };
+            // Every instance's calls count until this one's rows show and the hand-over that
+            // showed them (the views' update in it) is done, none after.
+            JuceKelvoraLib::PresetBrowserController* browser = &Browser();
+            RecordEnds() = [list, presets, browser] {
+                return list->GetRowCount() == presets && !browser->IsHandingOverFirstLists();
+            };
             EXPECT_TRUE(TestWaits::PumpUntil([&] { return list->GetRowCount() == presets; }))
                 << list->GetRowCount() << " rows for " << presets << " presets";
             *untilLists = record.Calls();
+            if (untilImport != nullptr)
+            {
+                RecordEnds() = nullptr;
+                {
+                    const std::lock_guard<std::mutex> lock(DatabaseCallsTest::CallsMutex());
+                    DatabaseCallsTest::MessageThreadCalls().clear();
+                }
+                auto* playlists = Browser().GetPlaylistControllerObject();
+                EXPECT_NE(playlists, nullptr);
+                if (playlists != nullptr)
+                    EXPECT_TRUE(TestWaits::PumpUntil([&] { return playlists->GetImportCount() > 0; }));
+                *untilImport = record.Calls();
+            }
         }
         return frameCalls;
     }
@@ -165,14 +158,17 @@ TEST_F(ProductEditorDatabaseTest, TheFirstOpeningInAFreshHomeRunsNoStatementOnTh
     ListsArriveAndAClickedPresetLoads();
 }
 
-// The descriptions, the value lists, the result rows and the playlists' import until the
-// lists show the library.
+// The descriptions, the value lists, the result rows and the edited preset's lookups until
+// the lists show the library; then the playlists' import opens no connection.
 TEST_F(ProductEditorDatabaseTest, TheFirstListsInAFreshHomeAreReadOffTheMessageThread)
 {
     std::vector<std::string> untilLists;
-    OpenEditorToFirstFrame(&untilLists);
-    const std::vector<std::string> calls = ListCalls(untilLists);
-    EXPECT_TRUE(calls.empty()) << calls.size() << " calls:" << Joined(calls);
+    std::vector<std::string> untilImport;
+    OpenEditorToFirstFrame(&untilLists, &untilImport);
+    EXPECT_TRUE(untilLists.empty()) << untilLists.size() << " calls:" << Joined(untilLists);
+    // The playlists' import that follows finds their connection opened with the lists.
+    for (const std::string& call : untilImport)
+        EXPECT_NE(call.rfind("open ", 0), 0u) << Joined(untilImport);
     ListsArriveAndAClickedPresetLoads();
 }
 
@@ -193,8 +189,7 @@ TEST_F(ProductEditorDatabaseTest, AnOpeningOverAnExistingLibraryRunsNoStatementO
     std::vector<std::string> untilLists;
     const std::vector<std::string> calls = OpenEditorToFirstFrame(&untilLists);
     EXPECT_TRUE(calls.empty()) << calls.size() << " calls:" << Joined(calls);
-    const std::vector<std::string> listCalls = ListCalls(untilLists);
-    EXPECT_TRUE(listCalls.empty()) << listCalls.size() << " calls:" << Joined(listCalls);
+    EXPECT_TRUE(untilLists.empty()) << untilLists.size() << " calls:" << Joined(untilLists);
     ListsArriveAndAClickedPresetLoads();
 
     CloseEditor();

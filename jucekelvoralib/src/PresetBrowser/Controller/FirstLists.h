@@ -5,11 +5,13 @@
 // and the lists the views read.
 
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserModel.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/Database.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/SqlFragment.h"
 
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -42,6 +44,9 @@ struct SListState
     // The main slot's current preset, whose path the reader looks up (not compared: a preset
     // applied later is looked up when the lists are taken).
     PresetDataId mCurrentPreset;
+    // The playlists have no connection yet: the reader opens theirs for the import that
+    // follows the lists (not compared).
+    bool mOpensPlaylists = false;
 
     bool operator==(const SListState& other) const;
     bool operator!=(const SListState& other) const { return !(*this == other); }
@@ -56,6 +61,13 @@ struct SCategoryLists
     std::set<std::string> mAvailableValues;
 };
 
+// Statements with their values, and the rows each gave.
+struct SLookupAnswers
+{
+    static std::string Key(const std::string& sql, const SqlValues& values);
+    std::map<std::string, Database::Rows> mRows;
+};
+
 struct SFirstLists
 {
     SListState mState;
@@ -67,5 +79,8 @@ struct SFirstLists
     SSqlFragment mFilterQuery;
     // The current preset's file; empty when it has none in the library.
     std::string mCurrentPresetPath;
+    // What the views' first update asks about that preset.
+    SLookupAnswers mLookups;
+    std::unique_ptr<Database> mPlaylistDatabase;
 };
 } // namespace JuceKelvoraLib

@@ -5,6 +5,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 
 #include "jucekelvoralib/src/PresetBrowser/Database/DatabaseLog.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 
 namespace JuceKelvoraLib
 {
@@ -46,6 +47,7 @@ SListState PresetBrowserController::CaptureListState()
     state.mInstrumentKey = mInstrumentKey;
     // The current preset is selected when the lists come, whether or not it was applied yet.
     state.mCurrentPreset = GetCurrentPresetId();
+    state.mOpensPlaylists = mPlaylistController != nullptr && !mPlaylistController->HasDatabase();
     return state;
 }
 
@@ -91,7 +93,12 @@ std::unique_ptr<SFirstLists> PresetBrowserController::ReadFirstLists(const SList
     auto lists = std::make_unique<SFirstLists>();
     lists->mState = state;
     if (state.mCurrentPreset.mInstrumentIndex != 0)
+    {
+        reader->mLookupRecord = &lists->mLookups;
         lists->mCurrentPresetPath = reader->FindPresetFilePath(state.mCurrentPreset, true);
+        RecordPresetLookups(*reader, state.mCurrentPreset);
+        reader->mLookupRecord = nullptr;
+    }
     // The filters' set-up read the descriptions; without a view the refilter reads only the
     // result rows.
     reader->UpdateSmartFilledControllers(true);
@@ -109,6 +116,18 @@ std::unique_ptr<SFirstLists> PresetBrowserController::ReadFirstLists(const SList
     lists->mDesignerCounts = std::move(reader->mDesignersController.mDesignerCounts);
     lists->mEntries = std::move(reader->mModel.mEntries);
     lists->mFilterQuery = std::move(reader->mLastFilterQuery);
+    if (state.mOpensPlaylists)
+    {
+        try
+        {
+            lists->mPlaylistDatabase = PlaylistController::OpenDatabase(mDatabaseFilePath);
+        }
+        catch (const std::exception& error)
+        {
+            // The import opens it then, as before.
+            LogDatabase(CLog::kError, "The playlists' connection could not be opened with the lists: ", error.what());
+        }
+    }
     return lists;
 }
 
@@ -117,6 +136,13 @@ bool PresetBrowserController::TakeFirstLists(std::unique_ptr<SFirstLists> lists)
     if (lists == nullptr || !mInitialListsPending || lists->mState != CaptureListState())
         return false;
     mInitialListsPending = false;
+    // The views' updates in this step find the edited preset's lookups in the record.
+    struct SAnswersInScope
+    {
+        const SLookupAnswers*& mAnswers;
+        ~SAnswersInScope() { mAnswers = nullptr; }
+    } answersInScope{mLookupAnswers};
+    mLookupAnswers = &lists->mLookups;
     mDescriptionsPending = false;
     const std::array<SmartFilledController*, 8> controllers = GetFilterControllers();
     for (size_t i = 0; i < controllers.size(); ++i)
@@ -132,6 +158,8 @@ bool PresetBrowserController::TakeFirstLists(std::unique_ptr<SFirstLists> lists)
     mDesignersController.mDesignerCounts = std::move(lists->mDesignerCounts);
     mModel.mEntries = std::move(lists->mEntries);
     mLastFilterQuery = std::move(lists->mFilterQuery);
+    if (mPlaylistController != nullptr)
+        mPlaylistController->AdoptDatabase(std::move(lists->mPlaylistDatabase));
     if (mSelectCurrentWhenPrepared)
     {
         mSelectCurrentWhenPrepared = false;
@@ -161,7 +189,25 @@ bool PresetBrowserController::TakeFirstLists(std::unique_ptr<SFirstLists> lists)
         controller->UpdateComponent();
     RebuildBrowseTree();
     Refilter(false, true);
+    RunCallsWhenListsArrive();
     return true;
+}
+
+void PresetBrowserController::RunCallsWhenListsArrive()
+{
+    std::vector<std::function<void()>> calls;
+    calls.swap(mCallsWhenListsArrive);
+    for (const std::function<void()>& call : calls)
+    {
+        try
+        {
+            call();
+        }
+        catch (const std::exception& error)
+        {
+            LogDatabase(CLog::kError, "A view's update after the first lists failed: ", error.what());
+        }
+    }
 }
 
 void PresetBrowserController::PublishListState()

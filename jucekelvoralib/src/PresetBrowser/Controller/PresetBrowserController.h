@@ -154,6 +154,16 @@ public:
     void SetListsShown(bool shown) override;
     bool IsIdlePollResting() const { return mIdlePollResting; }
     bool AreInitialListsPending() const { return mInitialListsPending; }
+    // A view whose update needs the library's rows waits for the first lists: call runs once
+    // they are taken or made, inside that step (message thread).
+    void CallWhenListsArrive(std::function<void()> call) { mCallsWhenListsArrive.push_back(std::move(call)); }
+    // The first lists' hand-over runs (the views' update in it included).
+    bool IsHandingOverFirstLists() const { return mLookupAnswers != nullptr; }
+    // The edited preset's lookups (its keys, path, characteristics and tags): executeValues on
+    // the browser's connection, except that the first lists' hand-over answers them as the
+    // list reader found them, and the reader records what it asked.
+    int LookUp(const std::string& sql, const SqlValues& values, Database::RowCallback callback, void* param);
+    std::string LookUpText(const std::string& sql, const SqlValues& values);
     void timerCallback(int timerId) override;
     // The body of the database update, on the connection it runs on.
     void UpdateFeaturedAndDescriptions(Database& database, bool synchronous);
@@ -490,6 +500,10 @@ public:
     std::string GetTypeKey(Database& database, const std::string& type);
     // The key of the subtype under that type, as text; "" when either is unknown.
     std::string GetSubtypeKey(const std::string& subtype, const std::string& type);
+    // The edited preset's row: by its file when it has one, else by its pack, instrument,
+    // name and kind.
+    std::string FindEditedPresetKey(const std::string& filePath, const std::string& pack, int32_t instrument,
+                                    const std::string& name, bool factory, bool hidden);
     std::string GetCharacteristicsTypeKey(Database& database, const std::string& type);
 
     // --- Library scan.
@@ -907,6 +921,14 @@ private:
     int mListsRereads = 0;
     // The steps KeepUntilListed kept, in their order (message thread).
     std::vector<std::function<void()>> mStepsKeptUntilListed;
+    std::vector<std::function<void()>> mCallsWhenListsArrive;
+    // While the first lists are handed over: what the reader's lookups found. On a reader:
+    // where it records them.
+    const SLookupAnswers* mLookupAnswers = nullptr;
+    SLookupAnswers* mLookupRecord = nullptr;
+    void RunCallsWhenListsArrive();
+    // The lookups the views' first update makes of the preset the lists were read for.
+    static void RecordPresetLookups(PresetBrowserController& reader, const PresetDataId& preset);
     // Expires with the controller: a posted message that outlives it does nothing.
     std::shared_ptr<char> mLifetime = std::make_shared<char>(0);
 };

@@ -250,6 +250,7 @@ void PresetBrowserController::MakeInitialLists()
         // an instance whose lists failed at Initialize.
         LogDatabase(CLog::kError, "The browser's first lists failed: ", error.what());
     }
+    RunCallsWhenListsArrive();
 }
 
 void PresetBrowserController::PostPendingClaim()

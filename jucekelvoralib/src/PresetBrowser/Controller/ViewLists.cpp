@@ -192,9 +192,8 @@ void PresetBrowserController::ListCharacteristicsByType(std::map<std::string, st
         out = kCharacteristicGroups;
         return;
     }
-    mModel.mDatabase.execute(kSelectCharacteristics + " ORDER BY c.name == '" + kVintageFactory +
-                                 "' DESC, LOWER(c.name) ASC",
-                             &ReadCharacteristicRow, &out);
+    LookUp(kSelectCharacteristics + " ORDER BY c.name == '" + kVintageFactory + "' DESC, LOWER(c.name) ASC", {},
+           &ReadCharacteristicRow, &out);
     for (const auto& [type, names] : kCharacteristicGroups)
         for (const std::string& name : names)
         {

@@ -68,8 +68,19 @@ PlaylistController::~PlaylistController()
 Database& PlaylistController::GetDatabase()
 {
     if (mDatabase == nullptr)
-        mDatabase = std::make_unique<Database>(mDatabasePath, PlaylistDatabaseOptions());
+        mDatabase = OpenDatabase(mDatabasePath);
     return *mDatabase;
+}
+
+std::unique_ptr<Database> PlaylistController::OpenDatabase(const std::string& path)
+{
+    return std::make_unique<Database>(path, PlaylistDatabaseOptions());
+}
+
+void PlaylistController::AdoptDatabase(std::unique_ptr<Database> database)
+{
+    if (mDatabase == nullptr && database != nullptr && database->IsLoaded())
+        mDatabase = std::move(database);
 }
 
 void PlaylistController::AddView(IView* view)

@@ -184,6 +184,11 @@ public:
     // The playlists' own connection, opened at the first use: most instances never touch
     // their playlists, and an open costs the parse of the whole schema.
     Database& GetDatabase();
+    bool HasDatabase() const { return mDatabase != nullptr; }
+    // The playlists' connection opened on another thread for an import that comes next: kept
+    // when none is open yet (message thread).
+    void AdoptDatabase(std::unique_ptr<Database> database);
+    static std::unique_ptr<Database> OpenDatabase(const std::string& path);
 
     // For tests: the wait between attempts of the rename task, and the seed of the ids.
     void SetRenameRetryDelay(std::chrono::milliseconds delay) { mRenameRetryDelay = delay; }

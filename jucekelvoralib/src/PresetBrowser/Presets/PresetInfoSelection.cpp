@@ -43,25 +43,23 @@ void PresetInfoSelection::GetPresetCharacteristics(std::map<std::string, std::ve
             out = mFields.characteristics;
         return;
     }
-    mController->GetModel().mDatabase.executeValues(
-        kSelectCharacteristicsOfPresets + KeyList(index) + " ORDER BY c.name ASC", {}, &AppendCharacteristic, &out);
+    mController->LookUp(kSelectCharacteristicsOfPresets + KeyList(index) + " ORDER BY c.name ASC", {},
+                        &AppendCharacteristic, &out);
 }
 
 void PresetInfoSelection::GetPresetTags(std::vector<std::string>& out, int32_t index)
 {
     SBoxedOutput<std::vector<std::string>> box{&out};
-    mController->GetModel().mDatabase.executeValues(kSelectTagsOfPresets + KeyList(index) + " ORDER BY ta.name ASC",
-                                                    {}, &ReadAllColumnsToList, &box);
+    mController->LookUp(kSelectTagsOfPresets + KeyList(index) + " ORDER BY ta.name ASC", {}, &ReadAllColumnsToList,
+                        &box);
 }
 
 std::string PresetInfoSelection::GetPackKey(const std::string& name, bool factory)
 {
     if (name.empty())
         return {};
-    std::string key;
-    mController->GetModel().mDatabase.ExecuteText("SELECT key_id FROM Packs WHERE name = ? AND factory = ?", &key,
-                                                  {name, int64_t{factory ? 1 : 0}});
-    return key;
+    return mController->LookUpText("SELECT key_id FROM Packs WHERE name = ? AND factory = ?",
+                                   {name, int64_t{factory ? 1 : 0}});
 }
 
 void PresetInfoSelection::AddLookupValue(IBrowserCombobox& combo, const std::string& category,

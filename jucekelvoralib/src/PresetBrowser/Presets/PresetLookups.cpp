@@ -111,6 +111,8 @@ std::string PresetBrowserController::FindPresetFilePathOn(Database& database, co
         sql += " AND p.factory = ?";
         values.emplace_back(static_cast<int64_t>(id.mFactory ? 1 : 0));
     }
+    if (&database == &mModel.mDatabase)
+        return const_cast<PresetBrowserController*>(this)->LookUpText(sql, values);
     std::string path;
     database.ExecuteText(sql, &path, values);
     return path;
@@ -193,10 +195,23 @@ bool PresetBrowserController::AddOrUpdatePresetFile(const PresetDataId& id, cons
 std::string PresetBrowserController::GetSubtypeKey(const std::string& subtype, const std::string& type)
 {
     const std::string typeKey = GetTypeKey(mModel.mDatabase, type);
-    std::string key;
-    if (!typeKey.empty())
-        mModel.mDatabase.ExecuteText("SELECT key_id FROM Subtypes_V2 WHERE name = ? AND type_key = ?", &key,
-                                     {subtype, static_cast<int64_t>(std::atoll(typeKey.c_str()))});
-    return key;
+    if (typeKey.empty())
+        return std::string();
+    return LookUpText("SELECT key_id FROM Subtypes_V2 WHERE name = ? AND type_key = ?",
+                      {subtype, static_cast<int64_t>(std::atoll(typeKey.c_str()))});
+}
+
+std::string PresetBrowserController::FindEditedPresetKey(const std::string& filePath, const std::string& pack,
+                                                         int32_t instrument, const std::string& name, bool factory,
+                                                         bool hidden)
+{
+    if (!filePath.empty())
+        return LookUpText("SELECT pi.key_id FROM Preset_Id pi WHERE pi.file_path = ? AND pi.name = ?", {filePath, name});
+    return LookUpText(
+        "SELECT pi.key_id FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack INNER JOIN Instruments i ON "
+        "i.key_id = pi.instrument_key WHERE p.name = ? AND (i.key_id = ? OR pi.instrument_key_part1 = ? OR "
+        "pi.instrument_key_part2 = ?) AND pi.name = ? AND p.factory = ? AND pi.hide_in_browser = ?",
+        {pack, int64_t{instrument}, int64_t{instrument}, int64_t{instrument}, name, int64_t{factory ? 1 : 0},
+         int64_t{hidden ? 1 : 0}});
 }
 } // namespace JuceKelvoraLib

@@ -130,9 +130,13 @@ void PresetBrowserController::InsertLookupValues(Database& database, const ScanL
 
 std::string PresetBrowserController::GetTypeKey(Database& database, const std::string& type)
 {
+    static const std::string kSql = "SELECT key_id FROM Types_V2 WHERE name = ?";
     std::string key;
-    if (!type.empty())
-        database.ExecuteText("SELECT key_id FROM Types_V2 WHERE name = ?", &key, {type});
+    if (type.empty())
+        return key;
+    if (&database == &mModel.mDatabase)
+        return LookUpText(kSql, {type});
+    database.ExecuteText(kSql, &key, {type});
     return key;
 }
 

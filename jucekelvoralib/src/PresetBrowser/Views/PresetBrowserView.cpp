@@ -75,9 +75,14 @@ void PresetBrowser::UpdateView(bool selectCurrent)
 
 void PresetBrowser::SelectCurrentPreset()
 {
-    const PresetDataId current = Controller().GetCurrentPresetId();
-    const std::string path = Controller().FindPresetFilePath(current, true);
     PresetBrowserController& controller = Controller();
+    const PresetDataId current = controller.GetCurrentPresetId();
+    // Before the first lists there is no row to select: the preset's entry is selected when
+    // they come.
+    if (controller.AreInitialListsPending())
+        controller.SelectEntryOfCurrentPreset(0);
+    const std::string path =
+        controller.AreInitialListsPending() ? std::string() : controller.FindPresetFilePath(current, true);
     const std::vector<PresetBrowserEntry>& entries = controller.GetModel().mEntries;
     int32_t row = -1;
     for (size_t index = 0; index < entries.size(); ++index)

@@ -182,7 +182,8 @@ void PresetInfoViewer::InitAsynchronouslyAtTheEnd()
 {
     GuardGui(*this, "InitAsynchronouslyAtTheEnd", [&] {
         UpdateInfo();
-        UpdateEditState();
+        if (!mInfoAwaitsLists)
+            UpdateEditState();
     });
 }
 

@@ -158,6 +158,8 @@ private:
     BrowserCombobox* mBankSelector = nullptr;
     std::map<std::string, std::string> mCharacteristicKeys;
     bool mEditing = false;
+    // An update waits for the browser's first lists.
+    bool mInfoAwaitsLists = false;
     bool mEditableCharacteristics = true;
     // Set while the favourite button shows the record: its toggle signal is then no user's.
     bool mShowingFavorite = false;

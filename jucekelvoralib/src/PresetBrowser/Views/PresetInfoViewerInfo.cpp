@@ -54,6 +54,23 @@ void PresetInfoViewer::UpdateInfo()
     IBrowserView* view = controller.GetBrowserView();
     if (view == nullptr || !controller.AllowsInfoViewerUpdate())
         return;
+    // Before the first lists the library is not asked: the viewer shows the edited preset
+    // once they are there.
+    if (controller.AreInitialListsPending())
+    {
+        if (!mInfoAwaitsLists)
+        {
+            mInfoAwaitsLists = true;
+            juce::Component::SafePointer<PresetInfoViewer> self(this);
+            controller.CallWhenListsArrive([self] {
+                if (self == nullptr)
+                    return;
+                self->mInfoAwaitsLists = false;
+                GuardGui(*self, "UpdateInfo", [&] { self->UpdateInfo(); });
+            });
+        }
+        return;
+    }
     const std::vector<int32_t> rows = view->HasResultList() ? view->GetSelectedRows() : std::vector<int32_t>{};
     if (rows.size() < 2)
     {
@@ -133,19 +150,8 @@ void PresetInfoViewer::ShowEditedPreset()
     shown.Clear();
     shown = fresh;
 
-    std::string key;
-    if (!fresh.filePath.empty())
-        database.ExecuteText("SELECT pi.key_id FROM Preset_Id pi WHERE pi.file_path = ? AND pi.name = ?", &key,
-                             {fresh.filePath, fresh.name});
-    else
-        database.ExecuteText(
-            "SELECT pi.key_id FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack INNER JOIN Instruments i ON "
-            "i.key_id = pi.instrument_key WHERE p.name = ? AND (i.key_id = ? OR pi.instrument_key_part1 = ? OR "
-            "pi.instrument_key_part2 = ?) AND pi.name = ? AND p.factory = ? AND pi.hide_in_browser = ?",
-            &key,
-            {fresh.packName, int64_t{instrument}, int64_t{instrument}, int64_t{instrument}, fresh.name,
-             int64_t{fresh.viewerFlagA ? 1 : 0}, int64_t{fresh.viewerFlagB ? 1 : 0}});
-    shown.presetKeys.push_back(key);
+    shown.presetKeys.push_back(controller.FindEditedPresetKey(fresh.filePath, fresh.packName, instrument, fresh.name,
+                                                              fresh.viewerFlagA, fresh.viewerFlagB));
     ShowInfos(fresh);
 }
 
