@@ -17,7 +17,7 @@
 
 #include <optional>
 
-using namespace LayoutTest;
+using namespace LayoutSupport;
 using JuceKelvoraLib::KelvoraDialog;
 using JuceKelvoraLib::OkCancelDialog;
 
