@@ -24,7 +24,6 @@ using JuceKelvoraLib::OkCancelDialog;
 namespace
 {
 bool Accept(KelvoraDialog*) { return true; }
-bool Refuse(KelvoraDialog*) { return false; }
 
 class DialogTest : public LayoutTestBase
 {
