@@ -12,7 +12,7 @@
 
 namespace Vst2
 {
-class Editor : public Steinberg::IPlugFrame
+class Editor final : public Steinberg::IPlugFrame
 {
 public:
     // The controller and the host outlive the editor.

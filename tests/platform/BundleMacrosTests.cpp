@@ -91,7 +91,7 @@ TEST_F(BundleMacrosTest, AFreshInstanceKeepsItsStartPresetUnmodifiedOnceTheMacro
     ASSERT_EQ(component->initialize(&mHost), kResultOk) << Log();
     IPtr<IEditController> controller = Query<IEditController>(component);
     ASSERT_TRUE(controller);
-    StateTest::MemoryStream stream;
+    StateFakes::MemoryStream stream;
     ASSERT_EQ(controller->getState(&stream), kResultOk);
     const std::string state = stream.Bytes();
     // The state's record holds its entries as "<length> <text>".

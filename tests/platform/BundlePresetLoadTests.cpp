@@ -72,7 +72,7 @@ TEST_F(BundlePresetLoadTest, NotesHeldAcrossAPresetLoadStopAndNewNotesSoundAfter
     ASSERT_EQ(component->initialize(&mHost), kResultOk) << Log();
     IPtr<IEditController> controller = Query<IEditController>(component);
     ASSERT_TRUE(controller);
-    StateTest::MemoryStream saved;
+    StateFakes::MemoryStream saved;
     ASSERT_EQ(component->getState(&saved), kResultOk);
     Start(*component);
 
@@ -81,7 +81,7 @@ TEST_F(BundlePresetLoadTest, NotesHeldAcrossAPresetLoadStopAndNewNotesSoundAfter
     ASSERT_GT(PlayOn(kBlocksAfterRelease), 0.01f);
 
     // The host restores a preset (its saved state) while the note is held.
-    StateTest::MemoryStream restored(saved.Bytes());
+    StateFakes::MemoryStream restored(saved.Bytes());
     ASSERT_EQ(component->setState(&restored), kResultOk);
     restored.seek(0, IBStream::kIBSeekSet, nullptr);
     ASSERT_EQ(controller->setState(&restored), kResultOk);

@@ -11,7 +11,7 @@
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
-using StateTest::MemoryStream;
+using StateFakes::MemoryStream;
 
 namespace
 {

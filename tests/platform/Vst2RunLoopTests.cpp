@@ -14,7 +14,7 @@ namespace
 {
 using namespace std::chrono_literals;
 
-class Handler : public Steinberg::Linux::IEventHandler, public Steinberg::Linux::ITimerHandler
+class Handler final : public Steinberg::Linux::IEventHandler, public Steinberg::Linux::ITimerHandler
 {
 public:
     void PLUGIN_API onFDIsSet(Steinberg::Linux::FileDescriptor fd) override

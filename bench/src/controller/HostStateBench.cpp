@@ -26,7 +26,7 @@
 namespace
 {
 using Clock = std::chrono::steady_clock;
-using StateTest::MemoryStream;
+using StateFakes::MemoryStream;
 using VexoControllerBench::Macros;
 using VexoControllerBench::ProductPlugin;
 

@@ -25,7 +25,7 @@ namespace
 {
 using namespace VexoBench;
 using Clock = std::chrono::steady_clock;
-using StateTest::MemoryStream;
+using StateFakes::MemoryStream;
 
 long PeakRssKilobytes()
 {

@@ -29,7 +29,7 @@ using ProcessDataTest::InternalId;
 constexpr int32_t kBlockSize = 64;
 constexpr uint32_t kFeedbackStreams = 2; // slot 0's processor
 
-class BlockSetUpTest : public HandlerTest::HandlerTest
+class BlockSetUpTest : public ::HandlerTest::HandlerTest
 {
 protected:
     void SetUp() override

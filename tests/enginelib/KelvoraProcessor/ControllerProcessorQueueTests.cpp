@@ -24,7 +24,7 @@ using ProcessDataTest::FakeSlots;
 using ProcessDataTest::kInternalBit;
 using ProcessDataTest::kSlotSize;
 
-class ControllerProcessorQueueTest : public HandlerTest::HandlerTest
+class ControllerProcessorQueueTest : public ::HandlerTest::HandlerTest
 {
 protected:
     void SetUp() override

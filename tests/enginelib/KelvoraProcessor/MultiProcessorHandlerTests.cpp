@@ -13,7 +13,7 @@ using WrapperLib::PlugInHandler;
 
 namespace
 {
-class MultiProcessorHandlerTest : public HandlerTest::HandlerTest
+class MultiProcessorHandlerTest : public ::HandlerTest::HandlerTest
 {
 protected:
     void Build(std::vector<SFakeParam> processorParams, std::vector<SFakeParam> preParams)

@@ -13,7 +13,7 @@ namespace
 {
 // A handler whose processor declares "cont" (index 0), "disc" (index 1) with the given
 // number of values, and "noname" (index 2) with an empty name.
-class ParamScalingTest : public HandlerTest::HandlerTest
+class ParamScalingTest : public ::HandlerTest::HandlerTest
 {
 protected:
     void Build(uint32_t valuesNb, bool initialize = true)

@@ -16,7 +16,7 @@ using namespace WrapperLib;
 
 namespace
 {
-class ProcessDataManagerTest : public HandlerTest::HandlerTest
+class ProcessDataManagerTest : public ::HandlerTest::HandlerTest
 {
 protected:
     void SetUp() override

@@ -42,7 +42,7 @@ public:
     std::function<void()> mOnPublish;
 };
 
-class ProcessorOutputTest : public HandlerTest::HandlerTest
+class ProcessorOutputTest : public ::HandlerTest::HandlerTest
 {
 protected:
     void SetUp() override

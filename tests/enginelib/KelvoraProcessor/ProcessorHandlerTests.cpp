@@ -12,7 +12,7 @@ using WrapperLib::PlugInHandler;
 
 namespace
 {
-class ProcessorHandlerTest : public HandlerTest::HandlerTest
+class ProcessorHandlerTest : public ::HandlerTest::HandlerTest
 {
 protected:
     // A handler over a fresh processor of the given version; the processor stays reachable

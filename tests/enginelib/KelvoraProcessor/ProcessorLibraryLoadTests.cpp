@@ -30,12 +30,12 @@ public:
     const Processor::IProcessor* GetProcessor() const { return mProcessor; }
 };
 
-class ProcessorLibraryLoadTest : public HandlerTest::HandlerTest
+class ProcessorLibraryLoadTest : public ::HandlerTest::HandlerTest
 {
 protected:
     void SetUp() override
     {
-        HandlerTest::HandlerTest::SetUp();
+        ::HandlerTest::HandlerTest::SetUp();
         CSingleton<Kelvora::Resources>::DeleteInstance();
         Kelvora::Resources& resources = *CSingleton<Kelvora::Resources>::Instance();
         resources.InitPaths(mDir.File("install/Vexo V.vst3/Contents/x86_64-linux/Vexo V.so"));
@@ -50,7 +50,7 @@ protected:
         mFactories = {nullptr, nullptr};
         mLibrary.Unload();
         CSingleton<Kelvora::Resources>::DeleteInstance();
-        HandlerTest::HandlerTest::TearDown();
+        ::HandlerTest::HandlerTest::TearDown();
     }
 
     static std::string PathOf(const std::string& name)

@@ -27,7 +27,7 @@ using namespace Steinberg;
     uint32 PLUGIN_API addRef() override { return 1; }                                                       \
     uint32 PLUGIN_API release() override { return 1; }
 
-class ParamValueQueue : public Vst::IParamValueQueue
+class ParamValueQueue final : public Vst::IParamValueQueue
 {
 public:
     explicit ParamValueQueue(Vst::ParamID id) : mId(id) {}

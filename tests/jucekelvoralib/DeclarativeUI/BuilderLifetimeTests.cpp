@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-using namespace LayoutTest;
+using namespace LayoutSupport;
 
 namespace
 {

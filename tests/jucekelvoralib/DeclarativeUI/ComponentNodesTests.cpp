@@ -5,7 +5,7 @@
 
 #include "SmartComponentTestSupport.h"
 
-using namespace LayoutTest;
+using namespace LayoutSupport;
 
 namespace
 {

@@ -11,7 +11,7 @@
 #include <set>
 #include <sstream>
 
-using namespace LayoutTest;
+using namespace LayoutSupport;
 using JuceKelvoraLib::DeclarativeUI::BuiltInWidgetNames;
 using JuceKelvoraLib::DeclarativeUI::HashElementName;
 using JuceKelvoraLib::SampleViewer;

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace LayoutTest;
+using namespace LayoutSupport;
 
 namespace
 {

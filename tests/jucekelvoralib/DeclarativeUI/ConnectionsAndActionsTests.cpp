@@ -6,7 +6,7 @@
 
 #include <set>
 
-using namespace LayoutTest;
+using namespace LayoutSupport;
 using JuceKelvoraLib::DeclarativeUI::Signals;
 using JuceKelvoraLib::DeclarativeUI::SignalConnectionKey;
 using JuceKelvoraLib::DeclarativeUI::SlotOf;
@@ -278,7 +278,7 @@ TEST_F(WiringTest, TabbedGroupsGetTheirControllersAndDefault)
         mLayout.reset();
         mRoot = std::make_unique<SmartComponent>("root");
         mRoot->setSize(800, 600);
-        mLayout = std::make_unique<TabbedGroupTest::ModelBuilder>(&mPresets, &mMidi, mRoot.get(), model);
+        mLayout = std::make_unique<TabbedGroupSupport::ModelBuilder>(&mPresets, &mMidi, mRoot.get(), model);
         mLayout->SetResourcesPath(mDir.Path() + "/");
         EXPECT_FALSE(BuildWith("", actions)) << actions;
         EXPECT_EQ(Cause(), error);

@@ -19,7 +19,7 @@
 
 namespace DebugToolbarTesting
 {
-using namespace LayoutTest;
+using namespace LayoutSupport;
 using JuceKelvoraLib::DebugToolbar;
 using JuceKelvoraLib::DeclarativeUI::BaseView;
 using JuceKelvoraLib::DeclarativeUI::ViewComp;

@@ -5,7 +5,7 @@
 
 #include <boost/any.hpp>
 
-using namespace LayoutTest;
+using namespace LayoutSupport;
 using JuceKelvoraLib::DeclarativeUI::SignalOf;
 using JuceKelvoraLib::DeclarativeUI::SignalSlotEntry;
 using JuceKelvoraLib::DeclarativeUI::Slots;

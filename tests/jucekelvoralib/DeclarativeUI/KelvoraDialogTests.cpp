@@ -17,14 +17,13 @@
 
 #include <optional>
 
-using namespace LayoutTest;
+using namespace LayoutSupport;
 using JuceKelvoraLib::KelvoraDialog;
 using JuceKelvoraLib::OkCancelDialog;
 
 namespace
 {
 bool Accept(KelvoraDialog*) { return true; }
-bool Refuse(KelvoraDialog*) { return false; }
 
 class DialogTest : public LayoutTestBase
 {

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-using namespace LayoutTest;
+using namespace LayoutSupport;
 
 namespace
 {

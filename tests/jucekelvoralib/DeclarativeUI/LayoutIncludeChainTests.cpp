@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-using namespace LayoutTest;
+using namespace LayoutSupport;
 using ::testing::HasSubstr;
 
 namespace

@@ -80,7 +80,7 @@
 #include <memory>
 #include <string>
 
-namespace LayoutTest
+namespace LayoutSupport
 {
 using JuceKelvoraLib::DeclarativeUI::ISmartComponentListener;
 using JuceKelvoraLib::DeclarativeUI::RecordingAction;
@@ -395,4 +395,4 @@ protected:
     std::unique_ptr<SmartComponent> mRoot;
     std::unique_ptr<LayoutBuilder> mLayout;
 };
-} // namespace LayoutTest
+} // namespace LayoutSupport

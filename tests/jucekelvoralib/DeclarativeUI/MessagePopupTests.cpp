@@ -10,7 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-using namespace LayoutTest;
+using namespace LayoutSupport;
 using JuceKelvoraLib::Button;
 using JuceKelvoraLib::MessagePopup;
 

@@ -40,7 +40,7 @@ inline std::string PopupLayout(const std::string& children, const std::string& p
 
 inline std::string AllChildren() { return std::string(kTitle) + kEditor + kCancel + kOk; }
 
-class ProjectSavePopupTest : public LayoutTest::LayoutTestBase
+class ProjectSavePopupTest : public LayoutSupport::LayoutTestBase
 {
 protected:
     // Messages posted by the popup need the toolkit's message loop.
@@ -48,7 +48,7 @@ protected:
     // The stand-in panel's element is the builder's custom widget.
     bool Build(const std::string& body, int32_t slot = 0)
     {
-        LayoutTest::LayoutBuilder& builder = mLayout != nullptr ? *mLayout : NewBuilder(slot);
+        LayoutSupport::LayoutBuilder& builder = mLayout != nullptr ? *mLayout : NewBuilder(slot);
         builder.mCustomWidget = [](const XmlTools::Node* element, const std::string& name)
             -> JuceKelvoraLib::DeclarativeUI::SmartComponent* {
             return std::string(element->name(), element->name_size()) == kStandInPanel ? new StandInProjectPanel(name)

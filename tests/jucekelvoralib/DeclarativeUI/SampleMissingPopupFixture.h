@@ -58,7 +58,7 @@ inline std::string PopupLayout(const std::string& popupAttributes, const std::st
            "</smartcomponent></sample-missing-popup></smartcomponent></components>";
 }
 
-class SampleMissingPopupTest : public LayoutTest::LayoutTestBase
+class SampleMissingPopupTest : public LayoutSupport::LayoutTestBase
 {
 protected:
     // Messages posted by the popup need the toolkit's message loop.

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-using namespace LayoutTest;
+using namespace LayoutSupport;
 
 namespace
 {

@@ -23,7 +23,7 @@ public:
     WrapperLib::IProcessMidiLearn* mLearn = nullptr;
 };
 
-class AudioRoadTest : public HandlerTest::HandlerTest
+class AudioRoadTest : public ::HandlerTest::HandlerTest
 {
 protected:
     void SetUp() override

@@ -8,7 +8,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-using namespace SampleBrowserTest;
+using namespace SampleBrowserSupport;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::UnorderedElementsAre;

@@ -17,9 +17,9 @@
 #include <map>
 #include <stdexcept>
 
-namespace SampleBrowserTest
+namespace SampleBrowserSupport
 {
-using namespace SampleListsTest;
+using namespace SampleListsSupport;
 using JuceKelvoraLib::SampleBrowser;
 using JuceKelvoraLib::SampleLoader;
 namespace UI = JuceKelvoraLib::DeclarativeUI;
@@ -264,4 +264,4 @@ protected:
     std::vector<std::string> mSignals;
     std::function<void(int)> mOnSwitched;
 };
-} // namespace SampleBrowserTest
+} // namespace SampleBrowserSupport

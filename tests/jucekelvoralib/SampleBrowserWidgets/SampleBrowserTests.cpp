@@ -4,7 +4,7 @@
 
 #include <gmock/gmock.h>
 
-using namespace SampleBrowserTest;
+using namespace SampleBrowserSupport;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 

@@ -4,7 +4,7 @@
 
 #include "DisplayLock.h"
 
-using namespace SampleBrowserTest;
+using namespace SampleBrowserSupport;
 using TestWaits::PumpUntil;
 
 namespace

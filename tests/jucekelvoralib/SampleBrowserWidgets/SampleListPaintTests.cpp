@@ -4,7 +4,7 @@
 
 #include "PixelChecks.h"
 
-using namespace SampleListsTest;
+using namespace SampleListsSupport;
 using PixelChecks::NearColour;
 using TestWaits::PumpQueued;
 

@@ -4,7 +4,7 @@
 
 #include "DisplayLock.h"
 
-using namespace SampleListsTest;
+using namespace SampleListsSupport;
 using TestWaits::PumpUntil;
 
 namespace

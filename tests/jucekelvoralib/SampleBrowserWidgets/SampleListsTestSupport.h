@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-namespace SampleListsTest
+namespace SampleListsSupport
 {
 namespace fs = std::filesystem;
 using JuceKelvoraLib::Button;
@@ -66,14 +66,14 @@ public:
     std::function<void()> mOnSampleSelected;
 };
 
-class ListFixture : public LayoutTest::LayoutTestBase
+class ListFixture : public LayoutSupport::LayoutTestBase
 {
 protected:
     static constexpr const char* kWhite = "0xFFFFFFFF";
 
     void SetUp() override
     {
-        LayoutTest::LayoutTestBase::SetUp();
+        LayoutSupport::LayoutTestBase::SetUp();
         Configure("LogInRelease 1\ngui info\nsample info\n");
         fs::create_directories(mDir.Path() + "/fonts");
         fs::copy_file(std::string(VEXO_FONTS_DIR) + "/Kelvora.ttf", mDir.Path() + "/fonts/Kelvora.ttf");
@@ -245,4 +245,4 @@ protected:
     std::string mSamples;
     RecordingOwner mOwner;
 };
-} // namespace SampleListsTest
+} // namespace SampleListsSupport

@@ -3,7 +3,7 @@
 // cannot be listed.
 #include "SampleListsTestSupport.h"
 
-using namespace SampleListsTest;
+using namespace SampleListsSupport;
 
 namespace
 {

@@ -5,7 +5,7 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/Attributes/AttributesMap.h"
 
-using namespace SampleListsTest;
+using namespace SampleListsSupport;
 using TestWaits::PumpQueued;
 
 namespace

@@ -104,7 +104,7 @@ public:
 };
 
 // The catalogue's elements over the test's parameters, found by name.
-class TutoBuilder : public LayoutTest::LayoutBuilder
+class TutoBuilder : public LayoutSupport::LayoutBuilder
 {
 public:
     using LayoutBuilder::LayoutBuilder;

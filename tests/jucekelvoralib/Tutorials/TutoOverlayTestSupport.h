@@ -37,12 +37,12 @@ inline std::string MainViewport(const std::string& knobs = "")
            knobs + R"(</smartcomponent></zoomablecomponent>)";
 }
 
-class OverlayTest : public LayoutTest::LayoutTestBase
+class OverlayTest : public LayoutSupport::LayoutTestBase
 {
 protected:
     void SetUp() override
     {
-        LayoutTest::LayoutTestBase::SetUp();
+        LayoutSupport::LayoutTestBase::SetUp();
         Configure("LogInRelease 1\ngui info\ncommon info\nTutorials info\ndescription notice\n");
         mRoot->setSize(1000, 700);
     }

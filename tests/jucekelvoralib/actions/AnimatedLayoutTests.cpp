@@ -211,8 +211,8 @@ TEST_F(AnimatedLayoutTest, AnItemDeletedDuringASlideStopsTheTimerAndNothingIsTou
 TEST_F(AnimatedLayoutTest, WithATabbedGroupTheOldPageStaysUntilTheSlidesEnd)
 {
     NewModelBuilder();
-    ASSERT_TRUE(Build(TabbedGroupTest::Pages() + "<actions><tabbed_group title=\"G\">" +
-                      TabbedGroupTest::Controllers(3) +
+    ASSERT_TRUE(Build(TabbedGroupSupport::Pages() + "<actions><tabbed_group title=\"G\">" +
+                      TabbedGroupSupport::Controllers(3) +
                       R"(</tabbed_group><animated-layout title="L" component="Area" tabbed-group="G">
                           <smartcomponent title="P0"/><smartcomponent title="P1"/><smartcomponent title="P2"/>
                           </animated-layout></actions>)"))

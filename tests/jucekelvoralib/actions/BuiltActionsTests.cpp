@@ -10,7 +10,7 @@
 
 namespace
 {
-using namespace LayoutTest;
+using namespace LayoutSupport;
 using JuceKelvoraLib::DeclarativeUI::MouseDispatcher;
 using JuceKelvoraLib::DeclarativeUI::MultiComponentListener;
 

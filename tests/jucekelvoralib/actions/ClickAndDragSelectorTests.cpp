@@ -19,7 +19,7 @@
 
 namespace
 {
-using namespace LayoutTest;
+using namespace LayoutSupport;
 using JuceKelvoraLib::Button;
 using JuceKelvoraLib::ISlider;
 using JuceKelvoraLib::DeclarativeUI::ClickAndDragSelector;

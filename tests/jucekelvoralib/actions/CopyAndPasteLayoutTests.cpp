@@ -52,15 +52,15 @@ private:
     SHistory& mHistory;
 };
 
-class HistoryLayoutBuilder : public LayoutTest::LayoutBuilder
+class HistoryLayoutBuilder : public LayoutSupport::LayoutBuilder
 {
 public:
     HistoryLayoutBuilder(JuceKelvoraLib::IPresetManager* presets, JuceKelvoraLib::IMidiAssignmentManager* midi,
-                         LayoutTest::SmartComponent* root, FakeParamModel& model, SHistory& history)
+                         LayoutSupport::SmartComponent* root, FakeParamModel& model, SHistory& history)
         : LayoutBuilder(presets, midi, root, 0), mModel(model), mHistory(history)
     {
     }
-    JuceKelvoraLib::IParameterController* CreateParameterController(uint32_t id, LayoutTest::SmartComponent*,
+    JuceKelvoraLib::IParameterController* CreateParameterController(uint32_t id, LayoutSupport::SmartComponent*,
                                                                     IViewControlled* view) override
     {
         return new BlockController(mModel, mHistory, id, view);
@@ -75,12 +75,12 @@ private:
     SHistory& mHistory;
 };
 
-class CopyAndPasteLayoutTest : public LayoutTest::LayoutTestBase
+class CopyAndPasteLayoutTest : public LayoutSupport::LayoutTestBase
 {
 protected:
     void SetUp() override
     {
-        LayoutTest::LayoutTestBase::SetUp();
+        LayoutSupport::LayoutTestBase::SetUp();
         std::vector<std::string> items;
         for (int i = 0; i < 7; ++i)
             items.push_back("i" + std::to_string(i));

@@ -248,7 +248,7 @@ TEST_F(CopySelectorTest, PlainAttributesAreReadFromThePredefinedStyle)
         UITest::Xml style("<style " + name + "=\"" + value + "\"/>");
         Shared().mPredefinedStyles["st"] = const_cast<XmlTools::Node*>(style.Root());
         std::string seen;
-        const std::string refusal = Refusal([&] { seen = trace(inlineExcept(name) + "predefined-style=\"st\""); });
+        const std::string refusal = Refusal([&, name = name] { seen = trace(inlineExcept(name) + "predefined-style=\"st\""); });
         EXPECT_EQ(seen, expected) << name << " " << refusal;
         Shared().mPredefinedStyles.erase("st");
     }

@@ -138,7 +138,7 @@ TEST_F(DiscreteSignalConverterTest, AConstantConverterEmitsItsEntryOnceWhenWired
     for (const auto& [constant, error] : std::vector<std::pair<std::string, std::string>>{
              {"4", ": attribute constant too big: 4 (max 3)"},
              {"-1", ": attribute constant too big: 18446744073709551615 (max 3)"}})
-        EXPECT_EQ(UITest::MessageOf(UITest::ThrownText<CException>([&] { make(constant); })), error) << constant;
+        EXPECT_EQ(UITest::MessageOf(UITest::ThrownText<CException>([&, constant = constant] { make(constant); })), error) << constant;
     EXPECT_EQ(UITest::MessageOf(UITest::ThrownText<CException>([&] {
                   UITest::Xml xml(R"(<discrete_constant_converter type="int"/>)");
                   delete DiscreteConstantConverter::Create(xml.Root(), "t", mShared);

@@ -13,7 +13,7 @@
 namespace LayoutActionsTest
 {
 using JuceKelvoraLib::Layout;
-using LayoutTest::SmartComponent;
+using LayoutSupport::SmartComponent;
 
 // A plain component element.
 inline std::string Box(const std::string& name, int x, int y, int w, int h, const std::string& extra = "",
@@ -32,7 +32,7 @@ inline std::string BoundsOf(const SmartComponent& component)
            std::to_string(b.getHeight());
 }
 
-class LayoutActionsTestBase : public TabbedGroupTest::TabbedGroupTestBase
+class LayoutActionsTestBase : public TabbedGroupSupport::TabbedGroupTestBase
 {
 protected:
     // The components under a root of 800 x 600, then the actions.
@@ -48,7 +48,7 @@ protected:
         mLayout.reset();
         mRoot = std::make_unique<SmartComponent>("root");
         mRoot->setSize(800, 600);
-        mLayout = std::make_unique<TabbedGroupTest::ModelBuilder>(&mPresets, &mMidi, mRoot.get(), mModel);
+        mLayout = std::make_unique<TabbedGroupSupport::ModelBuilder>(&mPresets, &mMidi, mRoot.get(), mModel);
         mLayout->SetResourcesPath(mDir.Path() + "/");
         mLayout->SetHosted(hosted);
         mLayout->mCustomAction = mCustomAction;

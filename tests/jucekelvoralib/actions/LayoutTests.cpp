@@ -258,8 +258,8 @@ TEST_F(LayoutTest, APageChangeOfItsTabbedGroupRepacksOnce)
         return counting;
     };
     NewModelBuilder();
-    ASSERT_TRUE(Build(TabbedGroupTest::Pages() + "<actions><tabbed_group title=\"G\">" +
-                      TabbedGroupTest::Controllers(3) +
+    ASSERT_TRUE(Build(TabbedGroupSupport::Pages() + "<actions><tabbed_group title=\"G\">" +
+                      TabbedGroupSupport::Controllers(3) +
                       R"(</tabbed_group><counting-layout title="L" component="Area" tabbed-group="G">
                           <smartcomponent title="P0"/><smartcomponent title="P1"/><smartcomponent title="P2"/>
                           </counting-layout></actions>)"))

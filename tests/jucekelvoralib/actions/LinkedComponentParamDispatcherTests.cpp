@@ -175,7 +175,7 @@ TEST_F(LinkedDispatcherTest, MalformedElementsFailTheBuild)
          "[LINKED COMPONENT PARAM DISPATCHER] l: \"params_count\" 4097 is above 4096"},
     };
     for (const auto& [element, error] : cases)
-        EXPECT_EQ(UITest::MessageOf(UITest::ThrownText<CException>([&] {
+        EXPECT_EQ(UITest::MessageOf(UITest::ThrownText<CException>([&, element = element] {
                       UITest::Xml xml(element);
                       delete LinkedComponentParamDispatcher::Create(xml.Root(), "l", Shared());
                   })),

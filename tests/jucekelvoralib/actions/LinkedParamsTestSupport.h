@@ -19,7 +19,7 @@
 namespace LinkedParamsTest
 {
 using DispatchersTest::FakeParamModel;
-using LayoutTest::SmartComponent;
+using LayoutSupport::SmartComponent;
 using Writes = std::vector<std::string>;
 
 // Writes "undo reverse <0|1>" into the journal it is given.
@@ -53,7 +53,7 @@ inline std::string Params(const std::vector<uint32_t>& ids)
     return text;
 }
 
-class LinkedParamsTestBase : public LayoutTest::LayoutTestBase
+class LinkedParamsTestBase : public LayoutSupport::LayoutTestBase
 {
 protected:
     // A continuous parameter of the model.
@@ -84,7 +84,7 @@ protected:
         mLayout.reset();
         mRoot = std::make_unique<SmartComponent>("root");
         mRoot->setSize(800, 600);
-        mLayout = std::make_unique<TabbedGroupTest::ModelBuilder>(&mLoadingPresets, &mMidi, mRoot.get(), mModel);
+        mLayout = std::make_unique<TabbedGroupSupport::ModelBuilder>(&mLoadingPresets, &mMidi, mRoot.get(), mModel);
         mLayout->SetResourcesPath(mDir.Path() + "/");
         std::string components = constants + R"(<components x="0" y="0" w="PW" h="PH"><smartcomponent title="Area" x="0" y="0" w="400" h="100">)";
         for (const char* name : {"E0", "E1", "E2", "E3", "Pr0", "Pr1"})

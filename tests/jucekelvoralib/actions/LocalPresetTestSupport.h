@@ -150,7 +150,7 @@ public:
     std::vector<std::string> mHeard;
 };
 
-class LocalPresetTestBase : public ActionTest
+class LocalPresetTestBase : public DispatchersTest::ActionTest
 {
 protected:
     void SetUp() override

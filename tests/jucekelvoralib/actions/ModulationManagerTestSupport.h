@@ -30,7 +30,7 @@ using JuceKelvoraLib::ButtonControlled;
 using JuceKelvoraLib::ModulationManager;
 using JuceKelvoraLib::DeclarativeUI::IParameterControllerGenerator;
 using JuceKelvoraLib::DeclarativeUI::IViewControlled;
-using LayoutTest::SmartComponent;
+using LayoutSupport::SmartComponent;
 namespace UI = JuceKelvoraLib::DeclarativeUI;
 
 using Events = std::vector<std::string>;
@@ -64,7 +64,7 @@ private:
     const std::set<uint32_t>& mReversed;
 };
 
-class MatrixBuilder : public LayoutTest::LayoutBuilder
+class MatrixBuilder : public LayoutSupport::LayoutBuilder
 {
 public:
     MatrixBuilder(JuceKelvoraLib::IPresetManager* presets, JuceKelvoraLib::IMidiAssignmentManager* midi,
@@ -169,7 +169,7 @@ public:
     std::vector<bool> mHasModulation;
 };
 
-class ModulationManagerTest : public LayoutTest::LayoutTestBase
+class ModulationManagerTest : public LayoutSupport::LayoutTestBase
 {
 protected:
     void SetUp() override

@@ -10,7 +10,7 @@
 
 namespace
 {
-using namespace TabbedGroupTest;
+using namespace TabbedGroupSupport;
 using DispatchersTest::Invoke;
 using JuceKelvoraLib::SlidingTabbedGroupControlled;
 using JuceKelvoraLib::DeclarativeUI::e_void_int;

@@ -9,7 +9,7 @@
 
 namespace
 {
-using namespace TabbedGroupTest;
+using namespace TabbedGroupSupport;
 using DispatchersTest::Invoke;
 using JuceKelvoraLib::ResizableTabbedGroupControlled;
 using JuceKelvoraLib::DeclarativeUI::e_void_int;

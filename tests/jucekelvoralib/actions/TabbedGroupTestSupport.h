@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
-namespace TabbedGroupTest
+namespace TabbedGroupSupport
 {
 using DispatchersTest::FakeParamModel;
 using JuceKelvoraLib::Button;
 using JuceKelvoraLib::TabbedGroup;
-using LayoutTest::SmartComponent;
+using LayoutSupport::SmartComponent;
 
 using Events = std::vector<std::string>;
 constexpr uint32_t kThree = FakeParamModel::kThree;
@@ -53,7 +53,7 @@ private:
     std::vector<std::string>& mJournal;
 };
 
-class ModelBuilder : public LayoutTest::LayoutBuilder
+class ModelBuilder : public LayoutSupport::LayoutBuilder
 {
 public:
     ModelBuilder(JuceKelvoraLib::IPresetManager* presets, JuceKelvoraLib::IMidiAssignmentManager* midi,
@@ -98,7 +98,7 @@ inline std::string Controllers(int count)
     return text;
 }
 
-class TabbedGroupTestBase : public LayoutTest::LayoutTestBase
+class TabbedGroupTestBase : public LayoutSupport::LayoutTestBase
 {
 protected:
     // The pages and buttons, then the actions; the group under test is named "G".
@@ -161,4 +161,4 @@ protected:
     std::vector<std::string> mEvents;
     ActionTest::SignalLog mLog{mEvents};
 };
-} // namespace TabbedGroupTest
+} // namespace TabbedGroupSupport

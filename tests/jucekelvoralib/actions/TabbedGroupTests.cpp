@@ -9,7 +9,7 @@
 
 namespace
 {
-using namespace TabbedGroupTest;
+using namespace TabbedGroupSupport;
 using DispatchersTest::Invoke;
 using JuceKelvoraLib::DeclarativeUI::SignalConnector;
 using JuceKelvoraLib::DeclarativeUI::e_void_int;

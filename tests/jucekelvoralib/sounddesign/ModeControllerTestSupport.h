@@ -35,7 +35,7 @@ struct SSeen
     double mProgress = 0.0;
 };
 
-class RecordingObserver : public ObserverSoundDesigner
+class RecordingObserver final : public ObserverSoundDesigner
 {
 public:
     RecordingObserver(Controller& controller, std::string name, std::vector<std::string>* calls = nullptr)

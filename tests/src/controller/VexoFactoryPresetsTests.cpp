@@ -205,7 +205,7 @@ TEST_F(FactoryPresetsTest, AFactoryPresetsMacroDrivesTheParameterItNames)
         ASSERT_TRUE(Browser().LoadPresetFile(0, FactoryFolder() + "/" + path, false)) << path;
         ASSERT_TRUE(TestWaits::PumpUntil([&] { return !mController->IsPresetLoading(); }));
         uint32_t mapped = 0;
-        EXPECT_TRUE(TestWaits::PumpUntil([&] {
+        EXPECT_TRUE(TestWaits::PumpUntil([&, target = target] {
             return mController->GetParamMappingMgr().GetMappedParamIdByName("Macro 1", mapped, 0) &&
                    mapped == IdOf(target);
         })) << path << ": Macro 1 drives " << mapped;

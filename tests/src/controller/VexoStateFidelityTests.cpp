@@ -39,7 +39,7 @@
 namespace
 {
 using Steinberg::Vst::ParamID;
-using StateTest::MemoryStream;
+using StateFakes::MemoryStream;
 
 struct SHostParameter
 {

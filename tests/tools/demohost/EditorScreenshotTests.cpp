@@ -628,7 +628,7 @@ protected:
         return juce::ImageFileFormat::loadFrom(png);
     }
 
-    const SInstalledLayout mInstalled;
+    const SInstalledLayout mInstalled{};
     const SHostHome mHome;
     int mShots = 0;
 };
@@ -854,7 +854,7 @@ protected:
 
     static constexpr juce::uint32 kTrace = 0xff21dd98u;
     static constexpr juce::uint32 kLabel = 0xffaaaaaau;
-    const SInstalledLayout mInstalled;
+    const SInstalledLayout mInstalled{};
     const SHostHome mHome;
     int mShots = 0;
 };
@@ -2452,7 +2452,7 @@ protected:
         return false;
     }
 
-    const SInstalledLayout mInstalled;
+    const SInstalledLayout mInstalled{};
 };
 
 TEST_F(SoundDesignWindowInHost, TheMenuOpensTheWindowWithItsBarButtonAndPageNeedsDisplay)

@@ -33,7 +33,7 @@ using DemoHost::Named;
 
 // A host's parameter changes of one block, each one point at offset 0; what the plug-in writes
 // into its output changes is kept the same way.
-class PointQueue : public Vst::IParamValueQueue
+class PointQueue final : public Vst::IParamValueQueue
 {
 public:
     PointQueue(Vst::ParamID id, Vst::ParamValue value) : mId(id), mValue(value) {}

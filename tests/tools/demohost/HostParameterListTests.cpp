@@ -111,16 +111,16 @@ TEST_F(HostParameterListTest, ARecordedStateIsWrittenBackByteForByte)
     Vst::IEditController* controller = DemoHost::EditControllerOf(*plugin);
     ASSERT_NE(controller, nullptr);
 
-    StateTest::MemoryStream forComponent(recorded);
+    StateFakes::MemoryStream forComponent(recorded);
     ASSERT_EQ(visitor.mComponent->setState(&forComponent), kResultOk);
-    StateTest::MemoryStream forController(recorded);
+    StateFakes::MemoryStream forController(recorded);
     ASSERT_EQ(controller->setComponentState(&forController), kResultOk);
     DemoHost::DeliverPendingMessages();
     juce::AudioProcessorParameter* input = DemoHost::Named(*plugin, "Input Level");
     ASSERT_NE(input, nullptr);
     EXPECT_NEAR(controller->getParamNormalized(DemoHost::IdOf(*input)), 0.3, 1e-6);
 
-    StateTest::MemoryStream written;
+    StateFakes::MemoryStream written;
     ASSERT_EQ(visitor.mComponent->getState(&written), kResultOk);
     EXPECT_EQ(written.Bytes().size(), recorded.size());
     EXPECT_TRUE(written.Bytes() == recorded) << "the state's bytes differ from the recording";

@@ -13,7 +13,7 @@
 
 #if defined(VEXO_TEST_INSTALLATION_DIR)
 using namespace PresetPluginTest;
-using StateTest::MemoryStream;
+using StateFakes::MemoryStream;
 
 namespace
 {

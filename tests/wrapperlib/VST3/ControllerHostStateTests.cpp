@@ -15,7 +15,7 @@
 
 namespace
 {
-using StateTest::MemoryStream;
+using StateFakes::MemoryStream;
 using WrapperLib::ControllerHostState;
 
 JuceKelvoraLib::PresetData Record(const std::string& name, float cutoff)

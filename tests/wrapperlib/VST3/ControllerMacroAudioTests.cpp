@@ -80,12 +80,12 @@ TEST_F(MacroAudioTest, AStateGivenBackAfterTheHostMovedAMacrosTargetIsTheSame)
     // What the block played reaches the controller with the next drain on the message thread.
     ASSERT_TRUE(TestWaits::PumpUntil([this] { return mController->GetParamValue(IdOf("Volume")) == 0.0f; }));
     const auto state = [this] {
-        StateTest::MemoryStream stream;
+        StateFakes::MemoryStream stream;
         EXPECT_EQ(mController->getState(&stream), Steinberg::kResultOk);
         return stream.Bytes();
     };
     const std::string first = state();
-    StateTest::MemoryStream in(first);
+    StateFakes::MemoryStream in(first);
     ASSERT_EQ(mController->setState(&in), Steinberg::kResultOk);
     ASSERT_TRUE(
         TestWaits::PumpUntil([this] { return !mController->IsPresetLoading() && !mController->IsApplyingState(); }));

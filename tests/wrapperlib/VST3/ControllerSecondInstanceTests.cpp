@@ -19,7 +19,7 @@
 
 #if defined(VEXO_TEST_INSTALLATION_DIR)
 using namespace PresetPluginTest;
-using StateTest::MemoryStream;
+using StateFakes::MemoryStream;
 
 namespace
 {

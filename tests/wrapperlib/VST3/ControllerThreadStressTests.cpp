@@ -14,7 +14,7 @@
 
 #if defined(VEXO_TEST_INSTALLATION_DIR)
 using namespace PresetPluginTest;
-using StateTest::MemoryStream;
+using StateFakes::MemoryStream;
 
 namespace
 {

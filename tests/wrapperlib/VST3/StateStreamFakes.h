@@ -10,7 +10,7 @@
 #include <limits>
 #include <string>
 
-namespace StateTest
+namespace StateFakes
 {
 class MemoryStream : public Steinberg::IBStream
 {
@@ -80,4 +80,4 @@ private:
     size_t mWriteLimit;
     size_t mPosition = 0;
 };
-} // namespace StateTest
+} // namespace StateFakes

@@ -24,8 +24,6 @@ namespace
 {
 using namespace LayoutXml;
 
-constexpr uint32_t kNoParamId = 0xFFFFFFFFu;
-
 template <class Table>
 void CheckConflicts(const Table& table, const std::string& name, const char* message)
 {

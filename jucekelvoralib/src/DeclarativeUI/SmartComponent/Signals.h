@@ -6,7 +6,9 @@
 #include <boost/any.hpp>
 // GCC 12 warns falsely about boost::optional inside the slot groups (seen with sanitizers).
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <boost/signals2/connection.hpp>
 #include <boost/signals2/signal.hpp>
 #pragma GCC diagnostic pop

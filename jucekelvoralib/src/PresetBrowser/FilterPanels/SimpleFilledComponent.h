@@ -129,7 +129,7 @@ public:
     virtual void SetNamesToggled(const std::vector<std::string>& names, bool commandDown, bool notify);
     virtual void ClearSelection();
     virtual juce::Colour GetItemBackgroundColour(size_t index, bool selected);
-    virtual std::string GetItemImagePath(const std::string& name, bool hover);
+    std::string GetItemImagePath(const std::string& name, bool hover) override;
     virtual void LayoutElement(size_t index);
     virtual void OnItemUpdated(EditableButton* /*item*/, const std::string& /*name*/, bool /*selected*/,
                                bool /*matching*/)

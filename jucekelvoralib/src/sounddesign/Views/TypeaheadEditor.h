@@ -35,6 +35,8 @@ public:
     void focusLost(FocusChangeType cause) override;
     void resized() override;
     void textEditorTextChanged(juce::TextEditor&) override;
+    // The key listener's form, for the text editor's keys; the component's own stays as it is.
+    using juce::Component::keyPressed;
     bool keyPressed(const juce::KeyPress& key, juce::Component* origin) override;
     void timerCallback() override;
     void OnPresetListChanged() override {}

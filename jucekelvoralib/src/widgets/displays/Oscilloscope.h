@@ -78,7 +78,7 @@ public:
 
 protected:
     // After the display list changed: asks for the drawing that shows it.
-    virtual void OnDisplayChanged();
+    void OnDisplayChanged() override;
 
 private:
     class InitTimer : public juce::Timer

@@ -98,7 +98,7 @@ public:
     EMethod GetMethod() const { return mMethod; }
     ELabelMethod GetLabelMethod() const { return mLabelMethod; }
     juce::Colour GetHighlightColour() const { return mHighlightColour; }
-    bool IsHovered() const { return mHovered; }
+    bool IsHovered() const override { return mHovered; }
     // Whether the container follows the mouse through the desktop's global listeners.
     bool IsGlobalMouseListener() const { return mGlobalListener; }
     bool GetHasHighlight() const { return mHasHighlight; }

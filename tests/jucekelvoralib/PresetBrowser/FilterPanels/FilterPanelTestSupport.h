@@ -111,7 +111,7 @@ inline void ClickItem(EditableButton& item, juce::ModifierKeys extra = {})
     item.SetForcedHover(false);
 }
 
-class FilterPanelFixture : public LayoutTest::LayoutTestBase
+class FilterPanelFixture : public LayoutSupport::LayoutTestBase
 {
 protected:
     inline static const std::string kPopup = MessagePopupFixture::PopupElement("MessagePopup", 0, 400, 300, 100);

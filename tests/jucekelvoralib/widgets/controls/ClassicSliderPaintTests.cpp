@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-using namespace ClassicSliderTest;
+using namespace ClassicSliderSupport;
 
 namespace
 {

@@ -18,7 +18,7 @@
 #include <string>
 #include <type_traits>
 
-namespace ClassicSliderTest
+namespace ClassicSliderSupport
 {
 using JuceKelvoraLib::DoubleSlider;
 using JuceKelvoraLib::Slider;
@@ -132,4 +132,4 @@ protected:
     UiTest::FakeMidiAssignmentManager mLearnManager;
     SliderTest::RecordingPointerPort mPort;
 };
-} // namespace ClassicSliderTest
+} // namespace ClassicSliderSupport

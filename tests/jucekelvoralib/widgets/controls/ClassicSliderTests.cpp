@@ -14,7 +14,7 @@
 #include <functional>
 #include <utility>
 
-using namespace ClassicSliderTest;
+using namespace ClassicSliderSupport;
 
 namespace
 {

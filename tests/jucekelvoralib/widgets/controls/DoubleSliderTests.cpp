@@ -2,7 +2,7 @@
 // parameter shown after a release, the reset of both and the layouts it refuses at build.
 #include "ClassicSliderTestSupport.h"
 
-using namespace ClassicSliderTest;
+using namespace ClassicSliderSupport;
 
 namespace
 {

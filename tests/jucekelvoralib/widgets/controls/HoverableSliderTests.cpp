@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-using namespace ClassicSliderTest;
+using namespace ClassicSliderSupport;
 using JuceKelvoraLib::HoverableSlider;
 
 namespace

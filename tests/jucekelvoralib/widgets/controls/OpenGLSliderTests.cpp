@@ -21,7 +21,7 @@
 #include <string>
 #include <thread>
 
-using namespace ClassicSliderTest;
+using namespace ClassicSliderSupport;
 using JuceKelvoraLib::OpenGLSlider;
 using JuceKelvoraLib::SOpenGLKnobAngles;
 

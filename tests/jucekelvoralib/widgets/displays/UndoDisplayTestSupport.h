@@ -28,16 +28,16 @@ public:
     IUndoSystem* mHistory = nullptr;
 };
 
-class HistoryFixture : public LayoutTest::LayoutTestBase
+class HistoryFixture : public LayoutSupport::LayoutTestBase
 {
 protected:
     static constexpr int64_t kMs = 1000000;
 
     void SetUp() override
     {
-        LayoutTest::LayoutTestBase::SetUp();
+        LayoutSupport::LayoutTestBase::SetUp();
         mHistoryPresets.mHistory = &mHistory;
-        mLayout = std::make_unique<LayoutTest::LayoutBuilder>(&mHistoryPresets, &mMidi, mRoot.get(), 0);
+        mLayout = std::make_unique<LayoutSupport::LayoutBuilder>(&mHistoryPresets, &mMidi, mRoot.get(), 0);
         mLayout->SetResourcesPath(mDir.Path() + "/");
     }
 

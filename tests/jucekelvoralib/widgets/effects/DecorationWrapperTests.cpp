@@ -14,7 +14,7 @@
 
 namespace
 {
-using namespace LayoutTest;
+using namespace LayoutSupport;
 using JuceKelvoraLib::Button;
 using JuceKelvoraLib::Glower;
 using JuceKelvoraLib::Shadower;

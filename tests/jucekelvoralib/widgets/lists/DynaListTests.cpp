@@ -21,7 +21,7 @@
 
 namespace
 {
-using namespace LayoutTest;
+using namespace LayoutSupport;
 using JuceKelvoraLib::Button;
 using JuceKelvoraLib::DynaList;
 using JuceKelvoraLib::DynaListAttributes;

@@ -43,12 +43,12 @@ public:
     std::vector<std::string> mEvents;
 };
 
-class SCListTest : public LayoutTest::LayoutTestBase
+class SCListTest : public LayoutSupport::LayoutTestBase
 {
 protected:
     void SetUp() override
     {
-        LayoutTest::LayoutTestBase::SetUp();
+        LayoutSupport::LayoutTestBase::SetUp();
         NewBuilder();
     }
 

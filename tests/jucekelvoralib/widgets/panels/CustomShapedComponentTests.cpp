@@ -10,7 +10,7 @@
 
 namespace
 {
-using namespace LayoutTest;
+using namespace LayoutSupport;
 using JuceKelvoraLib::CustomShapedComponent;
 
 const char* const kShapeTriangle = R"(<point x="0" y="0"/><point x="100" y="0"/><point x="50" y="50"/>)";

@@ -22,12 +22,12 @@ using UI::SmartComponent;
 constexpr int kCtrlKey = juce::ModifierKeys::ctrlModifier;
 constexpr int kShiftKey = juce::ModifierKeys::shiftModifier;
 
-class ZoomableTest : public LayoutTest::LayoutTestBase
+class ZoomableTest : public LayoutSupport::LayoutTestBase
 {
 protected:
     void SetUp() override
     {
-        LayoutTest::LayoutTestBase::SetUp();
+        LayoutSupport::LayoutTestBase::SetUp();
         NewBuilder();
     }
 

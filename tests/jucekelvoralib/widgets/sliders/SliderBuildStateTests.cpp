@@ -92,9 +92,11 @@ TEST_F(SliderBuildState, TheViewComesFromTheElementOrItsStyleOnSliderElementsOnl
                                                     JuceKelvoraLib::WithFader>;
     using PlainSlider = JuceKelvoraLib::SliderComposer<ISlider, JuceKelvoraLib::Fader, JuceKelvoraLib::WithFader>;
     auto styled = Build("<slider param=\"P\" predefined-style=\"bar\" type=\"fader\" fader-size=\"10\"/>");
-    EXPECT_EQ(typeid(*styled), typeid(BarFader));
+    const auto& styledSlider = *styled;
+    EXPECT_EQ(typeid(styledSlider), typeid(BarFader));
     auto own = Build("<slider param=\"P\" predefined-style=\"bar\" view=\"slider\" type=\"fader\" fader-size=\"10\"/>");
-    EXPECT_EQ(typeid(*own), typeid(PlainSlider)) << "the element's own view first";
+    const auto& ownSlider = *own;
+    EXPECT_EQ(typeid(ownSlider), typeid(PlainSlider)) << "the element's own view first";
     auto named = Build("<softbar param=\"P\" predefined-style=\"knob\"/>");
     EXPECT_NE(dynamic_cast<JuceKelvoraLib::SoftBar*>(named.get()), nullptr) << "only \"slider\" reads a view";
 

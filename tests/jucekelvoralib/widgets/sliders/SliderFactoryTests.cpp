@@ -192,7 +192,8 @@ public:
                                     children + "</" + View::kElementName + ">";
         auto slider = Build(element);
         EXPECT_NE(dynamic_cast<Composition*>(slider.get()), nullptr) << element;
-        EXPECT_EQ(typeid(*slider), typeid(Composition)) << element;
+        const auto& built = *slider;
+        EXPECT_EQ(typeid(built), typeid(Composition)) << element;
     }
 
     template <class View>
@@ -222,7 +223,9 @@ TEST_F(SliderFactory, EveryViewWithEveryKind)
         const std::string strip = std::string(view).rfind("image", 0) == 0 ? " image=\"strip_2.png\"" : "";
         auto byName = Build(std::string("<") + view + " param=\"P\"" + strip + "/>");
         auto byAttribute = Build(std::string("<slider param=\"P\" view=\"") + view + "\"" + strip + "/>");
-        EXPECT_EQ(typeid(*byName), typeid(*byAttribute)) << view;
+        const auto& namedSlider = *byName;
+        const auto& attributedSlider = *byAttribute;
+        EXPECT_EQ(typeid(namedSlider), typeid(attributedSlider)) << view;
         EXPECT_EQ(byName->GetAttributesMap().GetName(), view);
     }
 }

@@ -25,12 +25,12 @@ constexpr const char* kLayout = R"(<components x="0" y="0" w="PW" h="PH">
 </components>
 <actions><connect title="c" src="Lead" signal="ZoomChanged" dest="Follow" slot="NewZoom"/></actions>)";
 
-class RulerLayout : public LayoutTest::LayoutTestBase
+class RulerLayout : public LayoutSupport::LayoutTestBase
 {
 protected:
     void SetUp() override
     {
-        LayoutTest::LayoutTestBase::SetUp();
+        LayoutSupport::LayoutTestBase::SetUp();
         NewBuilder();
     }
 };

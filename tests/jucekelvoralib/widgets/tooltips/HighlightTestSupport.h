@@ -25,7 +25,7 @@
 
 namespace HighlightTest
 {
-using namespace LayoutTest;
+using namespace LayoutSupport;
 using JuceKelvoraLib::HighlightContainer;
 using JuceKelvoraLib::HighlightOverlay;
 namespace UI = JuceKelvoraLib::DeclarativeUI;

@@ -28,9 +28,6 @@ using Steinberg::kResultOk;
 using Steinberg::tresult;
 
 constexpr int32 kReadChunk = 64 * 1024;
-constexpr int32_t kReadOk = ControllerHostState::kReadOk;
-constexpr int32_t kReadFailed = ControllerHostState::kReadFailed;
-constexpr int32_t kReadEmpty = ControllerHostState::kReadEmpty;
 constexpr int64 kMaxStateBytes = ControllerHostState::kMaxBytes;
 
 CLog& Logger()
