@@ -48,6 +48,9 @@ SListState PresetBrowserController::CaptureListState()
     // The current preset is selected when the lists come, whether or not it was applied yet.
     state.mCurrentPreset = GetCurrentPresetId();
     state.mOpensPlaylists = mPlaylistController != nullptr && !mPlaylistController->HasDatabase();
+    SPlaylistImportPlan plan;
+    if (mPlaylistController != nullptr && mPlaylistController->PlanImportRead(plan))
+        state.mPlaylistImport = std::move(plan);
     return state;
 }
 
@@ -128,12 +131,34 @@ std::unique_ptr<SFirstLists> PresetBrowserController::ReadFirstLists(const SList
             LogDatabase(CLog::kError, "The playlists' connection could not be opened with the lists: ", error.what());
         }
     }
+    // The import reads the database after the update that fills it, as it waits for it.
+    if (state.mPlaylistImport && !mWaitingForUpdate)
+    {
+        try
+        {
+            lists->mPlaylistImport =
+                PlaylistController::ReadImport(*reader, *state.mPlaylistImport, lists->mPlaylistDatabase);
+        }
+        catch (const std::exception& error)
+        {
+            // The import reads them then, as before.
+            LogDatabase(CLog::kError, "The playlists could not be read with the lists: ", error.what());
+        }
+    }
     return lists;
 }
 
 bool PresetBrowserController::TakeFirstLists(std::unique_ptr<SFirstLists> lists)
 {
-    if (lists == nullptr || !mInitialListsPending || lists->mState != CaptureListState())
+    if (lists == nullptr)
+        return false;
+    // The playlists' read holds for any state of the lists: a reading again does not repeat it.
+    if (mPlaylistController != nullptr)
+    {
+        mPlaylistController->AdoptDatabase(std::move(lists->mPlaylistDatabase));
+        mPlaylistController->KeepImportRead(std::move(lists->mPlaylistImport));
+    }
+    if (!mInitialListsPending || lists->mState != CaptureListState())
         return false;
     mInitialListsPending = false;
     // The views' updates in this step find the edited preset's lookups in the record.
@@ -158,8 +183,6 @@ bool PresetBrowserController::TakeFirstLists(std::unique_ptr<SFirstLists> lists)
     mDesignersController.mDesignerCounts = std::move(lists->mDesignerCounts);
     mModel.mEntries = std::move(lists->mEntries);
     mLastFilterQuery = std::move(lists->mFilterQuery);
-    if (mPlaylistController != nullptr)
-        mPlaylistController->AdoptDatabase(std::move(lists->mPlaylistDatabase));
     if (mSelectCurrentWhenPrepared)
     {
         mSelectCurrentWhenPrepared = false;
