@@ -80,6 +80,9 @@ struct SListState
     // The main slot's current preset, whose path the reader looks up (not compared: a preset
     // applied later is looked up when the lists are taken).
     PresetDataId mCurrentPreset;
+    // The instrument the info viewer finds that preset's row by (a host multi-instrument's
+    // first slot's); not compared.
+    int32_t mCurrentInstrument = 0;
     // The playlists have no connection yet: the reader opens theirs for the import that
     // follows the lists (not compared).
     bool mOpensPlaylists = false;

@@ -7,6 +7,8 @@
 #include "jucekelvoralib/src/PresetBrowser/Database/DatabaseLog.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
+
 namespace JuceKelvoraLib
 {
 bool SListState::operator==(const SListState& other) const
@@ -47,6 +49,9 @@ SListState PresetBrowserController::CaptureListState()
     state.mInstrumentKey = mInstrumentKey;
     // The current preset is selected when the lists come, whether or not it was applied yet.
     state.mCurrentPreset = GetCurrentPresetId();
+    state.mCurrentInstrument = mPresetManager != nullptr
+                                   ? InstrumentOfEditedRow(mPresetManager->GetEditedPreset().mPreset)
+                                   : state.mCurrentPreset.mInstrumentIndex;
     state.mOpensPlaylists = mPlaylistController != nullptr && !mPlaylistController->HasDatabase();
     SPlaylistImportPlan plan;
     if (mPlaylistController != nullptr && mPlaylistController->PlanImportRead(plan))
@@ -99,7 +104,7 @@ std::unique_ptr<SFirstLists> PresetBrowserController::ReadFirstLists(const SList
     {
         reader->mLookupRecord = &lists->mLookups;
         lists->mCurrentPresetPath = reader->FindPresetFilePath(state.mCurrentPreset, true);
-        RecordPresetLookups(*reader, state.mCurrentPreset);
+        RecordPresetLookups(*reader, state.mCurrentPreset, state.mCurrentInstrument);
         reader->mLookupRecord = nullptr;
     }
     // The filters' set-up read the descriptions; without a view the refilter reads only the

@@ -159,6 +159,9 @@ public:
     void CallWhenListsArrive(std::function<void()> call) { mCallsWhenListsArrive.push_back(std::move(call)); }
     // The first lists' hand-over runs (the views' update in it included).
     bool IsHandingOverFirstLists() const { return mLookupAnswers != nullptr; }
+    // The instrument the info viewer finds the edited preset's row by: a host multi-instrument
+    // preset that is not a multi is its first slot's.
+    static int32_t InstrumentOfEditedRow(const PresetData& edited);
     // The edited preset's lookups (its keys, path, characteristics and tags): executeValues on
     // the browser's connection, except that the first lists' hand-over answers them as the
     // list reader found them, and the reader records what it asked.
@@ -928,7 +931,7 @@ private:
     SLookupAnswers* mLookupRecord = nullptr;
     void RunCallsWhenListsArrive();
     // The lookups the views' first update makes of the preset the lists were read for.
-    static void RecordPresetLookups(PresetBrowserController& reader, const PresetDataId& preset);
+    static void RecordPresetLookups(PresetBrowserController& reader, const PresetDataId& preset, int32_t instrument);
     // Expires with the controller: a posted message that outlives it does nothing.
     std::shared_ptr<char> mLifetime = std::make_shared<char>(0);
 };
