@@ -744,7 +744,8 @@ private:
     // reader throws).
     std::unique_ptr<SFirstLists> ReadFirstLists(const SListState& state) const;
     // Shows the lists in one step when the first lists are still awaited and the state they
-    // were read for is still the browser's; false, with nothing changed, otherwise.
+    // were read for is still the browser's; false, with nothing changed but the playlists'
+    // connection and read kept (they hold for any state), otherwise.
     bool TakeFirstLists(std::unique_ptr<SFirstLists> lists);
     // The state the opening task reads its lists for, as the message thread last published it.
     void PublishListState();
