@@ -1,7 +1,8 @@
 // The editor's opening asks nothing of the preset database on the message thread: from the
 // host's createView to the first frame every open, statement and checkpoint runs on the
 // browser's update thread, with a new library and with one an earlier instance filled. The
-// browser's lists appear when the update hands them over, and a preset clicked then loads.
+// browser's lists appear when the update hands them over, and a preset clicked then loads;
+// the playlists follow them, still without a statement on the message thread.
 
 #include "MessageThreadDatabaseCalls.h"
 #include "ProductEditorFixture.h"
@@ -52,9 +53,11 @@ class ProductEditorDatabaseTest : public ProductLayoutSupport::ProductEditorHost
 protected:
     // createView, what it queued, and the editor's first frame (painted into an image).
     // untilLists: the calls until the result list shows the library's presets; untilImport:
-    // the calls after that until the playlists' import ran.
+    // the calls from createView until the playlists' import has shown the playlists.
+    // rows: what the result list shows of the library, the factory presets by default.
     std::vector<std::string> OpenEditorToFirstFrame(std::vector<std::string>* untilLists = nullptr,
-                                                    std::vector<std::string>* untilImport = nullptr)
+                                                    std::vector<std::string>* untilImport = nullptr,
+                                                    size_t rows = ShippedPresetCount())
     {
         const MessageThreadCallRecord record;
         mView = mController->createView("editor");
@@ -69,27 +72,25 @@ protected:
             EXPECT_NE(list, nullptr);
             if (list == nullptr)
                 return frameCalls;
-            const size_t presets = ShippedPresetCount();
+            const size_t presets = rows;
             // Every instance's calls count until this one's rows show and the hand-over that
-            // showed them (the views' update in it) is done, none after.
+            // showed them (the views' update in it) is done, none after; or, for the
+            // playlists, until the import has run that shows them.
             JuceKelvoraLib::PresetBrowserController* browser = &Browser();
-            RecordEnds() = [list, presets, browser] {
-                return list->GetRowCount() == presets && !browser->IsHandingOverFirstLists();
-            };
+            JuceKelvoraLib::PlaylistController* playlists = browser->GetPlaylistControllerObject();
+            EXPECT_NE(playlists, nullptr);
+            if (untilImport != nullptr && playlists != nullptr)
+                RecordEnds() = [playlists] { return playlists->GetImportCount() > 0; };
+            else
+                RecordEnds() = [list, presets, browser] {
+                    return list->GetRowCount() == presets && !browser->IsHandingOverFirstLists();
+                };
             EXPECT_TRUE(TestWaits::PumpUntil([&] { return list->GetRowCount() == presets; }))
                 << list->GetRowCount() << " rows for " << presets << " presets";
             *untilLists = record.Calls();
-            if (untilImport != nullptr)
+            if (untilImport != nullptr && playlists != nullptr)
             {
-                RecordEnds() = nullptr;
-                {
-                    const std::lock_guard<std::mutex> lock(DatabaseCallsTest::CallsMutex());
-                    DatabaseCallsTest::MessageThreadCalls().clear();
-                }
-                auto* playlists = Browser().GetPlaylistControllerObject();
-                EXPECT_NE(playlists, nullptr);
-                if (playlists != nullptr)
-                    EXPECT_TRUE(TestWaits::PumpUntil([&] { return playlists->GetImportCount() > 0; }));
+                EXPECT_TRUE(TestWaits::PumpUntil([&] { return playlists->GetImportCount() > 0; }));
                 *untilImport = record.Calls();
             }
         }
@@ -159,17 +160,69 @@ TEST_F(ProductEditorDatabaseTest, TheFirstOpeningInAFreshHomeRunsNoStatementOnTh
 }
 
 // The descriptions, the value lists, the result rows and the edited preset's lookups until
-// the lists show the library; then the playlists' import opens no connection.
+// the lists show the library; then the playlists' import, whose read of the playlists came
+// with the lists.
 TEST_F(ProductEditorDatabaseTest, TheFirstListsInAFreshHomeAreReadOffTheMessageThread)
 {
     std::vector<std::string> untilLists;
     std::vector<std::string> untilImport;
     OpenEditorToFirstFrame(&untilLists, &untilImport);
     EXPECT_TRUE(untilLists.empty()) << untilLists.size() << " calls:" << Joined(untilLists);
-    // The playlists' import that follows finds their connection opened with the lists.
-    for (const std::string& call : untilImport)
-        EXPECT_NE(call.rfind("open ", 0), 0u) << Joined(untilImport);
+    EXPECT_TRUE(untilImport.empty()) << untilImport.size() << " calls:" << Joined(untilImport);
+    EXPECT_TRUE(Browser().GetPlaylistControllerObject()->GetPlaylists().empty());
     ListsArriveAndAClickedPresetLoads();
+}
+
+// A library with stored playlists: the import writes the playlist file's playlists into the
+// library again and reads them back, off the message thread, and the views get what it read.
+TEST_F(ProductEditorDatabaseTest, StoredPlaylistsShowWithoutAStatementOnTheMessageThread)
+{
+    namespace fs = std::filesystem;
+    OpenEditorToFirstFrame();
+    ListsArriveAndAClickedPresetLoads();
+    auto* stored = Browser().GetPlaylistControllerObject();
+    ASSERT_NE(stored, nullptr);
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return stored->GetImportCount() > 0; }));
+    std::vector<std::string> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fs::path(VEXO_RESOURCES_DIR) / "presets"))
+        if (entry.is_regular_file() && entry.path().extension() != ".xml" && files.size() < 2)
+            files.push_back(entry.path().string());
+    ASSERT_EQ(files.size(), 2u);
+    ASSERT_TRUE(stored->CreatePlaylist("Evening", -1, false));
+    stored->DropInConcert(files, 0, -1);
+    ASSERT_EQ(stored->GetPlaylistCount(), 1);
+    ASSERT_EQ(stored->GetPlaylist(0).mPresets.size(), 2u);
+    const std::vector<JuceKelvoraLib::SPlaylistPreset> presets = stored->GetPlaylist(0).mPresets;
+    // The session ends (its preferences saved); the next one starts on the library.
+    CloseEditor();
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !Browser().HasUpdateTask() && !Browser().IsWaitingForUpdate(); }));
+    mController->setComponentHandler(nullptr);
+    mController->setProcessing(false);
+    mController->setActive(false);
+    mController->terminate();
+    mController->release();
+
+    mController = NewController();
+    mController->LocateDescriptionFiles("Vexo V.so");
+    ASSERT_EQ(mController->initialize(mContext.get()), Steinberg::kResultOk) << LoggedText();
+    ConnectHost();
+    std::vector<std::string> untilLists;
+    std::vector<std::string> untilImport;
+    // The playlist's copies are presets of the library too.
+    OpenEditorToFirstFrame(&untilLists, &untilImport, ShippedPresetCount() + presets.size());
+    EXPECT_TRUE(untilImport.empty()) << untilImport.size() << " calls:" << Joined(untilImport);
+    auto* shown = Browser().GetPlaylistControllerObject();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->GetPlaylistCount(), 1);
+    EXPECT_EQ(shown->GetPlaylist(0).mName, "Evening");
+    ASSERT_EQ(shown->GetPlaylist(0).mPresets.size(), presets.size());
+    for (size_t i = 0; i < presets.size(); ++i)
+    {
+        EXPECT_EQ(shown->GetPlaylist(0).mPresets[i].mName, presets[i].mName);
+        EXPECT_EQ(shown->GetPlaylist(0).mPresets[i].mFilePath, presets[i].mFilePath);
+    }
+    // The header row and one row per preset.
+    EXPECT_EQ(shown->GetRowCount(), 3);
 }
 
 TEST_F(ProductEditorDatabaseTest, AnOpeningOverAnExistingLibraryRunsNoStatementOnTheMessageThread)

@@ -4,14 +4,18 @@
 // handed over in one step: what the filters and the result list showed when they were read,
 // and the lists the views read.
 
+#include "jucekelvoralib/src/Preset/Manager/IPlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserModel.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/Database.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/SqlFragment.h"
 
 #include <array>
 #include <cstdint>
+#include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -19,6 +23,38 @@
 
 namespace JuceKelvoraLib
 {
+// What the playlists' first import will do first, as the message thread sees it when the lists'
+// reading begins: the reader reads the playlist file into the database and the playlists back
+// when nothing comes before that step.
+struct SPlaylistImportPlan
+{
+    std::string mFolder;
+    std::string mFilePath;
+    // The older storage is still to be carried over (only when its file is there).
+    bool mLegacyPending = false;
+    // The playlists are still to be split into projects (only when there are none).
+    bool mSplitPending = false;
+    // Whether the file's read folds every playlist into the first: on the split's road as now,
+    // on the plain road as projects say.
+    bool mSinglePlaylistWhenSplit = false;
+    bool mSinglePlaylist = false;
+    // The playlists' changes on the message thread when planned: the read is stale after one.
+    uint64_t mChanges = 0;
+    std::function<std::time_t()> mClock;
+};
+
+// The playlists as the import's read of the file left them in the database.
+struct SPlaylistImportRead
+{
+    std::vector<SPlaylist> mPlaylists;
+    std::vector<SPlaylistRow> mRows;
+    // Read from a file (the current row is dropped and the project keeps its modified state),
+    // or from the database alone, the file being missing.
+    bool mFromFile = false;
+    bool mSinglePlaylist = false;
+    uint64_t mChanges = 0;
+};
+
 // What decides the lists: the lists read for one state are shown only while the browser is
 // still in it.
 struct SListState
@@ -44,9 +80,14 @@ struct SListState
     // The main slot's current preset, whose path the reader looks up (not compared: a preset
     // applied later is looked up when the lists are taken).
     PresetDataId mCurrentPreset;
+    // The instrument the info viewer finds that preset's row by (a host multi-instrument's
+    // first slot's); not compared.
+    int32_t mCurrentInstrument = 0;
     // The playlists have no connection yet: the reader opens theirs for the import that
     // follows the lists (not compared).
     bool mOpensPlaylists = false;
+    // The playlists' first import is due: the reader makes its first step (not compared).
+    std::optional<SPlaylistImportPlan> mPlaylistImport;
 
     bool operator==(const SListState& other) const;
     bool operator!=(const SListState& other) const { return !(*this == other); }
@@ -82,5 +123,6 @@ struct SFirstLists
     // What the views' first update asks about that preset.
     SLookupAnswers mLookups;
     std::unique_ptr<Database> mPlaylistDatabase;
+    std::unique_ptr<SPlaylistImportRead> mPlaylistImport;
 };
 } // namespace JuceKelvoraLib

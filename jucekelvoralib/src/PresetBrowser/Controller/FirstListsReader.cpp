@@ -7,6 +7,8 @@
 #include "jucekelvoralib/src/PresetBrowser/Database/DatabaseLog.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
+
 namespace JuceKelvoraLib
 {
 bool SListState::operator==(const SListState& other) const
@@ -47,7 +49,13 @@ SListState PresetBrowserController::CaptureListState()
     state.mInstrumentKey = mInstrumentKey;
     // The current preset is selected when the lists come, whether or not it was applied yet.
     state.mCurrentPreset = GetCurrentPresetId();
+    state.mCurrentInstrument = mPresetManager != nullptr
+                                   ? InstrumentOfEditedRow(mPresetManager->GetEditedPreset().mPreset)
+                                   : state.mCurrentPreset.mInstrumentIndex;
     state.mOpensPlaylists = mPlaylistController != nullptr && !mPlaylistController->HasDatabase();
+    SPlaylistImportPlan plan;
+    if (mPlaylistController != nullptr && mPlaylistController->PlanImportRead(plan))
+        state.mPlaylistImport = std::move(plan);
     return state;
 }
 
@@ -96,7 +104,7 @@ std::unique_ptr<SFirstLists> PresetBrowserController::ReadFirstLists(const SList
     {
         reader->mLookupRecord = &lists->mLookups;
         lists->mCurrentPresetPath = reader->FindPresetFilePath(state.mCurrentPreset, true);
-        RecordPresetLookups(*reader, state.mCurrentPreset);
+        RecordPresetLookups(*reader, state.mCurrentPreset, state.mCurrentInstrument);
         reader->mLookupRecord = nullptr;
     }
     // The filters' set-up read the descriptions; without a view the refilter reads only the
@@ -128,12 +136,34 @@ std::unique_ptr<SFirstLists> PresetBrowserController::ReadFirstLists(const SList
             LogDatabase(CLog::kError, "The playlists' connection could not be opened with the lists: ", error.what());
         }
     }
+    // The import reads the database after the update that fills it, as it waits for it.
+    if (state.mPlaylistImport && !mWaitingForUpdate)
+    {
+        try
+        {
+            lists->mPlaylistImport =
+                PlaylistController::ReadImport(*reader, *state.mPlaylistImport, lists->mPlaylistDatabase);
+        }
+        catch (const std::exception& error)
+        {
+            // The import reads them then, as before.
+            LogDatabase(CLog::kError, "The playlists could not be read with the lists: ", error.what());
+        }
+    }
     return lists;
 }
 
 bool PresetBrowserController::TakeFirstLists(std::unique_ptr<SFirstLists> lists)
 {
-    if (lists == nullptr || !mInitialListsPending || lists->mState != CaptureListState())
+    if (lists == nullptr)
+        return false;
+    // The playlists' read holds for any state of the lists: a reading again does not repeat it.
+    if (mPlaylistController != nullptr)
+    {
+        mPlaylistController->AdoptDatabase(std::move(lists->mPlaylistDatabase));
+        mPlaylistController->KeepImportRead(std::move(lists->mPlaylistImport));
+    }
+    if (!mInitialListsPending || lists->mState != CaptureListState())
         return false;
     mInitialListsPending = false;
     // The views' updates in this step find the edited preset's lookups in the record.
@@ -158,8 +188,6 @@ bool PresetBrowserController::TakeFirstLists(std::unique_ptr<SFirstLists> lists)
     mDesignersController.mDesignerCounts = std::move(lists->mDesignerCounts);
     mModel.mEntries = std::move(lists->mEntries);
     mLastFilterQuery = std::move(lists->mFilterQuery);
-    if (mPlaylistController != nullptr)
-        mPlaylistController->AdoptDatabase(std::move(lists->mPlaylistDatabase));
     if (mSelectCurrentWhenPrepared)
     {
         mSelectCurrentWhenPrepared = false;

@@ -159,6 +159,9 @@ public:
     void CallWhenListsArrive(std::function<void()> call) { mCallsWhenListsArrive.push_back(std::move(call)); }
     // The first lists' hand-over runs (the views' update in it included).
     bool IsHandingOverFirstLists() const { return mLookupAnswers != nullptr; }
+    // The instrument the info viewer finds the edited preset's row by: a host multi-instrument
+    // preset that is not a multi is its first slot's.
+    static int32_t InstrumentOfEditedRow(const PresetData& edited);
     // The edited preset's lookups (its keys, path, characteristics and tags): executeValues on
     // the browser's connection, except that the first lists' hand-over answers them as the
     // list reader found them, and the reader records what it asked.
@@ -741,7 +744,8 @@ private:
     // reader throws).
     std::unique_ptr<SFirstLists> ReadFirstLists(const SListState& state) const;
     // Shows the lists in one step when the first lists are still awaited and the state they
-    // were read for is still the browser's; false, with nothing changed, otherwise.
+    // were read for is still the browser's; false, with nothing changed but the playlists'
+    // connection and read kept (they hold for any state), otherwise.
     bool TakeFirstLists(std::unique_ptr<SFirstLists> lists);
     // The state the opening task reads its lists for, as the message thread last published it.
     void PublishListState();
@@ -928,7 +932,7 @@ private:
     SLookupAnswers* mLookupRecord = nullptr;
     void RunCallsWhenListsArrive();
     // The lookups the views' first update makes of the preset the lists were read for.
-    static void RecordPresetLookups(PresetBrowserController& reader, const PresetDataId& preset);
+    static void RecordPresetLookups(PresetBrowserController& reader, const PresetDataId& preset, int32_t instrument);
     // Expires with the controller: a posted message that outlives it does nothing.
     std::shared_ptr<char> mLifetime = std::make_shared<char>(0);
 };

@@ -81,7 +81,17 @@ std::string PresetBrowserController::LookUpText(const std::string& sql, const Sq
     return text;
 }
 
-void PresetBrowserController::RecordPresetLookups(PresetBrowserController& reader, const PresetDataId& preset)
+int32_t PresetBrowserController::InstrumentOfEditedRow(const PresetData& edited)
+{
+    const int32_t instrument = edited.mId.mInstrumentIndex;
+    const bool hostMulti = instrument == 1 || instrument == 50 || instrument == 60;
+    if (!hostMulti || edited.mId.mMode == 1)
+        return instrument;
+    return edited.mSlotIds.size() >= 2 ? edited.mSlotIds[0].mInstrumentIndex : 0;
+}
+
+void PresetBrowserController::RecordPresetLookups(PresetBrowserController& reader, const PresetDataId& preset,
+                                                  int32_t instrument)
 {
     // As the info viewer shows an edited preset that is not a playlist's copy: its keys, its
     // row, and that row's characteristics and tags; the whole characteristics list.
@@ -90,7 +100,7 @@ void PresetBrowserController::RecordPresetLookups(PresetBrowserController& reade
     for (const bool factory : {false, true})
         selection.GetPackKey(preset.mPack, factory);
     const std::string key =
-        reader.FindEditedPresetKey(std::string(), preset.mPack, preset.mInstrumentIndex, preset.mName,
+        reader.FindEditedPresetKey(std::string(), preset.mPack, instrument, preset.mName,
                                    preset.mFactory, preset.mHideInBrowser != 0);
     selection.mFields.presetKeys.push_back(key);
     // A preset without a row asks no characteristics, but its tags all the same.

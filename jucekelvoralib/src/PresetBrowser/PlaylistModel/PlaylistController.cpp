@@ -1,6 +1,7 @@
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 
 #include "jucekelvoralib/src/PresetBrowser/Controller/BrowserViewInterfaces.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/FirstLists.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/Database.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
@@ -65,6 +66,13 @@ PlaylistController::~PlaylistController()
     WaitForRenameTask();
 }
 
+void PlaylistController::KeepImportRead(std::unique_ptr<SPlaylistImportRead> read)
+{
+    // Planned once: a later reading of the lists brings none.
+    if (read != nullptr && mImportRead == nullptr)
+        mImportRead = std::move(read);
+}
+
 Database& PlaylistController::GetDatabase()
 {
     if (mDatabase == nullptr)
@@ -103,6 +111,13 @@ void PlaylistController::Reload(const std::string& previousPath)
 {
     if (mSelecting || mLoadingFromFile)
         return;
+    ReadPlaylistRows();
+    if (!mReadingCopy)
+        ShowPlaylists(previousPath);
+}
+
+void PlaylistController::ReadPlaylistRows()
+{
     mRows.clear();
     mPlaylists.clear();
     Database& database = GetDatabase();
@@ -145,6 +160,11 @@ void PlaylistController::Reload(const std::string& previousPath)
             mRows.push_back(std::move(row));
         }
     }
+}
+
+void PlaylistController::ShowPlaylists(const std::string& previousPath)
+{
+    ++mChanges;
     SaveToFile();
     for (IView* view : mViews)
         view->OnPlaylistsChanged();

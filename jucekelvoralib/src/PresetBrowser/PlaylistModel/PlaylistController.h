@@ -24,6 +24,8 @@ class IPresetManager;
 class ProjectController;
 class PresetBrowserController;
 struct PresetData;
+struct SPlaylistImportPlan;
+struct SPlaylistImportRead;
 
 class PlaylistController : public IPlaylistController
 {
@@ -168,6 +170,20 @@ public:
     // The playlists of a legacy file, their items' paths as the file has them; throws when
     // the file has no "rootnode" or lacks a required attribute.
     static std::vector<SPlaylist> ReadLegacyFile(const std::string& path);
+    // The first import's first step, read off the message thread with the browser's first
+    // lists: false when the import is not due or begins with something else.
+    bool PlanImportRead(SPlaylistImportPlan& plan) const;
+    // On the calling thread, on a copy that no view, project or preset manager knows and on
+    // database (opened when null; given back either way): the file read into the database and
+    // the playlists read back, as InitFromFile does them. Null, nothing written, when the step
+    // needs the message thread (a project to load, playlists to fold, an unreadable file, an
+    // older storage to carry over first).
+    static std::unique_ptr<SPlaylistImportRead> ReadImport(PresetBrowserController& reader,
+                                                           const SPlaylistImportPlan& plan,
+                                                           std::unique_ptr<Database>& database);
+    // The read taken with the first lists: the first import's InitFromFile shows it in place
+    // of reading, unless the playlists changed since it was planned (message thread).
+    void KeepImportRead(std::unique_ptr<SPlaylistImportRead> read);
 
     // --- Playlist folders that travel (project export and import, playlist bundles): the
     // further files of their presets packed beside each preset, or unpacked and written out.
@@ -210,6 +226,16 @@ public:
 private:
     // The rebuild with the current preset's path taken before the rows changed.
     void Reload(const std::string& previousPath);
+    // mPlaylists and mRows from the database.
+    void ReadPlaylistRows();
+    // The rebuilt rows written to the file and shown, the row of previousPath selected.
+    void ShowPlaylists(const std::string& previousPath);
+    // InitFromFile's read of a parsed file into the database (a backup of a file read in part).
+    void LoadFileIntoDatabase(std::vector<SPlaylist>& list);
+    // InitFromFile with the read taken with the first lists; false when that read is stale.
+    bool ShowImportRead();
+    // The older storage's file; "" when there is none.
+    std::string FindLegacyFile() const;
     void TellViewsOfRow();
     int64_t FindPlaylistKey(int32_t playlist);
     void SaveEditedPreset();
@@ -269,5 +295,12 @@ private:
     SPlaylist mEmptyPlaylist;
     std::string mInstrumentId = "51";
     int mImportCount = 0;
+    // The rebuilds on the message thread: a read made elsewhere before one is stale.
+    uint64_t mChanges = 0;
+    // A copy that reads for the import on another thread: its rebuilds tell nobody.
+    bool mReadingCopy = false;
+    std::unique_ptr<SPlaylistImportRead> mImportRead;
+    // Set while the first import runs with the read taken with the first lists.
+    std::unique_ptr<SPlaylistImportRead>* mImportReadInUse = nullptr;
 };
 } // namespace JuceKelvoraLib

@@ -213,6 +213,8 @@ void PlaylistController::BackupFile(const std::string& path, const Clock& clock)
 
 void PlaylistController::InitFromFile()
 {
+    if (ShowImportRead())
+        return;
     // Until the file is read and loaded, no reload may write the database's playlists over
     // it: a file that cannot be read stays as the user left it.
     mInitializedFromFile = false;
@@ -237,25 +239,8 @@ void PlaylistController::InitFromFile()
             LOG_PLAYLIST_FILE("init", CLog::kError, "InitFromFile", "Failed to parse playlist file.");
             return;
         }
-        ClearPlaylistsInDatabase(list);
         const bool unmodified = !projects.IsModified();
-        std::stable_sort(list.begin(), list.end(),
-                         [](const SPlaylist& a, const SPlaylist& b) { return a.mIdx < b.mIdx; });
-        mLoadingFromFile = true;
-        bool failed = true;
-        try
-        {
-            failed = LoadFromFileIntoDB(list);
-        }
-        catch (...)
-        {
-            mLoadingFromFile = false;
-            throw;
-        }
-        mLoadingFromFile = false;
-        mInitializedFromFile = true;
-        if (failed)
-            BackupFile(path, mClock);
+        LoadFileIntoDatabase(list);
         LoadPlaylists();
         if (unmodified)
             projects.SetModified(false);
@@ -267,6 +252,27 @@ void PlaylistController::InitFromFile()
         LOG_PLAYLIST_FILE("preset", CLog::kError, "InitFromFile", "Playlists not loaded from ", path, " : ",
                           error.what());
     }
+}
+
+void PlaylistController::LoadFileIntoDatabase(std::vector<SPlaylist>& list)
+{
+    ClearPlaylistsInDatabase(list);
+    std::stable_sort(list.begin(), list.end(), [](const SPlaylist& a, const SPlaylist& b) { return a.mIdx < b.mIdx; });
+    mLoadingFromFile = true;
+    bool failed = true;
+    try
+    {
+        failed = LoadFromFileIntoDB(list);
+    }
+    catch (...)
+    {
+        mLoadingFromFile = false;
+        throw;
+    }
+    mLoadingFromFile = false;
+    mInitializedFromFile = true;
+    if (failed)
+        BackupFile(mPlaylistXmlFilePath, mClock);
 }
 
 bool PlaylistController::LoadFromFileIntoDB(const std::vector<SPlaylist>& playlists)
@@ -393,18 +399,20 @@ std::vector<SPlaylist> PlaylistController::ReadLegacyFile(const std::string& pat
     return legacy;
 }
 
-void PlaylistController::ImportLegacyFile()
+std::string PlaylistController::FindLegacyFile() const
 {
     const std::string user = PathTools::GetParentPath(mPlaylistFolder);
-    std::string path;
     for (const std::string& candidate :
          {PathTools::JoinPath(user, kPlaylistFileName),
           PathTools::JoinPath(PathTools::JoinPath(user, kPlaylistUserFolder), kPlaylistFileName)})
         if (!IsMissingPath(candidate))
-        {
-            path = candidate;
-            break;
-        }
+            return candidate;
+    return {};
+}
+
+void PlaylistController::ImportLegacyFile()
+{
+    const std::string path = FindLegacyFile();
     if (path.empty())
         return;
     try
@@ -488,7 +496,19 @@ void PlaylistController::ImportPlaylistLegacy(PresetBrowserController& browser)
     PlaylistController* self = browser.GetPlaylistControllerObject();
     if (self == nullptr || browser.IsWaitingForUpdate())
         return;
-    ++self->mImportCount;
+    // Counted once it has run, on every way out; the read taken with the first lists serves
+    // this run only.
+    struct SImportRun
+    {
+        PlaylistController& mSelf;
+        std::unique_ptr<SPlaylistImportRead> mRead;
+        ~SImportRun()
+        {
+            mSelf.mImportReadInUse = nullptr;
+            ++mSelf.mImportCount;
+        }
+    } run{*self, std::move(self->mImportRead)};
+    self->mImportReadInUse = &run.mRead;
     try
     {
         IPresetManager* manager = browser.GetPresetManager();

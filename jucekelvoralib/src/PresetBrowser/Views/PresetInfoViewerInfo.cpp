@@ -23,11 +23,6 @@ namespace
 constexpr size_t kTypeKeyField = 1;
 constexpr size_t kSubtypeKeyField = 3;
 constexpr size_t kPackKeyField = 5;
-
-bool IsHostMultiInstrument(int32_t index)
-{
-    return index == 1 || index == 50 || index == 60;
-}
 } // namespace
 
 bool PresetInfoViewer::IsMultipleSelection() const
@@ -115,9 +110,7 @@ void PresetInfoViewer::ShowEditedPreset()
 
     SPresetInfos fresh;
     fresh.name = edited.mName;
-    int32_t instrument = edited.mInstrumentIndex;
-    if (IsHostMultiInstrument(instrument) && edited.mMode != 1)
-        instrument = editedData.mSlotIds.size() >= 2 ? editedData.mSlotIds[0].mInstrumentIndex : 0;
+    const int32_t instrument = PresetBrowserController::InstrumentOfEditedRow(editedData);
     fresh.instrumentKey = std::to_string(instrument);
     if (PlaylistController* playlists = controller.GetPlaylistControllerObject())
     {

@@ -1,10 +1,13 @@
 // An opening editor's first lists: read whole off the message thread, shown in one step, and
-// read again when the filters changed while they were read.
+// read again when the filters changed while they were read; the playlists' read that comes
+// with them is read again by the import when the playlists changed since.
 
 #include "BrowserControllerTestSupport.h"
 
 #include "MessageThreadDatabaseCalls.h"
 #include "Waits.h"
+
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 
 #include <algorithm>
 #include <memory>
@@ -79,5 +82,27 @@ TEST_F(FirstListsTest, AReaderWithoutAnEditorGetsItsListsAtOnce)
     controller->PrepareForReading();
     EXPECT_FALSE(controller->AreInitialListsPending());
     EXPECT_EQ(EntryNames(*controller), (std::vector<std::string>{"Warm"}));
+}
+// A playlist made on the message thread after the lists' reader read the playlists (none) is
+// what the import shows: the read made before it is stale.
+TEST_F(FirstListsTest, PlaylistsChangedAfterTheirReadAreReadAgainByTheImport)
+{
+    WritePreset("Pads", "Warm");
+    auto controller = MakeDeferred();
+    controller->CreatePlaylistController();
+    controller->GetProjectController().SetSupportsProjects(false);
+    PlaylistController* playlists = controller->GetPlaylistControllerObject();
+    ASSERT_NE(playlists, nullptr);
+    controller->HoldHandOverForEditorFrame();
+    controller->PrepareForReading();
+    controller->HoldHandOverForEditorFrame();
+    // The opening task has read the lists and the playlists while the frame is awaited.
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !controller->IsBusy(); }));
+    ASSERT_TRUE(playlists->CreatePlaylist("Evening", -1, false));
+    controller->OnEditorFrameShown();
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return playlists->GetImportCount() > 0; }));
+    ASSERT_EQ(playlists->GetPlaylistCount(), 1);
+    EXPECT_EQ(playlists->GetPlaylist(0).mName, "Evening");
+    EXPECT_EQ(playlists->GetRowCount(), 1);
 }
 } // namespace
