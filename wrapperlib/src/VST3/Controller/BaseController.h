@@ -17,6 +17,7 @@
 #include "wrapperlib/src/VST3/Parts/ControllerUndoCapture.h"
 #include "wrapperlib/src/VST3/Parts/ControllerUndoAccess.h"
 #include "wrapperlib/src/VST3/Controller/ParametersModifierData.h"
+#include "wrapperlib/src/GUI/ToolkitDesktopStart.h"
 #include "wrapperlib/src/VST3/Parts/PartControllerTargets.h"
 
 #include "enginelib/src/KelvoraProcessor/ContentLoader/ContentLoader.h"
@@ -83,7 +84,9 @@ class JuceGuiRuntimeHolder
 {
 protected:
     JuceGuiRuntimeHolder() = default;
-    ~JuceGuiRuntimeHolder() = default;
+    // The toolkit's desktop, when its start after the loading still runs, is made before the
+    // runtime may end.
+    ~JuceGuiRuntimeHolder() { ToolkitDesktop::Join(); }
 
 private:
     juce::ScopedJuceInitialiser_GUI mGuiRuntime;

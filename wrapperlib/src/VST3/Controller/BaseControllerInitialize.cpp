@@ -151,6 +151,8 @@ Steinberg::tresult PLUGIN_API BaseController::initialize(Steinberg::FUnknown* co
         for (uint32_t part = 1; part < kSlotCount; ++part)
             SetSlotActive(part, mSlots[part].mInstrumentIndex);
         DeclareStartValuesAsDefaults();
+        // Hosts open an editor later: its desktop (a child process among it) is made meanwhile.
+        ToolkitDesktop::StartAtLoad();
 
         log.Log("init", CLog::kDebug, "Out : ", "BaseController.cpp", ':', __LINE__, " [ ", "initialize", " ] ");
         return Steinberg::kResultOk;
