@@ -6,11 +6,9 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <chrono>
-#include <condition_variable>
+#include <atomic>
 #include <cstdlib>
 #include <exception>
-#include <mutex>
 #include <thread>
 
 namespace WrapperLib
@@ -19,43 +17,9 @@ namespace ToolkitDesktop
 {
 namespace
 {
-// A host that loads an instance only to read its description ends it within this time: its
-// desktop is never made.
-constexpr std::chrono::milliseconds kDelayAfterLoad{250};
-
-struct SStart
-{
-    std::mutex mMutex;
-    std::condition_variable mChanged;
-    bool mNow = false;
-    bool mCancelled = false;
-    bool mMade = false; // the thread made the desktop
-    // Hosts call from one thread at a time, not always the same one: the thread's start and
-    // join take this lock (the thread itself never does), and so does the allowance.
-    std::mutex mThreadMutex;
-    std::thread mThread;
-    bool mAllowedAtLoad = false;
-
-    // A process that exits with an instance never released (its runtime never ended) still
-    // holds the thread: a waiting start is called off, one making the desktop waited for.
-    ~SStart()
-    {
-        if (!mThread.joinable())
-            return;
-        {
-            const std::lock_guard<std::mutex> lock(mMutex);
-            mCancelled = true;
-        }
-        mChanged.notify_all();
-        mThread.join();
-    }
-};
-
-SStart& Start()
-{
-    static SStart start;
-    return start;
-}
+std::atomic<bool> gAllowedAtLoad{false};
+// The display connection was made at loading and its desktop is still to be made.
+std::atomic<bool> gDesktopPending{false};
 
 bool DisplayNamed()
 {
@@ -63,15 +27,13 @@ bool DisplayNamed()
     return display != nullptr && *display != 0;
 }
 
-void MakeDesktop(std::chrono::milliseconds delay)
+bool DisplayLayerMade()
 {
-    SStart& start = Start();
-    {
-        std::unique_lock<std::mutex> lock(start.mMutex);
-        start.mChanged.wait_for(lock, delay, [&start] { return start.mNow || start.mCancelled; });
-        if (start.mCancelled)
-            return;
-    }
+    return juce::XWindowSystem::getInstanceWithoutCreating() != nullptr;
+}
+
+void MakeDesktop()
+{
     try
     {
         juce::Desktop::getInstance();
@@ -84,107 +46,51 @@ void MakeDesktop(std::chrono::milliseconds delay)
     {
         CLog::Instance()->Log("gui", CLog::kError, "The toolkit's desktop: unknown exception");
     }
-    const std::lock_guard<std::mutex> lock(start.mMutex);
-    start.mMade = true;
-}
-
-// Until the thread is joined nothing else may ask for the desktop: the toolkit makes its
-// singleton without a lock. The display layer is made here, on the host's thread, before the
-// thread starts: its start swaps the process's X error handler for a moment (the shared-memory
-// probe), which on another thread could undo a handler the host installs meanwhile. The thread
-// makes the rest: the displays and the dark-mode and scale checks with their child processes.
-void StartThread(std::chrono::milliseconds delay)
-{
-    SStart& start = Start();
-    // A layer there without a start (a start called off takes its layer away) came with a
-    // desktop.
-    if (start.mThread.joinable() || DisplayLayerMade())
-        return;
-    juce::XWindowSystem::getInstance();
-    {
-        const std::lock_guard<std::mutex> lock(start.mMutex);
-        start.mNow = false;
-        start.mCancelled = false;
-        start.mMade = false;
-    }
-    start.mThread = std::thread(MakeDesktop, delay);
-}
-
-void Tell(bool now, bool cancelled)
-{
-    SStart& start = Start();
-    {
-        const std::lock_guard<std::mutex> lock(start.mMutex);
-        start.mNow = start.mNow || now;
-        start.mCancelled = start.mCancelled || cancelled;
-    }
-    start.mChanged.notify_all();
-}
-
-bool MadeByTheThread()
-{
-    SStart& start = Start();
-    const std::lock_guard<std::mutex> lock(start.mMutex);
-    return start.mMade;
 }
 } // namespace
 
-bool DisplayLayerMade()
-{
-    return juce::XWindowSystem::getInstanceWithoutCreating() != nullptr;
-}
-
 void AllowStartAtLoad()
 {
-    const std::lock_guard<std::mutex> lock(Start().mThreadMutex);
-    Start().mAllowedAtLoad = true;
+    gAllowedAtLoad = true;
 }
 
 void StartAtLoad()
 {
-    SStart& start = Start();
-    const std::lock_guard<std::mutex> lock(start.mThreadMutex);
-    if (start.mAllowedAtLoad && DisplayNamed())
-        StartThread(kDelayAfterLoad);
+    if (!gAllowedAtLoad || !DisplayNamed() || DisplayLayerMade())
+        return;
+    // On the host's thread, not on one of ours: the connection's start swaps the process's X
+    // error handler for a moment (the shared-memory probe), which on another thread could undo
+    // a handler the host installs meanwhile.
+    juce::XWindowSystem::getInstance();
+    gDesktopPending = true;
 }
 
 void Finish()
 {
     if (!DisplayNamed())
-        return; // the desktop is made where it is first asked for, as without a start
-    SStart& start = Start();
-    const std::lock_guard<std::mutex> lock(start.mThreadMutex);
-    StartThread(std::chrono::milliseconds(0));
-    if (!start.mThread.joinable())
-        return; // the desktop was there already, and the fonts were scanned with its first build
-    Tell(true, false);
-    // The desktop's making mostly waits for its child processes; the font scan reads files and
-    // shares nothing with it. Joined before an exception goes on: the desktop may be asked for
-    // again.
+        return;
+    // A connection there that the loading did not make came with its desktop, or the desktop is
+    // made where it is first asked for. Without one there is no desktop either: the desktop
+    // asks for the connection as it starts. (The toolkit's runtime, ended and started again
+    // between instances, takes a pending connection with it: none is there then.)
+    if (!DisplayLayerMade())
+        juce::XWindowSystem::getInstance();
+    else if (!gDesktopPending.exchange(false))
+        return;
+    gDesktopPending = false;
+    // The toolkit makes its desktop singleton without a lock: until the thread is joined this
+    // thread only scans the font folders. Joined before an exception goes on.
+    std::thread maker(MakeDesktop);
     try
     {
         juce::Font::findAllTypefaceNames();
     }
     catch (...)
     {
-        start.mThread.join();
+        maker.join();
         throw;
     }
-    start.mThread.join();
-}
-
-void Join()
-{
-    SStart& start = Start();
-    const std::lock_guard<std::mutex> lock(start.mThreadMutex);
-    if (!start.mThread.joinable())
-        return;
-    Tell(false, true);
-    start.mThread.join();
-    // Called off before the desktop: its display layer goes too, so that a layer there always
-    // means a desktop there.
-    if (!MadeByTheThread())
-        juce::XWindowSystem::deleteInstance();
+    maker.join();
 }
 } // namespace ToolkitDesktop
 } // namespace WrapperLib

@@ -17,7 +17,6 @@
 #include "wrapperlib/src/VST3/Parts/ControllerUndoCapture.h"
 #include "wrapperlib/src/VST3/Parts/ControllerUndoAccess.h"
 #include "wrapperlib/src/VST3/Controller/ParametersModifierData.h"
-#include "wrapperlib/src/GUI/ToolkitDesktopStart.h"
 #include "wrapperlib/src/VST3/Parts/PartControllerTargets.h"
 
 #include "enginelib/src/KelvoraProcessor/ContentLoader/ContentLoader.h"
@@ -84,9 +83,7 @@ class JuceGuiRuntimeHolder
 {
 protected:
     JuceGuiRuntimeHolder() = default;
-    // The toolkit's desktop, when its start after the loading still runs, is made before the
-    // runtime may end.
-    ~JuceGuiRuntimeHolder() { ToolkitDesktop::Join(); }
+    ~JuceGuiRuntimeHolder() = default;
 
 private:
     juce::ScopedJuceInitialiser_GUI mGuiRuntime;

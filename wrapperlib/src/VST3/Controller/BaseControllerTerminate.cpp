@@ -56,9 +56,6 @@ Steinberg::tresult PLUGIN_API BaseController::terminate()
     CLog& log = Logger();
     log.Log("exit", CLog::kDebug, "In : ", "BaseController.cpp", ':', __LINE__, " [ ", "terminate", " ] ");
     mTerminating = true;
-    // The toolkit's desktop started after the loading is called off (or, once being made,
-    // waited for) before anything of the toolkit goes.
-    ToolkitDesktop::Join();
     bool ok = true;
     // A refresh tick after this point would announce the parameters of a terminated slot.
     mHardware.StopNksRefresh();
