@@ -3,6 +3,7 @@
 
 #include "src/controller/VexoController.h"
 
+#include "wrapperlib/src/GUI/ToolkitDesktopStart.h"
 #include "wrapperlib/src/VST3/Plugin/ProcessFactory.h"
 #include "wrapperlib/src/VST3/Plugin/Vst2Entry.h"
 
@@ -12,6 +13,7 @@ extern "C"
 {
 SMTG_EXPORT_SYMBOL Steinberg::IPluginFactory* PLUGIN_API GetPluginFactory()
 {
+    WrapperLib::ToolkitDesktop::AllowStartAtLoad();
     return WrapperLib::GetProcessFactory(&Vexo::VexoController::CreateInstance);
 }
 

@@ -3,6 +3,7 @@
 #include "wrapperlib/src/VST3/Controller/BaseController.h"
 
 #include "wrapperlib/src/VST3/Plugin/ControllerInstances.h"
+#include "wrapperlib/src/GUI/ToolkitDesktopStart.h"
 #include "wrapperlib/src/VST3/Presets/GuiDatabaseNode.h"
 #include "wrapperlib/src/VST3/Parts/HardwarePresetBrowserController.h"
 #include "wrapperlib/src/VST3/Presets/InitPreset.h"
@@ -151,6 +152,8 @@ Steinberg::tresult PLUGIN_API BaseController::initialize(Steinberg::FUnknown* co
         for (uint32_t part = 1; part < kSlotCount; ++part)
             SetSlotActive(part, mSlots[part].mInstrumentIndex);
         DeclareStartValuesAsDefaults();
+        // The toolkit's display connection, which the first editor's build would wait for.
+        ToolkitDesktop::StartAtLoad();
 
         log.Log("init", CLog::kDebug, "Out : ", "BaseController.cpp", ':', __LINE__, " [ ", "initialize", " ] ");
         return Steinberg::kResultOk;

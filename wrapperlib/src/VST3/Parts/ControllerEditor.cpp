@@ -14,6 +14,7 @@
 #include "wrapperlib/src/GUI/JucedBaseView.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
+#include "wrapperlib/src/GUI/ToolkitDesktopStart.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/BaseView.h"
 #include "jucekelvoralib/src/DeclarativeUI/Builder/JuceDisplayList.h"
@@ -229,6 +230,7 @@ std::string ControllerEditor::ChooseGuiLayout() const
 
 bool ControllerEditor::LoadGui(bool record)
 {
+    ToolkitDesktop::Finish();
     DefaultLookAndFeel::Install();
     // Part interfaces live inside the view component and their builders point into it: they
     // go before it is replaced.
@@ -298,6 +300,8 @@ Steinberg::IPlugView* ControllerEditor::createView()
         Logger().Log("init", CLog::kDebug, "In : ", LOG_SOURCE, " [ createView ] ");
         {
             CTiming timing("Create View", 2, true);
+            // The first opening's desktop and font scan, overlapped, before anything asks for either.
+            ToolkitDesktop::Finish();
             // The OpenGL driver loads on a thread of its own while the editor is built.
             JuceKelvoraLib::DeclarativeUI::OpenGLDriverProbe::Start();
             JuceKelvoraLib::IPresetBrowserController* browser =
