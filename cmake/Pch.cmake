@@ -49,6 +49,21 @@ set(VEXO_PCH_HEADERS_vst3sdk
 set(VEXO_PCH_HEADERS_GTest__gtest <gtest/gtest.h>)
 set(VEXO_PCH_HEADERS_GTest__gmock <gmock/gmock.h>)
 
+# The test programs' headers also hold JUCE's GUI and Boost's signals, which most of their
+# batches include, and the standard headers their tests use beside those above.
+set(VEXO_PCH_EXECUTABLE_STD_HEADERS <cmath> <limits> <regex> <stdexcept>)
+set(VEXO_PCH_EXECUTABLE_HEADERS_juce_gui <juce_graphics/juce_graphics.h>
+  <juce_gui_basics/juce_gui_basics.h> <boost/signals2.hpp>)
+
+# The pools read the definitions and options of every library a target links, so the imported
+# targets of the packages found in a folder below must be visible from the top folder.
+if(VEXO_PRECOMPILED_HEADERS)
+  set(CMAKE_FIND_PACKAGE_TARGETS_GLOBAL ON)
+  set(VEXO_PKG_CONFIG_SCOPE GLOBAL)
+else()
+  set(VEXO_PKG_CONFIG_SCOPE "")
+endif()
+
 set_property(GLOBAL PROPERTY VEXO_PCH_TARGETS "")
 
 function(vexo_precompile_headers)
@@ -106,22 +121,26 @@ function(_vexo_apply_precompiled_headers)
     endif()
     get_target_property(type ${target} TYPE)
     _vexo_compile_closure(${target} closure)
-    # The configuration: the kind, the target's own options, the libraries that bring
-    # definitions or options.
-    set(givers "")
+    # The configuration: the kind, the target's own options, the definitions and options the
+    # linked libraries give, the headers. A target's own definitions (its paths) and the header of
+    # its path definitions stay out: the header defines none of them, and clang and GCC take a
+    # header made without a definition the compilation adds.
+    set(given "")
     set(unseen "")
     foreach(library IN LISTS closure)
       if(NOT TARGET ${library})
         list(APPEND unseen ${library})
         continue()
       endif()
-      get_target_property(definitions ${library} INTERFACE_COMPILE_DEFINITIONS)
-      get_target_property(options ${library} INTERFACE_COMPILE_OPTIONS)
-      if(definitions OR options)
-        list(APPEND givers ${library})
-      endif()
+      foreach(property IN ITEMS INTERFACE_COMPILE_DEFINITIONS INTERFACE_COMPILE_OPTIONS)
+        get_target_property(values ${library} ${property})
+        if(values)
+          list(APPEND given ${values})
+        endif()
+      endforeach()
     endforeach()
-    list(SORT givers)
+    list(REMOVE_DUPLICATES given)
+    list(SORT given)
     # clang refuses a header whose definitions differ from a compilation's, so the fuzz build
     # stops rather than compiling on without it; the packages found below the top folder there
     # bring include folders only.
@@ -133,24 +152,42 @@ function(_vexo_apply_precompiled_headers)
     if(NOT own_options)
       set(own_options "")
     endif()
+    list(FILTER own_options EXCLUDE REGEX "^SHELL:-include .*/path_definitions/")
     if(type STREQUAL "EXECUTABLE")
       set(kind executable)
     else()
       set(kind library)
     endif()
-    string(MD5 key "${kind}|${own_options}|${givers}")
+    _vexo_pch_headers(${kind} "${closure}" headers)
+    string(MD5 key "${kind}|${own_options}|${given}|${headers}")
     string(SUBSTRING ${key} 0 8 key)
     set(donor vexo_pch_${kind}_${key})
     if(NOT TARGET ${donor})
-      _vexo_add_pch_donor(${donor} ${kind} "${own_options}" "${givers}" "${closure}")
+      _vexo_add_pch_donor(${donor} ${kind} "${own_options}" "${closure}" "${headers}")
     endif()
     target_precompile_headers(${target} REUSE_FROM ${donor})
     _vexo_pch_ccache_options(${target})
   endforeach()
 endfunction()
 
+# The headers of a pool: the standard library's and those of the libraries it links.
+function(_vexo_pch_headers kind closure out)
+  set(headers ${VEXO_PCH_STD_HEADERS})
+  if(kind STREQUAL "executable")
+    list(APPEND headers ${VEXO_PCH_EXECUTABLE_STD_HEADERS})
+  endif()
+  foreach(library IN LISTS closure)
+    string(MAKE_C_IDENTIFIER "${library}" id)
+    list(APPEND headers ${VEXO_PCH_HEADERS_${id}})
+    if(kind STREQUAL "executable")
+      list(APPEND headers ${VEXO_PCH_EXECUTABLE_HEADERS_${id}})
+    endif()
+  endforeach()
+  set(${out} ${headers} PARENT_SCOPE)
+endfunction()
+
 # The pool's own target: compiled like its members, linking nothing.
-function(_vexo_add_pch_donor donor kind own_options givers closure)
+function(_vexo_add_pch_donor donor kind own_options closure headers)
   set(source ${CMAKE_BINARY_DIR}/pch/${donor}.cpp)
   if(kind STREQUAL "executable")
     file(CONFIGURE OUTPUT ${source} CONTENT "int main() { return 0; }\n")
@@ -167,11 +204,6 @@ function(_vexo_add_pch_donor donor kind own_options givers closure)
     target_compile_definitions(${donor} PRIVATE $<TARGET_PROPERTY:${library},INTERFACE_COMPILE_DEFINITIONS>)
     target_compile_options(${donor} PRIVATE $<TARGET_PROPERTY:${library},INTERFACE_COMPILE_OPTIONS>)
     target_include_directories(${donor} SYSTEM PRIVATE $<TARGET_PROPERTY:${library},INTERFACE_INCLUDE_DIRECTORIES>)
-  endforeach()
-  set(headers ${VEXO_PCH_STD_HEADERS})
-  foreach(library IN LISTS closure)
-    string(MAKE_C_IDENTIFIER "${library}" id)
-    list(APPEND headers ${VEXO_PCH_HEADERS_${id}})
   endforeach()
   target_precompile_headers(${donor} PRIVATE ${headers})
   _vexo_pch_ccache_options(${donor})
