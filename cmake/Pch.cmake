@@ -1,22 +1,24 @@
 # Precompiled headers for the heavy, stable third-party headers (the standard library, JUCE, the
-# VST3 SDK, Boost, GoogleTest); the project's own headers stay out, so that an edit of one of
-# them rebuilds only what includes it.
+# VST3 SDK, Boost, GoogleTest); of the project's own headers only the declarative UI's component,
+# which most test batches of the user interface include, so that an edit of another one rebuilds
+# only what includes it.
 #
 # vexo_precompile_headers(<target>...) registers targets. Once every target and every link is
 # known (at the end of the top-level CMakeLists.txt), the registered targets are sorted into
 # pools of one configuration: same kind (executable or library), same compile options, the same
-# libraries giving them definitions and options. Each pool compiles its header once, in a tiny
-# target of its own that links nothing (so that the pool's targets wait for nothing but the
-# header), and the pool's targets reuse it. A header that no longer fits a target's flags is
-# refused by GCC with a warning (-Winvalid-pch) and the target compiles without it.
+# definitions and options given by the libraries they link, the same headers. Each pool compiles
+# its header once, in a tiny target of its own that links nothing (so that the pool's targets
+# wait for nothing but the header), and the pool's targets reuse it. A header that no longer fits
+# a target's flags is refused by GCC with a warning (-Winvalid-pch) and the target compiles
+# without it; clang stops with an error.
 #
-# Off by default: measured on this project with GCC 12 at RelWithDebInfo, a header of JUCE, the
-# VST3 SDK, Boost and GoogleTest precompiles to 85-240 MB (the debug information included), and
-# loading it into each compilation costs more system time than the parsing it saves; the time of
-# these files goes to code generation and template instantiation. Worth measuring again when a
-# library parses much more than it generates (JUCE's GUI headers).
-# The fuzz configuration (clang) turns them on when it builds without ccache (scripts/fuzz): the
-# top-level CMakeLists.txt registers its libraries and adds JUCE's GUI headers there.
+# Off by default, on under clang when ccache is off (scripts/test, scripts/fuzz): a header made in
+# one checkout's folder is another file to ccache in the next clone's. Measured with GCC 12 at
+# RelWithDebInfo, a header of JUCE, the VST3 SDK, Boost and GoogleTest precompiles to 85-240 MB
+# (the debug information included), and loading it into each compilation costs about the parsing
+# it saves; clang loads its headers lazily and gains (docs/BUILD.md).
+# The fuzz configuration registers its libraries in the top-level CMakeLists.txt and adds JUCE's
+# GUI headers there.
 option(VEXO_PRECOMPILED_HEADERS "Precompile the third-party headers" OFF)
 if(VEXO_PRECOMPILED_HEADERS AND CCACHE_PROGRAM)
   # ccache caches compilations with a precompiled header only with pch_defines, and the header is
@@ -49,15 +51,22 @@ set(VEXO_PCH_HEADERS_vst3sdk
 set(VEXO_PCH_HEADERS_GTest__gtest <gtest/gtest.h>)
 set(VEXO_PCH_HEADERS_GTest__gmock <gmock/gmock.h>)
 
-# The test programs' headers also hold JUCE's GUI and Boost's signals, which most of their
-# batches include, and the standard headers their tests use beside those above.
+# The test programs' headers also hold JUCE's GUI, OpenGL and audio headers, Boost's signals and
+# the declarative UI's component, which most of their batches include, and the standard headers
+# their tests use beside those above.
 set(VEXO_PCH_EXECUTABLE_STD_HEADERS <cmath> <limits> <regex> <stdexcept>)
 set(VEXO_PCH_EXECUTABLE_HEADERS_juce_gui <juce_graphics/juce_graphics.h>
-  <juce_gui_basics/juce_gui_basics.h> <boost/signals2.hpp>)
+  <juce_gui_basics/juce_gui_basics.h> <juce_gui_extra/juce_gui_extra.h> <boost/signals2.hpp>)
+set(VEXO_PCH_EXECUTABLE_HEADERS_juce <juce_audio_basics/juce_audio_basics.h> <juce_opengl/juce_opengl.h>)
+set(VEXO_PCH_EXECUTABLE_HEADERS_juce_host <juce_audio_processors/juce_audio_processors.h>)
+set(VEXO_PCH_EXECUTABLE_HEADERS_jucekelvoralib_declarativeui
+  <jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h>)
 
 # The pools read the definitions and options of every library a target links, so the imported
 # targets of the packages found in a folder below must be visible from the top folder.
-if(VEXO_PRECOMPILED_HEADERS)
+# (The fuzz build names the files that cannot take a header itself, in the top-level
+# CMakeLists.txt, and compiles on where such a package is not seen.)
+if(VEXO_PRECOMPILED_HEADERS AND NOT VEXO_FUZZ)
   set(CMAKE_FIND_PACKAGE_TARGETS_GLOBAL ON)
   set(VEXO_PKG_CONFIG_SCOPE GLOBAL)
 else()
@@ -126,6 +135,7 @@ function(_vexo_apply_precompiled_headers)
     # its path definitions stay out: the header defines none of them, and clang and GCC take a
     # header made without a definition the compilation adds.
     set(given "")
+    set(givers "")
     set(unseen "")
     foreach(library IN LISTS closure)
       if(NOT TARGET ${library})
@@ -136,11 +146,14 @@ function(_vexo_apply_precompiled_headers)
         get_target_property(values ${library} ${property})
         if(values)
           list(APPEND given ${values})
+          list(APPEND givers ${library})
         endif()
       endforeach()
     endforeach()
     list(REMOVE_DUPLICATES given)
     list(SORT given)
+    list(REMOVE_DUPLICATES givers)
+    list(SORT givers)
     # clang refuses a header whose definitions differ from a compilation's, so the fuzz build
     # stops rather than compiling on without it; the packages found below the top folder there
     # bring include folders only.
@@ -152,21 +165,31 @@ function(_vexo_apply_precompiled_headers)
     if(NOT own_options)
       set(own_options "")
     endif()
-    list(FILTER own_options EXCLUDE REGEX "^SHELL:-include .*/path_definitions/")
+    if(NOT VEXO_FUZZ)
+      list(FILTER own_options EXCLUDE REGEX "^SHELL:-include .*/path_definitions/")
+    endif()
     if(type STREQUAL "EXECUTABLE")
       set(kind executable)
     else()
       set(kind library)
     endif()
     _vexo_pch_headers(${kind} "${closure}" headers)
-    string(MD5 key "${kind}|${own_options}|${given}|${headers}")
+    # The fuzz build keeps its pools by the libraries that give flags: its libraries' headers
+    # are the same wherever their flags are.
+    if(VEXO_FUZZ)
+      string(MD5 key "${kind}|${own_options}|${givers}")
+    else()
+      string(MD5 key "${kind}|${own_options}|${given}|${headers}")
+    endif()
     string(SUBSTRING ${key} 0 8 key)
     set(donor vexo_pch_${kind}_${key})
     if(NOT TARGET ${donor})
       _vexo_add_pch_donor(${donor} ${kind} "${own_options}" "${closure}" "${headers}")
     endif()
     target_precompile_headers(${target} REUSE_FROM ${donor})
-    _vexo_pch_skip_own_options(${target})
+    if(NOT VEXO_FUZZ)
+      _vexo_pch_skip_own_options(${target})
+    endif()
     _vexo_pch_ccache_options(${target})
   endforeach()
 endfunction()
