@@ -1,22 +1,24 @@
 # Precompiled headers for the heavy, stable third-party headers (the standard library, JUCE, the
-# VST3 SDK, Boost, GoogleTest); the project's own headers stay out, so that an edit of one of
-# them rebuilds only what includes it.
+# VST3 SDK, Boost, GoogleTest); of the project's own headers only the declarative UI's component,
+# which most test batches of the user interface include, so that an edit of another one rebuilds
+# only what includes it.
 #
 # vexo_precompile_headers(<target>...) registers targets. Once every target and every link is
 # known (at the end of the top-level CMakeLists.txt), the registered targets are sorted into
 # pools of one configuration: same kind (executable or library), same compile options, the same
-# libraries giving them definitions and options. Each pool compiles its header once, in a tiny
-# target of its own that links nothing (so that the pool's targets wait for nothing but the
-# header), and the pool's targets reuse it. A header that no longer fits a target's flags is
-# refused by GCC with a warning (-Winvalid-pch) and the target compiles without it.
+# definitions and options given by the libraries they link, the same headers. Each pool compiles
+# its header once, in a tiny target of its own that links nothing (so that the pool's targets
+# wait for nothing but the header), and the pool's targets reuse it. A header that no longer fits
+# a target's flags is refused by GCC with a warning (-Winvalid-pch) and the target compiles
+# without it; clang stops with an error.
 #
-# Off by default: measured on this project with GCC 12 at RelWithDebInfo, a header of JUCE, the
-# VST3 SDK, Boost and GoogleTest precompiles to 85-240 MB (the debug information included), and
-# loading it into each compilation costs more system time than the parsing it saves; the time of
-# these files goes to code generation and template instantiation. Worth measuring again when a
-# library parses much more than it generates (JUCE's GUI headers).
-# The fuzz configuration (clang) turns them on when it builds without ccache (scripts/fuzz): the
-# top-level CMakeLists.txt registers its libraries and adds JUCE's GUI headers there.
+# Off by default, on under clang when ccache is off (scripts/test, scripts/fuzz): a header made in
+# one checkout's folder is another file to ccache in the next clone's. Measured with GCC 12 at
+# RelWithDebInfo, a header of JUCE, the VST3 SDK, Boost and GoogleTest precompiles to 85-240 MB
+# (the debug information included), and loading it into each compilation costs about the parsing
+# it saves; clang loads its headers lazily and gains (docs/BUILD.md).
+# The fuzz configuration registers its libraries in the top-level CMakeLists.txt and adds JUCE's
+# GUI headers there.
 option(VEXO_PRECOMPILED_HEADERS "Precompile the third-party headers" OFF)
 if(VEXO_PRECOMPILED_HEADERS AND CCACHE_PROGRAM)
   # ccache caches compilations with a precompiled header only with pch_defines, and the header is
@@ -49,12 +51,6 @@ set(VEXO_PCH_HEADERS_vst3sdk
 set(VEXO_PCH_HEADERS_GTest__gtest <gtest/gtest.h>)
 set(VEXO_PCH_HEADERS_GTest__gmock <gmock/gmock.h>)
 
-set_property(GLOBAL PROPERTY VEXO_PCH_TARGETS "")
-
-function(vexo_precompile_headers)
-  set_property(GLOBAL APPEND PROPERTY VEXO_PCH_TARGETS ${ARGN})
-endfunction()
-
 # The benchmarks' own switch, for clang: unoptimised (CI), a benchmark's batch is three quarters
 # parsing and instantiating, much of it the third-party headers, so a header of them shared by the
 # benchmarks of one configuration takes about two fifths off each batch. scripts/test turns it on
@@ -70,6 +66,34 @@ set(VEXO_PCH_BENCH_HEADERS_benchmark__benchmark <benchmark/benchmark.h>)
 
 function(vexo_precompile_bench_headers)
   set_property(GLOBAL APPEND PROPERTY VEXO_PCH_BENCH_TARGETS ${ARGN})
+endfunction()
+
+# The test programs' headers also hold JUCE's GUI, OpenGL and audio headers, Boost's signals and
+# the declarative UI's component, which most of their batches include, and the standard headers
+# their tests use beside those above.
+set(VEXO_PCH_EXECUTABLE_STD_HEADERS <cmath> <limits> <regex> <stdexcept>)
+set(VEXO_PCH_EXECUTABLE_HEADERS_juce_gui <juce_graphics/juce_graphics.h>
+  <juce_gui_basics/juce_gui_basics.h> <juce_gui_extra/juce_gui_extra.h> <boost/signals2.hpp>)
+set(VEXO_PCH_EXECUTABLE_HEADERS_juce <juce_audio_basics/juce_audio_basics.h> <juce_opengl/juce_opengl.h>)
+set(VEXO_PCH_EXECUTABLE_HEADERS_juce_host <juce_audio_processors/juce_audio_processors.h>)
+set(VEXO_PCH_EXECUTABLE_HEADERS_jucekelvoralib_declarativeui
+  <jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h>)
+
+# The pools read the definitions and options of every library a target links, so the imported
+# targets of the packages found in a folder below must be visible from the top folder.
+# (The fuzz build names the files that cannot take a header itself, in the top-level
+# CMakeLists.txt, and compiles on where such a package is not seen.)
+if(VEXO_PRECOMPILED_HEADERS AND NOT VEXO_FUZZ)
+  set(CMAKE_FIND_PACKAGE_TARGETS_GLOBAL ON)
+  set(VEXO_PKG_CONFIG_SCOPE GLOBAL)
+else()
+  set(VEXO_PKG_CONFIG_SCOPE "")
+endif()
+
+set_property(GLOBAL PROPERTY VEXO_PCH_TARGETS "")
+
+function(vexo_precompile_headers)
+  set_property(GLOBAL APPEND PROPERTY VEXO_PCH_TARGETS ${ARGN})
 endfunction()
 
 # The libraries whose usage requirements reach <target>'s compilation (LINK_ONLY ones do not).
@@ -132,8 +156,11 @@ function(_vexo_apply_precompiled_headers)
     endif()
     get_target_property(type ${target} TYPE)
     _vexo_compile_closure(${target} closure)
-    # The configuration: the kind, the target's own options, the libraries that bring
-    # definitions or options.
+    # The configuration: the kind, the target's own options, the definitions and options the
+    # linked libraries give, the headers. A target's own definitions (its paths) and the header of
+    # its path definitions stay out: the header defines none of them, and clang and GCC take a
+    # header made without a definition the compilation adds.
+    set(given "")
     set(givers "")
     set(unseen "")
     foreach(library IN LISTS closure)
@@ -141,12 +168,17 @@ function(_vexo_apply_precompiled_headers)
         list(APPEND unseen ${library})
         continue()
       endif()
-      get_target_property(definitions ${library} INTERFACE_COMPILE_DEFINITIONS)
-      get_target_property(options ${library} INTERFACE_COMPILE_OPTIONS)
-      if(definitions OR options)
-        list(APPEND givers ${library})
-      endif()
+      foreach(property IN ITEMS INTERFACE_COMPILE_DEFINITIONS INTERFACE_COMPILE_OPTIONS)
+        get_target_property(values ${library} ${property})
+        if(values)
+          list(APPEND given ${values})
+          list(APPEND givers ${library})
+        endif()
+      endforeach()
     endforeach()
+    list(REMOVE_DUPLICATES given)
+    list(SORT given)
+    list(REMOVE_DUPLICATES givers)
     list(SORT givers)
     # clang refuses a header whose definitions differ from a compilation's, so the fuzz build
     # and the benchmarks' pools (clang) stop rather than compile on without it: the packages
@@ -159,34 +191,42 @@ function(_vexo_apply_precompiled_headers)
     if(NOT own_options)
       set(own_options "")
     endif()
-    # A benchmark's header of paths (cmake/PathDefinitions.cmake) declares only its own arrays,
-    # which no precompiled header reads: it would give every such program a pool of its own.
-    if(pool_headers STREQUAL "bench")
-      list(FILTER own_options EXCLUDE REGEX "^SHELL:-include \".*/path_definitions/[^/]*\"$")
+    if(NOT VEXO_FUZZ)
+      list(FILTER own_options EXCLUDE REGEX "^SHELL:-include .*/path_definitions/")
     endif()
     if(type STREQUAL "EXECUTABLE")
       set(kind executable)
     else()
       set(kind library)
     endif()
-    set(pool "${kind}|${own_options}|${givers}")
-    if(pool_headers)
-      string(APPEND pool "|${pool_headers}")
+    if(pool_headers STREQUAL "bench")
+      _vexo_pch_headers(bench "${closure}" headers)
+    else()
+      _vexo_pch_headers(${kind} "${closure}" headers)
     endif()
-    string(MD5 key "${pool}")
+    # The fuzz build keeps its pools by the libraries that give flags: its libraries' headers
+    # are the same wherever their flags are.
+    if(VEXO_FUZZ)
+      string(MD5 key "${kind}|${own_options}|${givers}")
+    else()
+      string(MD5 key "${kind}|${own_options}|${given}|${headers}|${pool_headers}")
+    endif()
     string(SUBSTRING ${key} 0 8 key)
     set(donor vexo_pch_${kind}_${key})
     if(pool_headers STREQUAL "bench")
       # Pooled once all are sorted (below).
       set_target_properties(${target} PROPERTIES VEXO_PCH_DONOR ${donor} VEXO_PCH_KIND ${kind}
-        VEXO_PCH_OWN_OPTIONS "${own_options}" VEXO_PCH_GIVERS "${givers}" VEXO_PCH_CLOSURE "${closure}")
+        VEXO_PCH_OWN_OPTIONS "${own_options}" VEXO_PCH_CLOSURE "${closure}" VEXO_PCH_HEADER_LIST "${headers}")
       list(APPEND bench_donors ${donor})
       continue()
     endif()
     if(NOT TARGET ${donor})
-      _vexo_add_pch_donor(${donor} ${kind} "${own_options}" "${givers}" "${closure}" "${pool_headers}")
+      _vexo_add_pch_donor(${donor} ${kind} "${own_options}" "${closure}" "${headers}")
     endif()
     target_precompile_headers(${target} REUSE_FROM ${donor})
+    if(NOT VEXO_FUZZ)
+      _vexo_pch_skip_own_options(${target})
+    endif()
     _vexo_pch_ccache_options(${target})
   endforeach()
   # A benchmark alone in its configuration compiles without: its one or two batches would gain
@@ -208,31 +248,68 @@ function(_vexo_apply_precompiled_headers)
     if(NOT TARGET ${donor})
       get_target_property(kind ${target} VEXO_PCH_KIND)
       get_target_property(own_options ${target} VEXO_PCH_OWN_OPTIONS)
-      get_target_property(givers ${target} VEXO_PCH_GIVERS)
       get_target_property(closure ${target} VEXO_PCH_CLOSURE)
-      foreach(variable IN ITEMS own_options givers closure)
+      get_target_property(headers ${target} VEXO_PCH_HEADER_LIST)
+      foreach(variable IN ITEMS own_options closure headers)
         if("${${variable}}" MATCHES "-NOTFOUND$")
           set(${variable} "")
         endif()
       endforeach()
-      _vexo_add_pch_donor(${donor} ${kind} "${own_options}" "${givers}" "${closure}" bench)
+      _vexo_add_pch_donor(${donor} ${kind} "${own_options}" "${closure}" "${headers}")
     endif()
     target_precompile_headers(${target} REUSE_FROM ${donor})
+    _vexo_pch_skip_own_options(${target})
     _vexo_pch_ccache_options(${target})
   endforeach()
 endfunction()
 
+# A file compiled with options of its own (another optimisation level) cannot load its target's
+# header: clang refuses it, GCC warns.
+function(_vexo_pch_skip_own_options target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(folder ${target} SOURCE_DIR)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "^\\$<")
+      continue()
+    endif()
+    if(NOT IS_ABSOLUTE "${source}")
+      set(source ${folder}/${source})
+    endif()
+    get_source_file_property(options ${source} TARGET_DIRECTORY ${target} COMPILE_OPTIONS)
+    if(options)
+      set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+  endforeach()
+endfunction()
+
+# The headers of a pool (kind "library", "executable" or "bench"): the standard library's and
+# those of the libraries it links.
+function(_vexo_pch_headers kind closure out)
+  set(headers ${VEXO_PCH_STD_HEADERS})
+  if(kind STREQUAL "executable")
+    list(APPEND headers ${VEXO_PCH_EXECUTABLE_STD_HEADERS})
+  endif()
+  foreach(library IN LISTS closure)
+    string(MAKE_C_IDENTIFIER "${library}" id)
+    list(APPEND headers ${VEXO_PCH_HEADERS_${id}})
+    if(kind STREQUAL "executable")
+      list(APPEND headers ${VEXO_PCH_EXECUTABLE_HEADERS_${id}})
+    elseif(kind STREQUAL "bench")
+      list(APPEND headers ${VEXO_PCH_BENCH_HEADERS_${id}})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES headers)
+  set(${out} ${headers} PARENT_SCOPE)
+endfunction()
+
 # The pool's own target: compiled like its members, linking nothing.
-function(_vexo_add_pch_donor donor kind own_options givers closure pool_headers)
+function(_vexo_add_pch_donor donor kind own_options closure headers)
   set(source ${CMAKE_BINARY_DIR}/pch/${donor}.cpp)
   if(kind STREQUAL "executable")
     file(CONFIGURE OUTPUT ${source} CONTENT "int main() { return 0; }\n")
     add_executable(${donor} ${source})
-    # The static initialisers of JUCE's and the benchmark library's headers name their
-    # libraries, which the pool's own target does not link: it is never run.
-    if(pool_headers STREQUAL "bench")
-      target_link_options(${donor} PRIVATE LINKER:--unresolved-symbols=ignore-all)
-    endif()
+    # Never run: the header's inline code refers to the libraries the donor does not link.
+    target_link_options(${donor} PRIVATE LINKER:--unresolved-symbols=ignore-all)
   else()
     file(CONFIGURE OUTPUT ${source} CONTENT "// The precompiled header's own translation unit.\n")
     add_library(${donor} OBJECT ${source})
@@ -246,15 +323,6 @@ function(_vexo_add_pch_donor donor kind own_options givers closure pool_headers)
     target_compile_options(${donor} PRIVATE $<TARGET_PROPERTY:${library},INTERFACE_COMPILE_OPTIONS>)
     target_include_directories(${donor} SYSTEM PRIVATE $<TARGET_PROPERTY:${library},INTERFACE_INCLUDE_DIRECTORIES>)
   endforeach()
-  set(headers ${VEXO_PCH_STD_HEADERS})
-  foreach(library IN LISTS closure)
-    string(MAKE_C_IDENTIFIER "${library}" id)
-    list(APPEND headers ${VEXO_PCH_HEADERS_${id}})
-    if(pool_headers STREQUAL "bench")
-      list(APPEND headers ${VEXO_PCH_BENCH_HEADERS_${id}})
-    endif()
-  endforeach()
-  list(REMOVE_DUPLICATES headers)
   target_precompile_headers(${donor} PRIVATE ${headers})
   _vexo_pch_ccache_options(${donor})
 endfunction()
