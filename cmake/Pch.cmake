@@ -152,14 +152,7 @@ endfunction()
 # The pool's own target: compiled like its members, linking nothing.
 function(_vexo_add_pch_donor donor kind own_options givers closure)
   set(source ${CMAKE_BINARY_DIR}/pch/${donor}.cpp)
-  if(kind STREQUAL "executable" AND VEXO_FUZZ)
-    # The fuzz targets' headers include JUCE's, whose link check an executable of nothing fails:
-    # objects only, compiled as an executable's are.
-    file(CONFIGURE OUTPUT ${source} CONTENT "// The precompiled header's own translation unit.\n")
-    add_library(${donor} OBJECT ${source})
-    set_target_properties(${donor} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
-    target_compile_options(${donor} PRIVATE -fPIE)
-  elseif(kind STREQUAL "executable")
+  if(kind STREQUAL "executable")
     file(CONFIGURE OUTPUT ${source} CONTENT "int main() { return 0; }\n")
     add_executable(${donor} ${source})
   else()
