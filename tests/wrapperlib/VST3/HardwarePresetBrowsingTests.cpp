@@ -12,7 +12,11 @@
 #include "jucekelvoralib/src/Preset/Files/PresetFile.h"
 #include "jucekelvoralib/src/Preset/Files/PresetFolders.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserModel.h"
+#include "jucekelvoralib/src/PresetBrowser/Scan/PresetFileReader.h"
 #include "tests/support/Waits.h"
+
+#include <condition_variable>
+#include <mutex>
 
 #if defined(VEXO_TEST_INSTALLATION_DIR)
 using namespace PresetPluginTest;
@@ -178,11 +182,71 @@ TEST_F(HardwarePresetBrowsingTest, TheFilterEncoderModelsPresetEncoderWalksTheCa
     EXPECT_EQ(Pending(), pending) << "no preset moved";
     EXPECT_EQ(Display(), Held(WrapperLib::FormatPresetNameForDisplay(mBrowser->GetCurrentDisplayEntry())));
 }
+// The update's scan reads no preset file until opened (the message thread's own reads pass):
+// the test decides when the library gets listed, whatever the machine's load.
+class HeldScanReader : public JuceKelvoraLib::IPresetFileReader
+{
+public:
+    bool ReadPresetId(const std::string& path, JuceKelvoraLib::PresetDataId& id) override
+    {
+        Hold();
+        return mFiles.ReadPresetId(path, id);
+    }
+    bool ReadPresetFile(const std::string& path, JuceKelvoraLib::PresetData& preset, bool check, bool ignored,
+                        bool convert) override
+    {
+        Hold();
+        return mFiles.ReadPresetFile(path, preset, check, ignored, convert);
+    }
+    void Open()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mMutex);
+            mOpen = true;
+        }
+        mOpened.notify_all();
+    }
+    bool IsHolding() const { return mHolding.load(); }
+
+private:
+    void Hold()
+    {
+        if (juce::MessageManager::existsAndIsCurrentThread())
+            return;
+        std::unique_lock<std::mutex> lock(mMutex);
+        if (!mOpen)
+            mHolding = true;
+        // Open at the latest by the deadline: a test that stopped early cannot hang the task.
+        mOpened.wait_for(lock, TestWaits::kDeadline, [this] { return mOpen; });
+    }
+
+    JuceKelvoraLib::PresetFileReader mFiles;
+    std::mutex mMutex;
+    std::condition_variable mOpened;
+    bool mOpen = false;
+    std::atomic<bool> mHolding{false};
+};
+
+class FirstStartController : public DisplayRecordingController
+{
+public:
+    const std::shared_ptr<HeldScanReader> mScanReader = std::make_shared<HeldScanReader>();
+
+protected:
+    void AdjustPresetBrowserOptions(JuceKelvoraLib::SBrowserControllerOptions& options) override
+    {
+        options.mReader = mScanReader;
+    }
+};
+
 // A first start: the library's update has not listed the presets when the keyboard's Next
 // Preset comes. The step waits for the lists and loads what it would have loaded on them.
 class HardwareBrowsingAtFirstStartTest : public HardwarePresetBrowsingTest
 {
 protected:
+    PluginController* NewController() override { return new FirstStartController; }
+    HeldScanReader& Scan() { return *static_cast<FirstStartController&>(*mController).mScanReader; }
+
     void SetUp() override
     {
         PluginFixture::SetUp();
@@ -190,6 +254,12 @@ protected:
             return;
         mBrowser = dynamic_cast<HardwarePresetBrowserController*>(&mController->Presets().GetPresetBrowserController());
         ASSERT_NE(mBrowser, nullptr);
+    }
+    void TearDown() override
+    {
+        if (mController != nullptr)
+            Scan().Open();
+        HardwarePresetBrowsingTest::TearDown();
     }
 };
 
@@ -203,10 +273,13 @@ TEST_F(HardwareBrowsingAtFirstStartTest, NextPresetBeforeTheLibraryIsListedLoads
     ASSERT_TRUE(JuceKelvoraLib::ReadPresetFile(own + "Slow Pad", playing, true, false, true));
     ASSERT_TRUE(mController->Presets().Load(playing, 0));
     ASSERT_TRUE(TestWaits::PumpUntil([&] { return !mController->IsPresetLoading(); }));
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return Scan().IsHolding(); })) << "the update's scan reads the presets";
     ASSERT_EQ(Count(), 0) << "still nothing listed";
 
     Press("Next Preset", 1.0f);
     Press("Next Preset", 0.0f);
+    // The library's update goes on only now, after the keyboard's press.
+    Scan().Open();
     ASSERT_TRUE(TestWaits::PumpUntil([&] { return Count() == 3 && !mBrowser->HasUpdateTask(); })) << LoggedText();
     // Next goes from the preset that plays, as it would have on a listed library.
     int32_t from = -1;

@@ -54,10 +54,12 @@ TEST_F(BrowserLifecycleTest, SynchronousInitializeScansOnTheCallingThreadAndStar
 TEST_F(BrowserLifecycleTest, BackgroundUpdateIsTakenUpByOneTimerCallWhenItHasEnded)
 {
     const std::string path = WritePreset("Pads", "Warm");
-    auto controller = Make();
-    controller->Initialize(true, true, false);
+    // Held at its preset: the update is still under way when it is looked at.
+    std::promise<void> release;
+    auto controller = MakeFirstHeldUntil(release);
     EXPECT_EQ(controller->getTimerInterval(PresetBrowserController::kUpdateTimer), 100);
     EXPECT_TRUE(controller->IsWaitingForUpdate());
+    release.set_value();
 
     ASSERT_TRUE(controller->WaitForUpdateTask(std::chrono::seconds(60)));
     controller->ResetCounts();

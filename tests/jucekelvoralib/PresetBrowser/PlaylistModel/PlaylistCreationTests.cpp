@@ -3,6 +3,8 @@
 
 #include "BrowserControllerTestSupport.h"
 
+#include <future>
+
 namespace
 {
 using namespace BrowserTest;
@@ -94,9 +96,16 @@ TEST_F(PlaylistCreationTest, TheImportWaitsForTheUpdateAndLoadsThePlaylists)
     PlaylistController& playlists = *controller->GetPlaylistControllerObject();
     Db().execute("INSERT INTO Playlists (name, idx, instrument_id) VALUES ('Live', 0, 51), ('Other', 0, 7)", nullptr,
                  nullptr);
+    // The update's scan holds at its one preset until the import has been tried: the update
+    // is still under way then, however fast it would have run.
+    WritePreset("Pads", "Warm");
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    mReader->mOnRead = [released](const std::string&, int) { released.wait(); };
     controller->Initialize(true, true, false);
     PlaylistController::ImportPlaylistLegacy(*controller);
     EXPECT_EQ(playlists.GetImportCount(), 0);
+    release.set_value();
     ASSERT_TRUE(controller->WaitForUpdateTask(std::chrono::seconds(60)));
     controller->timerCallback(PresetBrowserController::kUpdateTimer);
     controller->timerCallback(PresetBrowserController::kPlaylistImportTimer);

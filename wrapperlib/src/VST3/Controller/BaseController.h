@@ -55,6 +55,7 @@ namespace JuceKelvoraLib
 {
 class ISampleExportService;
 struct SampleExportInfo;
+struct SBrowserControllerOptions;
 namespace DeclarativeUI
 {
 class SmartComponent;
@@ -637,6 +638,9 @@ protected:
     // Creates the preset browser controller on the database for the preset manager.
     virtual void CreatePresetBrowserController(const std::string& databasePath,
                                                const std::vector<std::string>& instrumentNames);
+    // The browser's options just before it is made. The product changes none: a test's
+    // controller holds the library's first update here, to order it against the keyboard.
+    virtual void AdjustPresetBrowserOptions(JuceKelvoraLib::SBrowserControllerOptions& /*options*/) {}
     virtual void OnPresetManagerEvent(int32_t, int32_t, int32_t, int32_t, int32_t) {}
     // Called with every state written to the host; a product may add to it.
     virtual void OnStateWritten(const JuceKelvoraLib::PresetData& /*state*/) {}

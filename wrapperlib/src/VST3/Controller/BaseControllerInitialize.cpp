@@ -219,6 +219,7 @@ void BaseController::CreatePresetBrowserController(const std::string& databasePa
     // has loaded), not on the host's loading thread.
     JuceKelvoraLib::SBrowserControllerOptions options;
     options.mDatabase.mOpenOnFirstUse = true;
+    AdjustPresetBrowserOptions(options);
     auto browser = std::make_unique<HardwarePresetBrowserController>(databasePath, presetManager, instrumentNames,
                                                                      std::move(options));
     browser->CreatePlaylistController();
