@@ -17,7 +17,10 @@ namespace
 {
 using JuceKelvoraLib::KelvoraImageManager;
 
-// One folder and one runtime for the whole run.
+// One folder and one image manager for the whole run. The JUCE runtime is each benchmark's
+// own: a runtime held by this static would shut down in the exit handlers, after JUCE's list
+// of objects deleted at shutdown (made by the first image cache lookup, later than this) is
+// gone.
 struct Fixture
 {
     Fixture()
@@ -46,7 +49,6 @@ struct Fixture
         std::filesystem::remove_all(mFolder, ignored);
     }
 
-    juce::ScopedJuceInitialiser_GUI mJuce;
     std::string mFolder;
     std::string mPath;
 };
@@ -59,6 +61,7 @@ Fixture& Shared()
 
 void BM_GetImageHit(benchmark::State& state)
 {
+    const juce::ScopedJuceInitialiser_GUI juce;
     Shared();
     KelvoraImageManager& images = *KelvoraImageManager::Instance();
     for (auto _ : state)
@@ -68,6 +71,7 @@ BENCHMARK(BM_GetImageHit);
 
 void BM_ImageCacheGetFromFileHit(benchmark::State& state)
 {
+    const juce::ScopedJuceInitialiser_GUI juce;
     const juce::File file(Shared().mPath);
     const juce::Image keep = juce::ImageCache::getFromFile(file);
     for (auto _ : state)
@@ -77,6 +81,7 @@ BENCHMARK(BM_ImageCacheGetFromFileHit);
 
 void BM_GetImageFileSize(benchmark::State& state)
 {
+    const juce::ScopedJuceInitialiser_GUI juce;
     const std::string path = Shared().mPath;
     int width = 0;
     int height = 0;
@@ -87,6 +92,7 @@ BENCHMARK(BM_GetImageFileSize);
 
 void BM_FullPngDecode(benchmark::State& state)
 {
+    const juce::ScopedJuceInitialiser_GUI juce;
     const juce::File file(Shared().mPath);
     for (auto _ : state)
     {

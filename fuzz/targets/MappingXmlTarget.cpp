@@ -55,10 +55,13 @@ class NoMidiLearn : public JuceKelvoraLib::MidiConfigManager
 {
 };
 
-// The instrument table of the slot: one macro with two mapping parameters, built once.
+// The instrument table of the slot: one macro with two mapping parameters, built once into
+// fresh tables (a process that runs several targets, the fuzz benchmark, may hold another
+// target's description).
 WrapperLib::InstrumentParamDescProxy& Descriptors()
 {
     static WrapperLib::InstrumentParamDescProxy* proxy = [] {
+        WrapperLib::InstrumentParamDescArray::DeleteInstance();
         auto& tables = *WrapperLib::InstrumentParamDescArray::Instance();
         tables.EnsureCount(1);
         WrapperLib::InstrumentParamDesc& table = tables.At(0);

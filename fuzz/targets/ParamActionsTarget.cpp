@@ -7,6 +7,8 @@
 #include "FuzzSupport.h"
 
 #include "enginelib/src/KelvoraProcessor/ContentLoader/ContentLoader.h"
+#include "enginelib/src/KelvoraProcessor/Hosting/ProcessorDescriptors.h"
+#include "enginelib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/VST3/Controller/BaseController.h"
 #include "wrapperlib/src/actions/ActionDescription.h"
 #include "wrapperlib/src/actions/ActionIncludes.h"
@@ -47,10 +49,14 @@ std::string ProductDescription()
 }
 
 // Lays the product's description out in the scratch bundle and reads it into the process's
-// descriptor tables, once; each controller then builds its parameters from them.
+// descriptor tables, once; each controller then builds its parameters from them. The tables
+// start empty: a process that runs several targets (the fuzz benchmark) may hold another
+// target's description, and a second description is not read into a filled table.
 void LoadProductParameters()
 {
     static const bool loaded = [] {
+        WrapperLib::ProcessorDescriptors::DeleteInstance();
+        WrapperLib::InstrumentParamDescArray::DeleteInstance();
         CSingleton<Kelvora::Resources>::DeleteInstance();
         Kelvora::Resources& resources = *CSingleton<Kelvora::Resources>::Instance();
         resources.InitPaths(ScratchFolder() + "Vexo V.vst3/Contents/x86_64-linux/Vexo V.so");

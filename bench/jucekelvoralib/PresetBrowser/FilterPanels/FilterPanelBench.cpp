@@ -44,7 +44,9 @@ struct SPanel
         data.mPadding = kPadding;
         mPanel = std::make_unique<SimpleFilledComponent>("Bench Filter", data);
         mPanel->setSize(kWidth, kItemHeight);
-        // The build's final pass: the root holds the message popup the panel requires.
+        // The build's final pass: the root, sized as an editor is before its children are
+        // placed, holds the message popup the panel requires.
+        mRoot.setSize(800, 600);
         MessagePopupFixture::AddMessagePopup(mRoot);
         mPanel->InitAfterAllGUILoaded(&mRoot);
     }
