@@ -6,7 +6,9 @@
 // wakeups, frames per second, threads), shown and hidden, against the same host window without
 // the editor, and with 1, 4 and 8 editors shown at once; the second and the tenth opening in one
 // process; and what the process keeps after 1, 20 and 200 openings. The idle figures come in
-// five repetitions (median, min and max), the plug-in's own timer thread also apart.
+// five repetitions (median, min and max), the plug-in's own timer thread also apart; the cold
+// figures of the runs of their own (the whole editor, painted in software, the plain tree's
+// layout) are medians of five runs (VEXO_BENCH_COLD_RUNS), each ratio with its min and max.
 //   scripts/xvfb-run-with-atoms build/bench/editorhost/editor_in_host_bench
 // The software renderer's threads follow LP_NUM_THREADS (2 unless set). On Mesa's software
 // rasteriser the editor paints in software; VEXO_OPENGL_SOFTWARE_RASTERISER=1 makes it draw
@@ -37,6 +39,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -327,6 +330,13 @@ std::unique_ptr<juce::Component> MakePlain()
     return EditorHostBench::MakePlainTree(Session().mLayout, Session().mResources);
 }
 
+void SetPhaseCounters(benchmark::State& state, const std::string& opening, const SOpeningPhases& phases)
+{
+    state.counters[opening + "_made_ms"] = phases.mMade;
+    state.counters[opening + "_shown_ms"] = phases.mShown;
+    state.counters[opening + "_cpu_ms"] = phases.mCpu;
+}
+
 void BM_CreateViewToFirstFrame(benchmark::State& state)
 {
     SSession& session = Session();
@@ -340,11 +350,14 @@ void BM_CreateViewToFirstFrame(benchmark::State& state)
         juce::String error;
         // The editor first: its cold run is the first opening in the process.
         const double editorCold = MillisecondsToEditorsFirstFrame(error);
+        const SOpeningPhases editorColdPhases = gLastPhases;
         // JUCE's wrapper next: its own copy of JUCE is as cold as the plug-in's.
         juce::String wrapperError;
         const double wrapperCold = MillisecondsToFirstFrame(MakeWrapperEditor, wrapperError);
+        const SOpeningPhases wrapperColdPhases = gLastPhases;
         const double plainCold = MillisecondsToFirstFrame(MakePlain, error);
         const double editorWarm = MillisecondsToEditorsFirstFrame(error);
+        const SOpeningPhases editorWarmPhases = gLastPhases;
         const double wrapperWarm = MillisecondsToFirstFrame(MakeWrapperEditor, wrapperError);
         const double plainWarm = MillisecondsToFirstFrame(MakePlain, error);
         if (editorCold < 0.0 || plainCold < 0.0 || editorWarm < 0.0 || plainWarm < 0.0)
@@ -358,7 +371,12 @@ void BM_CreateViewToFirstFrame(benchmark::State& state)
             state.counters["wrapper_cold_ratio"] = editorCold / wrapperCold;
             state.counters["wrapper_warm_ms"] = wrapperWarm;
             state.counters["wrapper_warm_ratio"] = editorWarm / wrapperWarm;
+            SetPhaseCounters(state, "wrapper_cold", wrapperColdPhases);
         }
+        // Where the editor's openings went: the view made, the host's window shown, the message
+        // thread's own CPU time to the frame.
+        SetPhaseCounters(state, "editor_cold", editorColdPhases);
+        SetPhaseCounters(state, "editor_warm", editorWarmPhases);
         state.SetIterationTime(editorCold / 1000.0);
         state.counters["editor_cold_ms"] = editorCold;
         state.counters["plain_cold_ms"] = plainCold;
@@ -371,42 +389,104 @@ void BM_CreateViewToFirstFrame(benchmark::State& state)
 }
 BENCHMARK(BM_CreateViewToFirstFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// BM_CreateViewToFirstFrame in a run of this program of its own with one more environment
-// setting; its figures become this benchmark's. what names the run in an error.
+// Each benchmark that measures cold openings in runs of this program of its own starts this
+// many of them (VEXO_BENCH_COLD_RUNS sets another count): a cold opening is the first in its
+// process, so one run gives one sample, whose spread between runs is wide.
+constexpr int kColdRuns = 5;
+
+// Set in each such run, so that it measures in its own process instead of starting more.
+constexpr const char* kColdChildVariable = "VEXO_BENCH_COLD_CHILD";
+
+double Smallest(const std::vector<double>& values)
+{
+    return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
+}
+
+double Largest(const std::vector<double>& values)
+{
+    return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
+// The counters of BM_CreateViewToFirstFrame a run of its own passes up: times and ratios.
+bool IsPassedUp(const juce::String& name)
+{
+    return name.endsWith("_ms") || name.endsWith("_ratio") || name == "plain_components";
+}
+
+// BM_CreateViewToFirstFrame in VEXO_BENCH_COLD_RUNS runs of this program of its own, one after
+// the other, with one more environment setting (none when variable is null); each counter
+// becomes the median of the runs' own, each ratio with its least and greatest (a ratio is taken
+// within each run, cold opening over cold opening of the same process). what names the run in
+// an error.
 void CreateViewInRunOfItsOwn(benchmark::State& state, const char* variable, const juce::String& value,
                              const char* what)
 {
-    if (std::getenv(variable) != nullptr)
+    if (std::getenv(kColdChildVariable) != nullptr || (variable != nullptr && std::getenv(variable) != nullptr))
     {
         state.SkipWithError((juce::String("already ") + what).toRawUTF8());
         return;
     }
+    const int runs = PositiveSetting("VEXO_BENCH_COLD_RUNS", kColdRuns);
     for (auto _ : state)
     {
-        const juce::File self = juce::File::getSpecialLocation(juce::File::currentExecutableFile);
-        setenv(variable, value.toRawUTF8(), 1);
-        juce::ChildProcess child;
-        const bool started = child.start(juce::StringArray{self.getFullPathName(),
-                                                           "--benchmark_filter=^BM_CreateViewToFirstFrame",
-                                                           "--benchmark_format=json"},
-                                         juce::ChildProcess::wantStdOut);
-        unsetenv(variable);
-        const juce::String output = started ? child.readAllProcessOutput() : juce::String();
-        const juce::var run = juce::JSON::parse(output.fromFirstOccurrenceOf("{", true, false));
-        const juce::var result = run["benchmarks"][0];
-        if (!result.isObject() || result.hasProperty("error_message") || !result.hasProperty("editor_cold_ms"))
+        std::map<std::string, std::vector<double>> seen;
+        for (int run = 0; run < runs; ++run)
         {
-            state.SkipWithError((juce::String(what) + " failed: " + output.getLastCharacters(400)).toRawUTF8());
-            return;
+            const juce::File self = juce::File::getSpecialLocation(juce::File::currentExecutableFile);
+            setenv(kColdChildVariable, "1", 1);
+            if (variable != nullptr)
+                setenv(variable, value.toRawUTF8(), 1);
+            juce::ChildProcess child;
+            const bool started = child.start(juce::StringArray{self.getFullPathName(),
+                                                               "--benchmark_filter=^BM_CreateViewToFirstFrame/",
+                                                               "--benchmark_format=json"},
+                                             juce::ChildProcess::wantStdOut);
+            unsetenv(kColdChildVariable);
+            if (variable != nullptr)
+                unsetenv(variable);
+            const juce::String output = started ? child.readAllProcessOutput() : juce::String();
+            const juce::var parsed = juce::JSON::parse(output.fromFirstOccurrenceOf("{", true, false));
+            const juce::var result = parsed["benchmarks"][0];
+            if (!result.isObject() || result.hasProperty("error_message") || !result.hasProperty("editor_cold_ms"))
+            {
+                state.SkipWithError((juce::String(what) + " failed: " + output.getLastCharacters(400)).toRawUTF8());
+                return;
+            }
+            for (const auto& property : result.getDynamicObject()->getProperties())
+                if (IsPassedUp(property.name.toString()) && (property.value.isDouble() || property.value.isInt() ||
+                                                             property.value.isInt64()))
+                    seen[property.name.toString().toStdString()].push_back(static_cast<double>(property.value));
         }
-        state.SetIterationTime(static_cast<double>(result["editor_cold_ms"]) / 1000.0);
-        for (const char* name : {"editor_cold_ms", "plain_cold_ms", "cold_ratio", "editor_warm_ms", "plain_warm_ms",
-                                 "warm_ratio", "wrapper_cold_ms", "wrapper_cold_ratio", "wrapper_warm_ms",
-                                 "wrapper_warm_ratio"})
-            if (result.hasProperty(name))
-                state.counters[name] = static_cast<double>(result[name]);
+        state.SetIterationTime(Median(seen["editor_cold_ms"]) / 1000.0);
+        for (const auto& [name, values] : seen)
+        {
+            state.counters[name] = Median(values);
+            if (juce::String(name).endsWith("_ratio"))
+            {
+                state.counters[name + "_min"] = Smallest(values);
+                state.counters[name + "_max"] = Largest(values);
+            }
+        }
+        state.counters["cold_runs"] = runs;
     }
 }
+
+// BM_CreateViewToFirstFrame (the whole editor, with OpenGL where the driver offers it) in runs
+// of its own: the cold figures as medians.
+void BM_CreateViewInRunsOfItsOwn(benchmark::State& state)
+{
+    CreateViewInRunOfItsOwn(state, nullptr, {}, "a run of its own");
+}
+BENCHMARK(BM_CreateViewInRunsOfItsOwn)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The same with OpenGL refused: Mesa announces version 1.4, which the editor's version check
 // drops, so the editor is painted in software only. Mesa reads that setting once per process,
@@ -477,16 +557,6 @@ void MeasureIdle(benchmark::State& state, const std::string& name, juce::Compone
     state.counters[name + "_threads"] = after.mThreads;
     if (frames.IsCounting())
         state.counters[name + "_fps"] = frames.Count() / seconds;
-}
-
-double Smallest(const std::vector<double>& values)
-{
-    return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
-}
-
-double Largest(const std::vector<double>& values)
-{
-    return values.empty() ? 0.0 : *std::max_element(values.begin(), values.end());
 }
 
 // Each idle benchmark runs IdleRepetitions() times; each run measures its phases one after the
