@@ -423,14 +423,17 @@ bool IsPassedUp(const juce::String& name)
 }
 
 // BM_CreateViewToFirstFrame in VEXO_BENCH_COLD_RUNS runs of this program of its own, one after
-// the other, with one more environment setting (none when variable is null); each counter
+// the other, with the given environment settings added (variable, value); each counter
 // becomes the median of the runs' own, each ratio with its least and greatest (a ratio is taken
 // within each run, cold opening over cold opening of the same process). what names the run in
 // an error.
-void CreateViewInRunOfItsOwn(benchmark::State& state, const char* variable, const juce::String& value,
-                             const char* what)
+using SSettings = std::vector<std::pair<const char*, juce::String>>;
+
+void CreateViewInRunOfItsOwn(benchmark::State& state, const SSettings& settings, const char* what)
 {
-    if (std::getenv(kColdChildVariable) != nullptr || (variable != nullptr && std::getenv(variable) != nullptr))
+    const bool already = std::any_of(settings.begin(), settings.end(),
+                                     [](const auto& setting) { return std::getenv(setting.first) != nullptr; });
+    if (std::getenv(kColdChildVariable) != nullptr || already)
     {
         state.SkipWithError((juce::String("already ") + what).toRawUTF8());
         return;
@@ -443,7 +446,7 @@ void CreateViewInRunOfItsOwn(benchmark::State& state, const char* variable, cons
         {
             const juce::File self = juce::File::getSpecialLocation(juce::File::currentExecutableFile);
             setenv(kColdChildVariable, "1", 1);
-            if (variable != nullptr)
+            for (const auto& [variable, value] : settings)
                 setenv(variable, value.toRawUTF8(), 1);
             juce::ChildProcess child;
             const bool started = child.start(juce::StringArray{self.getFullPathName(),
@@ -451,8 +454,8 @@ void CreateViewInRunOfItsOwn(benchmark::State& state, const char* variable, cons
                                                                "--benchmark_format=json"},
                                              juce::ChildProcess::wantStdOut);
             unsetenv(kColdChildVariable);
-            if (variable != nullptr)
-                unsetenv(variable);
+            for (const auto& setting : settings)
+                unsetenv(setting.first);
             const juce::String output = started ? child.readAllProcessOutput() : juce::String();
             const juce::var parsed = juce::JSON::parse(output.fromFirstOccurrenceOf("{", true, false));
             const juce::var result = parsed["benchmarks"][0];
@@ -484,23 +487,28 @@ void CreateViewInRunOfItsOwn(benchmark::State& state, const char* variable, cons
 // of its own: the cold figures as medians.
 void BM_CreateViewInRunsOfItsOwn(benchmark::State& state)
 {
-    CreateViewInRunOfItsOwn(state, nullptr, {}, "a run of its own");
+    CreateViewInRunOfItsOwn(state, {}, "a run of its own");
 }
 BENCHMARK(BM_CreateViewInRunsOfItsOwn)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Mesa announces OpenGL 1.4 with this setting, which the editor's version check refuses.
+const std::pair<const char*, juce::String> kNoOpenGL{"MESA_GL_VERSION_OVERRIDE", "1.4"};
 
 // The same with OpenGL refused: Mesa announces version 1.4, which the editor's version check
 // drops, so the editor is painted in software only. Mesa reads that setting once per process,
 // so a run of this program of its own measures it.
 void BM_CreateViewToFirstSoftwarePaint(benchmark::State& state)
 {
-    CreateViewInRunOfItsOwn(state, "MESA_GL_VERSION_OVERRIDE", "1.4", "the run without OpenGL");
+    CreateViewInRunOfItsOwn(state, {kNoOpenGL}, "the run without OpenGL");
 }
 BENCHMARK(BM_CreateViewToFirstSoftwarePaint)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The same with a copy of the bundle whose layout holds only the plain tree's components (the
 // header, the four panels, their titles and labels): what building from a layout costs over
 // building the same tree by hand, in the host's window and as the editor of JUCE's own wrapper.
-void BM_CreateViewOfThePlainTreesComponents(benchmark::State& state)
+// The copy of the bundle whose layout holds only the plain tree's components, made afresh in
+// the run's home; empty after an error, which the state is told.
+juce::String PlainTreesBundle(benchmark::State& state)
 {
     const juce::File copy = juce::File::getSpecialLocation(juce::File::userHomeDirectory)
                                 .getChildFile("plain-tree-bundle")
@@ -513,12 +521,32 @@ void BM_CreateViewOfThePlainTreesComponents(benchmark::State& state)
         if (!Bundle().copyDirectoryTo(copy) || !juce::File(VEXO_PLAIN_TREE_LAYOUT).copyFileTo(layout))
         {
             state.SkipWithError(("cannot copy the bundle to " + copy.getFullPathName()).toRawUTF8());
-            return;
+            return {};
         }
     }
-    CreateViewInRunOfItsOwn(state, "VEXO_BENCH_BUNDLE", copy.getFullPathName(), "the run of the plain tree's layout");
+    return copy.getFullPathName();
+}
+
+void BM_CreateViewOfThePlainTreesComponents(benchmark::State& state)
+{
+    const juce::String copy = PlainTreesBundle(state);
+    if (copy.isNotEmpty())
+        CreateViewInRunOfItsOwn(state, {{"VEXO_BENCH_BUNDLE", copy}}, "the run of the plain tree's layout");
 }
 BENCHMARK(BM_CreateViewOfThePlainTreesComponents)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same painted in software only, as BM_CreateViewToFirstSoftwarePaint.
+void BM_CreateViewOfThePlainTreesComponentsInSoftware(benchmark::State& state)
+{
+    const juce::String copy = PlainTreesBundle(state);
+    if (copy.isNotEmpty())
+        CreateViewInRunOfItsOwn(state, {{"VEXO_BENCH_BUNDLE", copy}, kNoOpenGL},
+                                "the run of the plain tree's layout without OpenGL");
+}
+BENCHMARK(BM_CreateViewOfThePlainTreesComponentsInSoftware)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The host's message loop blocked between events for the given time; one message from another
 // thread ends the wait.
