@@ -6,11 +6,11 @@
 # vexo_precompile_headers(<target>...) registers targets. Once every target and every link is
 # known (at the end of the top-level CMakeLists.txt), the registered targets are sorted into
 # pools of one configuration: same kind (executable or library), same compile options, the same
-# definitions and options given by the libraries they link, the same headers. Each pool compiles
-# its header once, in a tiny target of its own that links nothing (so that the pool's targets
-# wait for nothing but the header), and the pool's targets reuse it. A header that no longer fits
-# a target's flags is refused by GCC with a warning (-Winvalid-pch) and the target compiles
-# without it; clang stops with an error.
+# definitions and options given by the libraries they link; a pool's header holds the headers of
+# all its members. Each pool compiles its header once, in a tiny target of its own that links
+# nothing (so that the pool's targets wait for nothing but the header), and the pool's targets
+# reuse it. A header that no longer fits a target's flags is refused by GCC with a warning
+# (-Winvalid-pch) and the target compiles without it; clang stops with an error.
 #
 # Off by default, on under clang when ccache is off (scripts/test, scripts/fuzz): a header made in
 # one checkout's folder is another file to ccache in the next clone's. Measured with GCC 12 at
@@ -145,7 +145,7 @@ function(_vexo_apply_precompiled_headers)
   endif()
   list(APPEND targets ${bench_targets})
   list(REMOVE_DUPLICATES targets)
-  set(bench_donors "")
+  set(donors "")
   foreach(target IN LISTS targets)
     if(NOT TARGET ${target})
       continue()
@@ -157,11 +157,10 @@ function(_vexo_apply_precompiled_headers)
     get_target_property(type ${target} TYPE)
     _vexo_compile_closure(${target} closure)
     # The configuration: the kind, the target's own options, the definitions and options the
-    # linked libraries give, the headers. A target's own definitions (its paths) and the header of
+    # linked libraries give. A target's own definitions (its paths) and the header of
     # its path definitions stay out: the header defines none of them, and clang and GCC take a
     # header made without a definition the compilation adds.
     set(given "")
-    set(givers "")
     set(unseen "")
     foreach(library IN LISTS closure)
       if(NOT TARGET ${library})
@@ -172,14 +171,11 @@ function(_vexo_apply_precompiled_headers)
         get_target_property(values ${library} ${property})
         if(values)
           list(APPEND given ${values})
-          list(APPEND givers ${library})
         endif()
       endforeach()
     endforeach()
     list(REMOVE_DUPLICATES given)
     list(SORT given)
-    list(REMOVE_DUPLICATES givers)
-    list(SORT givers)
     # clang refuses a header whose definitions differ from a compilation's, so the fuzz build
     # and the benchmarks' pools (clang) stop rather than compile on without it: the packages
     # found below the top folder there bring include folders only.
@@ -204,62 +200,49 @@ function(_vexo_apply_precompiled_headers)
     else()
       _vexo_pch_headers(${kind} "${closure}" headers)
     endif()
-    # The fuzz build keeps its pools by the libraries that give flags: its libraries' headers
-    # are the same wherever their flags are.
-    if(VEXO_FUZZ)
-      string(MD5 key "${kind}|${own_options}|${givers}")
-    else()
-      string(MD5 key "${kind}|${own_options}|${given}|${headers}|${pool_headers}")
-    endif()
+    # A pool is one configuration; its header holds the headers of all its members (a member
+    # that links fewer libraries gets declarations it does not use, where a pool per header list
+    # made the same header up to ten times).
+    string(MD5 key "${kind}|${own_options}|${given}|${pool_headers}")
     string(SUBSTRING ${key} 0 8 key)
     set(donor vexo_pch_${kind}_${key})
+    get_property(known GLOBAL PROPERTY VEXO_PCH_DONOR_MEMBERS_${donor} SET)
+    if(NOT known)
+      list(APPEND donors ${donor})
+      set_property(GLOBAL PROPERTY VEXO_PCH_DONOR_KIND_${donor} ${kind})
+      set_property(GLOBAL PROPERTY VEXO_PCH_DONOR_OPTIONS_${donor} "${own_options}")
+      set_property(GLOBAL PROPERTY VEXO_PCH_DONOR_MEMBERS_${donor} "")
+    endif()
+    set_property(GLOBAL APPEND PROPERTY VEXO_PCH_DONOR_MEMBERS_${donor} ${target})
+    set_property(GLOBAL APPEND PROPERTY VEXO_PCH_DONOR_CLOSURE_${donor} ${closure})
+    set_property(GLOBAL APPEND PROPERTY VEXO_PCH_DONOR_HEADERS_${donor} ${headers})
     if(pool_headers STREQUAL "bench")
-      # Pooled once all are sorted (below).
-      set_target_properties(${target} PROPERTIES VEXO_PCH_DONOR ${donor} VEXO_PCH_KIND ${kind}
-        VEXO_PCH_OWN_OPTIONS "${own_options}" VEXO_PCH_CLOSURE "${closure}" VEXO_PCH_HEADER_LIST "${headers}")
-      list(APPEND bench_donors ${donor})
-      continue()
+      set_property(GLOBAL PROPERTY VEXO_PCH_DONOR_BENCH_${donor} ON)
     endif()
-    if(NOT TARGET ${donor})
-      _vexo_add_pch_donor(${donor} ${kind} "${own_options}" "${closure}" "${headers}")
-    endif()
-    target_precompile_headers(${target} REUSE_FROM ${donor})
-    if(NOT VEXO_FUZZ)
-      _vexo_pch_skip_own_options(${target})
-    endif()
-    _vexo_pch_ccache_options(${target})
   endforeach()
-  # A benchmark alone in its configuration compiles without: its one or two batches would gain
-  # less than its header costs.
-  foreach(target IN LISTS bench_targets)
-    if(NOT TARGET ${target})
-      continue()
-    endif()
-    get_target_property(donor ${target} VEXO_PCH_DONOR)
-    if(NOT donor)
-      continue()
-    endif()
-    set(members ${bench_donors})
-    list(FILTER members INCLUDE REGEX "^${donor}$")
+  foreach(donor IN LISTS donors)
+    get_property(members GLOBAL PROPERTY VEXO_PCH_DONOR_MEMBERS_${donor})
     list(LENGTH members count)
-    if(count LESS 2)
+    # A benchmark alone in its configuration compiles without: its one or two batches would gain
+    # less than its header costs.
+    get_property(bench GLOBAL PROPERTY VEXO_PCH_DONOR_BENCH_${donor})
+    if(bench AND count LESS 2)
       continue()
     endif()
-    if(NOT TARGET ${donor})
-      get_target_property(kind ${target} VEXO_PCH_KIND)
-      get_target_property(own_options ${target} VEXO_PCH_OWN_OPTIONS)
-      get_target_property(closure ${target} VEXO_PCH_CLOSURE)
-      get_target_property(headers ${target} VEXO_PCH_HEADER_LIST)
-      foreach(variable IN ITEMS own_options closure headers)
-        if("${${variable}}" MATCHES "-NOTFOUND$")
-          set(${variable} "")
-        endif()
-      endforeach()
-      _vexo_add_pch_donor(${donor} ${kind} "${own_options}" "${closure}" "${headers}")
-    endif()
-    target_precompile_headers(${target} REUSE_FROM ${donor})
-    _vexo_pch_skip_own_options(${target})
-    _vexo_pch_ccache_options(${target})
+    get_property(kind GLOBAL PROPERTY VEXO_PCH_DONOR_KIND_${donor})
+    get_property(own_options GLOBAL PROPERTY VEXO_PCH_DONOR_OPTIONS_${donor})
+    get_property(closure GLOBAL PROPERTY VEXO_PCH_DONOR_CLOSURE_${donor})
+    get_property(headers GLOBAL PROPERTY VEXO_PCH_DONOR_HEADERS_${donor})
+    list(REMOVE_DUPLICATES closure)
+    list(REMOVE_DUPLICATES headers)
+    _vexo_add_pch_donor(${donor} ${kind} "${own_options}" "${closure}" "${headers}")
+    foreach(target IN LISTS members)
+      target_precompile_headers(${target} REUSE_FROM ${donor})
+      if(NOT VEXO_FUZZ)
+        _vexo_pch_skip_own_options(${target})
+      endif()
+      _vexo_pch_ccache_options(${target})
+    endforeach()
   endforeach()
 endfunction()
 
