@@ -503,9 +503,6 @@ void BM_CreateViewToFirstSoftwarePaint(benchmark::State& state)
 }
 BENCHMARK(BM_CreateViewToFirstSoftwarePaint)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The same with a copy of the bundle whose layout holds only the plain tree's components (the
-// header, the four panels, their titles and labels): what building from a layout costs over
-// building the same tree by hand, in the host's window and as the editor of JUCE's own wrapper.
 // The copy of the bundle whose layout holds only the plain tree's components, made afresh in
 // the run's home; empty after an error, which the state is told.
 juce::String PlainTreesBundle(benchmark::State& state)
@@ -527,6 +524,9 @@ juce::String PlainTreesBundle(benchmark::State& state)
     return copy.getFullPathName();
 }
 
+// The same with a copy of the bundle whose layout holds only the plain tree's components (the
+// header, the four panels, their titles and labels): what building from a layout costs over
+// building the same tree by hand, in the host's window and as the editor of JUCE's own wrapper.
 void BM_CreateViewOfThePlainTreesComponents(benchmark::State& state)
 {
     const juce::String copy = PlainTreesBundle(state);
