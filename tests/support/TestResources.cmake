@@ -25,3 +25,18 @@ endif()
 if(vexo_computing)
   set_tests_properties(${vexo_computing} PROPERTIES RESOURCE_GROUPS "displays:1,cores:1")
 endif()
+# The longest tests (20 to 60 s each) start first: in a run without ctest's cost data (a fresh
+# clone) they came last, and a two-core run ended with one of them alone.
+set(vexo_long_tests
+  EditorMidiLearnInHost.AMacrosNameOpensItsPanelWhereTargetsAreAddedSelectedAndDeletedNeedsDisplay
+  EditorInHost.AWindowThatNeverOpensFailsTheRunNamingItNeedsDisplay
+  EditorReopenMemoryTest.TwoHundredOpeningsOfTheEditorKeepTheResidentSize
+  BrowserOwnerDeletionTest.AManagerDeletedAtAnyStageOfALargeScanEndsItFirst)
+# (ctest reads this file without the policies of the project: no IN_LIST.)
+foreach(vexo_name IN LISTS vexo_long_tests)
+  list(FIND vexo_in_host "${vexo_name}" vexo_at_host)
+  list(FIND vexo_computing "${vexo_name}" vexo_at_computing)
+  if(vexo_at_host GREATER -1 OR vexo_at_computing GREATER -1)
+    set_tests_properties(${vexo_name} PROPERTIES COST 100)
+  endif()
+endforeach()
