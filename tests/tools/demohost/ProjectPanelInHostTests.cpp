@@ -200,10 +200,16 @@ TEST_F(ProjectPanelInHostTest, ANewUserMakesRenamesAndSavesAProjectNeedsDisplay)
     EXPECT_FALSE(SaveGlyph().has_value()) << "the save button hides while nothing is modified";
     EXPECT_TRUE(NearColour(PixelAt(FirstRow().x, FirstRow().y), C("BG_BROWSER"))) << "no project row";
 
-    // Cancel closes the popup and makes nothing.
-    pointer.Click(window, CreateButton().x, CreateButton().y);
-    ASSERT_TRUE(TestWaits::PumpUntil([&] { return NearColour(PixelAt(OkFace().x, OkFace().y), C("ACCENT")); }))
-        << "the new-project popup never opened; " << KeepPicture("panel-new");
+    // Cancel closes the popup and makes nothing. Under heavy load the first click on the create
+    // button went unanswered about once in a few hundred runs (the pointer over it, its hint
+    // shown, no popup after 30 s): it is clicked again while the popup does not show.
+    const auto popupShown = [&] { return bool(NearColour(PixelAt(OkFace().x, OkFace().y), C("ACCENT"))); };
+    for (int attempt = 0; attempt < 3 && !popupShown(); ++attempt)
+    {
+        pointer.Click(window, CreateButton().x, CreateButton().y);
+        TestWaits::PumpUntil(popupShown, std::chrono::seconds(10));
+    }
+    ASSERT_TRUE(popupShown()) << "the new-project popup never opened; " << KeepPicture("panel-new");
     pointer.Click(window, CancelButton().x, CancelButton().y);
     ASSERT_TRUE(TestWaits::PumpUntil([&] { return !NearColour(PixelAt(OkFace().x, OkFace().y), C("ACCENT")); }))
         << "Cancel left the popup open; " << KeepPicture("panel-cancel");
