@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 namespace JuceKelvoraLib
 {
@@ -31,6 +32,57 @@ constexpr uint32_t kUnixLink = 0120000;
 void LogArchiveUnpack(const std::string& text)
 {
     CSingleton<CLog>::Instance()->Log("playlist", CLog::kError, text);
+}
+
+// A ZIP64 end record gives the size of what follows its size field, and the archive reader
+// allocates that much before it reads: a record that claims more than the file holds after it
+// is damage, refused before the reader meets it. (Compressed data can spell the record's four
+// signature bytes too; they count only when the eight bytes after them overrun the file as
+// well.)
+void RefuseOverrunningZip64Records(std::istream& in)
+{
+    constexpr char kSignature[] = {'P', 'K', 6, 6};
+    constexpr size_t kSizeField = 8;
+    constexpr size_t kChunk = 1 << 16;
+    in.clear();
+    in.seekg(0, std::ios::end);
+    const std::streamoff length = in.tellg();
+    in.seekg(0);
+    if (length <= 0)
+        return;
+    // Each read keeps the last bytes of the one before, so that a record across two reads is met.
+    const size_t keep = sizeof(kSignature) + kSizeField - 1;
+    std::string window;
+    std::streamoff windowStart = 0;
+    std::vector<char> chunk(kChunk);
+    while (in.read(chunk.data(), kChunk), in.gcount() > 0)
+    {
+        window.append(chunk.data(), static_cast<size_t>(in.gcount()));
+        const bool last = windowStart + static_cast<std::streamoff>(window.size()) >= length;
+        for (size_t at = window.find(kSignature, 0, sizeof(kSignature)); at != std::string::npos;
+             at = window.find(kSignature, at + 1, sizeof(kSignature)))
+        {
+            if (at + sizeof(kSignature) + kSizeField > window.size())
+            {
+                if (last)
+                    break;
+                continue;
+            }
+            uint64_t declared = 0;
+            for (size_t byte = 0; byte < kSizeField; ++byte)
+                declared |= uint64_t(static_cast<unsigned char>(window[at + sizeof(kSignature) + byte])) << (8 * byte);
+            const uint64_t after = static_cast<uint64_t>(length - windowStart) - (at + sizeof(kSignature) + kSizeField);
+            if (declared > after)
+                throw Poco::DataFormatException("a ZIP64 end record claims more bytes than the archive holds");
+        }
+        if (window.size() > keep)
+        {
+            windowStart += static_cast<std::streamoff>(window.size() - keep);
+            window.erase(0, window.size() - keep);
+        }
+    }
+    in.clear();
+    in.seekg(0);
 }
 
 bool IsLink(const Poco::Zip::ZipFileInfo& info)
@@ -78,6 +130,7 @@ SArchiveCheck CheckEntries(std::istream& in, std::string topFolder, const SArchi
 {
     SArchiveCheck check;
     const bool anyTop = topFolder.empty();
+    RefuseOverrunningZip64Records(in);
     const Poco::Zip::ZipArchive archive(in);
     uint64_t entries = 0;
     uint64_t total = 0;

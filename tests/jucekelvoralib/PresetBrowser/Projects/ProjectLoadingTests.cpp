@@ -250,6 +250,29 @@ TEST_F(ProjectLoadingTest, UnsafeArchivesWriteNothingOutsideTheWorkFolderAndLeav
     EXPECT_EQ(Listed(), std::vector<std::string>{});
 }
 
+// A ZIP64 end record whose size runs past the end of the file: the archive reader would
+// allocate that size before reading (an exabyte here); the archive is refused as damaged.
+TEST_F(ProjectLoadingTest, AZip64EndRecordClaimingMoreThanTheFileHoldsIsRefusedAsDamaged)
+{
+    const std::string path = Crafted("Big.kplst", {{"Big.kplst/x", "x"}});
+    std::string bytes = CoreTest::ReadFile(path);
+    ASSERT_GT(bytes.size(), 22u);
+    // Before the end record, where a reader walking the archive meets it after the directory.
+    bytes.insert(bytes.size() - 22, std::string("PK\x06\x06", 4) + std::string(7, '\xff') + std::string(1, '\x0f'));
+    CoreTest::WriteFile(path, bytes);
+    try
+    {
+        Projects().ImportProject(path);
+        ADD_FAILURE() << "imported";
+    }
+    catch (const std::runtime_error& error)
+    {
+        EXPECT_EQ(std::string(error.what()).rfind("Unsafe project archive: damaged", 0), 0u) << error.what();
+    }
+    EXPECT_FALSE(fs::exists(Folder() + "/tmp"));
+    EXPECT_EQ(Listed(), std::vector<std::string>{});
+}
+
 TEST_F(ProjectLoadingTest, AnExportReadsBackWithItsStoredRoot)
 {
     RecordingView view;
