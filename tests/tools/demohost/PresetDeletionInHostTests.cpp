@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -71,13 +72,21 @@ protected:
             return found.translated(around.getX(), around.getY());
         };
         Click(button);
-        // Read until two reads in a row agree: on a loaded machine the first read may meet a
-        // menu window not yet painted whole, whose items would then be looked for too high.
+        // Read until the bounds have held for 200 ms: on a loaded machine a read may meet a menu
+        // window not yet painted whole (a few pixels of its background, or its top alone), whose
+        // items would then be looked for in the wrong place; two quick reads can agree on that.
         juce::Rectangle<int> bounds;
+        auto heldSince = std::chrono::steady_clock::now();
         TestWaits::PumpUntil([&] {
-            const juce::Rectangle<int> last = bounds;
-            bounds = menu();
-            return !bounds.isEmpty() && bounds == last;
+            const juce::Rectangle<int> now = menu();
+            if (now != bounds)
+            {
+                bounds = now;
+                heldSince = std::chrono::steady_clock::now();
+                return false;
+            }
+            return bounds.getWidth() > 8 && bounds.getHeight() > 8 &&
+                   std::chrono::steady_clock::now() - heldSince >= std::chrono::milliseconds(200);
         });
         MoveTo(juce::Point<int>(4, static_cast<int>(N("EDITOR_H")) - 4));
         // The toolkit's menu ignores a button released within its first 250 ms, as it ignores
