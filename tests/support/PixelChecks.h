@@ -11,44 +11,15 @@
 
 namespace PixelChecks
 {
-// The answer of NearColour: a bool where a scan counts or finds pixels, an assertion where a check
-// reports one. The failure's text is written only when a check asks for it: a scan over a few
-// hundred thousand pixels spent most of its time writing texts for the pixels that differ.
-class ColourMatch
-{
-public:
-    ColourMatch(bool near, juce::Colour seen, juce::Colour expected, int tolerance, bool negated = false)
-        : mNear(near), mNegated(negated), mSeen(seen), mExpected(expected), mTolerance(tolerance)
-    {
-    }
-    operator bool() const { return mNear != mNegated; }
-    ColourMatch operator!() const { return {mNear, mSeen, mExpected, mTolerance, !mNegated}; }
-    operator ::testing::AssertionResult() const
-    {
-        if (*this)
-            return ::testing::AssertionSuccess();
-        const juce::String seen = mSeen.toDisplayString(false), expected = mExpected.toDisplayString(false);
-        if (mNegated)
-            return ::testing::AssertionFailure() << "pixel " << seen << ", within " << mTolerance << " of " << expected
-                                                 << " in each channel";
-        return ::testing::AssertionFailure() << "pixel " << seen << ", expected " << expected
-                                             << " (each channel within " << mTolerance << ")";
-    }
-
-private:
-    bool mNear;
-    bool mNegated;
-    juce::Colour mSeen;
-    juce::Colour mExpected;
-    int mTolerance;
-};
-
-inline ColourMatch NearColour(juce::Colour seen, juce::Colour expected, int tolerance = 3)
+inline ::testing::AssertionResult NearColour(juce::Colour seen, juce::Colour expected, int tolerance = 3)
 {
     auto close = [tolerance](juce::uint8 a, juce::uint8 b) { return std::abs(int(a) - int(b)) <= tolerance; };
-    return {close(seen.getRed(), expected.getRed()) && close(seen.getGreen(), expected.getGreen()) &&
-                close(seen.getBlue(), expected.getBlue()),
-            seen, expected, tolerance};
+    if (close(seen.getRed(), expected.getRed()) && close(seen.getGreen(), expected.getGreen()) &&
+        close(seen.getBlue(), expected.getBlue()))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel " << seen.toDisplayString(false) << ", expected "
+                                         << expected.toDisplayString(false) << " (each channel within "
+                                         << tolerance << ")";
 }
 
 // Whether two images hold the same pixels.
