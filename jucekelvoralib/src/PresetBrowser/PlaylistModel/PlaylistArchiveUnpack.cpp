@@ -58,16 +58,12 @@ void RefuseOverrunningZip64Records(std::istream& in)
     while (in.read(chunk.data(), kChunk), in.gcount() > 0)
     {
         window.append(chunk.data(), static_cast<size_t>(in.gcount()));
-        const bool last = windowStart + static_cast<std::streamoff>(window.size()) >= length;
         for (size_t at = window.find(kSignature, 0, sizeof(kSignature)); at != std::string::npos;
              at = window.find(kSignature, at + 1, sizeof(kSignature)))
         {
+            // A record cut by the read's end: the kept bytes bring it whole into the next read.
             if (at + sizeof(kSignature) + kSizeField > window.size())
-            {
-                if (last)
-                    break;
-                continue;
-            }
+                break;
             uint64_t declared = 0;
             for (size_t byte = 0; byte < kSizeField; ++byte)
                 declared |= uint64_t(static_cast<unsigned char>(window[at + sizeof(kSignature) + byte])) << (8 * byte);
