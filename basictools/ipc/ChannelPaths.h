@@ -12,24 +12,32 @@ namespace Kelvora::IPC
 struct SChannelPaths
 {
     std::string mFolder; // the per-user channel folder
-    std::string mSocket; // the socket path, cut to fit a socket address
-    std::string mLock;   // the lock file beside it: the uncut socket path + ".lock"
-    bool mFits = false;  // false when the folder leaves no room for the channel in an address
+    std::string mSocket; // the socket path, whole: a path is never cut to fit
+    std::string mLock;   // the lock file beside it: the socket path + ".lock"
+    bool mFits = false;  // false when no folder leaves room for the channel in a socket address
+    // Why a socket path was refused, naming it and the limit, and the fallback used when one
+    // was; empty when the first folder's path fits.
+    std::string mRefusal;
 };
 
-// The longest socket path used: a socket address holds 108 bytes, the system's rule keeps 102.
-inline constexpr size_t kMaxSocketPathLength = 102;
-
 // $XDG_RUNTIME_DIR/Kelvora when that variable is an absolute path to a folder of the user's
-// with mode 0700, else /tmp/Kelvora-<effective uid>.
+// with mode 0700, else the fallback folder.
 std::string ChannelFolder();
 
-// The paths of a channel in the folder above. The cut applies to the channel part only.
+// The per-user fallback folder: /tmp/Kelvora-<effective uid>.
+std::string FallbackChannelFolder();
+
+// The paths of a channel in the folder above; when its socket path there does not fit a
+// socket address, the paths in the fallback folder, when those fit.
 SChannelPaths ChannelPathsFor(const std::string& channelName);
 
 // Whether the folder is one the channel can trust: a directory (not a link) owned by the
 // effective user with mode exactly 0700.
 bool IsPrivateFolder(const std::string& folder);
+
+// Why the folder is not one the channel can trust (what it is, its owner and its mode); empty
+// when it is.
+std::string PrivateFolderProblem(const std::string& folder);
 
 // Creates the folder with mode 0700 when it is missing (its parent must exist) and checks it.
 bool PreparePrivateFolder(const std::string& folder);

@@ -1,5 +1,6 @@
 #include "basictools/ipc/SocketClient.h"
 
+#include "basictools/ipc/ChannelLog.h"
 #include "basictools/ipc/ChannelPaths.h"
 #include "basictools/ipc/SocketFrame.h"
 
@@ -189,8 +190,19 @@ IPCErrorCode SocketClient::OpenConnection()
 {
     CloseConnection();
     const SChannelPaths paths = ChannelPathsFor(GetServerName());
-    if (!paths.mFits || !IsPrivateFolder(paths.mFolder))
-        return IPCErrorCode(IPCErrorCode::kNoConnection);
+    const std::string noConnection = ": no connection to channel \"" + GetServerName() + "\"";
+    if (!paths.mFits)
+    {
+        mSetUpReport.Report(paths.mRefusal + noConnection);
+        return IPCErrorCode(IPCErrorCode::kNoConnection, paths.mRefusal);
+    }
+    if (!IsPrivateFolder(paths.mFolder))
+    {
+        const std::string problem = PrivateFolderProblem(paths.mFolder);
+        mSetUpReport.Report(problem + noConnection);
+        return IPCErrorCode(IPCErrorCode::kNoConnection, problem);
+    }
+    mSetUpReport.Report({});
     int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (socket < 0)
         return IPCErrorCode(IPCErrorCode::kNoConnection);

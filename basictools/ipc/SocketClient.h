@@ -4,6 +4,7 @@
 // queued request, awaits its reply, and hands the server's notifications to the callback; the
 // caller's operations hand requests over and collect the results through a future.
 
+#include "basictools/ipc/ChannelLog.h"
 #include "basictools/ipc/IMessageClient.h"
 #include "basictools/ipc/SocketSupport.h"
 
@@ -63,6 +64,8 @@ private:
     void EndRequest(std::promise<IPCErrorCode>& promise, const IPCErrorCode& result);
 
     int mSocket = -1;
+    // Why connecting fails before a socket is tried, said once while it stays the same.
+    ChannelProblemReport mSetUpReport;
     const uint32_t mTimeoutMs;
     NotificationCallback mCallback;
     std::string mRequestSender;

@@ -1,6 +1,8 @@
 #include "basictools/ipc/SocketServer.h"
 
+#include "basictools/ipc/ChannelLog.h"
 #include "basictools/ipc/ChannelPaths.h"
+#include "basictools/ipc/SocketFrame.h"
 #include "basictools/ipc/SocketSession.h"
 
 #include <algorithm>
@@ -181,6 +183,30 @@ void SocketServer::ServeOnce()
         else
             session.Flush(false);
     }
+    CloseOverdueSessions();
+}
+
+void SocketServer::CloseOverdueSessions()
+{
+    const auto now = std::chrono::steady_clock::now();
+    for (const auto& session : mSessions)
+        if (session)
+            (void)session->CloseIfFrameOverdue(now, kFrameTimeLimit);
+}
+
+size_t SocketServer::OpenSessions() const
+{
+    return static_cast<size_t>(std::count_if(mSessions.begin(), mSessions.end(), [](const auto& session) {
+        return session && session->GetState() != SocketSession::State::Closed;
+    }));
+}
+
+void SocketServer::Refuse(int& socket)
+{
+    // A fresh socket's send buffer takes the short frame at once; if not, the close says it.
+    const std::string frame = BuildServerFrame(GetChannelName(), kMessageKind, kTooManySessions);
+    (void)!::send(socket, frame.data(), frame.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    CloseDescriptor(socket);
 }
 
 void SocketServer::SetUpListening()
@@ -193,8 +219,16 @@ void SocketServer::SetUpListening()
         CloseListeningSocket();
         Pause(kPollMs);
     };
-    if (!paths.mFits || !PreparePrivateFolder(paths.mFolder))
+    const std::string notServed = ": channel \"" + GetChannelName() + "\" not served";
+    mPathReport.Report(paths.mRefusal.empty() || paths.mFits ? paths.mRefusal : paths.mRefusal + notServed);
+    if (!paths.mFits)
         return abandon();
+    if (!PreparePrivateFolder(paths.mFolder))
+    {
+        mFolderReport.Report(PrivateFolderProblem(paths.mFolder) + notServed);
+        return abandon();
+    }
+    mFolderReport.Report({});
     listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (listening < 0)
         return abandon();
@@ -286,6 +320,8 @@ void SocketServer::AcceptOne()
     // before a byte of it is read.
     if (socket >= 0 && !PeerIsSameUser(socket))
         CloseDescriptor(socket);
+    if (socket >= 0 && OpenSessions() >= kMaxSessions)
+        return Refuse(socket);
     ++mSessionCounter;
     auto session =
         std::make_shared<SocketSession>(static_cast<int64_t>(mSessionCounter), GetChannelName(), mHandler, socket);

@@ -4,10 +4,12 @@
 // the channel's socket (once it holds the channel's lock), accepts connections from the same
 // user only, reads their frames, calls the handler and sends replies and notifications.
 
+#include "basictools/ipc/ChannelLog.h"
 #include "basictools/ipc/IMessageServer.h"
 #include "basictools/ipc/SocketSupport.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -40,6 +42,11 @@ public:
 
     // How long a serving thread waits at most in one poll, and between set-up attempts.
     static constexpr int kPollMs = 50;
+    // A frame must be complete this long after its first bytes came, or its session closes.
+    static constexpr std::chrono::milliseconds kFrameTimeLimit{5000};
+    // The sessions served at once; a connection beyond them is refused with kTooManySessions.
+    static constexpr size_t kMaxSessions = 8;
+    static constexpr const char* kTooManySessions = "Error: too many sessions: at most 8 are served at once";
 
 private:
     struct SNotification
@@ -57,6 +64,10 @@ private:
     void DeliverNotifications(bool blocking);
     void HandlePostedMessages();
     void AcceptOne();
+    // Answers a connection beyond the limit with kTooManySessions and closes it.
+    void Refuse(int& socket);
+    size_t OpenSessions() const;
+    void CloseOverdueSessions();
     void FinalSteps();
     // Waits for a finished or stopping serving thread and forgets it.
     void CollectServingTask();
@@ -67,6 +78,9 @@ private:
     int mLock = -1;
     bool mBound = false; // this server made the socket file at the path
     std::string mSocketPath;
+    // Why the set-up fails, said once while it stays the same (it is retried every 100 ms).
+    ChannelProblemReport mPathReport;
+    ChannelProblemReport mFolderReport;
     MessageHandler mHandler;
     std::vector<std::shared_ptr<SocketSession>> mSessions;
     mutable std::mutex mNotificationsMutex;

@@ -103,6 +103,17 @@ void SocketSession::Close()
     mState = State::Closed;
 }
 
+bool SocketSession::CloseIfFrameOverdue(std::chrono::steady_clock::time_point now, std::chrono::milliseconds limit)
+{
+    // A frame is under way only once a byte of it came: an idle session waits freely.
+    if (mState != State::ReadingLength && mState != State::ReadingBody)
+        return false;
+    if (now - mFrameStart < limit)
+        return false;
+    Close();
+    return true;
+}
+
 void SocketSession::OnReadable()
 {
     for (;;)
@@ -110,6 +121,7 @@ void SocketSession::OnReadable()
         if (mState == State::Idle)
         {
             mState = State::ReadingLength;
+            mFrameStart = std::chrono::steady_clock::now();
             mRemaining = sizeof mLength;
             mInput.clear();
             mInput.str({});

@@ -7,6 +7,7 @@
 
 #include "basictools/ipc/IMessageServer.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <sstream>
@@ -45,6 +46,10 @@ public:
     // Sends what is left of the output frame; blocking, it waits at most kBlockingFlushLimitMs.
     void Flush(bool blocking);
 
+    // Closes the session when the frame it reads began more than `limit` before `now`: a
+    // peer that sends half a frame and stops holds nothing for long. True when it closed.
+    bool CloseIfFrameOverdue(std::chrono::steady_clock::time_point now, std::chrono::milliseconds limit);
+
     // A blocking flush gives a peer that keeps its receive buffer full this long, then the
     // session closes: a stop must not wait on a peer that never reads.
     static constexpr int kBlockingFlushLimitMs = 100;
@@ -65,6 +70,7 @@ private:
     MessageHandler mHandler;
     bool mReplyExpected = false;
     uint32_t mRemaining = 0;
+    std::chrono::steady_clock::time_point mFrameStart; // when the first bytes of this frame came
     std::stringstream mInput;
     std::string mOutput;
     unsigned char mLength[4]{};

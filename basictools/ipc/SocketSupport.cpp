@@ -1,6 +1,5 @@
 #include "basictools/ipc/SocketSupport.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <poll.h>
@@ -65,13 +64,25 @@ bool PeerIsSameUser(int socket)
     return credentials.uid == ::geteuid();
 }
 
+std::string SocketPathProblem(const std::string& path)
+{
+    if (path.empty())
+        return "socket path is empty";
+    if (path.size() <= kMaxSocketPathLength)
+        return {};
+    return "socket path \"" + path + "\" is " + std::to_string(path.size()) + " characters, over the " +
+           std::to_string(kMaxSocketPathLength) + " a socket address holds";
+}
+
 SSocketAddress MakeSocketAddress(const std::string& path)
 {
     SSocketAddress address;
     address.mAddress.sun_family = AF_UNIX;
-    const size_t length = std::min(path.size(), sizeof address.mAddress.sun_path - 1);
-    std::memcpy(address.mAddress.sun_path, path.data(), length);
-    address.mLength = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + length);
+    if (!SocketPathProblem(path).empty())
+        return address;
+    std::memcpy(address.mAddress.sun_path, path.data(), path.size());
+    address.mLength = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size());
+    address.mFits = true;
     return address;
 }
 

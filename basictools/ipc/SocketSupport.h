@@ -4,6 +4,7 @@
 // or worker thread, readiness waits with poll (no fixed descriptor sets, so a host holding
 // thousands of descriptors is no problem), the peer check and the socket address.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <sys/socket.h>
@@ -43,11 +44,20 @@ SReadiness WaitFor(int socket, short events, int wakeDescriptor, int millisecond
 // Whether the peer of a connected UNIX socket runs as the effective user of this process.
 bool PeerIsSameUser(int socket);
 
-// The address of a socket path (at most the transport's path length) and its length.
+// The longest socket path a socket address holds: its path field less the terminating zero.
+inline constexpr size_t kMaxSocketPathLength = sizeof(sockaddr_un::sun_path) - 1;
+
+// Why the path cannot be a socket's, naming the path and the limit; empty when it fits. A path
+// is never cut: the cut path would be another socket, where the other end never looks.
+std::string SocketPathProblem(const std::string& path);
+
+// The address of a socket path and its length; mFits is false, and the address empty, when
+// the path does not fit (SocketPathProblem says why).
 struct SSocketAddress
 {
     sockaddr_un mAddress{};
     socklen_t mLength = 0;
+    bool mFits = false;
 };
 SSocketAddress MakeSocketAddress(const std::string& path);
 

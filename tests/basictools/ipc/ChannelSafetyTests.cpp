@@ -3,9 +3,13 @@
 
 #include "IpcTestRig.h"
 
+#include "basictools/ipc/SocketSupport.h"
+
 #include "basictools/ipc/IPCClient.h"
 #include "basictools/ipc/IPCServer.h"
 #include "basictools/ipc/SocketClient.h"
+
+#include <gmock/gmock.h>
 
 #include <cerrno>
 #include <cstring>
@@ -65,41 +69,123 @@ TEST_F(ChannelSafetyTest, TheFolderTheSocketAndTheLockAreTheUsersAlone)
     EXPECT_EQ(type, static_cast<mode_t>(S_IFREG));
 }
 
-TEST_F(ChannelSafetyTest, AnUntrustedChannelFolderServesNothingAndRefusesClients)
+TEST_F(ChannelSafetyTest, AnUntrustedChannelFolderServesNothingRefusesClientsAndSaysWhy)
 {
     const std::string folder = ChannelFolderPath();
     const std::string elsewhere = mRuntime + "/elsewhere";
     ASSERT_EQ(::mkdir(elsewhere.c_str(), 0700), 0);
+    const std::string self = "uid " + std::to_string(::geteuid());
     struct SCase
     {
         const char* mWhat;
         std::function<void()> mMake;
         bool mNeedsRoot;
+        std::string mSaid; // what the line says the folder is
     };
     const SCase cases[] = {
-        {"mode 0755", [&] { ::mkdir(folder.c_str(), 0700), ::chmod(folder.c_str(), 0755); }, false},
-        {"a link to a private folder", [&] { ::symlink(elsewhere.c_str(), folder.c_str()); }, false},
-        {"another user's", [&] { ::mkdir(folder.c_str(), 0700), (void)!::chown(folder.c_str(), kNobody, kNobody); }, true},
+        {"mode 0755", [&] { ::mkdir(folder.c_str(), 0700), ::chmod(folder.c_str(), 0755); }, false,
+         "is a folder of owner "},
+        {"a link to a private folder", [&] { ::symlink(elsewhere.c_str(), folder.c_str()); }, false, "is a link of owner "},
+        {"another user's", [&] { ::mkdir(folder.c_str(), 0700), (void)!::chown(folder.c_str(), kNobody, kNobody); }, true,
+         "is a folder of owner nobody (uid 65534) with mode 0700"},
     };
     for (const auto& entry : cases)
     {
         if (entry.mNeedsRoot && ::geteuid() != 0)
             continue;
         entry.mMake();
+        const ChannelLogCapture log;
         ExpectNoChannel(entry.mWhat);
+        // The server and the client each say it once, naming the folder, its owner and mode.
+        const std::vector<std::string> lines = log.Lines();
+        ASSERT_EQ(lines.size(), 2u) << entry.mWhat << "\n" << log.Text();
+        const std::string named = "channel folder \"" + folder + "\" " + entry.mSaid;
+        EXPECT_THAT(lines[0], ::testing::StartsWith(named)) << entry.mWhat;
+        EXPECT_THAT(lines[0], ::testing::HasSubstr(self + ") with mode 0700, not a link")) << entry.mWhat;
+        EXPECT_THAT(lines[0], ::testing::EndsWith(": channel \"" + std::string(kChannel) + "\" not served"));
+        EXPECT_THAT(lines[1], ::testing::StartsWith(named)) << entry.mWhat;
+        EXPECT_THAT(lines[1], ::testing::EndsWith(": no connection to channel \"" + std::string(kChannel) + "\""));
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
     EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
 }
 
-TEST_F(ChannelSafetyTest, AFolderPathLeavingNoRoomForTheChannelServesNothing)
+// A socket path is used whole where it fits a socket address (107 characters); one that does
+// not is refused with a line naming it and the limit, the channel then lives in the user's
+// fallback folder when its path fits there, and nowhere else: never at a cut path.
+TEST_F(ChannelSafetyTest, ASocketPathIsUsedWholeOrRefusedWithTheLimitAndNeverCut)
 {
-    const std::string deep = mRuntime + "/" + std::string(100, 'd');
+    const std::string fallback = FallbackChannelFolder();
+    // Channel names of this process only: the fallback folder is the user's, shared.
+    const std::string own = "path-" + std::to_string(::getpid()) + "-";
+    const size_t prefix = ChannelFolderPath().size() + 1;
+    const auto named = [&](size_t pathLength) { return own + std::string(pathLength - prefix - own.size(), 'c'); };
+    const std::string deep = mRuntime + "/" + std::string(120, 'd');
     ASSERT_EQ(::mkdir(deep.c_str(), 0700), 0);
-    ::setenv("XDG_RUNTIME_DIR", deep.c_str(), 1);
-    EXPECT_FALSE(ChannelPathsFor(kChannel).mFits);
-    ExpectNoChannel("long folder");
+    struct SCase
+    {
+        const char* mWhat;
+        std::string mRuntimeFolder;
+        std::string mChannel;
+        std::string mServedAt; // empty: refused everywhere
+    };
+    const SCase cases[] = {
+        {"106 characters", mRuntime, named(106), mRuntime + "/Kelvora/" + named(106)},
+        {"107 characters", mRuntime, named(107), mRuntime + "/Kelvora/" + named(107)},
+        {"108 characters", mRuntime, named(108), fallback + "/" + named(108)},
+        {"the product's channel in a deep folder", deep, kChannel, fallback + "/" + kChannel},
+        {"too long for the fallback too", mRuntime, own + std::string(110, 'c'), ""},
+    };
+    for (const SCase& entry : cases)
+    {
+        ::setenv("XDG_RUNTIME_DIR", entry.mRuntimeFolder.c_str(), 1);
+        const std::string first = entry.mRuntimeFolder + "/Kelvora/" + entry.mChannel;
+        const ChannelLogCapture log;
+        RecordingHandler handler;
+        handler.mOnMessage = [](IMessageServer::Session& session, const std::string& text, bool) {
+            session.Reply("answer to " + text);
+        };
+        auto server = std::make_unique<IPCServer>(entry.mChannel, 1);
+        server->RunServer(handler.Handler());
+        SocketClient client("cli", entry.mChannel, {}, 5000, false);
+        const IPCErrorCode connected = client.Connect();
+        const std::string refusal = "socket path \"" + first + "\" is " + std::to_string(first.size()) +
+                                    " characters, over the 107 a socket address holds";
+        if (entry.mServedAt.empty())
+        {
+            EXPECT_FALSE(server->IsValid()) << entry.mWhat;
+            EXPECT_EQ(connected.GetCode(), IPCErrorCode::kNoConnection) << entry.mWhat;
+            EXPECT_EQ(connected.GetMessage(), refusal) << entry.mWhat;
+            EXPECT_THAT(log.Lines(), ::testing::ElementsAre(refusal + ": channel \"" + entry.mChannel + "\" not served",
+                                                            refusal + ": no connection to channel \"" + entry.mChannel + "\""))
+                << entry.mWhat;
+        }
+        else
+        {
+            ASSERT_TRUE(server->IsValid()) << entry.mWhat << "\n" << log.Text();
+            ASSERT_FALSE(connected) << entry.mWhat << ": " << connected.GetMessage();
+            ASSERT_FALSE(client.SendMessageWithReply("ping", false)) << entry.mWhat;
+            std::string reply;
+            EXPECT_FALSE(client.WaitForReply(reply)) << entry.mWhat;
+            EXPECT_EQ(reply, "answer to ping") << entry.mWhat;
+            struct stat info {};
+            EXPECT_EQ(::lstat(entry.mServedAt.c_str(), &info), 0) << entry.mWhat;
+            EXPECT_TRUE(S_ISSOCK(info.st_mode)) << entry.mWhat;
+            if (first.size() <= kMaxSocketPathLength)
+                EXPECT_TRUE(log.Lines().empty()) << entry.mWhat << "\n" << log.Text();
+            else
+                EXPECT_THAT(log.Lines(), ::testing::ElementsAre(refusal + "; the channel uses \"" + fallback + "\" instead"))
+                    << entry.mWhat;
+        }
+        // Never cut: nothing was made at the first 107 characters of a path that is longer.
+        if (first.size() > kMaxSocketPathLength)
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(first.substr(0, kMaxSocketPathLength))))
+                << entry.mWhat;
+        server.reset();
+        if (entry.mServedAt.rfind(fallback, 0) == 0)
+            std::filesystem::remove(entry.mServedAt + ".lock");
+    }
 }
 
 TEST_F(ChannelSafetyTest, ARuntimeFolderThatIsNotPrivateFallsBackToTheUsersTmpFolder)

@@ -33,6 +33,33 @@ void PrivateRuntimeFolder::TearDown()
     std::filesystem::remove_all(mRuntime, ignored);
 }
 
+ChannelLogCapture::ChannelLogCapture()
+{
+    SetChannelLogSink([this](const std::string& line) {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mLines.push_back(line);
+    });
+}
+
+ChannelLogCapture::~ChannelLogCapture()
+{
+    SetChannelLogSink({});
+}
+
+std::vector<std::string> ChannelLogCapture::Lines() const
+{
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mLines;
+}
+
+std::string ChannelLogCapture::Text() const
+{
+    std::string text;
+    for (const std::string& line : Lines())
+        text += line + "\n";
+    return text;
+}
+
 RawSocket::~RawSocket()
 {
     Close();

@@ -6,6 +6,7 @@
 
 #include "ConditionWaits.h"
 
+#include "basictools/ipc/ChannelLog.h"
 #include "basictools/ipc/ChannelPaths.h"
 #include "basictools/ipc/IMessageServer.h"
 #include "basictools/ipc/SocketFrame.h"
@@ -93,6 +94,24 @@ public:
 private:
     int mListening = -1;
     std::string mPath;
+};
+
+// Every line the library logs while it lives; standard error again afterwards.
+class ChannelLogCapture
+{
+public:
+    ChannelLogCapture();
+    ~ChannelLogCapture();
+    ChannelLogCapture(const ChannelLogCapture&) = delete;
+    ChannelLogCapture& operator=(const ChannelLogCapture&) = delete;
+
+    std::vector<std::string> Lines() const;
+    // All the lines, one a line, for a failure's message.
+    std::string Text() const;
+
+private:
+    mutable std::mutex mMutex;
+    std::vector<std::string> mLines;
 };
 
 // What a handler was given.

@@ -1,6 +1,6 @@
 // The console's sessions on a real socket: each message runs as a command on the message thread
-// (here a runner the test drives), replies go back only when asked for, and a console that goes
-// while a command waits neither hangs nor runs it.
+// (here a runner the test drives), replies go back only when asked for, a console that goes
+// while a command waits neither hangs nor runs it, and no stuck peer or message thread holds it.
 
 #include "ConsoleFixture.h"
 #include "IpcTestRig.h"
@@ -10,14 +10,21 @@
 #include "basictools/ipc/IPCErrorCode.h"
 #include "basictools/ipc/SocketFrame.h"
 #include "basictools/ipc/SocketClient.h"
+#include "basictools/ipc/SocketServer.h"
+
+#include <gmock/gmock.h>
 
 #include <gtest/gtest.h>
 
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <future>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -177,5 +184,80 @@ TEST_F(ConsoleSessionTest, ANewConsoleOnTheChannelServesANewClient)
     mConsole = std::make_unique<RemoteController>(&mHost, IpcTests::kChannel, &mRunner);
     ASSERT_TRUE(mConsole->IsRunning());
     EXPECT_EQ(Ask("get Cutoff"), "Cutoff: 20.000000 (0.000000)");
+}
+// A peer that stops half way through a frame, and more peers than the console serves, hold
+// nothing: the client is answered meanwhile, a ninth session is told why it is refused, the half
+// frame's session closes after its time limit, and its place serves a tenth client.
+TEST_F(ConsoleSessionTest, AStuckPeerAndTooManySessionsCannotHoldTheConsole)
+{
+    using IpcTests::RawSocket;
+    EXPECT_EQ(Ask("get Cutoff"), "Cutoff: 20.000000 (0.000000)");
+    std::vector<RawSocket> idle;
+    for (int k = 0; k < 6; ++k)
+    {
+        idle.push_back(RawSocket::ConnectTo());
+        ASSERT_TRUE(idle.back().IsOpen());
+    }
+    RawSocket stuck = RawSocket::ConnectTo();
+    ASSERT_TRUE(stuck.IsOpen());
+    RawSocket ninth = RawSocket::ConnectTo();
+    ASSERT_TRUE(ninth.IsOpen());
+    const auto refusal = ninth.ReadFrameBody();
+    ASSERT_TRUE(refusal) << "the ninth session is told why";
+    EXPECT_EQ(*refusal, "source:" + std::string(IpcTests::kChannel) + "\nmessage:" +
+                            Kelvora::IPC::SocketServer::kTooManySessions);
+    EXPECT_TRUE(ninth.WaitForClose());
+
+    const std::string frame = Kelvora::IPC::BuildRequestFrame("stuck", true, "set Cutoff 1n");
+    stuck.Send(frame.substr(0, frame.size() / 2));
+    EXPECT_EQ(Ask("get Cutoff"), "Cutoff: 20.000000 (0.000000)") << "served while a half frame waits";
+    EXPECT_TRUE(stuck.WaitForClose()) << "the half frame's session closes";
+    EXPECT_TRUE(mHost.mSets.empty());
+
+    SocketClient tenth("tenth", IpcTests::kChannel, nullptr, 30000, true);
+    ASSERT_FALSE(tenth.SendMessageWithReply("get Cutoff", true));
+    ASSERT_TRUE(mRunner.RunOne());
+    std::string reply;
+    ASSERT_FALSE(tenth.WaitForReply(reply));
+    EXPECT_EQ(reply, "Cutoff: 20.000000 (0.000000)");
+}
+
+TEST_F(ConsoleSessionTest, ACommandTheMessageThreadDoesNotRunInTimeAnswersBusyAndIsDropped)
+{
+    // Nobody runs the job: the answer comes once the time limit has passed.
+    ASSERT_FALSE(Client().SendMessageWithReply("set Cutoff 0.5n", true));
+    std::string reply;
+    ASSERT_FALSE(Client().WaitForReply(reply));
+    EXPECT_EQ(reply, RemoteController::kBusyReply);
+    // The job's late turn does nothing: the client was told its command did not run.
+    ASSERT_TRUE(mRunner.RunOne());
+    EXPECT_TRUE(mHost.mSets.empty());
+    EXPECT_EQ(Ask("get Cutoff"), "Cutoff: 20.000000 (0.000000)") << "the session goes on";
+}
+
+// A channel folder that is not the user's own stops the console's channel only: the log says
+// which folder, its owner and mode; commands still run, and the channel serves once it is mended.
+TEST_F(ConsoleSessionTest, AnUntrustedChannelFolderIsNamedInTheLogAndThePlugInPlaysOn)
+{
+    mConsole.reset();
+    const std::string folder = ChannelFolderPath();
+    std::filesystem::remove_all(folder);
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    const bool root = ::geteuid() == 0;
+    const std::string owner = root ? "nobody (uid 65534) with mode 0700" : "with mode 0755";
+    ASSERT_EQ(root ? ::chown(folder.c_str(), 65534, 65534) : ::chmod(folder.c_str(), 0755), 0);
+    const IpcTests::ChannelLogCapture log;
+    mConsole = std::make_unique<RemoteController>(&mHost, IpcTests::kChannel, &mRunner);
+    EXPECT_TRUE(mConsole->IsRunning());
+    ASSERT_FALSE(log.Lines().empty());
+    EXPECT_THAT(log.Lines()[0], ::testing::StartsWith("channel folder \"" + folder + "\" is a folder of owner "));
+    EXPECT_THAT(log.Lines()[0], ::testing::HasSubstr(owner));
+    EXPECT_EQ(mConsole->ExecuteCommand("get Cutoff"), "Cutoff: 20.000000 (0.000000)\n");
+
+    ASSERT_EQ(::chown(folder.c_str(), ::geteuid(), ::getegid()), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
+    ASSERT_TRUE(TestWaits::PollUntil([&] { return IpcTests::RawSocket::ConnectTo().IsOpen(); }));
+    EXPECT_EQ(Ask("get Cutoff"), "Cutoff: 20.000000 (0.000000)");
+    EXPECT_EQ(log.Lines().size(), 1u) << log.Text();
 }
 } // namespace

@@ -3,14 +3,18 @@
 //
 // The serving thread never waits on the message thread without a limit: the console may be
 // destroyed there while a command waits for it (a new console request, the controller's
-// teardown), and a wait without end would then never let the server stop. The job holds the
-// shared state, not the console, so one that runs after the console went does nothing.
+// teardown), and a wait without end would then never let the server stop. A message thread
+// that does not run the command within kCommandTimeLimit (a modal dialog, a host that blocks
+// it) gets the answer "busy" and the command is dropped, so one stuck step never holds every
+// client of the console. The job holds the shared state, not the console, so one that runs
+// after the console went, or after its client was told "busy", does nothing.
 
 #include "wrapperlib/src/Remote/RemoteController.h"
 
 #include "wrapperlib/src/Remote/IMessageThreadRunner.h"
 
 #include "basictools/Log.h"
+#include "basictools/ipc/ChannelLog.h"
 #include "basictools/ipc/TransportKind.h"
 
 #include <chrono>
@@ -31,7 +35,19 @@ struct SPendingCommand
 {
     std::string mResult;
     bool mDone = false;
+    bool mAbandoned = false; // answered "busy": the job must not run when its turn comes
 };
+// Why the console's channel does not serve (a path too long, a folder not private) goes to
+// the product's log: the plug-in plays on, and the log says why the console is silent.
+void SendChannelLinesToTheLog()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Kelvora::IPC::SetChannelLogSink([](const std::string& line) {
+            CSingleton<CLog>::Instance()->Log("remote", CLog::kWarning, "remote console: ", line);
+        });
+    });
+}
 } // namespace
 
 // What the console's jobs share with it: whether it still lives, guarded so that a job and the
@@ -51,6 +67,7 @@ RemoteController::RemoteController(IConsoleHost* host, std::string channel, IMes
 {
     if (mChannel.empty())
         return;
+    SendChannelLinesToTheLog();
     mServer = std::make_unique<Kelvora::IPC::IPCServer>(mChannel, Kelvora::IPC::kTransportSocket);
     mServer->RunServer([this](std::shared_ptr<Kelvora::IPC::IMessageServer::Session> session,
                               const std::string& text, bool replyExpected) {
@@ -103,7 +120,7 @@ void RemoteController::OnMessage(const std::shared_ptr<Kelvora::IPC::IMessageSer
     const std::shared_ptr<SConsoleLife> life = mLife;
     mRunner->Post([this, life, pending, text] {
         std::lock_guard<std::mutex> lock(life->mMutex);
-        if (!life->mAlive)
+        if (!life->mAlive || pending->mAbandoned)
             return;
         try
         {
@@ -116,6 +133,7 @@ void RemoteController::OnMessage(const std::shared_ptr<Kelvora::IPC::IMessageSer
         pending->mDone = true;
         life->mChanged.notify_all();
     });
+    const auto deadline = std::chrono::steady_clock::now() + kCommandTimeLimit;
     std::unique_lock<std::mutex> lock(life->mMutex);
     while (!pending->mDone)
     {
@@ -123,6 +141,16 @@ void RemoteController::OnMessage(const std::shared_ptr<Kelvora::IPC::IMessageSer
         {
             // The console goes: no reply, the client sees its connection close.
             CSingleton<CLog>::Instance()->Log("remote", CLog::kNotice, "remote command abandoned: ", text);
+            return;
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+        {
+            pending->mAbandoned = true;
+            lock.unlock();
+            CSingleton<CLog>::Instance()->Log("remote", CLog::kWarning,
+                                              "remote command dropped, the message thread did not run it: ", text);
+            if (replyExpected)
+                session->Reply(kBusyReply);
             return;
         }
         life->mChanged.wait_for(lock, kWaitSlice);

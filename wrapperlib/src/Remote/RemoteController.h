@@ -10,6 +10,7 @@
 #include "basictools/ipc/IPCServer.h"
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -38,6 +39,10 @@ public:
     using CommandTable = std::map<std::string, CommandInfo>;
 
     static constexpr const char* kDefaultChannel = "Vexo V.control";
+    // The answer to a command the message thread did not run within kCommandTimeLimit; the
+    // command is dropped and the session goes on.
+    static constexpr const char* kBusyReply = "busy";
+    static constexpr std::chrono::milliseconds kCommandTimeLimit{5000};
 
     // The host may be null: every command that needs it then says so, and messages go
     // unanswered. The server starts at once on the channel; an empty channel serves nothing
