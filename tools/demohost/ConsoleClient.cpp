@@ -18,8 +18,9 @@ ConsoleClient::ConsoleClient(uint32_t replyTimeoutMs)
 
 std::string ConsoleClient::Ask(const std::string& line, const std::function<void()>& turn)
 {
-    if (mClient.SendMessageWithReply(line, true))
-        return "(not sent)";
+    // A channel the client cannot reach says why (a path too long, a folder not private).
+    if (const Kelvora::IPC::IPCErrorCode failed = mClient.SendMessageWithReply(line, true))
+        return failed.GetMessage().empty() ? "(not sent)" : "(not sent: " + failed.GetMessage() + ")";
     auto answer = std::async(std::launch::async, [this] {
         std::string reply;
         mClient.WaitForReply(reply);
