@@ -195,6 +195,9 @@ private:
     // but never count as read.
     std::vector<SProjectInfoEntry> ReadProjectList(bool withUndated) const;
     void WriteProjectInfo(const std::vector<SProjectInfoEntry>& entries) const;
+    // Adds an undated entry for each name the file does not list yet, keeping all it holds (its
+    // current project among it): any store may list, also one that never read the file.
+    void AddUndatedProjectEntries(const std::vector<std::string>& names) const;
     void UpdateProjectInfo(bool touchCurrent);
     // Edits only the "current" element's flag; false when the file was read but not written.
     void WriteModifiedFlag();
