@@ -32,6 +32,8 @@ public:
                            bool closesPopup) = 0;
     // true: a click on the darkened background leaves the popup open.
     virtual void SetIgnoreBackgroundClick(bool ignore) = 0;
+    // Runs when a click on the background closes the popup unanswered, until the next setup.
+    virtual void SetDismissAction(std::function<void()> action) = 0;
     virtual void OpenComponent(const std::string& effect) = 0;
     virtual void CloseComponent(const std::string& effect) = 0;
 };

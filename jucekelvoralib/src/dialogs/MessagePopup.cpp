@@ -94,6 +94,7 @@ void MessagePopup::ShowInfo()
         SetButton(i, i == 0 ? "Ok" : "", [] { return true; }, true, true);
     mCheckbox.Reset();
     mIgnoreBackgroundClick = false;
+    mDismissAction = nullptr;
     bool first = true;
     for (SButton& slot : mButtons)
     {
@@ -274,6 +275,14 @@ void MessagePopup::onSmartComponentClicked(DeclarativeUI::SmartComponent* compon
         const SButton slot = mButtons[static_cast<size_t>(index)];
         close = slot.mClosesPopup;
         if (!RunCallback(slot.mAction, "button") || self == nullptr)
+            return;
+    }
+    else if (close && mDismissAction)
+    {
+        // Unanswered: whatever waited on the answer is called off.
+        const std::function<void()> dismissed = std::move(mDismissAction);
+        mDismissAction = nullptr;
+        if (!RunCallback([&] { dismissed(); return true; }, "dismiss") || self == nullptr)
             return;
     }
     if (mCheckbox.mEnabled && mCheckbox.mBox != nullptr && mCheckbox.mBox->GetToggleState() &&

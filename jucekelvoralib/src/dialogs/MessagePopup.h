@@ -69,6 +69,7 @@ public:
     DeclarativeUI::SmartComponent* GetCheckboxText() const { return mCheckbox.mText; }
 
     void SetIgnoreBackgroundClick(bool ignore) override { mIgnoreBackgroundClick = ignore; }
+    void SetDismissAction(std::function<void()> action) override { mDismissAction = std::move(action); }
 
     // The failed build: the information state without its "Ok", kept open, shown; false,
     // showing nothing, for a popup whose title or message is missing.
@@ -82,6 +83,7 @@ public:
 
     // true: a click on the darkened background does not close the popup.
     bool mIgnoreBackgroundClick = false;
+    std::function<void()> mDismissAction;
 
 private:
     struct SButton

@@ -68,14 +68,19 @@ class RecordingView : public IProjectView
 {
 public:
     void SetCurrentProjectName(const std::string& name) override { mNames.push_back(name); }
-    void PromptSaveBeforeAction(const std::string& text, std::function<bool()> action) override
+    void PromptSaveBeforeAction(const std::string& text, std::function<bool()> action,
+                                std::function<void()> cancelled) override
     {
         mPrompts.push_back(text);
         mAction = std::move(action);
+        mCancelled = std::move(cancelled);
     }
+    void ShowRefusal(const std::string& text) override { mRefusals.push_back(text); }
     std::vector<std::string> mNames;
     std::vector<std::string> mPrompts;
+    std::vector<std::string> mRefusals;
     std::function<bool()> mAction;
+    std::function<void()> mCancelled;
 };
 
 class RecordingList : public IProjectListView

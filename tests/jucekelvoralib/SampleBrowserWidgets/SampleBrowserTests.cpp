@@ -175,7 +175,7 @@ TEST_F(SampleBrowserTest, APickWritesThePathAndALongerOneIsRefused)
 
     const std::string longest = "/" + std::string(SampleBrowser::kMaxSamplePathLength - 1, 'a');
     Browser()->OnSampleSelected(longest, false);
-    EXPECT_EQ(Value().size(), 255u);
+    EXPECT_EQ(Value().size(), 256u);
 
     const std::string tooLong = longest + "b";
     Browser()->OnSampleSelected(tooLong, false);
@@ -414,6 +414,37 @@ TEST_F(SampleBrowserTest, RemovalsOutsideTheirPlaceRemoveNothing)
     CallSlot("ViewFactoryBankList", 1);
     Browser()->OnRemoveBank("My Bank");
     EXPECT_TRUE(fs::exists(Path("User/My Bank")));
+    TestWaits::PumpQueued();
+}
+
+TEST_F(SampleBrowserTest, ALinkedSampleGoesAsItsLinkAndALinkedBanksFilesStayWithoutARemoveButton)
+{
+    // Files outside the samples folder, reached through links from inside it.
+    const std::string outside = mDir.Path() + "/Outside";
+    fs::create_directories(outside + "/bank");
+    std::ofstream(outside + "/bank/away.wav") << "RIFF";
+    std::ofstream(outside + "/lone.wav") << "RIFF";
+    fs::create_directory_symlink(outside + "/bank", Path("User/Away"));
+    fs::create_symlink(outside + "/lone.wav", Path("User/Kicks/linked.wav"));
+    mParams[kSampleParam].mValue = Path("User/Kicks/kick 01.wav");
+    ASSERT_TRUE(BuildBrowser()) << Error();
+    Browser()->OpenComponent("");
+
+    ASSERT_EQ(Shown(), "User/Kicks");
+    const std::string linked = Path("User/Kicks/linked.wav");
+    ASSERT_NE(Row(SampleRows(), linked), nullptr);
+    EXPECT_NE(Row(SampleRows(), linked)->GetRemoveButton(), nullptr) << "a linked sample can go: its link";
+    Browser()->OnRemoveSample(linked);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(linked))) << "the link is gone";
+    EXPECT_TRUE(fs::exists(outside + "/lone.wav")) << "its target stays";
+
+    Click(*Row(UserBanks(), "Away"));
+    ASSERT_EQ(Shown(), "User/Away");
+    const std::string away = Path("User/Away/away.wav");
+    ASSERT_NE(Row(SampleRows(), away), nullptr);
+    EXPECT_EQ(Row(SampleRows(), away)->GetRemoveButton(), nullptr) << "a file outside the samples folder";
+    Browser()->OnRemoveSample(away);
+    EXPECT_TRUE(fs::exists(outside + "/bank/away.wav"));
     TestWaits::PumpQueued();
 }
 

@@ -60,6 +60,7 @@ public:
             throw std::runtime_error("sample file busy");
     }
     void OnSampleDoubleClicked(const std::string& name) override { mCalls.push_back("double " + name); }
+    bool CanRemoveSample(const std::string&) const override { return true; }
 
     std::vector<std::string> mCalls;
     bool mThrowOnRemove = false;

@@ -12,7 +12,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -133,6 +135,16 @@ TEST_F(ActionSendersTest, EachSenderPutsItsBytesOnTheOutput)
         {"p2 value", Make(A::kSetValue, 2, 5), 0.5f, {P2Value(5, 0x40)}},
         {"128 clamps to 127", Make(A::kSetValue, 1, 5), 1.0f, {P1Value(5, 0x7F)}},
         {"below 1 is 0", Make(A::kSetValue, 1, 5), 0.005f, {P1Value(5, 0x00)}},
+        // The integer part of v x 128 before the clamp: 126.x is 126, 127.x is 127.
+        {"126.5 is 126", Make(A::kSetValue, 1, 5), 0.98828125f, {P1Value(5, 126)}},
+        {"just above 126 is 126", Make(A::kSetValue, 1, 5), 0.9844f, {P1Value(5, 126)}},
+        {"127 is 127", Make(A::kSetValue, 1, 5), 0.9921875f, {P1Value(5, 0x7F)}},
+        {"1 is 1", Make(A::kSetValue, 1, 5), 0.0078125f, {P1Value(5, 1)}},
+        {"below 0 is 0", Make(A::kSetValue, 1, 5), -3.0f, {P1Value(5, 0x00)}},
+        {"above 1 is 127", Make(A::kSetValue, 1, 5), 40.0f, {P1Value(5, 0x7F)}},
+        {"NaN sends nothing", Make(A::kSetValue, 1, 5), std::nanf(""), {}},
+        {"infinity sends nothing", Make(A::kSetValue, 1, 5), std::numeric_limits<float>::infinity(), {}},
+        {"NaN selects no list entry", Make(A::kSetValue, 1, 0, {3, 0, 7}), std::nanf(""), {}},
         {"the on value", Make(A::kSetValue, 1, 5, {}, 9), 0.2f, {P1Value(5, 9)}},
         {"protocol 1 masks the item", Make(A::kSetValue, 1, 200), 0.5f, {P1Value(0x48, 0x40)}},
         {"a hand-made p2 item above 127 is never sent", Make(A::kSetValue, 2, 200), 0.5f, {}},

@@ -98,6 +98,33 @@ TEST_F(SynthControllerTest, AFloodOfControlChangesHoldsOneValuePerNumber)
     EXPECT_EQ(mOwner.mDeviceChanges.back().mValue, static_cast<double>(49.0f * (1.0f / 127.0f)));
 }
 
+TEST_F(SynthControllerTest, ASynthsConnectionNoticesLeaveAnotherControllersOutputAsItIs)
+{
+    ASSERT_TRUE(ControllersTest::Load(*mSynthManager, mDir,
+                                      "<controller name=\"Synth\" midiname=\"Synth Out\" inputname=\"Synth In\""
+                                      " synth=\"1\"/><controller name=\"Pad\" midiname=\"Pad A\"/>",
+                                      "Synth", ControllersTest::Resolver({{"Cutoff", MidiTest::kCutoffId}})));
+    // The synth was current: the manager listens to the registry from now on.
+    mSynthManager->SendControllerInit("Pad");
+    ASSERT_NE(mSynthManager->GetMidiOutput(), nullptr);
+    ASSERT_EQ(mSynthManager->GetCurrentOutputName(), "Pad A");
+
+    CRefCountedSingleton<MidiDevices>::Ref registry;
+    MidiDevices::DeviceDescription synth;
+    synth.mName = "Synth";
+    synth.mVendorId = 0x1c75;
+    synth.mProductIds = {0x0400};
+    registry->RegisterDevice(synth);
+    registry->DeviceArrived(0x1c75, 0x0400, false);
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return registry->FindDevice("Synth")->mConnected; }));
+    registry->DeviceLeft(0x1c75, 0x0400);
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !registry->FindDevice("Synth")->mConnected; }));
+    ASSERT_TRUE(TestWaits::PumpQueued());
+
+    EXPECT_NE(mSynthManager->GetMidiOutput(), nullptr) << "the synth's departure took the pad's output";
+    EXPECT_EQ(mSynthManager->GetCurrentOutputName(), "Pad A");
+}
+
 TEST_F(SynthControllerTest, AControlChangeStillQueuedWhenTheManagerGoesDoesNothing)
 {
     DeliverFromAnotherThread(*mSynthManager, {juce::MidiMessage::controllerEvent(1, 74, 127)});

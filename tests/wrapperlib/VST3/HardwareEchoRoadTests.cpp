@@ -13,6 +13,9 @@
 #include "basictools/mididevices/MidiDevices.h"
 #include "basictools/mididevices/UsbMidiDeviceManager.h"
 
+#include <functional>
+#include <iterator>
+
 #include <gmock/gmock.h>
 
 #include <thread>
@@ -158,6 +161,36 @@ TEST_F(HardwareEchoRoadTest, SendingTheCurrentValuesWalksTheValueActionsAndNothi
     mController->GetOutputMidiManager().SendCurrentValues();
     TestWaits::PumpFor(20);
     EXPECT_TRUE(mPorts->Sent("Shows Out").empty());
+}
+
+TEST_F(HardwareEchoRoadTest, AWalkOfValuesEndsWhenAnotherControllerIsChosenOrTheDescriptionIsReadAgain)
+{
+    // Both controllers on one port: an old walk's values would reach the new controller.
+    ASSERT_NO_FATAL_FAILURE(BuildWith("<controller name=\"Pad\" midiname=\"Pad A\">"
+                                      "<action type=\"set_value\" version=\"1\" param=\"Level\" itemid=\"1\"/>"
+                                      "<action type=\"set_value\" version=\"1\" param=\"Freq\" itemid=\"2\"/>"
+                                      "<action type=\"set_led\" version=\"1\" param=\"Level\" itemid=\"3\"/>"
+                                      "</controller>"
+                                      "<controller name=\"Shows\" midiname=\"Pad A\"/>",
+                                      "Pad"));
+    OutputMidiManager& manager = mController->GetOutputMidiManager();
+    const std::pair<const char*, std::function<void()>> roads[] = {
+        {"another controller", [&] { manager.SendControllerInit("Shows"); }},
+        {"the description again", [&] { mMidi->LoadHardwareControllers(); }},
+    };
+    for (const auto& [what, road] : roads)
+    {
+        SCOPED_TRACE(what);
+        manager.SendControllerInit("Pad");
+        Drain();
+        manager.SendCurrentValues();
+        road();
+        Drain();
+        mPorts->ClearSent();
+        // The old walk's ticks would come now, one a millisecond.
+        TestWaits::PumpFor(30);
+        EXPECT_TRUE(mPorts->Sent("Pad A").empty()) << mPorts->Sent("Pad A").size() << " values of the old walk";
+    }
 }
 
 TEST_F(HardwareEchoRoadTest, ASynthsControlChangeReachesItsLearnedParameterOnTheMessageThread)

@@ -102,25 +102,51 @@ TEST_F(SamplesManagerOperationsTest, AFolderPrefixEndsAtASeparator)
     EXPECT_EQ(resolved, path);
 }
 
-TEST_F(SamplesManagerOperationsTest, AnEmptyPathClearsTheSampleAndATooLongOneWritesNothing)
+TEST_F(SamplesManagerOperationsTest, AnEmptyOrTooLongPathClearsTheProcessorPathAndTheReferenceFollows)
 {
     MakeManager("OpsLimits");
+    // A path of that many characters below the samples folder.
+    const auto below = [&](size_t length) {
+        std::string path = mSamples + "/";
+        return path + std::string(length - path.size() - 4, 'a') + ".wav";
+    };
+    for (const size_t length : {size_t{256}, size_t{259}})
+    {
+        const std::string path = below(length);
+        EXPECT_EQ(mManager->SetSample(path, mSample0, true), Status::kSampleOk) << length;
+        EXPECT_EQ(Reference(mSample0).mName, path.substr(mSamples.size() + 1)) << length;
+        EXPECT_EQ(Bytes(mPath0), path + std::string(1, '\0')) << length;
+        EXPECT_EQ(mManager->SetProcessorPath(path, mPath1), Status::kSampleOk) << length;
+        EXPECT_EQ(Bytes(mPath1), path + std::string(1, '\0')) << length;
+    }
+
+    // Too long for a processor: the reference still follows, the processor plays nothing.
     ASSERT_EQ(mManager->SetSample(Kick(), mSample0, true), Status::kSampleOk);
-    const std::string sample = Bytes(mSample0);
-    const std::string processor = Bytes(mPath0);
-
-    std::string tooLong = mSamples + "/";
-    tooLong += std::string(256 - tooLong.size() - 4, 'a') + ".wav";
-    ASSERT_EQ(tooLong.size(), 256u);
+    const std::string tooLong = below(260);
     EXPECT_EQ(mManager->SetSample(tooLong, mSample0, true), Status::kSamplePathTooLong);
-    EXPECT_EQ(mManager->SetProcessorPath(tooLong, mPath0), Status::kSamplePathTooLong);
-    EXPECT_EQ(Bytes(mSample0), sample);
-    EXPECT_EQ(Bytes(mPath0), processor);
+    EXPECT_EQ(Reference(mSample0).mName, tooLong.substr(mSamples.size() + 1));
+    EXPECT_EQ(Bytes(mPath0), "") << "not the previous sample's path";
+    EXPECT_EQ(mManager->SetProcessorPath(tooLong, mPath1), Status::kSamplePathTooLong);
+    EXPECT_EQ(Bytes(mPath1), "");
 
+    ASSERT_EQ(mManager->SetSample(Kick(), mSample0, true), Status::kSampleOk);
     EXPECT_EQ(mManager->SetSample("", mSample0, true), Status::kSampleEmpty);
     EXPECT_EQ(Reference(mSample0).mName, "");
-    EXPECT_EQ(Bytes(mPath0), std::string(1, '\0'));
+    EXPECT_EQ(Bytes(mPath0), "") << "an empty value, no zero byte";
+    EXPECT_EQ(mManager->SetProcessorPath("", mPath1), Status::kSampleOk);
+    EXPECT_EQ(Bytes(mPath1), std::string(1, '\0'));
     EXPECT_EQ(mManager->SetSample(Kick(), mPath0, true), Status::kSampleInternalError);
+}
+
+TEST_F(SamplesManagerOperationsTest, AResolvedReferenceGivesTheProcessorItsCharactersAloneAndAFailureAnEmptyValue)
+{
+    MakeManager("OpsApply");
+    std::string path;
+    EXPECT_EQ(mManager->ApplySample(AudioSample("Drums/kick.wav", 0, 0), mSample0, true, path), Status::kSampleOk);
+    EXPECT_EQ(Bytes(mPath0), Kick());
+    EXPECT_EQ(mManager->ApplySample(AudioSample("Drums/gone.wav", 0, 0), mSample0, true, path),
+              Status::kSampleFileNotFound);
+    EXPECT_EQ(Bytes(mPath0), "");
 }
 
 TEST_F(SamplesManagerOperationsTest, ReferencesResolveToTheStatusOfWhatTheyName)

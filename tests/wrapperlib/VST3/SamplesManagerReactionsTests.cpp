@@ -96,7 +96,7 @@ TEST_F(SamplesManagerReactionsTest, AListenerThatSetsTheOtherSampleGetsBothHandl
     };
     Set(mSample0, AudioSample("Drums/kick.wav", 0, 0).SaveToString());
     EXPECT_THAT(mListener.mHeard, ::testing::ElementsAre(SHeard{mSample0, Status::kSampleOk, Kick()}));
-    EXPECT_EQ(Bytes(mPath0), Kick() + kZero);
+    EXPECT_EQ(Bytes(mPath0), Kick());
     EXPECT_EQ(Reference(mSample1).mName, "kick.aiff");
     EXPECT_EQ(Bytes(mPath1), aiff + kZero);
     // The reaction over, the manager follows changes again.
@@ -116,28 +116,34 @@ TEST_F(SamplesManagerReactionsTest, APresetFromAnotherMachineGetsThisSamplesFold
     EXPECT_STREQ(mManager->GetIndexers()[0]->mNodes[0].mName, mSamples.c_str());
     EXPECT_THAT(mListener.mHeard, ::testing::ElementsAre(SHeard{mSample0, Status::kSampleOk, Kick()},
                                                          SHeard{mSample1, Status::kSampleEmpty, ""}));
-    EXPECT_EQ(Bytes(mPath0), Kick() + kZero);
+    EXPECT_EQ(Bytes(mPath0), Kick());
     EXPECT_THAT(Sources(path), ::testing::Each(WrapperLib::kSourcePresetLoad));
 }
 
-TEST_F(SamplesManagerReactionsTest, ProcessorPathsWithoutTheZeroByteAreWrittenOnceAsAPresetLoad)
+TEST_F(SamplesManagerReactionsTest, AStoredProcessorPathWithOrWithoutItsZeroByteLoadsAsTheResolvedCharacters)
 {
-    MakeManager("PresetNoZero");
-    Set(mSample0, AudioSample("Drums/kick.wav", 0, 0).SaveToString(), WrapperLib::kSourcePresetLoad);
-    Set(mPath0, Kick(), WrapperLib::kSourcePresetLoad);
+    MakeManager("PresetZero");
     SourceRecorder& path = Record(mPath0);
     SourceRecorder& index = Record(mIndexer0);
-    const std::string stored = StoredIndexer(0, -1, {{mSamples, -1}});
-    LoadPreset(stored);
-    EXPECT_EQ(Bytes(mPath0), Kick() + kZero);
-    EXPECT_THAT(Sources(path), ::testing::Each(WrapperLib::kSourcePresetLoad));
-    // What the parameters hold already is not written again.
-    path.mCalls.clear();
-    index.mCalls.clear();
-    for (JuceKelvoraLib::IPresetManager::IListener* listener : mController->GetPresetManager()->GetListeners())
-        listener->OnEditedPresetChanged();
-    EXPECT_TRUE(path.mCalls.empty());
-    EXPECT_TRUE(index.mCalls.empty());
+    for (const std::string& stored : {Kick(), Kick() + kZero})
+    {
+        SCOPED_TRACE(stored.size());
+        Set(mSample0, AudioSample("Drums/kick.wav", 0, 0).SaveToString(), WrapperLib::kSourcePresetLoad);
+        Set(mPath0, stored, WrapperLib::kSourcePresetLoad);
+        path.mCalls.clear();
+        mListener.mHeard.clear();
+        LoadPreset(StoredIndexer(0, -1, {{mSamples, -1}}));
+        EXPECT_EQ(Bytes(mPath0), Kick());
+        EXPECT_THAT(mListener.mHeard, ::testing::Contains(SHeard{mSample0, Status::kSampleOk, Kick()}));
+        EXPECT_THAT(Sources(path), ::testing::Each(WrapperLib::kSourcePresetLoad));
+        // What the parameters hold already is not written again.
+        path.mCalls.clear();
+        index.mCalls.clear();
+        for (JuceKelvoraLib::IPresetManager::IListener* listener : mController->GetPresetManager()->GetListeners())
+            listener->OnEditedPresetChanged();
+        EXPECT_TRUE(path.mCalls.empty());
+        EXPECT_TRUE(index.mCalls.empty());
+    }
 }
 
 TEST_F(SamplesManagerReactionsTest, DamagedStoredIndexesLoadEmptyWithOneLineEach)

@@ -172,12 +172,20 @@ void SendParameterNumber(IMidiOutputPort& output, const Action& action, const Pa
 void SetValue(IMidiOutputPort& output, const Action& action, const ParamValue& value, const IOutputMidiOwner*)
 {
     const float v = value.GetFloat();
+    // A value that is no number has no byte nor list entry to become.
+    if (!std::isfinite(v))
+    {
+        CSingleton<CLog>::Instance()->Log(kCategory, CLog::kError, "SetValue: itemid ", action.mItemId, ", value ", v,
+                                          " is not a finite number: nothing sent");
+        return;
+    }
     if (action.mItemId != 0)
     {
         int32_t sent = action.mOnValue;
         if (sent < 0)
         {
-            const float scaled = v * 128.0f;
+            // The integer part first, then the clamps: 126.5 is 126, only 127 and above are 127.
+            const float scaled = std::trunc(std::clamp(v * 128.0f, 0.0f, 128.0f));
             sent = scaled > 126.0f ? 127 : scaled < 1.0f ? 0 : static_cast<int32_t>(scaled);
         }
         CSingleton<CLog>::Instance()->Log(kCategory, CLog::kDebug, "SetValue: itemid ", action.mItemId, ", value ",

@@ -166,6 +166,8 @@ void OutputMidiManager::SendCurrentValues()
 
 void OutputMidiManager::ReleaseOutput()
 {
+    if (mOwner != nullptr)
+        mOwner->StopSendingValues();
     mPacer.Clear();
     mMidiOutput.reset();
 }

@@ -43,6 +43,9 @@ public:
     virtual const ParamDescriptor& GetParamDescriptor(uint32_t paramId) const = 0;
     // The current controller's values, at the hardware's pace.
     virtual void SendValuesToHardware() = 0;
+    // The walk of those values ends: the output it writes to goes (another controller, a
+    // description read again, a device gone).
+    virtual void StopSendingValues() {}
     // A preset is loading or a processing slot is busy: a synth controller hears nothing then.
     virtual bool IsLoadingOrBusy() const { return false; }
     // The index of slot 0's first MIDI controller helper parameter; kUnknownParam when none.

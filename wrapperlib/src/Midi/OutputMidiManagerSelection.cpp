@@ -201,14 +201,16 @@ void OutputMidiManager::RegisterWithRegistry(const std::string& name)
 
 void OutputMidiManager::changeListenerCallback(juce::ChangeBroadcaster*)
 {
-    MidiDevices::DeviceEntry* changed = mDevices->FindDevice(mDevices->GetLastChangedDeviceName());
+    // A notice concerns the current controller only when it names that controller's own device:
+    // the output of any other controller, a non-synth one included, stays as it is.
+    const std::string name = mDevices->GetLastChangedDeviceName();
+    if (name != mCurrentControllerName || !FindController(name).mSynth)
+        return;
+    MidiDevices::DeviceEntry* changed = mDevices->FindDevice(name);
     if (changed == nullptr)
         return;
     if (changed->mConnected)
-    {
-        MidiDevices::DeviceEntry* current = mDevices->FindDevice(mCurrentControllerName);
-        mMidiOutput = PortMatching::Wrap(current != nullptr ? current->mOutput : nullptr);
-    }
+        mMidiOutput = PortMatching::Wrap(changed->mOutput);
     else if (mMidiOutput != nullptr)
         ReleaseOutput();
 }

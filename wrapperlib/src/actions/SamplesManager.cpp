@@ -26,7 +26,7 @@ constexpr std::size_t kMaxNodePath = 259;
 constexpr std::size_t kMaxAddedPath = 258;
 constexpr int32_t kMaxNodesInUse = 16;
 
-// Every processor-path value has one form: the path and one zero byte.
+// A path given to the processor (by the user or the processor itself) goes with one zero byte.
 std::string ProcessorBytes(const std::string& path)
 {
     return path + '\0';
@@ -274,9 +274,6 @@ std::vector<const FilePathIndexer*> SamplesManager::ByDepth() const
 int SamplesManager::SetSample(const std::string& path, uint32_t paramId, bool notify)
 {
     const std::string canonical = Paths::MakeCanonicalPath(path);
-    // What a processor-path value can carry is checked before anything is written.
-    if (path.size() > kMaxFullPath || canonical.size() > kMaxFullPath)
-        return Status::kSamplePathTooLong;
     AudioSample reference(path, 0, -1);
     if (!path.empty())
         for (const FilePathIndexer* index : ByDepth())
@@ -297,14 +294,24 @@ int SamplesManager::SetSample(const std::string& path, uint32_t paramId, bool no
         return Status::kSampleOk;
     if (position < 0)
         return Status::kSampleInternalError;
-    Write(mProcessorPathParamIds[static_cast<std::size_t>(position)], ProcessorBytes(path));
-    return path.empty() ? Status::kSampleEmpty : Status::kSampleOk;
+    // No processor plays a path it cannot hold, nor the previous sample in its place.
+    const uint32_t partner = mProcessorPathParamIds[static_cast<std::size_t>(position)];
+    if (path.empty() || path.size() > kMaxProcessorPath)
+    {
+        Write(partner, std::string());
+        return path.empty() ? Status::kSampleEmpty : Status::kSamplePathTooLong;
+    }
+    Write(partner, ProcessorBytes(path));
+    return Status::kSampleOk;
 }
 
 int SamplesManager::SetProcessorPath(const std::string& path, uint32_t paramId)
 {
-    if (path.size() > kMaxFullPath)
+    if (path.size() > kMaxProcessorPath)
+    {
+        Write(paramId, std::string());
         return Status::kSamplePathTooLong;
+    }
     Write(paramId, ProcessorBytes(path));
     return Status::kSampleOk;
 }
@@ -372,17 +379,18 @@ int SamplesManager::ApplySample(const AudioSample& sample, uint32_t paramId, boo
     path = resolved;
     if (status != Status::kSampleOk)
     {
-        Write(partner, ProcessorBytes(""));
+        Write(partner, std::string());
         return status;
     }
     if (!WriteIndexerChain(sample.mNodeIndex == -1 ? 0 : sample.mIndexerId))
         return Status::kSampleIndexerNotFound;
     if (resolved.size() > kMaxFullPath)
     {
-        Write(partner, ProcessorBytes(""));
+        Write(partner, std::string());
         return Status::kSamplePathTooLong;
     }
-    Write(partner, ProcessorBytes(resolved));
+    // A resolved reference gives the characters alone: the processors read up to the value's end.
+    Write(partner, resolved);
     if (writeReference)
         Write(paramId, sample.SaveToString());
     return Status::kSampleOk;

@@ -29,8 +29,10 @@ class SamplesManager : public JuceKelvoraLib::ISamplesManager,
                        public IParamAction
 {
 public:
-    // The longest full path a processor-path value carries, and so a sample may have.
+    // The longest resolved path a reference gives the processor.
     static constexpr std::size_t kMaxFullPath = 255;
+    // The longest path a user's or the processor's choice gives it; a longer one clears it.
+    static constexpr std::size_t kMaxProcessorPath = 259;
 
     // From the "samplesmanager" element; throws CException for a bad description, an
     // instrument without samples, a missing controller or preset manager, or no indexer.

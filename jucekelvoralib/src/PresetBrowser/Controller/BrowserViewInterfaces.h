@@ -130,9 +130,15 @@ public:
 
     // Shows the project's name ("": none).
     virtual void SetCurrentProjectName(const std::string& /*name*/) {}
+    // Tells the user why an operation did nothing.
+    virtual void ShowRefusal(const std::string& /*text*/) {}
     // Asks the user about saving before an operation; the operation happens only when the view
-    // runs the action. A view that cannot ask runs nothing, so nothing is lost unasked.
-    virtual void PromptSaveBeforeAction(const std::string& /*text*/, std::function<bool()> /*action*/) {}
+    // runs the action. A view that cannot ask runs nothing, so nothing is lost unasked. A
+    // question dismissed unanswered runs `cancelled`.
+    virtual void PromptSaveBeforeAction(const std::string& /*text*/, std::function<bool()> /*action*/,
+                                        std::function<void()> /*cancelled*/ = {})
+    {
+    }
 
     ProjectController* mAttachedTo = nullptr;
 };

@@ -148,8 +148,14 @@ public:
     // Stores a ".kplst" or ".qdconcert" archive from anywhere as a new project under its file
     // name, numbered when taken; the current project stays. An unsafe archive throws.
     virtual bool ImportProject(const std::string& path);
+    // Why an operation wrote nothing, in the user's words, for the view that asked.
+    using FailureReport = std::function<void(const std::string& why)>;
     // Writes the stored project to destination; asks first about saving a modified current one.
-    bool ExportProject(const std::string& name, const std::string& destination, bool skipPrompt);
+    // A refused or failed export leaves nothing at destination, logs and reports why.
+    bool ExportProject(const std::string& name, const std::string& destination, bool skipPrompt,
+                       FailureReport report = {});
+    // The folder of the last export that was written; "" before any.
+    const std::string& GetLastExportFolder() const { return mLastExportFolder; }
     // Swaps the pristine demo project in, the user's own demo project set aside.
     bool LoadDemoProject();
     // Puts the user's own demo project back and opens the project that was current before.
@@ -180,7 +186,7 @@ private:
     void WriteArchive(const std::string& folder, const std::string& archive, const std::string& rootName) const;
     bool LoadProjectFromArchive(const std::string& name, bool notifyList);
     bool RestoreFromArchive(const std::string& name, bool notifyList);
-    bool ExportProjectToFile(const std::string& name, const std::string& destination);
+    bool ExportProjectToFile(const std::string& name, const std::string& destination, const FailureReport& report);
     // The source archive unpacked (checked) into the work folder, prepared by the modules for
     // an import or an export, and zipped again to destination; no work folder is left.
     void Repack(const std::string& source, const std::string& destination, bool forImport);
@@ -189,10 +195,14 @@ private:
     // but never count as read.
     std::vector<SProjectInfoEntry> ReadProjectList(bool withUndated) const;
     void WriteProjectInfo(const std::vector<SProjectInfoEntry>& entries) const;
+    // Adds an undated entry for each name the file does not list yet, keeping all it holds (its
+    // current project among it): any store may list, also one that never read the file.
+    void AddUndatedProjectEntries(const std::vector<std::string>& names) const;
     void UpdateProjectInfo(bool touchCurrent);
     // Edits only the "current" element's flag; false when the file was read but not written.
     void WriteModifiedFlag();
 
+    std::string mLastExportFolder;
     IProjectView* mProjectComponent = nullptr;
     IProjectListView* mProjectList = nullptr;
     // The list Activate was called on, so that it is called once.

@@ -11,11 +11,20 @@
 #include <charconv>
 #include <cstring>
 #include <exception>
+#include <mutex>
 
 namespace JuceKelvoraLib
 {
 namespace
 {
+// Every store of the process, the browser's first-lists reader's among them, reads, changes
+// and writes the one file under this lock.
+std::recursive_mutex& InfoFileMutex()
+{
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+
 constexpr size_t kMaxProjectInfoEntries = 10000;
 const char* const kProjectInfoCorrupted = "Cannot parse project_info.xml file. File is corupted.";
 const char* const kProjectInfoCurrent = "current";
@@ -86,6 +95,7 @@ std::vector<SProjectInfoEntry> ProjectController::ReadProjectList(bool withUndat
     const std::string path = GetProjectInfoPath();
     if (path.empty())
         return entries;
+    const std::lock_guard<std::recursive_mutex> lock(InfoFileMutex());
     try
     {
         SInfoDocument info;
@@ -119,6 +129,7 @@ void ProjectController::WriteProjectInfo(const std::vector<SProjectInfoEntry>& e
     const std::string path = GetProjectInfoPath();
     if (path.empty())
         return;
+    const std::lock_guard<std::recursive_mutex> lock(InfoFileMutex());
     XmlTools::Document document;
     XmlTools::Node* root = XmlTools::CreateDocumentWithRoot(&document);
     for (const SProjectInfoEntry& entry : entries)
@@ -128,8 +139,47 @@ void ProjectController::WriteProjectInfo(const std::vector<SProjectInfoEntry>& e
     XmlTools::SaveDocument(path, &document);
 }
 
+void ProjectController::AddUndatedProjectEntries(const std::vector<std::string>& names) const
+{
+    const std::string path = GetProjectInfoPath();
+    if (path.empty() || names.empty())
+        return;
+    const std::lock_guard<std::recursive_mutex> lock(InfoFileMutex());
+    try
+    {
+        SInfoDocument info;
+        LoadInfo(path, info);
+        if (info.mRoot == nullptr)
+        {
+            // No file yet: this store's own view is all there is.
+            std::vector<SProjectInfoEntry> entries;
+            for (const std::string& name : names)
+                entries.push_back({name, {}});
+            WriteProjectInfo(entries);
+            return;
+        }
+        for (const std::string& name : names)
+        {
+            bool listed = false;
+            for (XmlTools::NamedChildIterator it(info.mRoot, "project"); it != XmlTools::NamedChildIterator() && !listed;
+                 ++it)
+                listed = InfoAttributeValue(it.Get(), "name") == name;
+            if (!listed)
+                XmlTools::AppendNodeWithAttributes(info.mDocument, "project", info.mRoot, "name", name, "date", "");
+        }
+        EnsureInfoDeclaration(info.mDocument);
+        if (!XmlTools::SaveDocument(path, &info.mDocument))
+            LogInfoError("Cannot write project_info.xml file.");
+    }
+    catch (const std::exception&)
+    {
+        LogInfoError(kProjectInfoCorrupted);
+    }
+}
+
 void ProjectController::UpdateProjectInfo(bool touchCurrent)
 {
+    const std::lock_guard<std::recursive_mutex> lock(InfoFileMutex());
     std::vector<SProjectInfoEntry> entries = ReadProjectList(true);
     bool carried = false;
     const std::string now = InfoDateText(Now());
@@ -151,6 +201,7 @@ void ProjectController::WriteModifiedFlag()
     const std::string path = GetProjectInfoPath();
     if (path.empty())
         return;
+    const std::lock_guard<std::recursive_mutex> lock(InfoFileMutex());
     try
     {
         SInfoDocument info;
@@ -183,6 +234,7 @@ std::string ProjectController::ReadProjectDescription()
     const std::string path = GetProjectInfoPath();
     if (path.empty())
         return {};
+    const std::lock_guard<std::recursive_mutex> lock(InfoFileMutex());
     try
     {
         SInfoDocument info;

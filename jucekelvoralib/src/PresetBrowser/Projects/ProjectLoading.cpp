@@ -75,7 +75,12 @@ bool ProjectController::LoadProject(const std::string& name, bool force, bool sk
         std::weak_ptr<int> alive = mAlive;
         mProjectComponent->PromptSaveBeforeAction(
             "Do you want to save changes on " + mProjectTypeName + " " + mCurrentProjectName + " before closing it ?",
-            [this, alive, name, notifyList] { return !alive.expired() && LoadProjectFromArchive(name, notifyList); });
+            [this, alive, name, notifyList] { return !alive.expired() && LoadProjectFromArchive(name, notifyList); },
+            // Presets dropped for this load go with its question: no later load takes them.
+            [this, alive] {
+                if (!alive.expired() && mProjectList != nullptr)
+                    mProjectList->AddPendingPresets(false);
+            });
         return true;
     }
     return LoadProjectFromArchive(name, notifyList);
@@ -141,22 +146,50 @@ bool ProjectController::RestoreFromArchive(const std::string& name, bool notifyL
             }
             break;
         }
+    // A module whose data the project does not hold loads empty; one whose data cannot be put
+    // in place ends the load, the live data and the current project as they were.
+    std::vector<IProjectModule*> absent;
     for (const std::unique_ptr<IProjectModule>& module : mModules)
     {
+        std::string entry;
         try
         {
             const fs::path data = fs::path(module->GetPath()).lexically_normal();
-            const std::string entry = data.has_filename() ? data.filename().string() : data.parent_path().filename().string();
-            RestoreModuleFiles(*module, (root / entry).string());
+            entry = data.has_filename() ? data.filename().string() : data.parent_path().filename().string();
         }
         catch (const std::out_of_range&)
         {
             LogLoading(CLog::kWarning, "Error in project openning: " + module->GetFileName() + " not found in archive.");
+            continue;
+        }
+        const fs::path saved = root / entry;
+        if (!fs::exists(fs::symlink_status(saved, error)))
+        {
+            absent.push_back(module.get());
+            continue;
+        }
+        if (!RestoreModuleFiles(*module, saved.string()))
+        {
+            fs::remove_all(unpack, error);
+            LogLoading(CLog::kError, "Impossible to load project " + name + ": its " + entry + " could not be restored");
+            if (mProjectComponent != nullptr)
+                mProjectComponent->ShowRefusal("The " + mProjectTypeName + " \"" + name +
+                                               "\" could not be loaded: its data could not be put in place. "
+                                               "Nothing was changed.");
+            return false;
         }
     }
     fs::remove_all(unpack, error);
     if (error)
         LogLoading(CLog::kWarning, "Cannot remove folder " + unpack.string() + ": Unknown Error");
+    for (IProjectModule* module : absent)
+    {
+        // Emptied and written, so that neither a reload nor the next save brings back the
+        // previous project's data.
+        LogLoading(CLog::kNotice, "Project " + name + " holds no " + module->GetName() + ": it loads empty");
+        module->Clear(true);
+        module->Save();
+    }
 
     mCurrentProjectName = name;
     ShowCurrentProject();
@@ -226,40 +259,52 @@ bool ProjectController::ImportProject(const std::string& path)
     }
 }
 
-bool ProjectController::ExportProject(const std::string& name, const std::string& destination, bool skipPrompt)
+bool ProjectController::ExportProject(const std::string& name, const std::string& destination, bool skipPrompt,
+                                      FailureReport report)
 {
     if (!skipPrompt && mProjectComponent != nullptr && mModified && name == ReadProjectDescription())
     {
         std::weak_ptr<int> alive = mAlive;
         mProjectComponent->PromptSaveBeforeAction(
             "Do you want to save the current " + mProjectTypeName + " before exporting ?",
-            [this, alive, name, destination] { return !alive.expired() && ExportProjectToFile(name, destination); });
+            [this, alive, name, destination, report] {
+                return !alive.expired() && ExportProjectToFile(name, destination, report);
+            });
         return true;
     }
-    return ExportProjectToFile(name, destination);
+    return ExportProjectToFile(name, destination, report);
 }
 
-bool ProjectController::ExportProjectToFile(const std::string& name, const std::string& destination)
+bool ProjectController::ExportProjectToFile(const std::string& name, const std::string& destination,
+                                            const FailureReport& report)
 {
-    if (!IsSafeNameComponent(name) || GetProjectsFolder().empty())
+    const auto refuse = [&](const std::string& why) {
+        LogLoading(CLog::kWarning, "Cannot export project " + name + " to " + destination + ": " + why);
+        if (report)
+            report("Nothing was written to " + destination + ": " + why);
         return false;
-    const std::string source = GetProjectArchivePath(name);
+    };
     const fs::path target(destination);
     std::error_code error;
-    if (!fs::is_regular_file(source, error) || !IsSafeNameComponent(target.filename().string()) ||
-        !fs::is_directory(target.parent_path(), error))
-        return false;
+    if (!IsSafeNameComponent(name) || GetProjectsFolder().empty() ||
+        !fs::is_regular_file(GetProjectArchivePath(name), error))
+        return refuse("the " + mProjectTypeName + " \"" + name + "\" has no stored file.");
+    if (!IsSafeNameComponent(target.filename().string()))
+        return refuse("the file name \"" + target.filename().string() +
+                      "\" is not allowed (none of , ; : ! ? = < > # \" / \\, and no space or full stop at either end).");
+    if (!fs::is_directory(target.parent_path(), error))
+        return refuse("its folder does not exist.");
     try
     {
-        Repack(source, destination, false);
-        return true;
+        Repack(GetProjectArchivePath(name), destination, false);
     }
-    catch (const fs::filesystem_error& failure)
+    catch (const std::exception& failure)
     {
-        LogLoading(CLog::kWarning,
-                   "Cannot prepare and export project " + name + " to " + destination + ": " + failure.what());
-        return false;
+        // The archive is written beside its place and renamed at the end: a failure leaves none.
+        return refuse(std::string(failure.what()) + ".");
     }
+    mLastExportFolder = target.parent_path().string();
+    return true;
 }
 
 void ProjectController::Repack(const std::string& source, const std::string& destination, bool forImport)

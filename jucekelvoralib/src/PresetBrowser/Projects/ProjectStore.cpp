@@ -176,20 +176,17 @@ std::vector<std::string> ProjectController::ListProjects()
                 }
         }
         // Undated entries carry a name too: a second listing adds nothing.
-        bool appended = false;
+        std::vector<std::string> unlisted;
         for (const std::string& name : names)
         {
             bool carried = false;
             for (const SProjectInfoEntry& entry : entries)
                 carried = carried || entry.mName == name;
             if (!carried)
-            {
-                entries.push_back({name, {}});
-                appended = true;
-            }
+                unlisted.push_back(name);
         }
-        if (appended)
-            WriteProjectInfo(entries);
+        if (!unlisted.empty())
+            AddUndatedProjectEntries(unlisted);
     }
     catch (const fs::filesystem_error& failure)
     {

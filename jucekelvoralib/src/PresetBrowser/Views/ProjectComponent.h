@@ -77,7 +77,8 @@ public:
     void SetCurrentProjectName(const std::string& name) override;
     // "Yes" saves, then runs the action; "No" runs it alone. Without the message popup nothing
     // is asked and nothing run.
-    void PromptSaveBeforeAction(const std::string& text, std::function<bool()> action) override;
+    void PromptSaveBeforeAction(const std::string& text, std::function<bool()> action,
+                                std::function<void()> cancelled = {}) override;
 
     void UpdateProjectDate();
     void SaveProject();
@@ -113,7 +114,7 @@ private:
     void RenameProject();
     void ExportProject();
     void RunMenuChoice(int chosen);
-    void ShowRefusal(const std::string& text);
+    void ShowRefusal(const std::string& text) override;
     DeclarativeUI::IMessagePopup* MessagePopupOrWarn();
     ProjectSavePopup* SavePopupOrWarn();
     // Runs a call at a toolkit boundary: what it throws is logged under "project" with the

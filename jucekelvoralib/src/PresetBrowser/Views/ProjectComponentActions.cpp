@@ -13,6 +13,8 @@
 #include "jucekelvoralib/src/PresetBrowser/Projects/ProjectController.h"
 #include "jucekelvoralib/src/PresetBrowser/Views/ProjectList.h"
 #include "jucekelvoralib/src/dialogs/ProjectSavePopup.h"
+#include "jucekelvoralib/src/PresetBrowser/Views/ProjectExportLocation.h"
+#include "jucekelvoralib/src/PresetBrowser/Views/ProjectRefusalPopup.h"
 
 #include "basictools/Log.h"
 #include "basictools/Singleton.h"
@@ -47,23 +49,22 @@ ProjectSavePopup* ProjectComponent::SavePopupOrWarn()
 
 void ProjectComponent::ShowRefusal(const std::string& text)
 {
-    IMessagePopup* popup = MessagePopupOrWarn();
-    if (popup == nullptr)
-        return;
-    popup->ShowInfo();
-    popup->SetTitleText("Action canceled");
-    popup->GetMessageComponent().SetTextMultiline(true);
-    popup->SetMessage(text);
-    popup->SetButton(1, "Ok", [] { return true; }, false, true);
-    popup->OpenComponent(std::string());
+    ShowProjectRefusal(MessagePopupOrWarn(), text);
 }
 
-void ProjectComponent::PromptSaveBeforeAction(const std::string& text, std::function<bool()> action)
+void ProjectComponent::PromptSaveBeforeAction(const std::string& text, std::function<bool()> action,
+                                              std::function<void()> cancelled)
 {
     IMessagePopup* popup = MessagePopupOrWarn();
     if (popup == nullptr)
+    {
+        // Nothing asked, nothing done: what waited for the answer is called off too.
+        if (cancelled)
+            cancelled();
         return;
+    }
     popup->ShowInfo();
+    popup->SetDismissAction(std::move(cancelled));
     popup->SetTitleText("Warning");
     popup->GetMessageComponent().SetTextMultiline(true);
     popup->SetMessage(text);
@@ -103,7 +104,23 @@ void ProjectComponent::SaveProjectThen(const Continuation& then)
 {
     if (!Projects().ReadProjectDescription().empty())
     {
-        Projects().SaveProject();
+        // What follows a save (a load, a new project) would drop what the save did not keep.
+        std::string why;
+        bool saved = false;
+        try
+        {
+            saved = Projects().SaveProject();
+        }
+        catch (const std::exception& failure)
+        {
+            why = std::string(": ") + failure.what();
+        }
+        if (!saved)
+        {
+            ShowRefusal("The " + TypeWord() + " \"" + Projects().GetCurrentProjectName() + "\" could not be saved" + why +
+                        ". Nothing else was done; its playlists are as they were.");
+            return;
+        }
         if (then)
             then();
         return;
@@ -137,8 +154,14 @@ void ProjectComponent::SaveProjectAsThen(const Continuation& then)
                     self->ShowRefusal("This " + word + " name already exists.");
                     return;
                 }
-                if (self->Projects().SaveProjectAs(name) && then)
-                    then();
+                if (self->Projects().SaveProjectAs(name))
+                {
+                    if (then)
+                        then();
+                }
+                else if (then)
+                    self->ShowRefusal("The " + word + " \"" + name +
+                                      "\" could not be saved. Nothing else was done; its playlists are as they were.");
             });
         },
         std::string());
@@ -343,7 +366,7 @@ void ProjectComponent::ExportProject()
     const std::string name = Projects().GetCurrentProjectName();
     SFileChooserRequest request;
     request.mTitle = "Export " + TypeWord() + " to";
-    request.mInitialLocation = name;
+    request.mInitialLocation = ProposeProjectExportPath(Projects(), name);
     request.mWildcard = "*.kplst";
     request.mFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
                      juce::FileBrowserComponent::warnAboutOverwriting;
@@ -352,7 +375,12 @@ void ProjectComponent::ExportProject()
     mFileChooser->Launch(request, [self, owner, name](const std::vector<std::string>& paths) {
         if (self == nullptr || paths.empty())
             return;
-        Guard(owner, "export", [&] { self->Projects().ExportProject(name, paths.front(), false); });
+        Guard(owner, "export", [&] {
+            self->Projects().ExportProject(name, paths.front(), false, [self](const std::string& why) {
+                if (self != nullptr)
+                    self->ShowRefusal(why);
+            });
+        });
     });
 }
 } // namespace JuceKelvoraLib

@@ -4,6 +4,8 @@
 #include "jucekelvoralib/src/PresetBrowser/Views/ProjectList.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IMessagePopup.h"
+#include "jucekelvoralib/src/PresetBrowser/Views/ProjectExportLocation.h"
+#include "jucekelvoralib/src/PresetBrowser/Views/ProjectRefusalPopup.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/Projects/ProjectController.h"
 
@@ -56,10 +58,8 @@ void ProjectList::ExportProject(const std::string& name)
     const std::string word = Projects() != nullptr ? Projects()->GetProjectTypeName() : std::string();
     SFileChooserRequest request;
     request.mTitle = "Export " + word + " to";
-    request.mInitialLocation = juce::File::getSpecialLocation(juce::File::userHomeDirectory)
-                                   .getChildFile(juce::File::createLegalFileName(name + ".kplst"))
-                                   .getFullPathName()
-                                   .toStdString();
+    if (Projects() != nullptr)
+        request.mInitialLocation = ProposeProjectExportPath(*Projects(), name);
     request.mWildcard = "*.kplst";
     request.mFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
                      juce::FileBrowserComponent::warnAboutOverwriting;
@@ -69,7 +69,14 @@ void ProjectList::ExportProject(const std::string& name)
             return;
         self->Guard("export", [&] {
             if (self->Projects() != nullptr)
-                self->Projects()->ExportProject(name, paths.front(), false);
+                self->Projects()->ExportProject(name, paths.front(), false, [self](const std::string& why) {
+                    if (self == nullptr)
+                        return;
+                    auto* popup = dynamic_cast<IMessagePopup*>(self->mMessagePopup.getComponent());
+                    if (popup == nullptr)
+                        self->WarnMissing(kPopupName);
+                    ShowProjectRefusal(popup, why);
+                });
         });
     });
 }

@@ -40,7 +40,7 @@ class SampleBrowser : public DeclarativeUI::SmartComponent,
 {
 public:
     // The longest path the samples manager keeps in a sample reference.
-    static constexpr size_t kMaxSamplePathLength = 255;
+    static constexpr size_t kMaxSamplePathLength = 256;
     // Candidates tried for a free name before an import gives up on a file or folder.
     static constexpr int32_t kMaxFreeNameCandidates = 10000;
 
@@ -80,6 +80,7 @@ public:
     void OnRemoveBank(const std::string& name) override;
     void OnSampleSelected(const std::string& name, bool isEmptyEntry) override;
     void OnRemoveSample(const std::string& name) override;
+    bool CanRemoveSample(const std::string& path) const override;
     void OnSampleDoubleClicked(const std::string& name) override;
     void handleMessage(const juce::Message& message) override;
 

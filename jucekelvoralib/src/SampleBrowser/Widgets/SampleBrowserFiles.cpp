@@ -52,18 +52,17 @@ bool SampleBrowser::IsAcceptedSample(const std::string& path) const
 
 // ---- Removal ----
 
+bool SampleBrowser::CanRemoveSample(const std::string& path) const
+{
+    return SampleFolders::IsRemovableEntry(path, ShownBankPath(), mSettings.mSampleRootFolder);
+}
+
 void SampleBrowser::OnRemoveSample(const std::string& name)
 {
-    // The row's name is a path: only a regular file directly inside the shown bank goes.
+    // The row's name is a path: only an entry of the shown bank inside the samples folder goes,
+    // a linked sample as its link.
     std::error_code error;
-    bool allowed = !name.empty() && fs::is_regular_file(fs::symlink_status(name, error)) && !error;
-    if (allowed)
-    {
-        const fs::path file = fs::canonical(name, error);
-        const fs::path bank = error ? fs::path() : fs::canonical(ShownBankPath(), error);
-        allowed = !error && file.parent_path() == bank;
-    }
-    if (!allowed || !fs::remove(name, error) || error)
+    if (!CanRemoveSample(name) || !fs::remove(name, error) || error)
     {
         LogError("Cannot remove sample " + QuotePresetPath(name) + (error ? ": " + error.message() : std::string()));
         return;

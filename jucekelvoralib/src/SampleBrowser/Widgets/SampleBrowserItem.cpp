@@ -21,7 +21,7 @@ juce::Font IconFont()
 } // namespace
 
 SampleBrowserItem::SampleBrowserItem(const std::string& name, bool locked, bool showLogo, const SStyle& style,
-                                     bool isEmptyEntry)
+                                     bool isEmptyEntry, bool removable)
     : SmartComponent(name),
       ISmartComponentListener(name),
       MouseEnterGroup(static_cast<juce::Component&>(*this)),
@@ -30,7 +30,7 @@ SampleBrowserItem::SampleBrowserItem(const std::string& name, bool locked, bool 
 {
     SetEllipsize(true);
     SetText(ShownText(name, style.showExtension));
-    if (IsSoundDesignMode().mEnabled || !locked)
+    if (removable && (IsSoundDesignMode().mEnabled || !locked))
     {
         mRemoveButton = std::make_unique<Button>(name + "_Remove", false);
         mRemoveButton->SetFont(IconFont());

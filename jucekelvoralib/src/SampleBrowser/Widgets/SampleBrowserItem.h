@@ -55,7 +55,9 @@ public:
         ~Container() = default;
     };
 
-    SampleBrowserItem(const std::string& name, bool locked, bool showLogo, const SStyle& style, bool isEmptyEntry);
+    // `removable` false: no remove button whatever the mode (an entry that cannot go).
+    SampleBrowserItem(const std::string& name, bool locked, bool showLogo, const SStyle& style, bool isEmptyEntry,
+                      bool removable = true);
     ~SampleBrowserItem() override;
 
     void LayoutChildren() override;

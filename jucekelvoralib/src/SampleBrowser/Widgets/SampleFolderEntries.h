@@ -31,4 +31,10 @@ bool IsPlainComponent(const std::string& name);
 
 // Logs "Invalid sample bank name: <name>" under "sample".
 void LogInvalidBankName(const std::string& name);
+
+// The entry `path` itself (a file, or a link to one, never the link's target) may go: it sits
+// directly in `bank`, and the folder that holds it really lies inside `root`. A file of a bank
+// reached through a link lies elsewhere and is not the samples folder's to delete.
+bool IsRemovableEntry(const std::filesystem::path& path, const std::filesystem::path& bank,
+                      const std::filesystem::path& root);
 } // namespace JuceKelvoraLib::SampleFolders

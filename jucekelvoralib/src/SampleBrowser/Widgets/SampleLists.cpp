@@ -250,7 +250,11 @@ void SampleList::Populate(bool locked, bool withEmptyEntry)
         AddItem(std::make_unique<SampleBrowserItem>(mEmptyEntryName, true, false, mItemStyle, true), false,
                 mItems.size());
     for (const std::string& path : paths)
-        AddItem(std::make_unique<SampleBrowserItem>(path, locked, false, mItemStyle, false), true, mItems.size());
+    {
+        const bool removable = mOwner != nullptr && mOwner->CanRemoveSample(path);
+        AddItem(std::make_unique<SampleBrowserItem>(path, locked, false, mItemStyle, false, removable), removable,
+                mItems.size());
+    }
 }
 
 void SampleList::RemoveItem(const std::string& name)

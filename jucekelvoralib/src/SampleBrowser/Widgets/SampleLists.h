@@ -70,6 +70,8 @@ public:
         virtual void OnSampleSelected(const std::string& name, bool isEmptyEntry) = 0;
         virtual void OnRemoveSample(const std::string& name) = 0;
         virtual void OnSampleDoubleClicked(const std::string& name) = 0;
+        // A row shows its remove button only when its entry can go.
+        virtual bool CanRemoveSample(const std::string& path) const = 0;
 
     protected:
         ~Owner() = default;

@@ -10,6 +10,8 @@
 #include "jucekelvoralib/src/widgets/samples/SampleWidgetNames.h"
 
 #include "basictools/Exception.h"
+#include "basictools/Log.h"
+#include "basictools/Singleton.h"
 #include "basictools/SndfileHandle.h"
 
 #include <cstdint>
@@ -132,9 +134,10 @@ void MultiSampleMemory::Changed(uint32_t paramId)
     }
     else
     {
-        // The slot shows what its path names: nothing, when that does not open.
-        Empty(slot);
-        Notify(slot);
+        // A file that does not open leaves the slot with the sample it had: the viewers keep
+        // showing it, and the log says which path was refused.
+        CSingleton<CLog>::Instance()->Log("sample", CLog::kError, "MultiSampleMemory: cannot read the sample ", path,
+                                          ": the previous sample stays");
     }
 }
 

@@ -117,14 +117,35 @@ TEST_F(ProjectLoadingTest, AModuleWhoseDataIsNotFoundLetsTheOthersLoad)
     EXPECT_EQ(module->mReloads, 1);
 }
 
-TEST_F(ProjectLoadingTest, AnArchiveWithoutThePlaylistsLeavesTheLiveOnesAsTheyAre)
+TEST_F(ProjectLoadingTest, AnArchiveWithoutThePlaylistsLoadsAsAnEmptyProject)
 {
-    mModule->Save();
+    Store("A", "a");
     fs::create_directories(Folder());
     CraftedArchives::MakeArchive(Archive("X"), {{"X.kplst/Other/file", "x"}});
-    Projects().LoadProject("X", false, true, false);
-    EXPECT_EQ(Count("Error while restoring project file. The project is corupted."), 1u);
-    EXPECT_EQ(Live(), "<rootnode/>");
+    mModule->mCalls.clear();
+    EXPECT_TRUE(Projects().LoadProject("X", false, true, false));
+    EXPECT_EQ(Projects().GetCurrentProjectName(), "X");
+    // Emptied and written before the reload: A's playlists neither stay nor come back.
+    EXPECT_EQ(mModule->mCalls, (std::vector<std::string>{"clear empty", "save", "reload"}));
+}
+
+TEST_F(ProjectLoadingTest, APlaylistFolderThatCannotBePutInPlaceEndsTheLoadAndChangesNothing)
+{
+    RecordingView view;
+    Projects().SetProjectComponent(&view);
+    Store("A", "a");
+    fs::create_directories(Folder());
+    // "Playlist" as a file where the project keeps a folder: it cannot replace the live one.
+    CraftedArchives::MakeArchive(Archive("X"), {{"X.kplst/Playlist", "not a folder"}});
+    mModule->mCalls.clear();
+    EXPECT_FALSE(Projects().LoadProject("X", false, true, false));
+    EXPECT_EQ(Projects().GetCurrentProjectName(), "A");
+    EXPECT_EQ(Live(), "a");
+    EXPECT_TRUE(mModule->mCalls.empty()) << "no module touched";
+    ASSERT_EQ(view.mRefusals.size(), 1u);
+    EXPECT_EQ(view.mRefusals[0],
+              "The Playlist \"X\" could not be loaded: its data could not be put in place. Nothing was changed.");
+    EXPECT_TRUE(Projects().LoadProject("A", true, true, false)) << "the next load runs";
 }
 
 TEST_F(ProjectLoadingTest, ACorruptArchiveThrowsAndTheNextLoadRuns)
@@ -152,6 +173,23 @@ TEST_F(ProjectLoadingTest, LeavingAModifiedProjectAsksFirst)
     EXPECT_TRUE(view.mAction());
     EXPECT_EQ(Projects().GetCurrentProjectName(), "A");
     EXPECT_EQ(Live(), "a");
+}
+
+TEST_F(ProjectLoadingTest, ALoadsQuestionDismissedReleasesTheDroppedPresetsAndLoadsNothing)
+{
+    RecordingView view;
+    RecordingList list;
+    Projects().SetProjectComponent(&view);
+    Store("A", "a");
+    Store("B", "b");
+    Projects().SetProjectList(&list);
+    Projects().SetModified(true);
+    list.mCalls.clear();
+    EXPECT_TRUE(Projects().LoadProject("A", false, false, false));
+    ASSERT_TRUE(view.mCancelled);
+    view.mCancelled();
+    EXPECT_EQ(list.mCalls, std::vector<std::string>{"pending 0"});
+    EXPECT_EQ(Projects().GetCurrentProjectName(), "B");
 }
 
 TEST_F(ProjectLoadingTest, AnImportTakesTheFirstFreeNumberedName)
@@ -306,7 +344,11 @@ TEST_F(ProjectLoadingTest, AnExportThatFailsHalfWayLeavesTheExistingFile)
     Projects().SetArchiveStreamFactory([](const std::string& path) -> std::unique_ptr<std::ostream> {
         return std::make_unique<FailingFileStream>(path, 300);
     });
-    EXPECT_ANY_THROW(Projects().ExportProject("A", Outside("Show.kplst"), true));
+    std::vector<std::string> reports;
+    EXPECT_FALSE(Projects().ExportProject("A", Outside("Show.kplst"), true,
+                                          [&](const std::string& why) { reports.push_back(why); }));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].rfind("Nothing was written to " + Outside("Show.kplst") + ": ", 0), 0u) << reports[0];
     EXPECT_EQ(CoreTest::ReadFile(Outside("Show.kplst")), "the user's file");
     EXPECT_FALSE(fs::exists(Outside("Show.kplst.tmp")));
 }

@@ -8,6 +8,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
 #include <chrono>
 #include <clocale>
 #include <locale>
@@ -93,6 +94,35 @@ TEST_F(ProjectStoreTest, KnownProjectsComeFirstAndTheOthersAreRecordedOnceWithou
     // Undated entries are not read back as dated ones.
     Projects().SetCurrentProjectName("C");
     EXPECT_EQ(Projects().GetCurrentProjectDate(), "");
+}
+
+TEST_F(ProjectStoreTest, AStoreOfAnotherThreadListsWithoutForgettingTheCurrentProject)
+{
+    ASSERT_TRUE(Projects().CreateNewProject("Live", true, false));
+    Projects().SetModified(true);
+    // A store of its own on the same folder, off the message thread, which never read the file
+    // (as the browser's first-lists reader has), finds new archives while this one writes.
+    ProjectController reader("Playlist", UserData());
+    std::atomic<bool> done{false};
+    std::thread other([&] {
+        for (int i = 0; i < 20; ++i)
+        {
+            PlaceArchive("Other " + std::to_string(i));
+            reader.ListProjects();
+        }
+        done = true;
+    });
+    for (int flips = 0; !done.load() || flips < 2; ++flips)
+        Projects().SetModified(flips % 2 == 0);
+    other.join();
+    Projects().SetModified(true);
+
+    Make();
+    Projects().Initialize();
+    EXPECT_EQ(Projects().GetCurrentProjectName(), "Live") << Info();
+    EXPECT_TRUE(Projects().IsModified());
+    for (int i = 0; i < 20; ++i)
+        EXPECT_NE(Info().find("<project name=\"Other " + std::to_string(i) + "\" date=\"\"/>"), std::string::npos) << i;
 }
 
 TEST_F(ProjectStoreTest, AMissingProjectsFolderIsMadeAndListsNothing)

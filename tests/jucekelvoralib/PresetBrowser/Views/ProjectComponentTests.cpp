@@ -300,7 +300,7 @@ TEST_F(ProjectComponentTest, RevertReloadsUnaskedAndExportWritesTheChosenFile)
 
     Choose(ProjectComponent::kExportItem);
     EXPECT_EQ(mChooser->mRequest.mTitle, "Export Playlist to");
-    EXPECT_EQ(mChooser->mRequest.mInitialLocation, "Live");
+    EXPECT_EQ(fs::path(mChooser->mRequest.mInitialLocation).filename().string(), "Live.kplst");
     EXPECT_EQ(mChooser->mRequest.mWildcard, "*.kplst");
     EXPECT_NE(mChooser->mRequest.mFlags & juce::FileBrowserComponent::saveMode, 0);
     EXPECT_NE(mChooser->mRequest.mFlags & juce::FileBrowserComponent::warnAboutOverwriting, 0);

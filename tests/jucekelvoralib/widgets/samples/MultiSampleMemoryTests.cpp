@@ -41,7 +41,7 @@ TEST_F(MultiSampleMemoryTest, MaxDurationKeepsWholeSecondsAndTooShortIsShownInTh
     EXPECT_EQ(none.GetSample(0).mChannels, 0);
 }
 
-TEST_F(MultiSampleMemoryTest, AFileThatDoesNotOpenEmptiesTheSlotAndTellsItsViewer)
+TEST_F(MultiSampleMemoryTest, AFileThatDoesNotOpenKeepsThePreviousSampleAndLogsItsPath)
 {
     MultiSampleMemory& memory = Memory();
     Viewer("listen-slot=\"0\"");
@@ -53,10 +53,12 @@ TEST_F(MultiSampleMemoryTest, AFileThatDoesNotOpenEmptiesTheSlotAndTellsItsViewe
         mSignals.Take();
         // A FIFO is refused without opening it: the call returns.
         SetPath(memory, 0, path);
-        EXPECT_EQ(memory.GetSample(0).mChannels, 0) << path;
+        EXPECT_EQ(memory.GetSample(0).mChannels, 1) << "the previous sample stays for " << path;
+        EXPECT_EQ(memory.GetSample(0).mFrames, 4410u) << path;
         EXPECT_EQ(memory.GetPath(0), path);
-        EXPECT_EQ(mSignals.Take(), (std::vector<std::string>{"ZoomChanged 1 0", "SampleLength 0"})) << path;
+        EXPECT_TRUE(mSignals.Take().empty()) << "the viewer keeps showing it: " << path;
         EXPECT_EQ(Message(), "") << "no popup for " << path;
+        EXPECT_EQ(WarningsWith("cannot read the sample " + path), 1u);
     }
 }
 

@@ -209,8 +209,9 @@ struct BaseController::HardwareSide final : BaseController::Side, IHardwareView
     }
     int32_t FindSlotParamId(uint32_t slot, const std::string& name) const override
     {
+        // The full id: a part's display parameters are its own, not the main slot's of that index.
         uint32_t id = 0;
-        return mOwner.mDescProxy.FindParamIdByName(slot, name, id) ? static_cast<int32_t>(id) : -1;
+        return mOwner.mDescProxy.FindSlotParamIdByName(slot, name, id) ? static_cast<int32_t>(id) : -1;
     }
     std::string GetMappedParamName(uint32_t paramId, bool withPrefix) override
     {

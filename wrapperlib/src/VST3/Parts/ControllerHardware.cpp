@@ -116,6 +116,12 @@ void ControllerHardware::SendValuesToHardware()
     mValuesSender->Start(std::move(sent));
 }
 
+void ControllerHardware::StopSendingValues()
+{
+    if (mValuesSender != nullptr)
+        mValuesSender->Stop();
+}
+
 void ControllerHardware::ShowLearnedChangeOnHardware(uint32_t target, float value)
 {
     if (!mOutputMidiManager.FindController(mOutputMidiManager.GetCurrentController()).DisplaysValues())

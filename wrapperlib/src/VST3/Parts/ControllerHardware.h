@@ -125,6 +125,7 @@ public:
     // --- Output to the keyboard.
     // The current hardware controller's value actions, one per timer tick.
     void SendValuesToHardware() override;
+    void StopSendingValues() override;
     // A learned control moved target: a hardware that shows values shows it.
     void ShowLearnedChangeOnHardware(uint32_t target, float value);
     void ShowDisplayText(const std::string& text);
