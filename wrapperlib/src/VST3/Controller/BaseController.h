@@ -396,6 +396,10 @@ public:
     void ApplyPendingStateQuietly();
     void RefreshSlotParameters(int32_t reason, uint32_t slot);
     void LoadMonoStereoDefaultPreset(const ParamValue& selector);
+    // After a preset load: a part shown for an empty part slot moves to the part that holds one.
+    static void CorrectCurrentPart(JuceKelvoraLib::IPresetManager& presets);
+    // The edited preset's variation index for a mono (1.0) or stereo (0.5) default preset.
+    void UpdateEditedVariationIndex(float selector);
     // The listener and the posting of requests; started by initialize.
     ControllerMessaging& GetMessaging() { return mMessaging; }
     // Applies a preset record through the preset-load road (the preset manager's).
