@@ -613,7 +613,7 @@ public:
     }
 
     // Whether a stand-alone host is attached, as the remote console sees it.
-    bool IsStandaloneHostAttached() const;
+    bool IsStandaloneHostAttached() const override;
     void SetHardwareButtonHeld(uint32_t slot, bool held) { mHardware.SetHardwareButtonHeld(slot, held); }
     bool IsHardwareButtonUsed() const { return mHardware.IsHardwareButtonUsed(); }
     // 0, 1 or 2, as "MIDITakeOverMode" last chose.
