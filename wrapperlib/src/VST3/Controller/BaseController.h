@@ -602,8 +602,18 @@ public:
     NKSColorUpdaterTimer* GetNksColorUpdaterTimer() const { return mHardware.GetNksColorUpdaterTimer(); }
     bool IsNksHost() const { return mHardware.IsNksHost(); }
     // The standalone host: announces the current hardware controller on attach.
-    void AttachHost(IStandaloneHost* host) { mHardware.AttachHost(host); }
-    void DetachHost() { mHardware.DetachHost(); }
+    void AttachHost(IStandaloneHost* host)
+    {
+        mHardware.AttachHost(host);
+        OfferAudioSettings();
+    }
+    void DetachHost()
+    {
+        mHardware.DetachHost();
+        OfferAudioSettings();
+    }
+    // The editor offers the stand-alone host's audio settings while one is attached.
+    void OfferAudioSettings();
     void OnStandaloneHostEvent(int32_t kind, const char* text) { mHardware.OnStandaloneHostEvent(kind, text); }
     RemoteController* GetRemoteController() const { return mHardware.GetRemoteController(); }
     // Creates the remote console of the standalone host's request; replaceable for tests.
