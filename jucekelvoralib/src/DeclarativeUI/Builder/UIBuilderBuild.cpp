@@ -9,6 +9,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilderUtils.h"
 #include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 #include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
+#include "jucekelvoralib/src/Support/FailureOf.h"
 
 #include "basictools/AtomicFileWriter.h"
 #include "basictools/Exception.h"
@@ -227,23 +228,33 @@ void UIBuilder::AttachMessageManager()
     mSharedObjects.mMessageManagerView->UpdateAfterChildrenLoading();
 }
 
-// A component or action that fails its pass ends the build there, as any failure after the
-// tree does: the build then answers false and the editor shows its error.
+namespace
+{
+void RunFinalPassStep(const char* pass, const std::string& name, FunctionRef call)
+{
+    // One component failing its pass leaves the others theirs.
+    if (const std::optional<std::string> failure = FailureOf(call))
+        CSingleton<CLog>::Instance()->Log("gui", CLog::kError, LOG_SOURCE, " [ ", pass, " ] ", name, ": ", *failure);
+}
+} // namespace
+
 void UIBuilder::RunAfterBuildPasses()
 {
     {
         CTiming initTiming("InitAfterAllGUILoaded", 2, true);
         for (auto& [name, component] : mShared.mComponents)
             if (component != nullptr)
-                component->InitAfterAllGUILoaded(mRootComponent);
+                RunFinalPassStep("InitAfterAllGUILoaded", name,
+                                 [&, component = component] { component->InitAfterAllGUILoaded(mRootComponent); });
         for (auto& [name, action] : mShared.mActions)
             if (action != nullptr)
-                action->onAllGUILoaded();
+                RunFinalPassStep("onAllGUILoaded", name, [action = action] { action->onAllGUILoaded(); });
     }
     CTiming asyncTiming("InitAsynchronouslyAtTheEnd (not asynchronous for now)", 2, true);
     for (auto& [name, component] : mShared.mComponents)
         if (component != nullptr)
-            component->InitAsynchronouslyAtTheEnd();
+            RunFinalPassStep("InitAsynchronouslyAtTheEnd", name,
+                             [component = component] { component->InitAsynchronouslyAtTheEnd(); });
 }
 
 void UIBuilder::LogLoadingTimes()
