@@ -122,11 +122,14 @@ bool Resources::InitPaths(const std::string& binaryPath)
         append(bundleResources, "[CONF] Get Current Bundle Resources path:");
         append(bundleResources + kResourcesSubfolder, nullptr);
     }
+    // A working copy's data folder seen from a binary six levels inside it, then the bare
+    // name (relative to the working folder), both after the installed folders.
+    if (knowsImage)
+        append(parents[6] + "/data/resources/", "[CONF] Get Working copy resources folder:");
 #if VEXO_SEARCH_DEV_FOLDERS
-    // Developer builds also read the working copy's resources and the working folder.
     append(std::string(VEXO_SOURCE_DIR) + "/resources/", "[CONF] Get Working copy resources folder:");
-    append(std::string(), nullptr);
 #endif
+    append(std::string(), nullptr);
     if (knowsImage)
         append(parents[3] + "/data/resources/", "[CONF] Get Working copy resources folder:");
 
@@ -151,18 +154,13 @@ bool Resources::FindFile(const std::string& name, std::string& folder, bool warn
         return false;
     }
 
-#if !VEXO_SEARCH_DEV_FOLDERS
-    // An unset resources folder would make the name relative to the working folder.
-    if (!resourcesFolder.empty())
-#endif
+    // With no resources folder set this tries the bare name, relative to the working folder.
+    const std::string candidate = resourcesFolder + name;
+    if (PathExists(candidate))
     {
-        const std::string candidate = resourcesFolder + name;
-        if (PathExists(candidate))
-        {
-            folder = resourcesFolder;
-            Logger().Log(kCategory, CLog::kInfo, "[CONF] File found on ", candidate);
-            return true;
-        }
+        folder = resourcesFolder;
+        Logger().Log(kCategory, CLog::kInfo, "[CONF] File found on ", candidate);
+        return true;
     }
 
     std::string report;

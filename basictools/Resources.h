@@ -10,7 +10,7 @@ namespace Kelvora
 {
 // Finds the files the plug-in reads at run time: the resources folder first, then the
 // folders added by the UI builder, then folders derived from the plug-in image's location
-// and the shared-data root. No user folder is searched.
+// and the shared-data root, with the working folder among them.
 class Resources : public CSingleton<Resources>
 {
 public:
@@ -49,7 +49,7 @@ public:
     std::string GetBinaryBaseParentFolder() const;
     static bool GetFolderAboveData(const std::string& path, std::string& folder);
 
-    // Whether this build also searches the working copy and the working folder.
+    // Whether this build also searches the source tree's resources folder.
     static bool SearchesDevelopmentFolders();
 
     bool IsWrapperLibTestBinary() const;

@@ -1,4 +1,5 @@
 #include "CoreTestSupport.h"
+#include "basictools/PathTools.h"
 #include "basictools/Resources.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,9 @@ protected:
                                             holder + "resources/",
                                             bundle + "Contents/Resources/",
                                             bundle + "Contents/Resources/resources/"};
+        // Six levels above the image: a binary deep inside a working copy.
+        folders.push_back(PathTools::GetParentPath(PathTools::GetParentPath(mPlugIns)) + "/data/resources/");
+        folders.push_back(std::string());
         folders.push_back(bundle + "data/resources/");
         folders.push_back(product);
         folders.push_back(product + "resources/");
@@ -173,22 +177,52 @@ TEST_F(ResourcesTest, FullPathsAreCheckedAsGiven)
     EXPECT_THAT(Logged(" | warning | [CONF] File not found: " + missing + "\n"), SizeIs(1));
 }
 
-TEST_F(ResourcesTest, WorkingFolderIsNotSearchedInAnInstalledBuild)
+// Moves the process into a folder for the scope of a test.
+class ScopedWorkingFolder
 {
-    if (Resources::SearchesDevelopmentFolders())
-        GTEST_SKIP() << "developer build searches the working folder";
+public:
+    explicit ScopedWorkingFolder(const std::string& folder) : mPrevious(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
+    }
+    ~ScopedWorkingFolder() { std::filesystem::current_path(mPrevious); }
+
+private:
+    std::filesystem::path mPrevious;
+};
+
+TEST_F(ResourcesTest, WorkingFolderIsSearchedAfterTheInstalledFolders)
+{
     WriteTextFile(TempPath("cwd/log.conf"), "LogInRelease 1\n");
-    const std::string previous = std::filesystem::current_path().string();
-    std::filesystem::current_path(TempPath("cwd"));
+    WriteTextFile(TempPath("cwd/skin/knob.png"), "");
+    const std::string bundleResources = mPlugIns + "/Vexo V.vst3/Contents/Resources/";
+    WriteTextFile(bundleResources + "skin/knob.png", "");
+    const ScopedWorkingFolder cwd(TempPath("cwd"));
 
     Resources resources(mBinary);
     resources.InitPaths(mBinary);
-    std::string folder;
-    const bool found = resources.FindFile("log.conf", folder, false);
-    std::filesystem::current_path(previous);
+    resources.SetResourcesFolder(TempPath("instrument"));
+    std::string folder = "unchanged";
+    // Only the working folder holds it: the list's empty entry finds it by its bare name.
+    ASSERT_TRUE(resources.FindFile("log.conf", folder, false));
+    EXPECT_EQ(folder, "");
+    // The installed copy comes before the working folder's.
+    ASSERT_TRUE(resources.FindFile("skin/knob.png", folder, false));
+    EXPECT_EQ(folder, bundleResources);
+}
 
-    EXPECT_FALSE(found);
-    EXPECT_THAT(resources.GetFolders(), Not(Contains(std::string())));
+TEST_F(ResourcesTest, UnsetResourcesFolderTriesTheBareNameFirst)
+{
+    WriteTextFile(TempPath("cwd/skin/knob.png"), "");
+    WriteTextFile(mPlugIns + "/Vexo V.vst3/Contents/Resources/skin/knob.png", "");
+    const ScopedWorkingFolder cwd(TempPath("cwd"));
+
+    Resources resources(mBinary);
+    resources.InitPaths(mBinary);
+    std::string folder = "unchanged";
+    ASSERT_TRUE(resources.FindFile("skin/knob.png", folder, false));
+    EXPECT_EQ(folder, "");
+    EXPECT_THAT(Logged(" | info   | [CONF] File found on skin/knob.png\n"), SizeIs(1));
 }
 
 TEST_F(ResourcesTest, UnknownImageLocationDerivesNoFolders)
@@ -197,8 +231,9 @@ TEST_F(ResourcesTest, UnknownImageLocationDerivesNoFolders)
         GTEST_SKIP() << "a developer build adds the working-copy folders";
     Resources resources(mBinary);
     resources.InitPaths(std::string());
-    EXPECT_THAT(resources.GetFolders(),
-                ElementsAre(TempPath("xdg/Kelvora/Vexo V/"), TempPath("xdg/Kelvora/Vexo V/resources/")));
+    // Only the working folder's empty entry and the shared-data folders, none at the root.
+    EXPECT_THAT(resources.GetFolders(), ElementsAre(std::string(), TempPath("xdg/Kelvora/Vexo V/"),
+                                                    TempPath("xdg/Kelvora/Vexo V/resources/")));
 }
 
 TEST_F(ResourcesTest, EmptyAddedFolderOnlyFillsTheList)

@@ -262,17 +262,15 @@ TEST_F(KelvoraImageManagerTest, LoadingTimeIsSummedInMicrosecondsAndReportedInMi
     EXPECT_EQ(Images().GetTotalLoadingTime(), 2);
 }
 
-TEST_F(KelvoraImageManagerTest, ANameOutsideTheResourceFoldersLoadsNothing)
+TEST_F(KelvoraImageManagerTest, AStrayCopyInTheWorkingFolderDoesNotStandInForTheProductsPicture)
 {
-    // A stray copy in the working folder must not stand in for the product's picture.
-    if (Kelvora::Resources::SearchesDevelopmentFolders())
-        GTEST_SKIP() << "developer builds search the working folder on purpose";
+    WritePng("images/plain.png", juce::Colours::red);
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(mDir.Path());
-    WritePng("../images/stray.png", juce::Colours::red);
-    Images().ReloadImage("images/stray.png");
+    WritePng("../images/plain.png", juce::Colours::blue);
+    Images().ReloadImage("images/plain.png");
     std::filesystem::current_path(previous);
-    EXPECT_FALSE(Images().GetImage("images/stray.png").isValid());
+    EXPECT_EQ(CentreArgb(Images().GetImage("images/plain.png")), juce::Colours::red.getARGB());
 }
 
 class CaseCheckTest : public KelvoraImageManagerTest

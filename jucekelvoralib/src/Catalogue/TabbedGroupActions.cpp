@@ -10,7 +10,6 @@
 #include "jucekelvoralib/src/widgets/controls/Button.h"
 
 #include "basictools/Exception.h"
-#include "basictools/Log.h"
 
 #include <cstdlib>
 
@@ -52,15 +51,7 @@ void BuildTabbedGroup(UIBuilder& builder, ISmartComponentListener* listener, con
             group->SetSelectedIndex(idx == nullptr ? -1 : std::atoi(LayoutXml::ValueOf(idx).c_str()), false);
         }
     }
-    // A group whose tabs do not match its parameter is reported, not refused: layouts that
-    // loaded before keep loading, and the group logs what it cannot show.
-    try
-    {
-        group->CheckConnections();
-    }
-    catch (const CException& error)
-    {
-        CSingleton<CLog>::Instance()->Log("gui", CLog::kError, error.what());
-    }
+    // A group whose tabs do not match its parameter fails the build, as any bad action does.
+    group->CheckConnections();
 }
 } // namespace JuceKelvoraLib::DeclarativeUI

@@ -189,19 +189,23 @@ void BaseView::onSmartComponentClicked(SmartComponent* component, const juce::Mo
 void BaseView::SaveBounds(SmartComponent* component)
 {
     const std::string path = mBuilder->GetLayoutFilePath();
+    std::string reason;
     try
     {
-        mBuilder->SaveComponentBoundsInFile(component, path);
+        if (mBuilder->SaveComponentBoundsInFile(component, path))
+            return;
+        reason = "no element of this title in the layout or its included files";
     }
     catch (const std::exception& error)
     {
         // A click handler: the failure is shown, never thrown into the host's event loop.
-        const std::string text = "Could not save the bounds of " + component->getName().toStdString() + " in " +
-                                 path + ": " + error.what();
-        CLog::Instance()->Log("gui", CLog::kError, text);
-        if (IBuildErrorPopup* popup = FindBuildErrorPopup())
-            popup->ShowBuildError("Error on saving the bounds", text);
+        reason = error.what();
     }
+    const std::string text =
+        "Could not save the bounds of " + component->getName().toStdString() + " in " + path + ": " + reason;
+    CLog::Instance()->Log("gui", CLog::kError, text);
+    if (IBuildErrorPopup* popup = FindBuildErrorPopup())
+        popup->ShowBuildError("Error on saving the bounds", text);
 }
 
 IBuildErrorPopup* BaseView::FindBuildErrorPopup() const
@@ -214,7 +218,7 @@ bool BaseView::keyPressed(const juce::KeyPress& key)
 {
     try
     {
-        return HandleKeyPressed({key, -1});
+        return HandleKeyPressed({key, NativeKeyCode(key)});
     }
     catch (const std::exception& error)
     {

@@ -52,8 +52,10 @@ public:
     // The root view resized itself: this view takes the size (the editor view then resizes
     // the host's window).
     virtual void SetSizeFromRoot(int width, int height) { setSize(width, height); }
-    // Keys with their native code; JUCE's key presses arrive here with -1.
+    // Keys with their native code (NativeKeyCode's answer for JUCE's key presses).
     virtual bool HandleKeyPressed(const SKeyPress& key);
+    // The position-based code of a press; -1 here, where no platform's table is known.
+    virtual int NativeKeyCode(const juce::KeyPress& /*key*/) const { return -1; }
 
     // ---- SmartComponent ----
     void PaintOverlay(juce::Graphics& graphics) override;

@@ -328,38 +328,68 @@ private:
     SmartComponent* mCurrent;
 };
 
-TEST_F(RootViewTest, SaveWithABoundsFileThatCannotBeRewrittenLogsAndShowsTheFailure)
+// The failure lines a Save click on the picked component "Knob" logs and shows, for a layout file.
+class SaveBoundsTest : public RootViewTest
 {
-    // A layout file without its components node: the save throws inside the click.
-    const std::string path = mDir.File("broken_gui.xml");
-    CoreTest::WriteFile(path, "<rootnode/>");
-    UITest::FakePresetManager presets;
-    UITest::TestBuilder builder(&presets);
-    builder.BuildUI(path, "", false);
-    builder.GetShared().mDebugToolbar = true;
+protected:
+    std::vector<std::string> SaveKnobIn(const std::string& layout)
+    {
+        mPath = mDir.File("saved_gui.xml");
+        CoreTest::WriteFile(mPath, layout);
+        UITest::FakePresetManager presets;
+        UITest::TestBuilder builder(&presets);
+        builder.BuildUI(mPath, "", false);
+        builder.GetShared().mDebugToolbar = true;
 
-    ViewComp root("root");
-    root.setBounds(0, 0, 300, 200);
-    auto* popup = new FakePopup();
-    root.AddChildWithRelativeBounds(popup);
-    SmartComponent knob("Knob");
-    BaseView view(&builder, &root, true);
-    view.SetDebugToolbar(std::make_unique<PickingToolbar>(&knob));
-    ASSERT_TRUE(view.IsToolbarShown());
+        ViewComp root("root");
+        root.setBounds(0, 0, 300, 200);
+        auto* popup = new FakePopup();
+        root.AddChildWithRelativeBounds(popup);
+        SmartComponent knob("Knob");
+        BaseView view(&builder, &root, true);
+        view.SetDebugToolbar(std::make_unique<PickingToolbar>(&knob));
+        EXPECT_TRUE(view.IsToolbarShown());
 
-    const size_t before = Logged().size();
-    SmartComponent save("Save_Button");
-    view.onSmartComponentClicked(&save, SmartTest::MouseAt(save, 1, 1));
+        const size_t before = Logged().size();
+        SmartComponent save("Save_Button");
+        view.onSmartComponentClicked(&save, SmartTest::MouseAt(save, 1, 1));
 
-    std::vector<std::string> errors;
-    const std::vector<UiTest::SLogLine> lines = Logged();
-    for (size_t i = before; i < lines.size(); ++i)
-        if (lines[i].mCategory == "gui" && lines[i].mLevel == "error")
-            errors.push_back(lines[i].mText);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("Could not save the bounds of Knob in " + path + ": "), std::string::npos) << errors[0];
-    ASSERT_EQ(popup->mShown.size(), 1u);
-    EXPECT_EQ(popup->mShown[0], "Error on saving the bounds | " + errors[0]);
+        std::vector<std::string> errors;
+        const std::vector<UiTest::SLogLine> lines = Logged();
+        for (size_t i = before; i < lines.size(); ++i)
+            if (lines[i].mCategory == "gui" && lines[i].mLevel == "error" &&
+                lines[i].mText.find("Could not save the bounds") != std::string::npos)
+                errors.push_back(lines[i].mText);
+        mShown = popup->mShown;
+        return errors;
+    }
+
+    std::string mPath;
+    std::vector<std::string> mShown;
+};
+
+TEST_F(SaveBoundsTest, ALayoutThatCannotBeRewrittenOrLacksTheComponentLogsAndShowsTheFailure)
+{
+    const struct
+    {
+        const char* mLayout;
+        const char* mReason; // part of the logged reason
+    } cases[] = {
+        // Without its components node the save throws inside the click.
+        {"<rootnode/>", ": "},
+        // The file reads, but no element carries the component's title.
+        {"<rootnode><components><view title=\"Other\" x=\"0\" y=\"0\" w=\"10\" h=\"10\"/></components></rootnode>",
+         ": no element of this title"},
+    };
+    for (const auto& each : cases)
+    {
+        const std::vector<std::string> errors = SaveKnobIn(each.mLayout);
+        ASSERT_EQ(errors.size(), 1u) << each.mLayout;
+        EXPECT_NE(errors[0].find("Could not save the bounds of Knob in " + mPath + each.mReason), std::string::npos)
+            << errors[0];
+        ASSERT_EQ(mShown.size(), 1u) << each.mLayout;
+        EXPECT_EQ(mShown[0], "Error on saving the bounds | " + errors[0]);
+    }
 }
 } // namespace
 } // namespace RootViewTest

@@ -105,3 +105,20 @@ TEST(ScopedNodesTests, WithFailuresNameTheirCause)
         EXPECT_EQ(Titles(each.mText, shared), (Lines{each.mMessage})) << each.mText;
     }
 }
+
+TEST(ScopedNodesTests, ALoopOrWithWhoseChildFailsLeavesNoConstantBehind)
+{
+    // The child's x does not evaluate: the walk throws from inside the loop.
+    for (const char* failing : {R"(<c><for src="COL" from="1" to="3"><e x="1+"/></for></c>)",
+                                R"(<c><with src="COL" string="a" src2="ROW" double2="2"><e x="1+"/></with></c>)"})
+    {
+        SShared shared;
+        ASSERT_EQ(Titles(failing, shared).size(), 1u) << failing;
+        EXPECT_EQ(shared.mStringConstants.count("COL"), 0u) << failing;
+        EXPECT_EQ(shared.mConstants.count("ROW"), 0u) << failing;
+        // The same names build again in the same build.
+        EXPECT_EQ(Titles(R"(<c><for src="COL" from="1" to="2"><e title="k_COL"/></for></c>)", shared),
+                  (Lines{"k_1", "k_2"}))
+            << failing;
+    }
+}

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <stdexcept>
+
 namespace SmartTest
 {
 namespace
@@ -55,6 +58,19 @@ TEST_F(SmartComponentTest, GeometryAndTitleByName)
     component.setName("other");
     EXPECT_EQ(Get(component, "title").ToStringRef(), "shown");
     EXPECT_EQ(Get(component, "bg-image").ToStringRef(), "");
+}
+
+TEST_F(SmartComponentTest, AlphaHitTestThresholdRefusesValuesBeyondTheFloatRangeAndKeepsItsValue)
+{
+    SmartComponent component("c");
+    Set(component, "alpha-hit-test-threshold", AttributeValue(0.5));
+    EXPECT_DOUBLE_EQ(Get(component, "alpha-hit-test-threshold").ToDoubleValue(), 0.5);
+    for (const double refused : {1e300, -1e300, std::numeric_limits<double>::infinity()})
+    {
+        EXPECT_THROW(Set(component, "alpha-hit-test-threshold", AttributeValue(refused)), std::out_of_range)
+            << refused;
+        EXPECT_DOUBLE_EQ(Get(component, "alpha-hit-test-threshold").ToDoubleValue(), 0.5) << refused;
+    }
 }
 
 TEST_F(SmartComponentTest, CopyingNeverCopiesTheTitleAndKeepsTheDestinationsScaledMode)

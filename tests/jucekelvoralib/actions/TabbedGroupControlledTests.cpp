@@ -78,12 +78,6 @@ TEST_F(TabbedGroupControlledTest, ActivatingATabWritesItAndAnIndexPastTheTabsWri
     EXPECT_TRUE(mModel.TakeWrites().empty());
     EXPECT_EQ(Errors("Idx 5 not valid for tabbed button group G"), 1);
     EXPECT_EQ(Shown(), "010");
-
-    // A parameter of one item has only 0 to write.
-    ASSERT_TRUE(BuildGroup(Bound("", FakeParamModel::kOne))) << Error();
-    mModel.TakeWrites();
-    Invoke<e_void_int>(Group(), "ActivateParameter", 2);
-    EXPECT_EQ(mModel.TakeWrites(), (Events{"begin 1", "set 1 0 notify", "end 1"}));
 }
 
 TEST_F(TabbedGroupControlledTest, AFrozenGroupFollowsTheParameterOnlyUntilTheEditorIsBuilt)
@@ -117,18 +111,33 @@ TEST_F(TabbedGroupControlledTest, ASingleToggleWritesOnAndOff)
     EXPECT_TRUE(ButtonAt(0).GetToggleState());
 }
 
-TEST_F(TabbedGroupControlledTest, TabsThatDoNotMatchTheParameterAreReportedAndTheEditorBuilds)
+TEST_F(TabbedGroupControlledTest, TabsThatDoNotMatchTheParameterFailTheBuildWithTheReason)
 {
-    ASSERT_TRUE(BuildGroup(Bound("", kFour))) << Error();
-    EXPECT_EQ(Errors("There is not as many parameter id as buttons in the tabbed group 'G'. comp: 3 param: 4"), 1);
-    ASSERT_TRUE(BuildGroup(R"(<tabbed_group title="G"><controller control="B0" component="P0"/>)"
-                           "<default param=\"3\"/></tabbed_group>"))
-        << Error();
-    EXPECT_EQ(Errors("Parameter used for tabbed group 'G' with 2 elements should have 2 items instead of 3"), 1);
+    const struct
+    {
+        std::string mGroup;
+        const char* mError;
+    } cases[] = {
+        {Bound("", kFour), "There is not as many parameter id as buttons in the tabbed group 'G'. comp: 3 param: 4"},
+        // A parameter of one item, which no group of tabs can show.
+        {Bound("", FakeParamModel::kOne),
+         "There is not as many parameter id as buttons in the tabbed group 'G'. comp: 3 param: 1"},
+        {R"(<tabbed_group title="G"><controller control="B0" component="P0"/><default param="3"/></tabbed_group>)",
+         "Parameter used for tabbed group 'G' with 2 elements should have 2 items instead of 3"},
+    };
+    for (const auto& each : cases)
+    {
+        EXPECT_FALSE(BuildGroup(each.mGroup)) << each.mGroup;
+        EXPECT_NE(Error().find(each.mError), std::string::npos) << Error();
+    }
+}
 
-    // The fourth item reaches a group of three tabs: logged, nothing leaves the notification.
-    ASSERT_TRUE(BuildGroup(Bound("", kFour))) << Error();
-    EXPECT_NO_THROW(mModel.Change(kFour, 1.0f));
+TEST_F(TabbedGroupControlledTest, AnItemBeyondTheTabsIsLoggedAndNothingLeavesTheNotification)
+{
+    // Four items reach a group of three tabs through a parameter the check does not see.
+    ASSERT_TRUE(BuildGroup(Bound("", kThree))) << Error();
+    mModel.mParams[kThree].mItems.push_back("d");
+    EXPECT_NO_THROW(mModel.Change(kThree, 1.0f));
     EXPECT_EQ(Errors("Idx 3 not valid for tabbed button group G"), 1);
     EXPECT_EQ(Shown(), "100");
 }

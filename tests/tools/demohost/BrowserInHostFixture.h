@@ -249,18 +249,9 @@ protected:
         return count;
     }
 
-    // The editor shown with the browser open over the panels, once the library scan has
-    // registered every preset of the library, featured presets no longer first: the list is in
-    // name order.
-    void OpenBrowserInNameOrder()
+    // The header's browse button clicked until the browser shows over the panels.
+    void ShowBrowser()
     {
-        juce::String error;
-        ASSERT_TRUE(mPointer.IsOpen() && mReader.IsOpen(error)) << "needs an X server (scripts/xvfb-run-with-atoms)";
-        ASSERT_TRUE(OpenEditor()) << "the host window has no place on the X display";
-        ASSERT_EQ(mEditor->getWidth(), static_cast<int>(N("EDITOR_W"))) << "the editor opens at its layout's size";
-        const int total = static_cast<int>(mNames.size());
-        ASSERT_TRUE(TestWaits::PumpUntil([&] { return Count("SELECT COUNT(*) FROM Preset_Id") == total; }))
-            << "the scan registers the library's " << total << " presets: " << Count("SELECT COUNT(*) FROM Preset_Id");
         const juce::Point<int> browse = At(N("BROWSE_LEFT") + N("BROWSE_W") / 2, N("HEADER_H") / 2);
         const juce::Point<int> inside = At(N("BROWSER_LEFT") + N("BROWSER_PAD") / 2, ListY() + N("PRL_BODY_H") / 2);
         // A click that a loaded server gave the editor before it was ready is made again.
@@ -273,6 +264,21 @@ protected:
         }
         ASSERT_TRUE(PixelChecks::NearColour(PixelAt(inside.x, inside.y), C().Colour("BG_BROWSER")))
             << "the browser opened; " << CoveredBy(inside);
+    }
+
+    // The editor shown with the browser open over the panels, once the library scan has
+    // registered every preset of the library, featured presets no longer first: the list is in
+    // name order.
+    void OpenBrowserInNameOrder()
+    {
+        juce::String error;
+        ASSERT_TRUE(mPointer.IsOpen() && mReader.IsOpen(error)) << "needs an X server (scripts/xvfb-run-with-atoms)";
+        ASSERT_TRUE(OpenEditor()) << "the host window has no place on the X display";
+        ASSERT_EQ(mEditor->getWidth(), static_cast<int>(N("EDITOR_W"))) << "the editor opens at its layout's size";
+        const int total = static_cast<int>(mNames.size());
+        ASSERT_TRUE(TestWaits::PumpUntil([&] { return Count("SELECT COUNT(*) FROM Preset_Id") == total; }))
+            << "the scan registers the library's " << total << " presets: " << Count("SELECT COUNT(*) FROM Preset_Id");
+        ASSERT_NO_FATAL_FAILURE(ShowBrowser());
         const auto featuredOn = [&] { return Inked(AreaAt(FeaturedToggle()), C().Colour("ACCENT"), 24) > 0; };
         ASSERT_TRUE(TestWaits::PumpUntil(featuredOn)) << "featured presets come first at the start";
         // The list opens with the loaded preset's row scrolled into its box; in name order its

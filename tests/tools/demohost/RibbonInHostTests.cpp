@@ -5,7 +5,7 @@
 
 #include "EditorInHostFixture.h"
 #include "LayoutConstants.h"
-#include "PitchMeter.h"
+#include "HeardPitch.h"
 #include "XPointer.h"
 #include "tests/support/PixelChecks.h"
 #include "tests/support/Waits.h"
@@ -34,20 +34,10 @@ protected:
     // The held note's pitch over a few blocks, once the blocks before have let a change settle.
     std::optional<double> HeldPitch(juce::AudioPluginInstance& plugin, bool start)
     {
-        const int channels = std::max(plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels());
-        juce::AudioBuffer<float> block(std::max(channels, 2), kBlockSize);
-        juce::AudioBuffer<float> heard(1, 8 * kBlockSize);
-        for (int i = 0; i < 12; ++i)
-        {
-            block.clear();
-            juce::MidiBuffer midi;
-            if (start && i == 0)
+        return DemoHost::HeardPitch(plugin, kBlockSize, kSampleRate, [start](juce::MidiBuffer& midi) {
+            if (start)
                 midi.addEvent(juce::MidiMessage::noteOn(1, 57, 0.8f), 0);
-            plugin.processBlock(block, midi);
-            if (i >= 4)
-                heard.copyFrom(0, (i - 4) * kBlockSize, block, 0, 0, kBlockSize);
-        }
-        return DemoHost::MeasureFundamental(heard.getReadPointer(0), heard.getNumSamples(), kSampleRate, 50.0, 2000.0);
+        });
     }
 };
 

@@ -1,8 +1,10 @@
 // The slot refresh: which parameters tell their listeners after a load, and which slots.
+#include "../../jucekelvoralib/Preset/PresetFileTestSupport.h"
 #include "ControllerTestSupport.h"
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <thread>
 
 using namespace ControllerTest;
@@ -147,4 +149,137 @@ TEST_F(RefreshTest, ParameterOfTheWrongFamilyIsReportedAndSkipped)
                                                                          mOptimizedUnchanged, mOptimizedChanged})));
     EXPECT_EQ(Logged("This id is Not a Internal ParamId").size(), 1u);
     EXPECT_EQ(Logged("This id is Not a vst ParamId").size(), 1u);
+}
+
+namespace
+{
+// A preset manager whose edited preset the test fills and whose part selections it records.
+class PartsPresetManager : public JuceKelvoraLib::IPresetManager
+{
+public:
+    // Instrument of part 1 and of part 2 (0: empty); fewer entries, fewer part records.
+    void SetParts(const std::vector<int32_t>& instruments)
+    {
+        EditedPreset().mPreset.mSlotIds.clear();
+        for (int32_t instrument : instruments)
+        {
+            JuceKelvoraLib::PresetDataId id;
+            id.mInstrumentIndex = instrument;
+            EditedPreset().mPreset.mSlotIds.push_back(id);
+        }
+    }
+    void SetCurrentSlot(int32_t slot) override
+    {
+        IPresetManager::SetCurrentSlot(slot);
+        mSelected.push_back(slot);
+    }
+    std::vector<int32_t> mSelected;
+};
+} // namespace
+
+TEST_F(RefreshTest, APresetLoadedIntoTheMainSlotLetsEveryLearnedControlPickUpAnew)
+{
+    WrapperLib::ControllerMidiLearn& learn = mController->GetMidiLearn();
+    float value = 0.5f;
+    learn.ApplyTakeover(0, 7, 0, JuceKelvoraLib::e_scale, value, 0.2f);
+    const int32_t key = learn.MakeCCKey(7, 0);
+    ASSERT_NE(learn.GetTakeoverState(0, key).mLastInputValue, -1.0f) << "the control has a history to lose";
+
+    // A refresh for another reason keeps it; the preset load clears it.
+    mController->GetMessaging().Deliver(2, 2, 0, ParamValue(0.0f));
+    EXPECT_NE(learn.GetTakeoverState(0, key).mLastInputValue, -1.0f);
+    mController->GetMessaging().Deliver(2, 4, 0, ParamValue(0.0f));
+    const JuceKelvoraLib::TakeoverState state = learn.GetTakeoverState(0, key);
+    EXPECT_EQ(state.mLastInputValue, -1.0f);
+    EXPECT_EQ(state.mLastOutputValue, -1.0f);
+    EXPECT_EQ(state.mPickedUp, 0);
+}
+
+TEST_F(RefreshTest, APresetLoadMovesTheShownPartToThePartThatHoldsAnInstrument)
+{
+    struct SCase
+    {
+        const char* mName;
+        int32_t mCurrent;
+        std::vector<int32_t> mParts;
+        std::vector<int32_t> mSelected; // the select-part calls
+        int32_t mResult;
+    };
+    const SCase cases[] = {
+        {"only the first part holds one", 2, {7, 0}, {1}, 1},
+        {"only the second part holds one", 1, {0, 7}, {2}, 2},
+        {"both hold one: kept", 2, {7, 9}, {2}, 2},
+        {"neither holds one: kept", 1, {0, 0}, {1}, 1},
+        {"the main part is never moved", 0, {7, 0}, {}, 0},
+        {"without both part records: kept", 2, {7}, {2}, 2},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        auto presets = std::make_unique<PartsPresetManager>();
+        PartsPresetManager& manager = *presets;
+        manager.IPresetManager::SetCurrentSlot(c.mCurrent);
+        manager.SetParts(c.mParts);
+        mController->SetPresetManager(std::move(presets));
+        mController->GetMessaging().Deliver(2, 4, 0, ParamValue(0.0f));
+        EXPECT_EQ(manager.mSelected, c.mSelected);
+        EXPECT_EQ(manager.GetCurrentSlot(), c.mResult);
+    }
+}
+
+namespace
+{
+// The default preset request with the product's factory banks in the user's preset folder.
+class DefaultPresetTest : public RefreshTest
+{
+protected:
+    void SetUp() override
+    {
+        RefreshTest::SetUp();
+        mVariations = AddInternal(Table(0), "Variations", kSavedInPreset);
+    }
+    void Place(const std::string& bank)
+    {
+        PresetFileTest::WriteArchive(mDir.File("xdg/Kelvora/Presets/Vexo V/Factory/" + bank + "/Default"),
+                                     PresetFileTest::MakePreset("Pack", "from " + bank, true));
+    }
+    uint32_t mVariations = 0;
+};
+} // namespace
+
+TEST_F(DefaultPresetTest, TheRequestLoadsTheFirstBankThereIsAndSetsTheVariation)
+{
+    struct SCase
+    {
+        float mSelector;
+        std::vector<std::string> mBanks;
+        const char* mLoaded;
+    };
+    const SCase cases[] = {
+        {1.0f, {"Mono", "Factory"}, "from Mono"},
+        {1.0f, {"Factory", "Stereo"}, "from Factory"},
+        {0.5f, {"MonoToStereo", "Stereo", "Factory"}, "from MonoToStereo"},
+        {0.5f, {"Stereo", "Factory", "Mono"}, "from Stereo"},
+        {0.5f, {"Factory", "Mono"}, "from Factory"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.mLoaded + std::string(" at ") + std::to_string(c.mSelector));
+        std::filesystem::remove_all(mDir.File("xdg/Kelvora/Presets"));
+        for (const std::string& bank : c.mBanks)
+            Place(bank);
+        mController->mApplications.clear();
+        mListener.mCalls.clear();
+
+        mController->PostToMessageThread(4, 0, c.mSelector);
+
+        ASSERT_EQ(mController->mApplications.size(), 1u);
+        EXPECT_EQ(mController->mApplications[0].mPreset, &mController->mInitPreset);
+        EXPECT_FALSE(mController->mApplications[0].mFlag);
+        EXPECT_EQ(mController->mInitPreset.mId.mName, c.mLoaded);
+        const WrapperLib::ParamValue& variation = mController->GetSlots()[0].mInternalParameters.back()->GetValue();
+        ASSERT_TRUE(variation.IsFloat());
+        EXPECT_EQ(variation.GetFloat(), c.mSelector);
+        EXPECT_THAT(mListener.mCalls, ::testing::Contains(SNotification{mVariations, 2}));
+    }
 }

@@ -89,5 +89,20 @@ TEST_F(EditorBuildErrorTest, APopupWithoutItsChildrenFailsAndTheOverlayShowsTheE
                 testing::HasSubstr("Missing mandatory button in MessagePopup"));
     EXPECT_FALSE(view->IsErrorOverlayHidden());
 }
+TEST_F(EditorBuildErrorTest, ATabbedGroupThatDoesNotMatchItsParameterFailsTheBuildAndTheOverlayShows)
+{
+    // "Waveform" has four items; the group has two tabs.
+    const std::string components =
+        R"(<smartcomponent title="P0" x="0" y="0" w="100" h="100"/><smartcomponent title="P1" x="0" y="0" w="100" h="100"/>)"
+        R"(<button title="B0" x="0" y="120" w="30" h="20"/><button title="B1" x="40" y="120" w="30" h="20"/>)";
+    WriteLayout(LayoutWith(components, R"(<actions><tabbed_group title="Tabs">)"
+                                       R"(<controller control="B0" component="P0"/><controller control="B1" component="P1"/>)"
+                                       R"(<default param="Waveform"/></tabbed_group></actions>)"));
+    WrapperLib::JucedBaseView* view = Open();
+    ASSERT_NE(view, nullptr) << "the editor opens all the same";
+    EXPECT_THAT(mController->GetUIBuilder(0)->GetLastError(),
+                testing::HasSubstr("There is not as many parameter id as buttons in the tabbed group 'Tabs'"));
+    EXPECT_FALSE(view->IsErrorOverlayHidden());
+}
 } // namespace
 #endif

@@ -5,6 +5,8 @@
 #include "EditorTestSupport.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/Builder/SharedComponents.h"
+#include "jucekelvoralib/src/Preset/Manager/StandaloneHostNotifier.h"
+#include "platform/vst3/IStandaloneHostBridge.h"
 #include "jucekelvoralib/src/PresetBrowser/Search/SmartSearchBar.h"
 #include "jucekelvoralib/src/widgets/tooltips/MessageManager.h"
 #include "jucekelvoralib/src/widgets/tooltips/Tooltip.h"
@@ -156,6 +158,39 @@ TEST_F(EditorKeysTest, WithNoEditorOpenTheEditorSlotsDoNothing)
     auto* bar = dynamic_cast<JuceKelvoraLib::SmartSearchBar*>(mController->GetUIBuilder(0)->FindComponent("searchbar"));
     ASSERT_NE(bar, nullptr);
     EXPECT_FALSE(bar->IsEditing());
+}
+
+// A stand-alone host application that records what it hears.
+class NoticeHost : public JuceKelvoraLib::IStandaloneHost
+{
+public:
+    void OnPlugInNotification(int32_t kind, const char* text) override
+    {
+        mNotices.push_back(std::to_string(kind) + ":" + (text != nullptr ? text : "null"));
+    }
+    std::vector<std::string> mNotices;
+};
+
+TEST_F(EditorKeysTest, TheAudioSettingsAreOfferedToAndAskedOfTheAttachedStandaloneHostOnly)
+{
+    // No stand-alone host: nothing offers or hears the request.
+    Invoke("OpenAudioSettings");
+    EXPECT_EQ(mRecorder.Count("SetAudioSettingsEnabled:1"), 0);
+
+    NoticeHost host;
+    void* object = nullptr;
+    ASSERT_EQ(mController->queryInterface(Vexo::IStandaloneHostBridge::iid, &object), Steinberg::kResultOk);
+    auto* bridge = static_cast<Vexo::IStandaloneHostBridge*>(object);
+    bridge->attachStandaloneHost(&host);
+    EXPECT_EQ(mRecorder.Count("SetAudioSettingsEnabled:1"), 1) << "the menu offers the settings";
+    Invoke("OpenAudioSettings");
+    EXPECT_THAT(host.mNotices, testing::ElementsAre("0:null"));
+
+    bridge->attachStandaloneHost(nullptr);
+    bridge->release();
+    EXPECT_EQ(mRecorder.Count("SetAudioSettingsEnabled:0"), 1) << "and no longer once the host has gone";
+    Invoke("OpenAudioSettings");
+    EXPECT_EQ(host.mNotices.size(), 1u);
 }
 
 TEST_F(EditorKeysTest, TheViewComponentRegistersItsNineSignalsAndSevenSlots)

@@ -20,6 +20,12 @@ juce::Component* CurrentModal()
 {
     return juce::Component::getCurrentlyModalComponent();
 }
+
+bool TextFieldHasFocus()
+{
+    const auto* field = dynamic_cast<const juce::TextEditor*>(juce::Component::getCurrentlyFocusedComponent());
+    return field != nullptr && !field->isReadOnly();
+}
 } // namespace
 
 void GlobalMouseHandler::globalFocusChanged(juce::Component* focused)
@@ -44,8 +50,10 @@ ComputerKeyboard::ComputerKeyboard(IBaseController* controller)
     mKeyState.mIsKeyDown = [](int code) { return juce::KeyPress::isKeyCurrentlyDown(code); };
     mKeyState.mModifiers = [] { return juce::ModifierKeys::getCurrentModifiersRealtime(); };
     mKeyState.mModalShown = [] { return CurrentModal() != nullptr; };
+    mKeyState.mTextFieldFocused = [] { return TextFieldHasFocus(); };
     juce::Desktop::getInstance().addFocusChangeListener(&mFocusHandler);
-    // The keys play only in the stand-alone host: elsewhere the release check has nothing to do.
+    // The keys play only in the stand-alone host: elsewhere the release check has nothing to
+    // do until a host attaches and a key plays.
     if (mStandalone)
         startTimer(kTimerMilliseconds);
 }
@@ -66,9 +74,15 @@ ComputerKeyboard::~ComputerKeyboard()
     }
 }
 
+bool ComputerKeyboard::IsStandalone() const
+{
+    // A stand-alone host application names itself, or attaches through the bridge.
+    return mStandalone || (mFollowsAttachedHost && mController != nullptr && mController->IsStandaloneHostAttached());
+}
+
 bool ComputerKeyboard::IsActive() const
 {
-    if (!mStandalone)
+    if (!IsStandalone())
         return false;
     const juce::ModifierKeys modifiers = mKeyState.mModifiers ? mKeyState.mModifiers() : juce::ModifierKeys();
     return !modifiers.isShiftDown() && !modifiers.isCtrlDown() && !modifiers.isAltDown() &&
@@ -77,7 +91,8 @@ bool ComputerKeyboard::IsActive() const
 
 bool ComputerKeyboard::HandleKeyPress(const JuceKelvoraLib::DeclarativeUI::SKeyPress& key)
 {
-    if (!IsActive() || key.mNativeKeyCode == -1)
+    // A text field with the focus keeps its letters.
+    if (!IsActive() || key.mNativeKeyCode == -1 || (mKeyState.mTextFieldFocused && mKeyState.mTextFieldFocused()))
         return false;
     if (key.mNativeKeyCode == kOctaveUpKey && mOctave != kHighestOctave)
     {
@@ -99,6 +114,8 @@ bool ComputerKeyboard::HandleKeyPress(const JuceKelvoraLib::DeclarativeUI::SKeyP
         {
             entry.mDown = true;
             entry.mToolkitKeyCode = key.mKey.getKeyCode();
+            if (!isTimerRunning())
+                startTimer(kTimerMilliseconds);
             PlayNoteViaParameter(mController, entry.mNote + 12 * mOctave, true);
         }
         return true;

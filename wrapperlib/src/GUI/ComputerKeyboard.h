@@ -1,6 +1,6 @@
 #pragma once
 
-// In the standalone application, fifteen letter keys of the computer keyboard play notes of
+// In a stand-alone host, fifteen letter keys of the computer keyboard play notes of
 // the instrument through its note parameters, with X and Z for an octave up and down. The
 // keys are found by their native (position-based) key codes.
 
@@ -52,6 +52,8 @@ public:
         std::function<bool(int toolkitKeyCode)> mIsKeyDown;
         std::function<juce::ModifierKeys()> mModifiers;
         std::function<bool()> mModalShown;
+        // An editable text field has the keyboard focus.
+        std::function<bool()> mTextFieldFocused;
     };
 
     explicit ComputerKeyboard(IBaseController* controller);
@@ -61,8 +63,9 @@ public:
     ComputerKeyboard(const ComputerKeyboard&) = delete;
     ComputerKeyboard& operator=(const ComputerKeyboard&) = delete;
 
-    // The standalone application and no modifier held.
+    // A stand-alone host and no modifier held.
     bool IsActive() const;
+    bool IsStandalone() const;
     bool HandleKeyPress(const JuceKelvoraLib::DeclarativeUI::SKeyPress& key);
     // IComputerKeyboard: what the editor view passes on.
     bool KeyPressed(const JuceKelvoraLib::DeclarativeUI::SKeyPress& key) override { return HandleKeyPress(key); }
@@ -81,6 +84,7 @@ public:
     void SetStandalone(bool standalone)
     {
         mStandalone = standalone;
+        mFollowsAttachedHost = false;
         if (standalone)
             startTimer(kTimerMilliseconds);
         else
@@ -99,6 +103,8 @@ private:
     int32_t mOctave = 0;
     std::array<SKeyEntry, 15> mKeys;
     bool mStandalone;
+    // Off once a test forces the switch.
+    bool mFollowsAttachedHost = true;
     SKeyState mKeyState;
     GlobalMouseHandler mFocusHandler{this};
 };

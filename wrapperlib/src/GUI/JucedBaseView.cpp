@@ -1,4 +1,5 @@
 #include "wrapperlib/src/GUI/JucedBaseView.h"
+#include "wrapperlib/src/GUI/X11KeyCodes.h"
 
 #include "wrapperlib/src/GUI/DesktopMousePoll.h"
 #include "wrapperlib/src/GUI/JucedViewComp.h"
@@ -616,6 +617,11 @@ bool JucedBaseView::HandleKeyPressed(const JuceKelvoraLib::DeclarativeUI::SKeyPr
         return true;
     }
     return false;
+}
+
+int JucedBaseView::NativeKeyCode(const juce::KeyPress& key) const
+{
+    return NativeKeyCodeOf(key);
 }
 
 bool JucedBaseView::keyStateChanged(bool isKeyDown)

@@ -57,6 +57,8 @@ public:
 
     // ---- Keys and focus ----
     bool HandleKeyPressed(const JuceKelvoraLib::DeclarativeUI::SKeyPress& key) override;
+    // The place of a letter key on the keyboard, from the X server's layout.
+    int NativeKeyCode(const juce::KeyPress& key) const override;
     bool keyStateChanged(bool isKeyDown) override;
     void focusLost(juce::Component::FocusChangeType cause) override;
     void focusOfChildComponentChanged(juce::Component::FocusChangeType cause) override;

@@ -7,6 +7,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/BaseView.h"
 #include "jucekelvoralib/src/DeclarativeUI/Builder/IDisplayList.h"
 #include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 
 #include "basictools/Log.h"
 
@@ -19,6 +20,9 @@ namespace DUI = JuceKelvoraLib::DeclarativeUI;
 
 namespace
 {
+// What the stand-alone host hears when the user asks for its audio settings.
+constexpr int32_t kOpenAudioSettingsKind = 0;
+
 template <class Call>
 void Guarded(const char* what, Call&& call)
 {
@@ -96,8 +100,13 @@ void JucedViewComp::RegisterSignalsAndSlots()
     RegisterSignal<void()>("BaseViewLoaded", DUI::e_void_void, &mBaseViewLoaded);
 
     AddSlot<void()>("OpenAudioSettings", [this] {
-        if (auto* notifier = dynamic_cast<StandaloneHostNotifier*>(GetContentView()))
-            notifier->NotifyHost(0, nullptr);
+        // The stand-alone host attaches to the controller's notifier (through its bridge), which
+        // the editor's preset manager hands out; with none attached the request is dropped.
+        if (JucedBaseView* view = GetEditorView())
+            if (DUI::UIBuilder* builder = view->GetUIBuilder())
+                if (JuceKelvoraLib::IPresetManager* presets = builder->GetPresetManager())
+                    if (StandaloneHostNotifier* notifier = presets->GetStandaloneHostNotifier())
+                        notifier->NotifyHost(kOpenAudioSettingsKind, nullptr);
     });
     AddSlot<void()>("OpenAbout", [this] {
         if (JucedBaseView* view = GetEditorView())

@@ -41,6 +41,9 @@ public:
     // dropped): name + ".xml", "_actions.xml", "_gui.xml" and the hardware-controller file.
     virtual void LocateDescriptionFiles(const std::string& name) = 0;
 
+    // Whether a stand-alone host application has attached itself through the bridge.
+    virtual bool IsStandaloneHostAttached() const { return false; }
+
     // This instance's view of the descriptor tables; every action looks descriptors up here.
     virtual InstrumentParamDescProxy& GetDescProxy() = 0;
     // Null while the controller has none.

@@ -102,6 +102,15 @@ void RunFor(const XmlTools::Node* loop, SShared& shared, const std::string& filt
 {
     std::vector<UIBuilderForEntry> entries = ReadForNode(loop, shared.mConstants);
     NumericConstants* numeric = (flags & kSetNumericConstants) != 0 ? &shared.mConstants : nullptr;
+    // The loop's constants go when it ends, also when a child's build throws: a caller that
+    // carries on (a rebuild, the next layout) must not find them defined.
+    struct SEndEntries
+    {
+        const std::vector<UIBuilderForEntry>& mEntries;
+        SShared& mShared;
+        NumericConstants* mNumeric;
+        ~SEndEntries() { EndForEntries(mEntries, mShared.mStringConstants, mNumeric); }
+    } end{entries, shared, numeric};
     for (;;)
     {
         bool exhausted = false;
@@ -112,7 +121,6 @@ void RunFor(const XmlTools::Node* loop, SShared& shared, const std::string& filt
             break;
         ForEachChildNamed(loop, shared, filter, function, flags);
     }
-    EndForEntries(entries, shared.mStringConstants, numeric);
 }
 
 void RunWith(const XmlTools::Node* with, SShared& shared, const std::string& filter, const ChildFunction& function,
@@ -150,11 +158,20 @@ void RunWith(const XmlTools::Node* with, SShared& shared, const std::string& fil
         CheckNewName(shared.mConstants, name, "with", "!");
         shared.mConstants[name] = value;
     }
+    struct SEraseDefinitions
+    {
+        SShared& mShared;
+        const std::vector<std::pair<std::string, std::string>>& mStrings;
+        const std::vector<std::pair<std::string, double>>& mNumbers;
+        ~SEraseDefinitions()
+        {
+            for (const auto& definition : mStrings)
+                mShared.mStringConstants.erase(definition.first);
+            for (const auto& definition : mNumbers)
+                mShared.mConstants.erase(definition.first);
+        }
+    } erase{shared, strings, numbers};
     ForEachChildNamed(with, shared, filter, function, flags);
-    for (const auto& definition : strings)
-        shared.mStringConstants.erase(definition.first);
-    for (const auto& definition : numbers)
-        shared.mConstants.erase(definition.first);
 }
 
 void RunIf(const XmlTools::Node* condition, SShared& shared, const std::string& filter, const ChildFunction& function,

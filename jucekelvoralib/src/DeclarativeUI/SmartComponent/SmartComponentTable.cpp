@@ -79,7 +79,7 @@ struct SmartComponentTable
         Computed(
             table, "alpha-hit-test-threshold", static_cast<double>(64.0f / 255.0f),
             [](const S& c) { return static_cast<double>(c.mAlphaHitTestThreshold); },
-            [](S& c, const AttributeValue& v) { c.mAlphaHitTestThreshold = static_cast<float>(v.ToDoubleValue()); });
+            [](S& c, const AttributeValue& v) { c.mAlphaHitTestThreshold = v.ToFloatValue(); });
         Computed(
             table, "intercept-mouse", true,
             [](const S& c) {

@@ -396,6 +396,10 @@ public:
     void ApplyPendingStateQuietly();
     void RefreshSlotParameters(int32_t reason, uint32_t slot);
     void LoadMonoStereoDefaultPreset(const ParamValue& selector);
+    // After a preset load: a part shown for an empty part slot moves to the part that holds one.
+    static void CorrectCurrentPart(JuceKelvoraLib::IPresetManager& presets);
+    // The edited preset's variation index for a mono (1.0) or stereo (0.5) default preset.
+    void UpdateEditedVariationIndex(float selector);
     // The listener and the posting of requests; started by initialize.
     ControllerMessaging& GetMessaging() { return mMessaging; }
     // Applies a preset record through the preset-load road (the preset manager's).
@@ -598,8 +602,18 @@ public:
     NKSColorUpdaterTimer* GetNksColorUpdaterTimer() const { return mHardware.GetNksColorUpdaterTimer(); }
     bool IsNksHost() const { return mHardware.IsNksHost(); }
     // The standalone host: announces the current hardware controller on attach.
-    void AttachHost(IStandaloneHost* host) { mHardware.AttachHost(host); }
-    void DetachHost() { mHardware.DetachHost(); }
+    void AttachHost(IStandaloneHost* host)
+    {
+        mHardware.AttachHost(host);
+        OfferAudioSettings();
+    }
+    void DetachHost()
+    {
+        mHardware.DetachHost();
+        OfferAudioSettings();
+    }
+    // The editor offers the stand-alone host's audio settings while one is attached.
+    void OfferAudioSettings();
     void OnStandaloneHostEvent(int32_t kind, const char* text) { mHardware.OnStandaloneHostEvent(kind, text); }
     RemoteController* GetRemoteController() const { return mHardware.GetRemoteController(); }
     // Creates the remote console of the standalone host's request; replaceable for tests.
@@ -609,7 +623,7 @@ public:
     }
 
     // Whether a stand-alone host is attached, as the remote console sees it.
-    bool IsStandaloneHostAttached() const;
+    bool IsStandaloneHostAttached() const override;
     void SetHardwareButtonHeld(uint32_t slot, bool held) { mHardware.SetHardwareButtonHeld(slot, held); }
     bool IsHardwareButtonUsed() const { return mHardware.IsHardwareButtonUsed(); }
     // 0, 1 or 2, as "MIDITakeOverMode" last chose.

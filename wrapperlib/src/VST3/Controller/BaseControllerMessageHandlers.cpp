@@ -6,6 +6,9 @@
 #include "enginelib/src/Params/BaseParameter.h"
 
 #include "jucekelvoralib/src/Preset/Manager/IPresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Records/PresetVocabulary.h"
 
 #include "basictools/Log.h"
 
@@ -154,7 +157,9 @@ void BaseController::RefreshSlotParameters(int32_t reason, uint32_t slot)
     mMappingManager.SelectCurrentPart(slot);
     if (slot == 0)
     {
-        // The MIDI-learn tables live with MIDI learn, which does not exist yet.
+        // The new sound's controls start from their own values: no CC picks up where the
+        // previous preset's controls were.
+        mMidiLearn.ResetTakeoverStates();
         mHardware.GetHardwareDisplay().ResetPresetState();
     }
     else
@@ -162,6 +167,8 @@ void BaseController::RefreshSlotParameters(int32_t reason, uint32_t slot)
         mSlots[slot].mPreferences.Load();
         ApplySlotPreferences(slot);
     }
+    if (mPresetManager != nullptr)
+        CorrectCurrentPart(*mPresetManager);
     // The browser takes the applied preset as its current one; the load of the slot ends here,
     // with a browser or without one.
     if (mPresetManager != nullptr)
@@ -171,6 +178,25 @@ void BaseController::RefreshSlotParameters(int32_t reason, uint32_t slot)
             browser->SelectEntryOfCurrentPreset(static_cast<int32_t>(slot));
         mPresetManager->SetPresetLoading(false, slot);
     }
+}
+
+void BaseController::CorrectCurrentPart(JuceKelvoraLib::IPresetManager& presets)
+{
+    const int32_t current = presets.GetCurrentSlot();
+    if (current == 0)
+        return;
+    // A part shown for an empty slot moves to the one part that holds an instrument.
+    const std::vector<int32_t> parts = presets.GetPartSelectionState().mPartInstrumentIds;
+    int32_t part = current;
+    // A preset without both part records has nothing to correct the part by.
+    if (parts.size() >= 2)
+    {
+        if (parts[0] != 0 && parts[1] == 0)
+            part = 1;
+        else if (parts[0] == 0 && parts[1] != 0)
+            part = 2;
+    }
+    presets.SetCurrentSlot(part);
 }
 
 void BaseController::LoadMonoStereoDefaultPreset(const ParamValue& selector)
@@ -221,8 +247,22 @@ void BaseController::LoadMonoStereoDefaultPreset(const ParamValue& selector)
                 parameter->SetValue(value, kReasonProgrammatic);
                 parameter->NotifyListeners(kReasonProgrammatic);
             }
+            UpdateEditedVariationIndex(value);
         }
     }
     setStateFromPresetData(mInitPreset, false);
+}
+
+void BaseController::UpdateEditedVariationIndex(float selector)
+{
+    const JuceKelvoraLib::SInstrumentVariation* variation =
+        JuceKelvoraLib::FindInstrumentVariation(JuceKelvoraLib::kThisInstrumentId);
+    if (variation == nullptr || mPresetManager == nullptr)
+        return;
+    // The browser and the saved preset show the variation the default preset was chosen for.
+    JuceKelvoraLib::PresetDataId identity = mPresetManager->GetEditedPreset().mPreset.mId;
+    const size_t names = variation->mNames.size();
+    identity.mVariationIndex = names == 0 ? 0 : static_cast<int32_t>(static_cast<float>(names - 1) * selector);
+    mPresetManager->SetEditedPresetState(identity, static_cast<int32_t>(JuceKelvoraLib::kThisInstrumentId));
 }
 } // namespace WrapperLib

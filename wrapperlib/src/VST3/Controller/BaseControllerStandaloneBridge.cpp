@@ -4,6 +4,7 @@
 #include "wrapperlib/src/VST3/Controller/BaseController.h"
 
 #include "wrapperlib/src/GUI/HostRunLoop.h"
+#include "wrapperlib/src/GUI/JucedViewComp.h"
 
 #include "platform/vst3/IStandaloneHostBridge.h"
 
@@ -53,6 +54,12 @@ struct BaseController::StandaloneBridgeSide final : BaseController::Side, Vexo::
 
     BaseController& mOwner;
 };
+
+void BaseController::OfferAudioSettings()
+{
+    if (JucedViewComp* view = GetViewComp())
+        view->EmitNamedSignal("SetAudioSettingsEnabled", IsStandaloneHostAttached() ? 1 : 0);
+}
 
 std::unique_ptr<BaseController::Side> BaseController::NewStandaloneBridgeSide(BaseController& owner)
 {

@@ -22,6 +22,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/OpenGL/OpenGLRenderState.h"
 #include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Manager/StandaloneHostNotifier.h"
 #include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/Preset/Manager/IPresetBrowserController.h"
 #include "jucekelvoralib/src/SampleBrowser/ISampleMissingPopup.h"
@@ -287,6 +288,11 @@ bool ControllerEditor::LoadGui(bool record)
         baseView->setSize(baseView->getWidth(), baseView->getHeight());
         baseView->LayoutChildren();
     }
+    // A stand-alone host attached before this build: the settings menu offers its audio settings.
+    if (JuceKelvoraLib::StandaloneHostNotifier* notifier =
+            mPresetManager != nullptr ? mPresetManager->GetStandaloneHostNotifier() : nullptr;
+        notifier != nullptr && notifier->GetHost() != nullptr)
+        mViewComp->EmitNamedSignal("SetAudioSettingsEnabled", 1);
     mViewComp->EmitGuiLoaded();
     return result;
 }
