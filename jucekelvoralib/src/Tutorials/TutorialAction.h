@@ -157,6 +157,8 @@ public:
     void CloseTuto();
     void ShowScreen() override;
     void ApplyScreenSettings(const TutorialScreen* screen);
+    // The parameter whose value names the host (the element's own); none when it names none.
+    uint32_t GetHostParamId() const { return mHostParamId; }
     void DisconnectStepCondition();
     void ReloadTutorials(DeclarativeUI::SShared& shared);
     int FindTutorialByPath(const std::string& path) const;
@@ -207,6 +209,10 @@ private:
     float NormalizedValue(const TutorialParamValue& value);
     int HelpTutorialIndex() const;
     void ShowFirstStartPrompt();
+    // The screen's preset and values, the part of its settings that needs no widget.
+    void ApplyScreenSound(const TutorialScreen& screen);
+    // The tour ends with the action as Close ends it, without the widgets.
+    void EndTourWithTheEditor();
 
     std::vector<tutorial> mTutorials;
     tutorial* mCurrentTutorial = nullptr;
@@ -240,5 +246,6 @@ private:
     bool mStepSignalConnected = false;
     // While CloseTuto runs: a close reached from inside it (a slot of "set_on_close") does nothing.
     bool mClosing = false;
+    uint32_t mHostParamId = kNoParam;
 };
 } // namespace JuceKelvoraLib
