@@ -129,8 +129,9 @@ void TypeaheadEditor::PressesAnywhere::mouseDown(const juce::MouseEvent& event)
     TypeaheadPopupMenu* popup = mOwner.mPopup.get();
     // The field's own press is the field's; one on the list is the list's, whose highlighted
     // row chooses on the release.
-    if (origin != nullptr &&
-        (origin == &mOwner || mOwner.isParentOf(origin) || (popup != nullptr && (origin == popup || popup->isParentOf(origin)))))
+    const bool inField = origin != nullptr && (origin == &mOwner || mOwner.isParentOf(origin));
+    const bool inList = origin != nullptr && popup != nullptr && (origin == popup || popup->isParentOf(origin));
+    if (inField || inList)
         return;
     mOwner.CloseAll();
 }
