@@ -157,8 +157,6 @@ public:
     void CloseTuto();
     void ShowScreen() override;
     void ApplyScreenSettings(const TutorialScreen* screen);
-    // The parameter whose value names the host (the element's own); none when it names none.
-    uint32_t GetHostParamId() const { return mHostParamId; }
     void DisconnectStepCondition();
     void ReloadTutorials(DeclarativeUI::SShared& shared);
     int FindTutorialByPath(const std::string& path) const;
@@ -246,6 +244,7 @@ private:
     bool mStepSignalConnected = false;
     // While CloseTuto runs: a close reached from inside it (a slot of "set_on_close") does nothing.
     bool mClosing = false;
+    // The parameter whose value names the host (the element's own); none when it names none.
     uint32_t mHostParamId = kNoParam;
 };
 } // namespace JuceKelvoraLib

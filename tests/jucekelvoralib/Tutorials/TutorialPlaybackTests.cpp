@@ -301,7 +301,6 @@ TEST_F(TutorialPlaybackTest, AnElementWithoutAParameterHasNoHostParameter)
     // The tour's own parameter comes first in the action's list: it is not the host's.
     WriteTutorial("A", R"(<screen cond="paramChangedOnly" param="Mode"/>)");
     ASSERT_TRUE(BuildRig(""));
-    EXPECT_EQ(mAction->GetHostParamId(), TutorialAction::kNoParam);
     mParams[kMode].mValue = 0.25f;
     mAction->OnParamValueChanged(kMode);
     EXPECT_EQ(mAction->GetHelpTutoName(), "") << "a change of Mode names no host";

@@ -182,15 +182,15 @@ TEST_F(PackValidationTest, ValidAndEmptyPacksAndTheResultList)
 
 TEST_F(PackValidationTest, ARunOverTheResultListWritesNoFile)
 {
-    // A user preset whose file was renamed: its stored name is "Mine".
     SPresetFields user = Conforming();
     user.mFactory = false;
     const std::string stored = WritePreset("Mixed", "Mine", user);
-    const std::string renamed = std::filesystem::path(stored).parent_path().string() + "/Yours";
-    std::filesystem::rename(stored, renamed);
     InstallBrowser();
     MakeMode();
     GiveSpellChecker();
+    // A user preset renamed since the browser's scan: its stored name is still "Mine".
+    const std::string renamed = std::filesystem::path(stored).parent_path().string() + "/Yours";
+    std::filesystem::rename(stored, renamed);
     mBrowser->SetSelectedPacks({});
     PresetBrowserEntry row;
     row.filePath = renamed;
