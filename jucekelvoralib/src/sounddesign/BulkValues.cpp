@@ -14,10 +14,7 @@ namespace
 {
 // The host product's own instrument entry, whose parts carry the "_Slot" prefixes.
 constexpr int64_t kBulkHostInstrument = 60;
-} // namespace
 
-namespace
-{
 // The one reading of a number the user typed, for the check and the conversion alike: an
 // optional sign, then what from_chars reads, to the end; whatever the process's locale.
 std::optional<double> ReadNumber(const std::string& text)
