@@ -90,8 +90,11 @@ TutorialAction* TutorialAction::Create(const XmlTools::Node* element, const std:
     // none either: a controller on it is one for no parameter, which the controller reports.
     if (params.empty())
         params.push_back(own);
-    return new TutorialAction(name, shared.mBuilder, *presetManager, params, tutorials, shared, folder, userFolder,
-                              std::move(skipped));
+    auto* action = new TutorialAction(name, shared.mBuilder, *presetManager, params, tutorials, shared, folder,
+                                      userFolder, std::move(skipped));
+    // Only the element's own parameter tells the host: a tutorial's parameter never does.
+    action->mHostParamId = own;
+    return action;
 }
 
 namespace
@@ -152,6 +155,7 @@ TutorialAction::TutorialAction(const std::string& name, IParameterControllerGene
 TutorialAction::~TutorialAction()
 {
     stopTimer();
+    EndTourWithTheEditor();
     StopListening();
 }
 
@@ -314,11 +318,10 @@ void TutorialAction::ShowFirstStartPrompt()
                       "some of its features?");
     popup->SetButton(0, "Yes", [this] {
         Guard("first start Yes", [&] {
-            // The browser's toolbar opens the tutorial list through its own menu signal.
-            SignalSlotEntry entry;
-            SmartComponent* toolbar = UIBuilderUtils::FindComponent(*mShared, "ToolbarPreset");
-            if (toolbar != nullptr && toolbar->GetSignal("TutoClicked", entry) && entry.type == e_void_void)
-                (*boost::any_cast<SignalOf<e_void_void>*>(entry.object))();
+            // The tour offered is the first tutorial, from its first step; without one the
+            // panel opens on the (empty) list.
+            if (!mTutorials.empty())
+                ShouldOverrideCurrentPresetAndLoadTuto(0);
             else if (mMainComponent != nullptr)
                 mMainComponent->OpenComponent("");
         });

@@ -207,6 +207,10 @@ private:
     float NormalizedValue(const TutorialParamValue& value);
     int HelpTutorialIndex() const;
     void ShowFirstStartPrompt();
+    // The screen's preset and values, the part of its settings that needs no widget.
+    void ApplyScreenSound(const TutorialScreen& screen);
+    // The tour ends with the action as Close ends it, without the widgets.
+    void EndTourWithTheEditor();
 
     std::vector<tutorial> mTutorials;
     tutorial* mCurrentTutorial = nullptr;
@@ -240,5 +244,7 @@ private:
     bool mStepSignalConnected = false;
     // While CloseTuto runs: a close reached from inside it (a slot of "set_on_close") does nothing.
     bool mClosing = false;
+    // The parameter whose value names the host (the element's own); none when it names none.
+    uint32_t mHostParamId = kNoParam;
 };
 } // namespace JuceKelvoraLib

@@ -52,7 +52,7 @@ void LogFailureOf(const char* where, FunctionRef call)
 void TutorialAction::OnParamValueChanged(uint32_t paramId)
 {
     Guard("OnParamValueChanged", [&] {
-        if (paramId == GetParamIdFromIdx(0))
+        if (mHostParamId != kNoParam && paramId == mHostParamId)
         {
             std::string hostText;
             for (const SControlledParam& entry : GetControlledParams())
@@ -341,12 +341,23 @@ float TutorialAction::NormalizedValue(const TutorialParamValue& value)
     return controller->GetMapping().ToNormalized(value.value);
 }
 
+void TutorialAction::ApplyScreenSound(const TutorialScreen& screen)
+{
+    if (!screen.preset.empty())
+        mPresetManager->GetPresetBrowserController().LoadPresetFile(0, screen.preset, true);
+    for (const TutorialParamValue& value : screen.paramValues)
+    {
+        const float normalized = NormalizedValue(value);
+        SetParamValueById(value.paramId, false, normalized);
+    }
+}
+
 void TutorialAction::ApplyScreenSettings(const TutorialScreen* screen)
 {
     if (screen == nullptr)
         return;
-    if (!screen->preset.empty())
-        mPresetManager->GetPresetBrowserController().LoadPresetFile(0, screen->preset, true);
+    // The values are in place before the step's signal is heard: setting them does not end it.
+    ApplyScreenSound(*screen);
     const TutorialScreen::Content& content = screen->content;
     if (content.condition == kTutorialSignalCondition)
     {
@@ -356,11 +367,6 @@ void TutorialAction::ApplyScreenSettings(const TutorialScreen* screen)
                                  content.signalSource,
                              kUnitPath, __LINE__);
         mStepSignalConnected = true;
-    }
-    for (const TutorialParamValue& value : screen->paramValues)
-    {
-        const float normalized = NormalizedValue(value);
-        SetParamValueById(value.paramId, false, normalized);
     }
     for (const TutorialSlotCall& call : screen->slotCalls)
         CallSlot(call);
@@ -416,18 +422,43 @@ void TutorialAction::CloseTuto()
     mClosing = false;
 }
 
+void TutorialAction::EndTourWithTheEditor()
+{
+    if (mCurrentTutorialIdx == -1 || mClosing)
+        return;
+    mClosing = true;
+    // The editor's widgets may be gone already: the closing preset and values apply, its slot
+    // calls and the signals to the widgets do not.
+    if (mCurrentTutorial != nullptr)
+    {
+        const TutorialScreen onClose = mCurrentTutorial->onClose;
+        LogFailureOf("closing settings", [&] { ApplyScreenSound(onClose); });
+    }
+    if (IPresetManager::IUndoSystem* undo = mPresetManager->GetUndoSystem())
+        undo->SetEnabled(true);
+    mCurrentScreen = nullptr;
+    mScreens.clear();
+    mCurrentTutorial = nullptr;
+    mCurrentTutorialIdx = -1;
+    mClosing = false;
+}
+
 // ---- The tutorial editor's operations ----
 
 void TutorialAction::ReloadTutorials(SShared& shared)
 {
+    // Read as the start reads (a bad file is skipped and logged), and into a list of its own: a
+    // read that fails leaves the list as it was.
+    std::vector<tutorial> tutorials;
+    std::vector<SkippedFile> skipped;
+    std::vector<uint32_t> dropped;
+    GetTutosAndParams(ListMergedTutorialFiles(mTutorialsFolder, mUserTutorialsFolder), tutorials, dropped, shared,
+                      ReadMode::kLenient, &skipped);
     // The running tutorial's record is about to be replaced: it closes on the record it has.
     if (mCurrentTutorialIdx != -1)
         CloseTuto();
-    mTutorials.clear();
-    mSkipped.clear();
-    std::vector<uint32_t> dropped;
-    GetTutosAndParams(ListMergedTutorialFiles(mTutorialsFolder, mUserTutorialsFolder), mTutorials, dropped, shared,
-                      ReadMode::kStrict);
+    mTutorials = std::move(tutorials);
+    mSkipped = std::move(skipped);
 }
 
 int TutorialAction::FindTutorialByPath(const std::string& path) const

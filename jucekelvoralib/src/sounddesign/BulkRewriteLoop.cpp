@@ -14,6 +14,13 @@
 
 namespace JuceKelvoraLib::SoundDesignManager
 {
+std::string BulkComparablePath(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
+    return error ? std::filesystem::path(path).lexically_normal().string() : canonical.string();
+}
+
 namespace
 {
 enum class EBulkReplace
@@ -22,13 +29,6 @@ enum class EBulkReplace
     kRefused,
     kLockLost,
 };
-
-std::string BulkComparablePath(const std::string& path)
-{
-    std::error_code error;
-    const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
-    return error ? std::filesystem::path(path).lexically_normal().string() : canonical.string();
-}
 
 std::string BulkRelativePath(const std::string& path, const std::string& root)
 {

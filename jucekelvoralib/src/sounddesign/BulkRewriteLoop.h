@@ -23,6 +23,9 @@ struct SBulkReporter
 
 SBulkReporter ReporterOf(SJob& job);
 
+// A path spelled so that two spellings of one file compare equal.
+std::string BulkComparablePath(const std::string& path);
+
 enum class EBulkChange
 {
     kWrite,

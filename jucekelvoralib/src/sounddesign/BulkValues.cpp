@@ -7,8 +7,6 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <locale>
-#include <sstream>
 
 namespace JuceKelvoraLib::SoundDesignManager
 {
@@ -16,26 +14,35 @@ namespace
 {
 // The host product's own instrument entry, whose parts carry the "_Slot" prefixes.
 constexpr int64_t kBulkHostInstrument = 60;
+
+// The one reading of a number the user typed, for the check and the conversion alike: an
+// optional sign, then what from_chars reads, to the end; whatever the process's locale.
+std::optional<double> ReadNumber(const std::string& text)
+{
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    // from_chars takes a minus sign only.
+    if (begin != end && *begin == '+' && end - begin > 1 && begin[1] != '-')
+        ++begin;
+    double number = 0.0;
+    const auto [stop, error] = std::from_chars(begin, end, number);
+    if (error != std::errc() || stop != end || begin == end || !std::isfinite(number))
+        return std::nullopt;
+    return number;
+}
 } // namespace
 
 bool IsNumber(const std::string& text)
 {
-    std::istringstream stream(text);
-    stream.imbue(std::locale::classic());
-    double number = 0.0;
-    stream >> std::noskipws >> number;
-    return stream.rdstate() == std::ios::eofbit;
+    return ReadNumber(text).has_value();
 }
 
 std::optional<float> ToParameterValue(const std::string& text)
 {
-    double number = 0.0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, number);
-    if (error != std::errc() || stop != end || !std::isfinite(number) ||
-        std::fabs(number) > static_cast<double>(std::numeric_limits<float>::max()))
+    const std::optional<double> number = ReadNumber(text);
+    if (!number || std::fabs(*number) > static_cast<double>(std::numeric_limits<float>::max()))
         return std::nullopt;
-    return static_cast<float>(number);
+    return static_cast<float>(*number);
 }
 
 bool MatchesComparison(float x, ParameterComparison comparison, float v)

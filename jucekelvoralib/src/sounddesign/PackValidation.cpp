@@ -68,6 +68,12 @@ bool CheckOne(SJob& job, SRunResults& results, const PresetDataId& entry, const 
     if (checker != nullptr && ChecksSpelling(record.mId.mInstrumentIndex))
         CheckCommentSpelling(results.mWarnings, record, index, *checker);
     CheckPresetRules(results.mErrors, results.mWarnings, record, index, &repaired);
+    // A fix replaces the file read here, not a place made from the record's names.
+    if (!path.empty())
+    {
+        results.mErrors.SetSourcePath(index, path);
+        results.mWarnings.SetSourcePath(index, path);
+    }
     return true;
 }
 } // namespace

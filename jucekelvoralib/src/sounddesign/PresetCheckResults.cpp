@@ -81,6 +81,14 @@ void PresetCheckResultContainer::RemoveFixedResult(const PresetCheckResult& fixe
     }
 }
 
+void PresetCheckResultContainer::SetSourcePath(int32_t presetIndex, const std::string& path)
+{
+    for (auto& [kind, results] : mResults)
+        for (PresetCheckResult& result : results)
+            if (result.mPresetIndex == presetIndex)
+                result.mSourcePath = path;
+}
+
 void PresetCheckResultContainer::Clear()
 {
     mResults.clear();

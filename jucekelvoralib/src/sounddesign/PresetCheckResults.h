@@ -42,6 +42,8 @@ public:
     // After a fix was saved: the fixed finding goes, and the preset's other findings take
     // over the repaired record and its place, each keeping its own message.
     void RemoveFixedResult(const PresetCheckResult& fixed);
+    // The file the run read for the preset: a fix rewrites that one, whatever its names say.
+    void SetSourcePath(int32_t presetIndex, const std::string& path);
     // Every result goes; the root stays.
     void Clear();
 

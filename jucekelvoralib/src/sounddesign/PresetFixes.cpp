@@ -5,6 +5,7 @@
 #include "jucekelvoralib/src/Preset/Files/PresetFileSave.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "jucekelvoralib/src/Support/FailureOf.h"
+#include "jucekelvoralib/src/sounddesign/BulkRewriteLoop.h"
 #include "jucekelvoralib/src/sounddesign/PresetCheckMessages.h"
 #include "jucekelvoralib/src/sounddesign/SoundDesignerModeController.h"
 
@@ -225,7 +226,7 @@ bool SoundDesignerModeController::SaveFixedPreset(PresetCheckResult& result, boo
     // Where the repaired names place the preset, whatever the old path held.
     result.mTargetPath = mErrors.FullPathOf(result.mPreset.mId);
     const std::string& source = result.mSourcePath;
-    const bool moves = result.mTargetPath != source;
+    const bool moves = source.empty() || BulkComparablePath(result.mTargetPath) != BulkComparablePath(source);
     std::error_code error;
     bool saved = false;
     if (result.mTargetPath.empty())

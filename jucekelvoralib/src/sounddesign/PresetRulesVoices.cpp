@@ -32,6 +32,16 @@ bool HasMetadata(const PresetData& preset, const std::string& key)
     return preset.mId.mMetadata.count(key) != 0;
 }
 
+// The preset has one of the wheel's routes: an instrument without them has no wheel rule.
+bool HasWheelRoutes(const PresetData& preset)
+{
+    for (int n = kFirstWheelDestination; n <= kLastWheelDestination; ++n)
+        if (HasParam(preset, "ModMatrixAmount_Src8_Dest" + std::to_string(n)) ||
+            HasParam(preset, "ModMatrixDest" + std::to_string(n)))
+            return true;
+    return false;
+}
+
 bool IsWheelRouted(PresetData& preset)
 {
     for (int n = kFirstWheelDestination; n <= kLastWheelDestination; ++n)
@@ -99,19 +109,22 @@ void CheckThisInstrumentRules(const SRuleContext& c)
     PresetData& preset = c.mPreset;
     if (preset.mId.mName == "Default")
         return;
-    if (!IsWheelRouted(preset))
+    // A rule whose parameters the preset's instrument does not have does not apply to it.
+    if (HasWheelRoutes(preset) && !IsWheelRouted(preset))
         c.Failure(": Modwheel is not assigned");
     for (int slot = 1; slot <= kEffectSlots; ++slot)
     {
         const std::string fx = "FX" + std::to_string(slot);
-        if (ReadParam(preset, fx + "_ModuleType") == 0.0f)
+        if (HasParam(preset, fx + "_ModuleType") && ReadParam(preset, fx + "_ModuleType") == 0.0f)
             c.Failure(": No FX is selected on slot " + std::to_string(slot));
-        if (ReadParam(preset, fx + "_Bypass") == 0.0f)
+        if (HasParam(preset, fx + "_Bypass") && ReadParam(preset, fx + "_Bypass") == 0.0f)
             c.Failure(": FX " + std::to_string(slot) + " is bypassed");
     }
+    if (!HasParam(preset, "UnisonNb") || !HasParam(preset, "Polyphony"))
+        return;
     const float unisonNb = ReadParam(preset, "UnisonNb");
     const float polyphony = ReadParam(preset, "Polyphony");
-    const float unisonOn = ReadParam(preset, "UnisonOn");
+    const float unisonOn = HasParam(preset, "UnisonOn") ? ReadParam(preset, "UnisonOn") : 0.0f;
     const int poly = LimitedProduct(polyphony, 10.0f, kMaxPolyStep) + 1;
     const int uni = LimitedProduct(unisonNb, 8.0f, kMaxUnisonStep) + 1;
     if (poly >= kFullPoly)

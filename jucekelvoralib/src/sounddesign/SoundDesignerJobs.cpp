@@ -2,6 +2,7 @@
 // the completion on the message thread.
 
 #include "jucekelvoralib/src/sounddesign/SoundDesignerModeController.h"
+#include "jucekelvoralib/src/sounddesign/PresetCheckMessages.h"
 #include "jucekelvoralib/src/sounddesign/SpellChecker.h"
 
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
@@ -145,8 +146,21 @@ void SoundDesignerModeController::RunOnWorker(juce::Thread& thread, const Job& j
 {
     SJob handle(*this, thread);
     // The job's own exceptions, the system's CException among them, end the task, not the host.
-    if (!ReportedFailureOf([&] { job(handle); }))
-        mPendingCommit = std::move(handle.mCommit);
+    const std::optional<std::string> failure = FailureOf([&] { job(handle); });
+    std::function<void()> commit = std::move(handle.mCommit);
+    if (failure)
+    {
+        SetStatus(*failure, kStatusError);
+        LogFailure(*failure);
+        // A job that files findings hands over those it had, with its error as one of them.
+        if (commit)
+            commit = [this, found = std::move(commit), text = *failure] {
+                found();
+                const std::lock_guard<std::mutex> lock(mMutex);
+                mErrors.AddFileResult(kAlgorithmError, text, -1);
+            };
+    }
+    mPendingCommit = std::move(commit);
     mTaskState.store(kTaskFinished);
     Post([self = owner] {
         // A controller gone with its window drops the completion.

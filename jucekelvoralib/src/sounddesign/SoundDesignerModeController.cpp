@@ -22,7 +22,9 @@ void ReadResultListPresets(SPackSnapshot& snapshot)
     for (const std::string& path : snapshot.mPaths)
     {
         PresetDataId id;
-        if (!ReadPresetId(path, id))
+        // Reading the rows off the message thread writes no file: a name that differs from
+        // the place is the run's to report or fix, not the read's.
+        if (!ReadPresetId(path, id, EStoredNames::kKeepFile))
             continue;
         presets.push_back(std::move(id));
         paths.push_back(path);

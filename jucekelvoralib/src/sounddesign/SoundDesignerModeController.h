@@ -75,7 +75,8 @@ public:
     // Runs the step with the message thread held; false, with the step not run, when the
     // controller is going away meanwhile: the job then stops.
     bool WithMessageThreadLock(const std::function<void()>& step);
-    // Run on the message thread once the job has returned (not after it threw).
+    // Run on the message thread once the job has returned; after it threw too, followed by its
+    // error filed as a finding of kind kAlgorithmError.
     void SetCommit(std::function<void()> commit);
 
 private:

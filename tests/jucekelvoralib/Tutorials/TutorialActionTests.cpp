@@ -78,26 +78,27 @@ TEST_F(TutorialActionTest, ThePromptWelcomesCentredInItsParent)
     EXPECT_EQ(popup->getPosition(), juce::Point<int>((900 - popup->getWidth()) / 2, (540 - popup->getHeight()) / 2));
 }
 
-TEST_F(TutorialActionTest, YesAsksTheBrowserToolbarForTheTutorialsOrOpensThePanel)
+TEST_F(TutorialActionTest, YesStartsTheFirstTourAtItsFirstStepOrOpensThePanel)
 {
+    WriteTutorial("01_First", R"(<screen cond="next"/><screen cond="next"/>)");
+    WriteTutorial("02_Second", R"(<screen cond="next"/>)");
     mManager.mPreferences.clear();
-    const std::string toolbar = R"(<smartcomponent title="ToolbarPreset" x="0" y="500" w="10" h="10"/>)";
-    ASSERT_TRUE(BuildRig(R"(launch-first-time="")", Knobs() + toolbar + Widgets() + Popups()));
-    Signal<void()> tutoClicked;
-    int clicks = 0;
-    tutoClicked.connect([&] { ++clicks; });
-    Find("ToolbarPreset")->RegisterSignal("TutoClicked", e_void_void, &tutoClicked);
+    ASSERT_TRUE(BuildRig(R"(launch-first-time="")"));
     JuceKelvoraLib::MessagePopup* popup = Popup("First Start MessagePopup");
     popup->onSmartComponentClicked(popup->GetButton(0), Mouse(*popup->GetButton(0)));
-    EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(popup->isVisible());
-    EXPECT_FALSE(Find("Tutorial_Main")->isVisible());
+    EXPECT_EQ(mAction->GetCurrentTutorialIdx(), 0);
+    EXPECT_EQ(Steps(), "1/2");
+    EXPECT_EQ(Find("Tutorial_Title")->GetText(), "First");
+    EXPECT_TRUE(Find("Tutorial_Main")->isVisible());
 
+    std::filesystem::remove_all(TutorialsFolder());
     mManager.mPreferences.clear();
     ASSERT_TRUE(BuildRig(R"(launch-first-time="")"));
     popup = Popup("First Start MessagePopup");
     popup->onSmartComponentClicked(popup->GetButton(0), Mouse(*popup->GetButton(0)));
-    EXPECT_TRUE(Find("Tutorial_Main")->isVisible()) << "without the browser's toolbar the list's panel opens";
+    EXPECT_EQ(mAction->GetCurrentTutorialIdx(), -1);
+    EXPECT_TRUE(Find("Tutorial_Main")->isVisible()) << "without a tour the list's panel opens";
 }
 
 TEST_F(TutorialActionTest, APromptDueWithoutItsPopupIsAnError)

@@ -266,6 +266,46 @@ TEST_F(TutorialPlaybackTest, ReloadingClosesTheRunningTutorialOnItsOwnRecord)
     EXPECT_EQ(mAction->GetTutorial(0).screens.size(), 1u);
 }
 
+TEST_F(TutorialPlaybackTest, TheEditorGoingDuringATourEndsItAsCloseDoes)
+{
+    WriteTutorial("A", R"(<set_on_close><multiple_params param="Mode" title="x:0.5"/></set_on_close>
+        <screen cond="next"/><screen cond="next"/>)");
+    ASSERT_TRUE(BuildRig());
+    mAction->LoadTuto(0);
+    ASSERT_FALSE(mManager.mUndo.mEnabled);
+    // As the editor goes: the widgets first, then the builder with its actions.
+    mRoot.reset();
+    mLayout.reset();
+    EXPECT_TRUE(mManager.mUndo.mEnabled) << "undo records again";
+    EXPECT_THAT(mParams[kMode].mWrites, ElementsAre(0.5f)) << "the tour's closing values";
+}
+
+TEST_F(TutorialPlaybackTest, ReloadingSkipsABadFileAsTheStartDoesAndKeepsTheOthers)
+{
+    WriteTutorial("A", R"(<screen cond="next"/>)");
+    CoreTest::WriteFile(TutorialsFolder() + "/Aa.xml", "<rootnode><screen></rootnode>");
+    WriteTutorial("B", R"(<screen cond="next"/><screen cond="next"/>)");
+    ASSERT_TRUE(BuildRig());
+    ASSERT_THAT(mAction->GetTutorialList(), ElementsAre("A", "B"));
+    const size_t logged = TutorialLines("error", "Aa.xml skipped");
+    EXPECT_NO_THROW(mAction->ReloadTutorials(mLayout->GetShared()));
+    EXPECT_THAT(mAction->GetTutorialList(), ElementsAre("A", "B"));
+    EXPECT_EQ(mAction->GetSkippedTutorials().size(), 1u);
+    EXPECT_EQ(TutorialLines("error", "Aa.xml skipped"), logged + 1);
+    mAction->LoadTuto(1);
+    EXPECT_EQ(Steps(), "1/2");
+}
+
+TEST_F(TutorialPlaybackTest, AnElementWithoutAParameterHasNoHostParameter)
+{
+    // The tour's own parameter comes first in the action's list: it is not the host's.
+    WriteTutorial("A", R"(<screen cond="paramChangedOnly" param="Mode"/>)");
+    ASSERT_TRUE(BuildRig(""));
+    mParams[kMode].mValue = 0.25f;
+    mAction->OnParamValueChanged(kMode);
+    EXPECT_EQ(mAction->GetHelpTutoName(), "") << "a change of Mode names no host";
+}
+
 TEST_F(TutorialPlaybackTest, AnUnknownTutorialIsLoggedOnce)
 {
     WriteTutorial("A", R"(<screen cond="next"/>)");

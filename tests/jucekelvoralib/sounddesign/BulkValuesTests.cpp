@@ -42,10 +42,13 @@ private:
 
 void ExpectNumbers()
 {
-    for (const char* text : {"0.5", ".5", "1.", "1e3", "1e39", "1e-50"})
+    for (const char* text : {"0.5", ".5", "1.", "1e3", "1e39", "1e-50", "+0.5", "-0.5"})
         EXPECT_TRUE(IsNumber(text)) << text;
-    for (const char* text : {"", " 1", "1 ", "1.2.3", "1a", "0,5", "Warm"})
+    for (const char* text : {"", " 1", "1 ", "1.2.3", "1a", "0,5", "Warm", "+", "+-1", "++1", "inf", "nan"})
         EXPECT_FALSE(IsNumber(text)) << text;
+    // The check and the conversion read a number alike: a sign the check takes, the value keeps.
+    EXPECT_EQ(ToParameterValue("+0.5"), std::optional<float>(0.5f));
+    EXPECT_EQ(ToParameterValue("-0.5"), std::optional<float>(-0.5f));
     EXPECT_EQ(ToParameterValue("0.5"), std::optional<float>(0.5f));
     EXPECT_EQ(ToParameterValue(".25"), std::optional<float>(0.25f));
     EXPECT_EQ(ToParameterValue("1e-50"), std::optional<float>(0.0f));

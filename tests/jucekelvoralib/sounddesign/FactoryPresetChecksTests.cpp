@@ -39,17 +39,14 @@ TEST_F(RulesTest, FactoryPresetsMeetTheConventionsAndTheRules)
         EXPECT_EQ(Messages(warnings), std::vector<std::string>{});
         EXPECT_FALSE(repaired);
 
+        // The rules read only parameters the instrument has: a shipped preset passes.
+        const size_t values = preset.mValues.size();
         CheckPresetRules(errors, warnings, preset, index, &repaired);
-        std::vector<std::string> expected;
         if (preset.mId.mName == "Default")
             EXPECT_EQ(preset.mId.mType, "Template");
-        else
-            for (const char* text : {": Modwheel is not assigned", ": No FX is selected on slot 1", ": FX 1 is bypassed",
-                                     ": No FX is selected on slot 2", ": FX 2 is bypassed"})
-                expected.push_back("[" + GetInstrumentName(kThisInstrumentId) + "] " + preset.mId.mName +
-                                   " (failed). " + text + ".");
-        EXPECT_EQ(Messages(errors), expected);
+        EXPECT_EQ(Messages(errors), std::vector<std::string>{});
         EXPECT_EQ(Messages(warnings), std::vector<std::string>{});
+        EXPECT_EQ(preset.mValues.size(), values) << "no parameter the instrument lacks is added";
         ++index;
     }
 }

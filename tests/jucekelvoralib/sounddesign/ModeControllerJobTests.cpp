@@ -4,6 +4,8 @@
 
 #include "ModeControllerTestSupport.h"
 
+#include "jucekelvoralib/src/sounddesign/PresetCheckMessages.h"
+
 #include "basictools/Exception.h"
 
 #include <gtest/gtest.h>
@@ -149,9 +151,36 @@ TEST_F(ModeControllerJobTest, AJobThatThrowsEndsTheTaskWithItsTextAndOneLogLine)
         EXPECT_EQ(mMode->GetStatus().mText, test.mStatus) << test.mLabel;
         EXPECT_EQ(mMode->GetStatus().mKind, Controller::kStatusError) << test.mLabel;
         EXPECT_EQ(CommonErrors(), linesBefore + 1) << test.mLabel;
-        EXPECT_FALSE(committed) << test.mLabel;
+        // What the job found before it threw is shown, its error a finding of its own.
+        EXPECT_TRUE(committed) << test.mLabel;
+        ASSERT_EQ(mMode->mErrors.mResults.count(kAlgorithmError), 1u) << test.mLabel;
+        EXPECT_EQ(mMode->mErrors.mResults.at(kAlgorithmError).back().mMessage, test.mStatus) << test.mLabel;
         EXPECT_EQ(mObserver->mSeen.back().mText, test.mStatus) << test.mLabel;
+        mMode->mErrors.Clear();
     }
+}
+
+TEST_F(ModeControllerJobTest, AValidationThatThrowsReplacesThePreviousRunsResults)
+{
+    PresetData preset;
+    preset.mId.mName = "Earlier";
+    mMode->mErrors.AddResult(kInvalidFactory, "an earlier run's finding", preset, 0);
+    mMode->RunJob([this](SJob& job) {
+        auto found = std::make_shared<PresetCheckResultContainer>(mMode->mErrors.mPresetRoot);
+        job.SetCommit([this, found] {
+            const std::lock_guard<std::mutex> lock(mMode->mMutex);
+            mMode->mErrors = std::move(*found);
+        });
+        found->AddFileResult(kInvalidFile, "Broken", 0);
+        throw std::runtime_error("disk gone");
+    });
+    FinishAndDeliver();
+    std::vector<std::pair<int32_t, std::string>> findings;
+    for (const auto& [kind, results] : mMode->mErrors.mResults)
+        for (const PresetCheckResult& result : results)
+            findings.emplace_back(kind, result.mMessage);
+    EXPECT_EQ(findings, (std::vector<std::pair<int32_t, std::string>>{{kInvalidFile, "Broken"},
+                                                                      {kAlgorithmError, "disk gone"}}));
 }
 
 TEST_F(ModeControllerJobTest, ACommitThatThrowsEndsTheTaskWithItsTextOnTheMessageThread)

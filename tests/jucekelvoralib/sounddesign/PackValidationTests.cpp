@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <atomic>
 #include <string>
 #include <vector>
@@ -176,6 +178,30 @@ TEST_F(PackValidationTest, ValidAndEmptyPacksAndTheResultList)
     ASSERT_EQ(findings.size(), 2u);
     EXPECT_EQ(findings[0], (Finding{kInvalidFactory, "Vexo V/User/Mixed/Mine"}));
     EXPECT_EQ(findings[1].first, kInvalidPack);
+}
+
+TEST_F(PackValidationTest, ARunOverTheResultListWritesNoFile)
+{
+    SPresetFields user = Conforming();
+    user.mFactory = false;
+    const std::string stored = WritePreset("Mixed", "Mine", user);
+    InstallBrowser();
+    MakeMode();
+    GiveSpellChecker();
+    // A user preset renamed since the browser's scan: its stored name is still "Mine".
+    const std::string renamed = std::filesystem::path(stored).parent_path().string() + "/Yours";
+    std::filesystem::rename(stored, renamed);
+    mBrowser->SetSelectedPacks({});
+    PresetBrowserEntry row;
+    row.filePath = renamed;
+    mBrowser->GetModel().mEntries = {row};
+    const std::string bytes = FileBytes(renamed);
+    const auto time = std::filesystem::last_write_time(renamed);
+    Validate();
+    EXPECT_FALSE(mMode->mErrors.mResults.empty());
+    EXPECT_EQ(FileBytes(renamed), bytes);
+    EXPECT_EQ(std::filesystem::last_write_time(renamed), time);
+    EXPECT_FALSE(std::filesystem::exists(stored));
 }
 
 TEST_F(PackValidationTest, ACancelKeepsTheResultsFiledSoFar)

@@ -9,6 +9,7 @@
 #include "jucekelvoralib/src/sounddesign/PresetCheckMessages.h"
 #include "jucekelvoralib/src/sounddesign/PresetFixes.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -300,6 +301,31 @@ TEST_F(PresetFixesTest, ASamePathFixRewritesTheFileInPlace)
     ASSERT_EQ(mMode->FixPreset(finding, true), Outcome::kSaved);
     EXPECT_EQ(Read(pad).mComment, "Soft pad.");
     EXPECT_EQ(KeyOf(pad), key);
+}
+
+TEST_F(PresetFixesTest, AFixReplacesTheFileTheRunReadWhateverItsNamesSay)
+{
+    // A factory preset whose file was renamed after it was saved: its stored name is "Pad".
+    SPresetFields fields = Conforming();
+    fields.mComment = "A warm pad for late songs";
+    const std::string stored = WritePreset("P", "Pad", fields);
+    const std::string renamed = PathIn("Factory", "P", "Evening Pad");
+    fs::rename(stored, renamed);
+    InstallBrowser();
+    MakeMode();
+    GiveSpellChecker();
+    mBrowser->SetSelectedPacks({"P"});
+    Validate();
+    ASSERT_EQ(mMode->mWarnings.mResults.count(kCommentEnding), 1u)
+        << testing::PrintToString(FindingsOf(mMode->mWarnings));
+    PresetCheckResult finding = mMode->mWarnings.mResults.at(kCommentEnding).at(0);
+    EXPECT_EQ(finding.mSourcePath, renamed);
+    ASSERT_EQ(mMode->FixPreset(finding, true), Outcome::kSaved);
+    // One preset, fixed: the file read does not stay beside a new one.
+    EXPECT_EQ(FilesIn(PathIn("Factory", "P", "")), 1u);
+    EXPECT_FALSE(fs::exists(renamed));
+    ASSERT_TRUE(fs::exists(stored));
+    EXPECT_EQ(Read(stored).mComment, "A warm pad for late songs.");
 }
 
 TEST_F(PresetFixesTest, FixAllCountsTheSavedFindings)

@@ -163,8 +163,21 @@ TEST_F(CheckerTest, ThisInstrumentReadsStopAtTheDecidingTerm)
     // Dest5's setting is not read after its amount 0.5, nor anything after the routed Dest6.
     EXPECT_EQ(preset.mValues.count("ModMatrixDest5"), 0u);
     EXPECT_EQ(preset.mValues.count("ModMatrixAmount_Src8_Dest7"), 0u);
+    // The effect and voice rules need parameters this preset lacks: they do not apply and add none.
     for (const char* name : {"FX1_ModuleType", "FX1_Bypass", "FX2_ModuleType", "FX2_Bypass", "UnisonNb", "Polyphony",
                              "UnisonOn"})
-        EXPECT_EQ(preset.mValues.count(name), 1u) << name;
+        EXPECT_EQ(preset.mValues.count(name), 0u) << name;
+    EXPECT_TRUE(mErrors.mResults.empty());
+}
+
+TEST_F(CheckerTest, ARuleOnParametersTheInstrumentLacksDoesNotApply)
+{
+    // A preset of the instrument with none of the parameters the rules read.
+    PresetData preset = MakePreset(51);
+    preset.mValues = {{"Cutoff", 0.5f}, {"Volume", 0.7f}};
+    Check(preset);
+    EXPECT_EQ(Messages(mErrors), std::vector<std::string>{});
+    EXPECT_EQ(Messages(mWarnings), std::vector<std::string>{});
+    EXPECT_EQ(preset.mValues.size(), 2u);
 }
 } // namespace RuleTest

@@ -166,13 +166,17 @@ TEST_F(ExportPageTest, EachButtonStartsItsExportAndARunningTaskRefusesTheNext)
     EndTask();
     EXPECT_FALSE(std::filesystem::exists(mFolder + "/P.csv"));
 }
-// As a user meets it: the shipped "Basics" validated, then exported for the app; the run's
-// findings stay in the errors and make the export's verdict.
+// As a user meets it: the shipped "Basics", with one preset of the author's that breaks the
+// conventions, validated, then exported for the app; the run's findings stay in the errors
+// and make the export's verdict.
 TEST_F(ExportPageTest, AfterAValidationWithFindingsTheInAppExportEndsInError)
 {
     const std::filesystem::path shipped = std::filesystem::path(VEXO_SHIPPED_PRESETS_DIR) / "Vexo V" / "Factory";
     std::filesystem::create_directories(OwnFolder());
     std::filesystem::copy(shipped, OwnFolder() + "/Factory", std::filesystem::copy_options::recursive);
+    SPresetFields unfinished;
+    unfinished.mFactory = true;
+    WritePreset("Basics", "Unfinished", unfinished);
     mManager.mPreferences[JuceKelvoraLib::kPrefSoundDesignExportFolderPath] = mFolder;
     InstallBrowser();
     ContentWindow& content = MakeContent();
@@ -185,11 +189,14 @@ TEST_F(ExportPageTest, AfterAValidationWithFindingsTheInAppExportEndsInError)
     toolbar.buttonClicked(&toolbar.GetValidateButton());
     EndTask();
     ASSERT_EQ(Mode().GetStatus().mText, "Basics is not valid");
-    // Five rule findings for each of the pack's presets.
+    // The shipped presets pass; the author's one does not.
     size_t findings = 0;
     for (const auto& [kind, results] : Mode().mErrors.mResults)
-        findings += results.size();
-    EXPECT_EQ(findings, 5 * Mode().mLoadedPresets.size());
+        for (const PresetCheckResult& result : results)
+        {
+            EXPECT_EQ(result.mPreset.mId.mName, "Unfinished") << result.mMessage;
+            ++findings;
+        }
     ASSERT_GT(findings, 0u);
 
     ShowTab("Export");

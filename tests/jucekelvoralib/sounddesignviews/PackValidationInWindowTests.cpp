@@ -102,8 +102,8 @@ TEST_F(PackValidationInWindowTest, BasicsIsNotValidAndItsFilesStayAsTheyWere)
         for (int x = 0; x < own.getWidth(); ++x)
             ASSERT_EQ(own.getPixelAt(x, y), juce::Colour(0xFFFFA500)) << x << "," << y;
 
-    // Every preset of the pack fails the same five rules of this instrument, in the
-    // order of the pack's names.
+    // The pack's presets are listed in the order of their names, and none breaks a rule: the
+    // rules read only parameters this instrument has.
     std::vector<std::string> names;
     for (const PresetDataId& id : presets)
         names.push_back(id.mName);
@@ -111,16 +111,7 @@ TEST_F(PackValidationInWindowTest, BasicsIsNotValidAndItsFilesStayAsTheyWere)
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); });
     EXPECT_EQ(names, sorted);
-    std::vector<std::string> expected;
-    for (const std::string& name : names)
-        for (const char* text : {": Modwheel is not assigned", ": No FX is selected on slot 1", ": FX 1 is bypassed",
-                                 ": No FX is selected on slot 2", ": FX 2 is bypassed"})
-            expected.push_back("[" + GetInstrumentName(kThisInstrumentId) + "] " + name + " (failed). " + text + ".");
-    ASSERT_EQ(Mode().mErrors.mResults.size(), 1u);
-    std::vector<std::string> failures;
-    for (const PresetCheckResult& result : Mode().mErrors.mResults.at(kGuideline))
-        failures.push_back(result.mMessage);
-    EXPECT_EQ(failures, expected);
+    EXPECT_TRUE(Mode().mErrors.mResults.empty());
 
     // With the bundle's dictionaries one comment has a word the English list lacks.
     ASSERT_EQ(Mode().mWarnings.mResults.size(), 1u);

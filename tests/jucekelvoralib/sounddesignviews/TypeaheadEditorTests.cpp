@@ -30,12 +30,12 @@ juce::MouseEvent DownOn(juce::Component& component)
                             false);
 }
 
-// A real press through a window's peer: what the desktop's global mouse listeners hear.
-void PressThroughPeer(juce::Component& window)
+// A real press and release through a window's peer: what the components and the desktop's
+// global mouse listeners hear.
+void PressThroughPeer(juce::Component& window, juce::Point<float> at = {5.0f, 5.0f})
 {
     juce::ComponentPeer* peer = window.getPeer();
     ASSERT_NE(peer, nullptr);
-    const juce::Point<float> at(5.0f, 5.0f);
     const auto now = juce::Time::currentTimeMillis();
     peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, at,
                            juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, now);
@@ -174,16 +174,42 @@ TEST_F(TypeaheadEditorTest, BeforeTheCheckAClickShowsTheHintAndEachClickAddsACop
     Type("Press");
     ASSERT_EQ(Rows(), (std::vector<std::string>(3, kHint)));
 
-    // The hint row chooses nothing; the same press, heard globally, is a fourth click outside.
+    // The hint row chooses nothing, and a real press on it keeps the list as it is.
     TypeaheadPopupMenu& popup = *mEditor->GetPopup();
     popup.listBoxItemClicked(0, DownOn(popup));
     EXPECT_EQ(mEditor->GetTextEditor().getText(), "Press");
     ASSERT_EQ(mEditor->GetPopup(), &popup);
-    mEditor->mouseDown(DownOn(popup.GetListBox()));
-    EXPECT_EQ(mEditor->GetPopup(), nullptr);
-    EXPECT_FALSE(mEditor->isTimerRunning());
+    PressThroughPeer(popup, {5.0f, 5.0f});
+    EXPECT_EQ(mEditor->GetTextEditor().getText(), "Press");
+    ASSERT_EQ(mEditor->GetPopup(), &popup);
     Type("Pres");
-    EXPECT_EQ(Rows(), (std::vector<std::string>(4, kHint)));
+    EXPECT_EQ(Rows(), (std::vector<std::string>(3, kHint)));
+}
+
+TEST_F(TypeaheadEditorTest, RealPressesOnTheHighlightedRowChooseItAndInTheFieldCountOnce)
+{
+    MakeEditor({"Cutoff", "CutoffEnv", "Resonance"});
+    ClickAfterCheck();
+    Type("cut");
+    TypeaheadPopupMenu* popup = mEditor->GetPopup();
+    ASSERT_NE(popup, nullptr);
+    // The row the Down key highlighted, pressed and released through the list's window.
+    popup->GetListBox().selectRow(1);
+    const float second = static_cast<float>(popup->GetListBox().getRowHeight()) * 1.5f;
+    PressThroughPeer(*popup, {5.0f, second});
+    EXPECT_EQ(mEditor->GetTextEditor().getText(), "CutoffEnv");
+    EXPECT_EQ(mEditor->GetPopup(), nullptr);
+
+    // Before the check each press in the field adds one hint, the list open or not.
+    mMode->mSameInstrument = false;
+    mEditor->GetTextEditor().setText("", false);
+    PressThroughPeer(*mWindow, {5.0f, 5.0f});
+    Type("Press");
+    ASSERT_EQ(Rows(), (std::vector<std::string>(1, kHint)));
+    PressThroughPeer(*mWindow, {5.0f, 5.0f});
+    ASSERT_NE(mEditor->GetPopup(), nullptr) << "a press in the field keeps the list";
+    Type("Pres");
+    EXPECT_EQ(Rows(), (std::vector<std::string>(2, kHint)));
 }
 
 TEST_F(TypeaheadEditorTest, DownMovesIntoTheListAndALetterThereGoesToTheField)
@@ -295,6 +321,27 @@ TEST_F(TypeaheadEditorTest, EnteringTheTabAfterTheCheckLoadsTheFirstPresetUnless
     mLoadRecorder->mFileLoads.clear();
     mEditor->OnStateChanged(Controller::kTabUtilities);
     EXPECT_TRUE(mLoadRecorder->mFileLoads.empty());
+}
+
+TEST_F(TypeaheadEditorTest, TheTabsNoticesKeepAnEditedPresetNotYetSaved)
+{
+    WritePreset("Mine", "Apple");
+    InstallBrowser();
+    MakeMode();
+    MakeEditor();
+    mBrowser->SetSelectedPacks({"Mine"});
+    mMode->mSameInstrument = true;
+    IPresetManager::SPresetState edited;
+    edited.mPreset.mId.mName = "Pear";
+    edited.mModified = true;
+    mManager.mEdited = edited;
+    for (int notice = 0; notice < 3; ++notice)
+        mEditor->OnStateChanged(Controller::kTabUtilities);
+    EXPECT_TRUE(mLoadRecorder->mFileLoads.empty()) << "the user's edits stay in the plug-in";
+
+    mManager.mEdited->mModified = false;
+    mEditor->OnStateChanged(Controller::kTabUtilities);
+    EXPECT_EQ(mLoadRecorder->mFileLoads.size(), 1u) << "saved, the first preset comes";
 }
 
 TEST_F(TypeaheadEditorTest, WithoutABrowserTheTabsNoticeBecomesTheErrorStatus)

@@ -2623,9 +2623,9 @@ TEST_F(FeaturedPageInHost, ARowDraggedFromSourceIsTheFeaturedListsFirstNeedsDisp
 
 // The Validation page after a run over the user's bank "Mine" of one user copy of Sub Bass
 // without a comment: the errors panel above the warnings panel (the page is narrower than half
-// the 1280-pixel display), "Invalid Factory for file (1) " first with its row's "Fix", then
-// "Guideline (5) ". Points by the page's layout rules, the viewport's placing of its content
-// taken from the toolkit's own viewport.
+// the 1280-pixel display), "Invalid Factory for file (1) " with its row's "Fix" (the
+// instrument's rules find nothing in the copy). Points by the page's layout rules, the
+// viewport's placing of its content taken from the toolkit's own viewport.
 class ValidationPageInHost : public FeaturedPageInHost
 {
 protected:
@@ -2641,12 +2641,11 @@ protected:
         viewport.setBounds(15, 15, w - 15, panel - 30);
         content.setBounds(15, 15, w - 30, 200);
         const juce::Point<int> container = mPage.getPosition() + viewport.getPosition() + content.getPosition();
-        // Group 7 of one row at the container's top, 50 high; group 9 below it. A group's list
-        // at (12, 20) with a 1-pixel outline; rows as wide as the list's inside.
+        // Group 7 of one row at the container's top, 50 high. A group's list at (12, 20) with a
+        // 1-pixel outline; rows as wide as the list's inside.
         const int groupWidth = w - 30;
         const int rowWidth = groupWidth - 12 - 2;
         mFirstRow = {container.x + 12 + 1, container.y + 20 + 1, rowWidth, 25};
-        mSecondGroupRow = mFirstRow + juce::Point<int>(0, 50);
         mFix = {mFirstRow.getRight() - 30 + 3, mFirstRow.getY() + 1 + 11};
     }
     std::unique_ptr<SUserLibraryHome> Home() const
@@ -2676,23 +2675,21 @@ protected:
     }
 
     juce::Rectangle<int> mFirstRow;
-    juce::Rectangle<int> mSecondGroupRow;
     juce::Point<int> mFix;
 };
 
 TEST_F(ValidationPageInHost, ARunShowsItsFindingsAndAClickedRowTurnsWhiteNeedsDisplay)
 {
     const std::unique_ptr<SUserLibraryHome> home = Home();
-    const juce::Point<int> rowEnd(mSecondGroupRow.getRight() - 2, mSecondGroupRow.getCentreY());
+    // The row clicked between its short text and its Fix.
+    const juce::Point<int> inRow(mFirstRow.getRight() - 60, mFirstRow.getCentreY());
     juce::String output;
-    const juce::Image image = Validate(*home, {rowEnd}, output);
+    const juce::Image image = Validate(*home, {inRow}, output);
     ASSERT_TRUE(image.isValid()) << output;
     EXPECT_TRUE(NearColour(image.getPixelAt(mFix.x, mFix.y), juce::Colour(0xFF47464D).withMultipliedSaturation(0.9f)))
         << "the kind-7 row's Fix: " << image.getPixelAt(mFix.x, mFix.y).toDisplayString(true);
-    EXPECT_TRUE(NearColour(image.getPixelAt(rowEnd.x, rowEnd.y), juce::Colours::white))
-        << "the selected Guideline row: " << image.getPixelAt(rowEnd.x, rowEnd.y).toDisplayString(true);
-    const juce::Point<int> below = rowEnd + juce::Point<int>(0, 25);
-    EXPECT_TRUE(NearColour(image.getPixelAt(below.x, below.y), juce::Colour(0xFF27272D))) << "the next row";
+    EXPECT_TRUE(NearColour(image.getPixelAt(inRow.x, inRow.y), juce::Colours::white))
+        << "the selected row: " << image.getPixelAt(inRow.x, inRow.y).toDisplayString(true);
     // The warnings panel's grey frame along the left of the page's lower half, its first list
     // at the same place in its panel as the errors' first.
     const int frameY = mPage.getY() + mPage.getHeight() / 2 + 20;
@@ -2705,7 +2702,7 @@ TEST_F(ValidationPageInHost, ARunShowsItsFindingsAndAClickedRowTurnsWhiteNeedsDi
         << "the outline of No comments' list: " << image.getPixelAt(outline.x, outline.y).toDisplayString(true);
 }
 
-TEST_F(ValidationPageInHost, FixMovesThePresetToTheFactoryBankAndLeavesTheGuidelinesNeedsDisplay)
+TEST_F(ValidationPageInHost, FixMovesThePresetToTheFactoryBankAndTakesItsRowAwayNeedsDisplay)
 {
     const std::unique_ptr<SUserLibraryHome> home = Home();
     juce::String output;
@@ -2715,8 +2712,8 @@ TEST_F(ValidationPageInHost, FixMovesThePresetToTheFactoryBankAndLeavesTheGuidel
         home->mFolder.File("home/.local/share/Kelvora/Presets/Vexo V/Factory/Mine/My Pad");
     EXPECT_TRUE(juce::File(factory).existsAsFile()) << output;
     EXPECT_FALSE(juce::File(home->File("My Pad")).exists());
-    // The Guideline group is first now: no Fix where the kind-7 row had one.
-    EXPECT_TRUE(NearColour(image.getPixelAt(mFix.x, mFix.y), juce::Colour(0xFF27272D)))
+    // The fixed finding is gone: no Fix where the kind-7 row had one.
+    EXPECT_FALSE(NearColour(image.getPixelAt(mFix.x, mFix.y), juce::Colour(0xFF47464D).withMultipliedSaturation(0.9f)))
         << image.getPixelAt(mFix.x, mFix.y).toDisplayString(true);
 }
 

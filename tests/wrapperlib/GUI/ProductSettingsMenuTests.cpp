@@ -207,5 +207,35 @@ TEST_F(ProductSettingsMenuTest, TheTutorialEditorEditsTheShippedTourIntoTheUserC
     EXPECT_EQ(mToolbar->GetTutoEditorWindow(), nullptr);
     EXPECT_FALSE(cutoff->IsHighlighted());
 }
+// The tutorial editor stays open while the editor is rebuilt, closed and opened again, and
+// while the controller ends: its toolbar goes with the builder it calls still there.
+TEST_F(ProductSettingsMenuTest, TheTutorialEditorWindowOpenThroughARebuildAReopeningAndTheEnd)
+{
+    namespace fs = std::filesystem;
+    const fs::path marker = fs::path(Resources::Instance()->GetProgramDataPath()) / "Kelvora" / "tutoeditormode.txt";
+    fs::create_directories(marker.parent_path());
+    std::ofstream(marker) << "1";
+    ASSERT_TRUE(Has(OpenMenu(), "13 Open Tuto Editor Window "));
+    Answer(13);
+    ASSERT_NE(mToolbar->GetTutoEditorWindow(), nullptr);
+
+    ASSERT_TRUE(mController->ReloadGui());
+    ASSERT_TRUE(TestWaits::PumpQueued());
+    mToolbar = dynamic_cast<BrowserToolbarPreset*>(Find("PresetToolbar"));
+    ASSERT_NE(mToolbar, nullptr);
+    EXPECT_EQ(mToolbar->GetTutoEditorWindow(), nullptr) << "the rebuilt editor starts without it";
+    EXPECT_EQ(mController->GetUIBuilder(0)->GetGlobalComponentListener(), nullptr);
+    mToolbar->OpenTutoEditorWindow();
+    ASSERT_NE(mToolbar->GetTutoEditorWindow(), nullptr);
+
+    CloseEditor();
+    mView = mController->createView("editor");
+    ASSERT_NE(mView, nullptr);
+    ASSERT_TRUE(TestWaits::PumpQueued());
+    auto* toolbar = dynamic_cast<BrowserToolbarPreset*>(Find("PresetToolbar"));
+    ASSERT_NE(toolbar, nullptr);
+    ASSERT_NE(toolbar->GetTutoEditorWindow(), nullptr) << "reopening the view keeps the window";
+    // The fixture's end closes the view and ends the controller with the window open.
+}
 } // namespace
 #endif

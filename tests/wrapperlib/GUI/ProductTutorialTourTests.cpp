@@ -219,7 +219,7 @@ TEST_F(ProductTutorialTourTest, TheBasicsTourDarkensTheEditorButForTheKnobsEachS
     EXPECT_TRUE(Find("Tutorial_Close")->isVisible());
 }
 
-TEST_F(ProductTutorialTourTest, AFreshUsersFirstOpeningOffersTheTourOnceAndYesOpensThePanel)
+TEST_F(ProductTutorialTourTest, AFreshUsersFirstOpeningOffersTheTourOnceAndYesStartsTheBasics)
 {
     mBuilder.reset();
     mRoot.reset();
@@ -239,7 +239,9 @@ TEST_F(ProductTutorialTourTest, AFreshUsersFirstOpeningOffersTheTourOnceAndYesOp
     ProductLayoutSupport::ClickWith(*yes, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
     ASSERT_TRUE(TestWaits::PumpUntil([&] { return !prompt->isVisible(); }));
     EXPECT_TRUE(Find("Tutorial_Main")->isVisible());
-    EXPECT_THAT(ListTexts(), testing::ElementsAre("Learn The Instrument", "Basics"));
+    EXPECT_EQ(Find("Tutorial_Title")->GetText(), "Basics");
+    EXPECT_EQ(Steps(), "1/4");
+    EXPECT_FALSE(List()->isVisible()) << "the tour, not the list";
 }
 } // namespace
 } // namespace ProductTutorialTourTest

@@ -94,7 +94,7 @@ std::string QuotePresetPath(const std::string& path)
     return quoted + "\"";
 }
 
-void CheckPresetDataAgainstFileSystem(const std::string& path, PresetDataId& id)
+void CheckPresetDataAgainstFileSystem(const std::string& path, PresetDataId& id, EStoredNames names)
 {
     // Exact comparisons: file names are case-sensitive here, so "bass" is not "Bass".
     const std::string name = PathTools::GetFileName(path);
@@ -105,7 +105,7 @@ void CheckPresetDataAgainstFileSystem(const std::string& path, PresetDataId& id)
     id.mName = name;
     id.mPack = pack;
     // Factory folders may be read-only and belong to the installation: memory only.
-    if (userPreset)
+    if (userPreset && names == EStoredNames::kRewrite)
         RewriteNames(path, name, pack);
 }
 
@@ -150,7 +150,7 @@ bool ReadPresetFile(const std::string& path, PresetData& preset, bool checkAgain
     return true;
 }
 
-bool ReadPresetId(const std::string& path, PresetDataId& id)
+bool ReadPresetId(const std::string& path, PresetDataId& id, EStoredNames names)
 {
     try
     {
@@ -160,7 +160,7 @@ bool ReadPresetId(const std::string& path, PresetDataId& id)
             LoadPresetDataParseHelperFromStream(helper, file);
         }
         id = helper.mId;
-        CheckPresetDataAgainstFileSystem(path, id);
+        CheckPresetDataAgainstFileSystem(path, id, names);
         if (id.mFactory)
             ReadFactoryModifiedInfo(path, id);
         ConvertPresetTypes(id);

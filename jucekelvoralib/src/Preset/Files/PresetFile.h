@@ -28,15 +28,24 @@ bool WritePresetFile(const std::string& path, PresetData& preset, const PresetSt
 bool ReadPresetFile(const std::string& path, PresetData& preset, bool checkAgainstFileSystem,
                     bool ignored, bool convert);
 
+// What a read does with a user preset whose stored names differ from its place.
+enum class EStoredNames
+{
+    kRewrite,
+    // The names follow the place in memory only: the file stays as it is.
+    kKeepFile,
+};
+
 // Reads only the identity, then fixes its name and pack from the file's place, applies a
 // factory preset's ".info" side file and the type conversion.
-bool ReadPresetId(const std::string& path, PresetDataId& id);
+bool ReadPresetId(const std::string& path, PresetDataId& id, EStoredNames names = EStoredNames::kRewrite);
 
 // Makes the identity's name the file's name and its pack the folder's name. A user preset
 // whose stored names differ is rewritten with the new names (proved, atomically, and only
 // when the file did not change meanwhile); a factory preset only in memory. Never throws:
 // a failed rewrite is logged and the read goes on.
-void CheckPresetDataAgainstFileSystem(const std::string& path, PresetDataId& id);
+void CheckPresetDataAgainstFileSystem(const std::string& path, PresetDataId& id,
+                                      EStoredNames names = EStoredNames::kRewrite);
 
 // base / "Factory" or "User" / pack / name; "" when pack or name cannot be a file name.
 std::string GetPresetPackFolderName(const PresetDataId& id, const std::string& base);

@@ -41,7 +41,7 @@ void TypeaheadEditor::CloseAll()
     mPopup.reset();
     stopTimer();
     if (mListeningGlobally)
-        juce::Desktop::getInstance().removeGlobalMouseListener(this);
+        juce::Desktop::getInstance().removeGlobalMouseListener(&mPressesAnywhere);
     mListeningGlobally = false;
 }
 
@@ -75,7 +75,7 @@ void TypeaheadEditor::ShowMenu()
         mPopup->mOnChoose = [this](const std::string& chosen) { Choose(chosen); };
         mPopup->addKeyListener(this);
         if (!mListeningGlobally)
-            juce::Desktop::getInstance().addGlobalMouseListener(this);
+            juce::Desktop::getInstance().addGlobalMouseListener(&mPressesAnywhere);
         mListeningGlobally = true;
         startTimer(kTimerMs);
     }
@@ -105,6 +105,12 @@ void TypeaheadEditor::TakeParameterNames()
 
 void TypeaheadEditor::mouseDown(const juce::MouseEvent& event)
 {
+    const juce::Component* origin = event.originalComponent;
+    if (origin == nullptr || (origin != this && !isParentOf(origin)))
+    {
+        CloseAll();
+        return;
+    }
     GuardWithStatus(*mController, *this, "mouseDown", [&] {
         if (mController->mSameInstrument)
             TakeParameterNames();
@@ -115,10 +121,19 @@ void TypeaheadEditor::mouseDown(const juce::MouseEvent& event)
             mController->NotifyStateChanged();
         }
     });
-    // A click outside the field (heard while the list is open) closes the list, whatever the
-    // steps above did.
-    if (event.originalComponent == nullptr || !isParentOf(event.originalComponent))
-        CloseAll();
+}
+
+void TypeaheadEditor::PressesAnywhere::mouseDown(const juce::MouseEvent& event)
+{
+    const juce::Component* origin = event.originalComponent;
+    TypeaheadPopupMenu* popup = mOwner.mPopup.get();
+    // The field's own press is the field's; one on the list is the list's, whose highlighted
+    // row chooses on the release.
+    const bool inField = origin != nullptr && (origin == &mOwner || mOwner.isParentOf(origin));
+    const bool inList = origin != nullptr && popup != nullptr && (origin == popup || popup->isParentOf(origin));
+    if (inField || inList)
+        return;
+    mOwner.CloseAll();
 }
 
 bool TypeaheadEditor::keyPressed(const juce::KeyPress& key, juce::Component* origin)
@@ -186,6 +201,9 @@ void TypeaheadEditor::OnStateChanged(const int& activeTab)
         if (presets.empty())
             return;
         IPresetManager& manager = *mController->mPresetManager;
+        // A load the user did not ask for never drops edits not yet saved.
+        if (manager.GetEditedPreset().mModified)
+            return;
         PresetBrowserController& browser = BrowserControllerOf(manager);
         const std::string path = browser.FindPresetFilePath(presets.front(), true);
         if (manager.GetEditedPreset().mPreset.mId.mName != presets.front().mName)

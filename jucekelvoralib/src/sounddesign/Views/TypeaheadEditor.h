@@ -68,6 +68,19 @@ private:
     SoundDesignerModeController* mController;
     std::string mCheckFirstMessage = "Press Check ! The instrument must be the same for all presets";
     std::function<bool()> mIsForeground;
+    // A press anywhere while the list is open: one outside the field and the list closes it.
+    // A listener of its own, so that a press in the field, which the field's listener hears
+    // too, is handled once.
+    class PressesAnywhere : public juce::MouseListener
+    {
+    public:
+        explicit PressesAnywhere(TypeaheadEditor& owner) : mOwner(owner) {}
+        void mouseDown(const juce::MouseEvent& event) override;
+
+    private:
+        TypeaheadEditor& mOwner;
+    };
+    PressesAnywhere mPressesAnywhere{*this};
     bool mListeningGlobally = false;
     bool mTakingPreset = false;
 };

@@ -243,7 +243,9 @@ bool ControllerEditor::LoadGui(bool record)
     JuceKelvoraLib::DeclarativeUI::BaseView* baseView = dynamic_cast<JuceKelvoraLib::DeclarativeUI::BaseView*>(mPlugView);
     if (baseView != nullptr)
         baseView->SetRootView(nullptr);
-    // The builder before the tree it built.
+    // The tree before the builder: its widgets call into the builder as they go (a preset
+    // toolbar gives back the builder's listener), and the actions leave a widget when it goes.
+    mViewComp.reset();
     mView.SetSlotUIBuilder(0, nullptr);
     mSlotBuilders[0].reset();
     mView.CreateViewComp();
@@ -449,9 +451,10 @@ void ControllerEditor::DestroyGui()
     ++mSlotBuildGeneration;
     for (uint32_t part = 1; part < kSlotCount; ++part)
         ClearSlotGui(part);
+    // The tree before the builder its widgets call into as they go.
+    mViewComp.reset();
     mView.SetSlotUIBuilder(0, nullptr);
     mSlotBuilders[0].reset();
-    mViewComp.reset();
 }
 
 bool ControllerEditor::CanBuildEditorHere()
