@@ -23,7 +23,8 @@ void Vst2Wrapper::SetUpParameters()
 {
     if (mController)
     {
-        mParameters.Build(*mController);
+        mEventInput.ReadAssignments(mController.get());
+        mParameters.Build(*mController, mEventInput.MidiProxies());
         mController->setComponentHandler(&mComponentHandler);
     }
     mEffect.numParams = mParameters.Count();
@@ -92,6 +93,11 @@ tresult PLUGIN_API Vst2Wrapper::ComponentHandler::endEdit(ParamID id)
 
 tresult PLUGIN_API Vst2Wrapper::ComponentHandler::restartComponent(int32 flags)
 {
+    // The host compensates the delay it knows of.
+    if ((flags & kLatencyChanged) != 0 && mWrapper.ReadLatency())
+        mWrapper.mHostCallback(&mWrapper.mEffect, ::Vst2::kHostIOChanged, 0, 0, nullptr, 0.0f);
+    if ((flags & kMidiCCAssignmentChanged) != 0)
+        mWrapper.mEventInput.ReadAssignments(mWrapper.mController.get());
     // New values or texts: the host reads its parameters again.
     if ((flags & (kParamValuesChanged | kParamTitlesChanged)) != 0)
         mWrapper.mHostCallback(&mWrapper.mEffect, ::Vst2::kHostUpdateDisplay, 0, 0, nullptr, 0.0f);
