@@ -122,8 +122,9 @@ private:
     std::array<uint8, kSysExCapacity> mSysEx{};
     size_t mSysExUsed = 0;
     // Per channel and controller number (the VST3 numbering: CCs, after touch, pitch bend)
-    // the parameter the controller assigns; kNoParamId for none. Written by the message
-    // thread, read by the audio thread, cell by cell.
+    // the parameter the controller assigns; kNoParamId for none (and nothing before the first
+    // ReadAssignments, which the wrapper makes at set-up). Written by the message thread, read
+    // by the audio thread, cell by cell.
     std::array<std::atomic<ParamID>, kChannels * kCountCtrlNumber> mAssignments{};
     // Per channel the program-change parameter and its step count.
     std::array<std::atomic<ParamID>, kChannels> mPrograms{};

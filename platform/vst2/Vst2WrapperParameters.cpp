@@ -21,9 +21,10 @@ std::string Utf8(const TChar* text)
 
 void Vst2Wrapper::SetUpParameters()
 {
+    // Without a controller no MIDI message but the notes has a parameter to go to.
+    mEventInput.ReadAssignments(mController.get());
     if (mController)
     {
-        mEventInput.ReadAssignments(mController.get());
         mParameters.Build(*mController, mEventInput.MidiProxies());
         mController->setComponentHandler(&mComponentHandler);
     }

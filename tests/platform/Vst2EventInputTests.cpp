@@ -2,6 +2,8 @@
 // frames, SysEx copied, what does not fit dropped, and nothing left for the next block.
 #include "platform/vst2/Vst2EventInput.h"
 
+#include "pluginterfaces/base/ustring.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -48,6 +50,75 @@ std::vector<Event> EventsOf(const ProcessData& data)
     }
     return events;
 }
+
+// A controller whose MIDI mapping gives the modulation wheel, the channel pressure and the
+// pitch bend a parameter per channel, with program changes on channels 0 and 1 and one
+// ordinary parameter.
+class MappedController : public IEditController, public IMidiMapping
+{
+public:
+    static constexpr ParamID kWheel = 100;
+    static constexpr ParamID kBend = 200;
+    static constexpr ParamID kPressure = 300;
+    static constexpr ParamID kProgram = 500;
+    static constexpr ParamID kPlain = 7;
+
+    tresult PLUGIN_API getMidiControllerAssignment(int32 bus, int16 channel, CtrlNumber number, ParamID& id) override
+    {
+        if (bus != 0)
+            return kResultFalse;
+        if (number == kCtrlModWheel)
+            id = kWheel + static_cast<ParamID>(channel);
+        else if (number == kPitchBend)
+            id = kBend + static_cast<ParamID>(channel);
+        else if (number == kAfterTouch)
+            id = kPressure + static_cast<ParamID>(channel);
+        else
+            return kResultFalse;
+        return kResultTrue;
+    }
+    int32 PLUGIN_API getParameterCount() override { return 3; }
+    tresult PLUGIN_API getParameterInfo(int32 index, ParameterInfo& info) override
+    {
+        if (index < 0 || index > 2)
+            return kResultFalse;
+        info = ParameterInfo{};
+        info.id = index == 0 ? kPlain : kProgram + static_cast<ParamID>(index - 1);
+        info.flags = index == 0 ? ParameterInfo::kCanAutomate : ParameterInfo::kIsProgramChange;
+        info.stepCount = index == 0 ? 0 : 127;
+        return kResultOk;
+    }
+    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
+    {
+        if (FUnknownPrivate::iidEqual(iid, IMidiMapping::iid))
+        {
+            *obj = static_cast<IMidiMapping*>(this);
+            return kResultOk;
+        }
+        if (FUnknownPrivate::iidEqual(iid, IEditController::iid) || FUnknownPrivate::iidEqual(iid, FUnknown::iid))
+        {
+            *obj = static_cast<IEditController*>(this);
+            return kResultOk;
+        }
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+    tresult PLUGIN_API initialize(FUnknown*) override { return kResultOk; }
+    tresult PLUGIN_API terminate() override { return kResultOk; }
+    tresult PLUGIN_API setComponentState(IBStream*) override { return kResultOk; }
+    tresult PLUGIN_API setState(IBStream*) override { return kResultOk; }
+    tresult PLUGIN_API getState(IBStream*) override { return kResultOk; }
+    tresult PLUGIN_API getParamStringByValue(ParamID, ParamValue, String128) override { return kResultFalse; }
+    tresult PLUGIN_API getParamValueByString(ParamID, TChar*, ParamValue&) override { return kResultFalse; }
+    ParamValue PLUGIN_API normalizedParamToPlain(ParamID, ParamValue value) override { return value; }
+    ParamValue PLUGIN_API plainParamToNormalized(ParamID, ParamValue value) override { return value; }
+    ParamValue PLUGIN_API getParamNormalized(ParamID) override { return 0.0; }
+    tresult PLUGIN_API setParamNormalized(ParamID, ParamValue) override { return kResultOk; }
+    tresult PLUGIN_API setComponentHandler(IComponentHandler*) override { return kResultOk; }
+    IPlugView* PLUGIN_API createView(FIDString) override { return nullptr; }
+};
 
 class Vst2EventInputTest : public ::testing::Test
 {
@@ -123,5 +194,65 @@ TEST_F(Vst2EventInputTest, SysExIsCopiedAndWhatDoesNotFitIsDropped)
     ASSERT_EQ(events[0].data.size, sent.size());
     EXPECT_EQ(std::vector<char>(events[0].data.bytes, events[0].data.bytes + sent.size()), sent);
     EXPECT_EQ(events[1].type, Event::kNoteOnEvent);
+}
+TEST_F(Vst2EventInputTest, ControllersPressureBendAndProgramsChangeTheParametersTheMappingNames)
+{
+    MappedController controller;
+    // The stand-ins come from the first reading of the assignments.
+    mInput = std::make_unique<Vst2EventInput>();
+    mInput->ReadAssignments(&controller);
+    const std::unordered_set<ParamID>& proxies = mInput->MidiProxies();
+    EXPECT_EQ(proxies.count(MappedController::kWheel + 15), 1u);
+    EXPECT_EQ(proxies.count(MappedController::kProgram + 1), 1u);
+    EXPECT_EQ(proxies.count(MappedController::kPlain), 0u);
+
+    struct SCase
+    {
+        int mStatus;
+        int mData1;
+        int mData2;
+        ParamID mId; // kNoParamId: nothing changes
+        double mValue;
+    };
+    const SCase cases[] = {
+        {0xB2, 1, 64, MappedController::kWheel + 2, 64 / 127.0},
+        {0xB0, 7, 100, kNoParamId, 0.0},
+        {0xE1, 0x00, 0x40, MappedController::kBend + 1, 8192 / 16383.0},
+        {0xE1, 0x7F, 0x7F, MappedController::kBend + 1, 1.0},
+        {0xD3, 127, 0, MappedController::kPressure + 3, 1.0},
+        {0xC1, 5, 0, MappedController::kProgram + 1, 5 / 127.0},
+        {0xC5, 5, 0, kNoParamId, 0.0},
+    };
+    for (const SCase& sent : cases)
+    {
+        SCOPED_TRACE(testing::Message() << std::hex << sent.mStatus << " " << sent.mData1);
+        ::Vst2::MidiEvent early = Midi(sent.mStatus, sent.mData1, sent.mData2, 3);
+        ::Vst2::MidiEvent late = Midi(sent.mStatus, sent.mData1, sent.mData2, 40);
+        SHostEvents host({reinterpret_cast<::Vst2::Event*>(&early), reinterpret_cast<::Vst2::Event*>(&late)});
+        mInput->Take(host.Get());
+        ProcessData data;
+        mInput->Attach(data, 32);
+        EXPECT_EQ(data.inputEvents->getEventCount(), 0);
+        if (sent.mId == kNoParamId)
+        {
+            EXPECT_EQ(data.inputParameterChanges->getParameterCount(), 0);
+        }
+        else
+        {
+            ASSERT_EQ(data.inputParameterChanges->getParameterCount(), 1);
+            IParamValueQueue* queue = data.inputParameterChanges->getParameterData(0);
+            ASSERT_NE(queue, nullptr);
+            EXPECT_EQ(queue->getParameterId(), sent.mId);
+            ASSERT_EQ(queue->getPointCount(), 2);
+            int32 offset = -1;
+            ParamValue value = -1.0;
+            ASSERT_EQ(queue->getPoint(0, offset, value), kResultOk);
+            EXPECT_EQ(offset, 3);
+            EXPECT_NEAR(value, sent.mValue, 1e-9);
+            ASSERT_EQ(queue->getPoint(1, offset, value), kResultOk);
+            EXPECT_EQ(offset, 31) << "past the block: at its last frame";
+        }
+        mInput->Clear();
+    }
 }
 } // namespace
