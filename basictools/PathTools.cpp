@@ -22,12 +22,11 @@ std::string GetCurrentBinaryPath()
         return {};
     }
     std::string path = info.dli_fname;
-    if (path.empty() || path[0] != '/')
-    {
-        char resolved[PATH_MAX];
-        if (realpath(info.dli_fname, resolved) != nullptr)
-            path = resolved;
-    }
+    // The image's own place, with every link resolved: a VST2 host loads the plug-in through
+    // a link in its plug-in folder, and the installation around it is where the link points.
+    char resolved[PATH_MAX];
+    if (realpath(info.dli_fname, resolved) != nullptr)
+        path = resolved;
     StringUtils::ReplaceAll(path, "/./", "/");
     return path;
 }

@@ -6,7 +6,8 @@
 // Failures are reported on the standard error stream, never through the logger.
 namespace PathTools
 {
-// Absolute path of the binary image that contains this code (the plug-in, not the host).
+// Absolute path of the binary image that contains this code (the plug-in, not the host),
+// links resolved: the file itself, not the link a host loaded it through.
 std::string GetCurrentBinaryPath();
 
 // Path of the running process's executable.

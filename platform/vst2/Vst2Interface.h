@@ -117,6 +117,7 @@ enum EHostOpcode : int32_t
     kHostVersion = 1,
     kHostCurrentId = 2,
     kHostIdle = 3,
+    kHostIOChanged = 13,  // the effect's inputs, outputs or initial delay changed
     kHostSizeWindow = 15, // index: width, value: height
     kHostGetVendorString = 32,
     kHostGetProductString = 33,
@@ -136,6 +137,67 @@ struct Rect
     int16_t bottom = 0;
     int16_t right = 0;
 };
+
+// The events a host hands to kEffProcessEvents for the next processReplacing call: a count
+// and that many pointers (the record declares two; hosts allocate as many as they send).
+struct Events
+{
+    int32_t numEvents = 0;
+    intptr_t reserved = 0;
+    struct Event* events[2] = {};
+};
+
+// The head every event shares; byteSize counts what follows it.
+struct Event
+{
+    int32_t type = 0;
+    int32_t byteSize = 0;
+    int32_t deltaFrames = 0; // the event's frame in the next block
+    int32_t flags = 0;
+    char data[16] = {};
+};
+
+enum EEventType : int32_t
+{
+    kMidiType = 1,
+    kSysExType = 6,
+};
+
+// One short MIDI message.
+struct MidiEvent
+{
+    int32_t type = kMidiType;
+    int32_t byteSize = 24;
+    int32_t deltaFrames = 0;
+    int32_t flags = 0;
+    int32_t noteLength = 0;
+    int32_t noteOffset = 0;
+    char midiData[4] = {}; // status and up to two data bytes
+    char detune = 0;
+    char noteOffVelocity = 0;
+    char reserved1 = 0;
+    char reserved2 = 0;
+};
+
+// A system-exclusive message; the bytes are the host's, valid until the block is played.
+struct MidiSysexEvent
+{
+    int32_t type = kSysExType;
+    int32_t byteSize = 32;
+    int32_t deltaFrames = 0;
+    int32_t flags = 0;
+    int32_t dumpBytes = 0;
+    intptr_t reserved1 = 0;
+    char* sysexDump = nullptr;
+    intptr_t reserved2 = 0;
+};
+
+static_assert(offsetof(Events, events) == 16, "VST2 events layout");
+static_assert(sizeof(Event) == 32, "VST2 event layout");
+static_assert(sizeof(MidiEvent) == 32, "VST2 MIDI event layout");
+static_assert(offsetof(MidiEvent, midiData) == 24, "VST2 MIDI event layout");
+static_assert(offsetof(MidiSysexEvent, sysexDump) == 32, "VST2 SysEx event layout");
+static_assert(sizeof(MidiSysexEvent) == 48, "VST2 SysEx event layout");
 
 // Plug-in categories answered to kEffGetPlugCategory.
 enum EPlugCategory : int32_t

@@ -4,7 +4,7 @@ namespace Steinberg
 {
 namespace Vst
 {
-void Vst2ParameterTable::Build(IEditController& controller)
+void Vst2ParameterTable::Build(IEditController& controller, const std::unordered_set<ParamID>& midiProxies)
 {
     mEntries.clear();
     mIndices.clear();
@@ -12,7 +12,10 @@ void Vst2ParameterTable::Build(IEditController& controller)
     for (int32 index = 0; index < count; ++index)
     {
         ParameterInfo info{};
-        if (controller.getParameterInfo(index, info) != kResultOk || (info.flags & ParameterInfo::kIsHidden) != 0)
+        constexpr int32 kNotTheHosts =
+            ParameterInfo::kIsHidden | ParameterInfo::kIsReadOnly | ParameterInfo::kIsProgramChange;
+        if (controller.getParameterInfo(index, info) != kResultOk || (info.flags & kNotTheHosts) != 0 ||
+            midiProxies.count(info.id) != 0)
             continue;
         mIndices.emplace(info.id, Count());
         mEntries.push_back({info.id, index});

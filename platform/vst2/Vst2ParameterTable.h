@@ -1,13 +1,16 @@
 #pragma once
 
-// The VST2 host's parameter indices: the instance's parameters a host may see (those not
-// flagged hidden), in the edit controller's order. Every road that takes or gives an index
+// The VST2 host's parameter indices: the instance's parameters a VST2 host can write (none
+// hidden, read-only such as a meter, or standing for a program change or another MIDI
+// message, which the host sends as MIDI), in the edit controller's order, so that an index a
+// session stored keeps naming its parameter. Every road that takes or gives an index
 // goes through this one table. Filled once while the effect is set up, read-only after, so the
 // host's threads read it without locking.
 
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace Steinberg
@@ -17,7 +20,8 @@ namespace Vst
 class Vst2ParameterTable
 {
 public:
-    void Build(IEditController& controller);
+    // midiProxies: the parameters standing for MIDI controllers.
+    void Build(IEditController& controller, const std::unordered_set<ParamID>& midiProxies);
 
     int32 Count() const { return static_cast<int32>(mEntries.size()); }
     // False for an index outside the table.

@@ -140,6 +140,7 @@ bool Vst2Wrapper::Init(const TUID classId)
     mNks.Attach(&mEffect, mHostCallback);
     ReadClassTexts(classId);
     DescribeBuses();
+    ReadLatency();
     mEffect.flags = ::Vst2::kFlagCanReplacing | ::Vst2::kFlagProgramChunks | (mIsSynth ? ::Vst2::kFlagIsSynth : 0);
     SetUpParameters();
     FUnknownPtr<IUnitInfo> units(mController);
@@ -153,6 +154,18 @@ bool Vst2Wrapper::Init(const TUID classId)
 bool Vst2Wrapper::HostCanDo(const char* capability)
 {
     return ::Vst2::HostCanDo(mHostCallback, &mEffect, capability);
+}
+
+bool Vst2Wrapper::CanDo(const char* capability) const
+{
+    if (capability == nullptr)
+        return false;
+    // The host's MIDI is taken in; none is given out.
+    const bool takesMidi = mComponent && mComponent->getBusCount(kEvent, kInput) > 0;
+    if (takesMidi && (std::strcmp(capability, "receiveVstEvents") == 0 ||
+                      std::strcmp(capability, "receiveVstMidiEvent") == 0))
+        return true;
+    return ::Vst2::NKSHostNotifier::HandlesCanDo(capability);
 }
 
 void Vst2Wrapper::SetUpEditor()
@@ -302,7 +315,12 @@ intptr_t Vst2Wrapper::Dispatch(int32 opcode, int32 index, intptr_t value, void* 
     case ::Vst2::kEffVendorSpecific:
         return mNks.HandleVendorSpecific(index, value, ptr);
     case ::Vst2::kEffCanDo:
-        return ::Vst2::NKSHostNotifier::HandlesCanDo(static_cast<const char*>(ptr)) ? 1 : 0;
+        return CanDo(static_cast<const char*>(ptr)) ? 1 : 0;
+    case ::Vst2::kEffProcessEvents:
+        if (ptr == nullptr)
+            return 0;
+        mEventInput.Take(*static_cast<const ::Vst2::Events*>(ptr));
+        return 1;
     case ::Vst2::kEffGetVstVersion:
         return ::Vst2::kInterfaceVersion;
     default:
@@ -319,6 +337,8 @@ void Vst2Wrapper::SetActive(bool active)
         ProcessSetup setup{kRealtime, kSample32, mBlockSize, mSampleRate};
         mProcessor->setupProcessing(setup);
         mComponent->setActive(true);
+        // The set-up may change it; the host reads it when the power comes on.
+        ReadLatency();
         mProcessor->setProcessing(true);
     }
     else
@@ -329,10 +349,22 @@ void Vst2Wrapper::SetActive(bool active)
     mActive = active;
 }
 
+bool Vst2Wrapper::ReadLatency()
+{
+    const auto latency = static_cast<int32>(mProcessor->getLatencySamples());
+    if (latency == mEffect.initialDelay)
+        return false;
+    mEffect.initialDelay = latency;
+    return true;
+}
+
 void Vst2Wrapper::ProcessReplacing(float** inputs, float** outputs, int32 sampleFrames)
 {
     if (!mActive || sampleFrames <= 0)
+    {
+        mEventInput.Clear();
         return;
+    }
     // The host's channel arrays are handed out bus by bus, in bus order.
     auto assign = [](std::vector<AudioBusBuffers>& buffers, const std::vector<int32>& perBus, float** channels) {
         int32 first = 0;
@@ -355,7 +387,9 @@ void Vst2Wrapper::ProcessReplacing(float** inputs, float** outputs, int32 sample
     data.numOutputs = static_cast<int32>(mOutputBuffers.size());
     data.inputs = mInputBuffers.empty() ? nullptr : mInputBuffers.data();
     data.outputs = mOutputBuffers.empty() ? nullptr : mOutputBuffers.data();
+    mEventInput.Attach(data, sampleFrames);
     mProcessor->process(data);
+    mEventInput.Clear();
 }
 
 intptr_t Vst2Wrapper::DispatcherCall(::Vst2::Effect* effect, int32_t opcode, int32_t index, intptr_t value,

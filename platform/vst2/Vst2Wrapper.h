@@ -5,6 +5,7 @@
 // controller. The wrapper lives until the host's close call, which deletes it.
 
 #include "platform/vst2/HostKeyLights.h"
+#include "platform/vst2/Vst2EventInput.h"
 #include "platform/vst2/NksHostNotifier.h"
 #include "platform/vst2/Vst2Editor.h"
 #include "platform/vst2/Vst2Interface.h"
@@ -92,11 +93,15 @@ private:
     // The editor once the deferred probe has found one; null otherwise.
     ::Vst2::Editor* ProbedEditor();
     bool HostCanDo(const char* capability);
+    // What the plug-in answers to the host's capability query.
+    bool CanDo(const char* capability) const;
     void ReadClassTexts(const TUID classId);
     void DescribeBuses();
 
     intptr_t Dispatch(int32 opcode, int32 index, intptr_t value, void* ptr, float opt);
     void SetActive(bool active);
+    // The processor's latency as the effect's initial delay; true when it changed.
+    bool ReadLatency();
     // The host's chunk of the instance's states; the data stays valid until the next call.
     intptr_t GetChunk(void** data);
     intptr_t SetChunk(const void* data, intptr_t size);
@@ -122,6 +127,7 @@ private:
     IPtr<IAudioProcessor> mProcessor;
     IPtr<IEditController> mController;
     Vst2ParameterTable mParameters;
+    Vst2EventInput mEventInput;
     ComponentHandler mComponentHandler{*this};
     bool mInitialised = false;
     bool mActive = false;

@@ -21,9 +21,11 @@ std::string Utf8(const TChar* text)
 
 void Vst2Wrapper::SetUpParameters()
 {
+    // Without a controller no MIDI message but the notes has a parameter to go to.
+    mEventInput.ReadAssignments(mController.get());
     if (mController)
     {
-        mParameters.Build(*mController);
+        mParameters.Build(*mController, mEventInput.MidiProxies());
         mController->setComponentHandler(&mComponentHandler);
     }
     mEffect.numParams = mParameters.Count();
@@ -92,6 +94,11 @@ tresult PLUGIN_API Vst2Wrapper::ComponentHandler::endEdit(ParamID id)
 
 tresult PLUGIN_API Vst2Wrapper::ComponentHandler::restartComponent(int32 flags)
 {
+    // The host compensates the delay it knows of.
+    if ((flags & kLatencyChanged) != 0 && mWrapper.ReadLatency())
+        mWrapper.mHostCallback(&mWrapper.mEffect, ::Vst2::kHostIOChanged, 0, 0, nullptr, 0.0f);
+    if ((flags & kMidiCCAssignmentChanged) != 0)
+        mWrapper.mEventInput.ReadAssignments(mWrapper.mController.get());
     // New values or texts: the host reads its parameters again.
     if ((flags & (kParamValuesChanged | kParamTitlesChanged)) != 0)
         mWrapper.mHostCallback(&mWrapper.mEffect, ::Vst2::kHostUpdateDisplay, 0, 0, nullptr, 0.0f);

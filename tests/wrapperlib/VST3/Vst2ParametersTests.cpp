@@ -1,6 +1,7 @@
-// A VST2 host is offered the parameters a VST3 host sees (those not hidden), in the same order:
-// its indices reach them for values and texts, and the plug-in's own edits come back to it
-// under the same indices.
+// A VST2 host is offered the synth's parameters of those a VST3 host sees, in the same order:
+// not the read-only meter, nor the program-change and MIDI-controller stand-ins, which a VST2
+// host sends as MIDI. Its indices reach them for values and texts, and the plug-in's own edits
+// come back to it under the same indices.
 #include "Vst2TestSupport.h"
 
 #include "enginelib/src/Params/IParamManager.h"
@@ -57,16 +58,32 @@ protected:
             Steinberg::Vst::ParameterInfo info{};
             ASSERT_EQ(controller.getParameterInfo(index, info), Steinberg::kResultOk);
             const SListed listed{info.id, Narrow(info.title), Narrow(info.units)};
-            ((info.flags & Steinberg::Vst::ParameterInfo::kIsHidden) != 0 ? mHidden : mVisible).push_back(listed);
+            if ((info.flags & Steinberg::Vst::ParameterInfo::kIsHidden) != 0)
+                mHidden.push_back(listed);
+            else if ((info.flags & kSentAsMidiOrReadOnly) == 0 && !IsMidiControllerStandIn(listed.mTitle))
+                mVisible.push_back(listed);
+            else
+                mNotOffered.push_back(listed);
         }
         Vst2Test::Host().mEdits.clear();
     }
 
     ParametersController& Controller() { return *ParametersController::sLast; }
 
-    // The product lists its hidden parameters after the visible ones; one hidden before
-    // "Meter" (a description lists the parameters that cannot be automated last) makes the
-    // host's index of "Meter" differ from the controller's.
+    static constexpr Steinberg::int32 kSentAsMidiOrReadOnly =
+        Steinberg::Vst::ParameterInfo::kIsReadOnly | Steinberg::Vst::ParameterInfo::kIsProgramChange;
+    // The product's parameters that the controller's MIDI mapping assigns to controllers.
+    static bool IsMidiControllerStandIn(const std::string& title)
+    {
+        for (const char* name : {"VST3_CtrlAllSoundsOff", "VST3_CtrlAllNotesOff", "VST3_PitchBend", "VST3_CtrlModWheel"})
+            if (title == name)
+                return true;
+        return false;
+    }
+
+    // The product lists its hidden parameters after the visible ones; one goes among those a
+    // VST3 host sees (before "Meter": a description lists the parameters that cannot be
+    // automated last).
     void HideOneParameterAmongTheVisibleOnes()
     {
         const std::string path = mDir.File(mResources + "Vexo V.xml");
@@ -110,7 +127,9 @@ protected:
         return 0;
     }
 
+    // What the VST2 host is offered, and what a VST3 host sees besides.
     std::vector<SListed> mVisible;
+    std::vector<SListed> mNotOffered;
     std::vector<SListed> mHidden;
 };
 } // namespace
@@ -118,6 +137,8 @@ protected:
 TEST_F(Vst2ParametersTest, TheHostCountsAndNamesTheVisibleParametersInTheirOrder)
 {
     HiddenId("Between");
+    // The meter, the four stand-ins and one program change per MIDI channel.
+    EXPECT_EQ(mNotOffered.size(), 1u + 4u + 16u);
     EXPECT_EQ(mEffect->numParams, static_cast<int32_t>(mVisible.size()));
     for (size_t index = 0; index < mVisible.size(); ++index)
     {
@@ -144,19 +165,14 @@ TEST_F(Vst2ParametersTest, GetAndSetParameterOfIndexKReachTheKthVisibleParameter
 
     const struct
     {
-        const char* mTitle;
+        std::string mTitle;
         float mValue;
-        bool mAfterHidden;
-    } cases[] = {{"Volume", 0.35f, false},
-                 {"Cutoff", 0.25f, false},
-                 {"VST3_PitchBend", 0.9f, false},
-                 {"Meter", 0.6f, true}};
+    } cases[] = {{"Volume", 0.35f}, {"Cutoff", 0.25f}, {mVisible.back().mTitle, 0.6f}};
     for (const auto& change : cases)
     {
         const int32_t k = IndexOf(change.mTitle);
         ASSERT_GE(k, 0);
-        EXPECT_EQ(ControllerIndexOf(mVisible[static_cast<size_t>(k)].mId) - k, change.mAfterHidden ? 1 : 0)
-            << change.mTitle;
+        EXPECT_EQ(ControllerIndexOf(mVisible[static_cast<size_t>(k)].mId), k) << change.mTitle;
         mEffect->setParameter(mEffect, k, change.mValue);
         EXPECT_NEAR(Controller().getParamNormalized(mVisible[static_cast<size_t>(k)].mId), change.mValue, 1e-6)
             << change.mTitle;

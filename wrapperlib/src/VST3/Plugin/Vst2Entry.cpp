@@ -4,6 +4,13 @@
 
 #include "platform/vst2/Vst2Wrapper.h"
 
+#include "basictools/Log.h"
+#include "basictools/PathTools.h"
+#include "basictools/Resources.h"
+
+#include <cstdio>
+#include <string>
+
 namespace WrapperLib
 {
 Vst2::Effect* CreateVst2Instance(Vst2::HostCallback hostCallback, PluginFactoryGetter getFactory)
@@ -20,12 +27,46 @@ Vst2::Effect* CreateVst2Instance(Vst2::HostCallback hostCallback, PluginFactoryG
     return wrapper != nullptr ? wrapper->GetEffect() : nullptr;
 }
 
+namespace
+{
+// A binary copied alone into a VST2 folder finds no installation around it: the host's user
+// is told where it looked, on the standard error stream a host shows (no log is configured
+// without the installation) and in the log.
+void ReportNoInstance()
+{
+    const std::string binary = PathTools::GetCurrentBinaryPath();
+    const std::string description =
+        PathTools::RemoveExtension(PathTools::RemoveLibPrefix(PathTools::GetFileName(binary))) + ".xml";
+    Kelvora::Resources places(binary);
+    places.InitPaths(binary);
+    std::string folder;
+    std::string line;
+    if (Kelvora::Resources::FindFile(description, folder, false, std::string(), places.GetFolders()))
+    {
+        line = "VST2 entry: no instance of " + binary + " could be made";
+    }
+    else
+    {
+        std::string looked;
+        for (const std::string& entry : places.GetFolders())
+            looked += (looked.empty() ? "" : ", ") + entry;
+        line = "VST2 entry: no installation found for " + binary + " (link the binary inside its bundle "
+               "into the VST2 folder instead of copying it); looked for \"" + description + "\" in: " + looked;
+    }
+    std::fprintf(stderr, "%s\n", line.c_str());
+    CLog::Instance()->Log("init", CLog::kError, line);
+}
+} // namespace
+
 Vst2::Effect* Vst2PluginMain(Vst2::HostCallback hostCallback, PluginFactoryGetter getFactory)
 {
     if (hostCallback == nullptr)
         return nullptr;
     if (hostCallback(nullptr, Vst2::kHostVersion, 0, 0, nullptr, 0.0f) == 0)
         return nullptr;
-    return CreateVst2Instance(hostCallback, getFactory);
+    Vst2::Effect* effect = CreateVst2Instance(hostCallback, getFactory);
+    if (effect == nullptr)
+        ReportNoInstance();
+    return effect;
 }
 } // namespace WrapperLib
