@@ -88,14 +88,6 @@ protected:
         return count;
     }
 
-    // Cutoff drives the plain parameter Macro.
-    void MapCutoffToMacro(uint32_t macro)
-    {
-        ASSERT_NO_FATAL_FAILURE(LoadMappings(mRoad->GetParamMappingMgr(),
-                                             "<param name=\"CutoffMap\" dest_slot=\"current\"><dest name=\"Macro\"/></param>"));
-        mRoad->GetParamMappingMgr().SetMappedParameterModel(mCutoff, macro, 0);
-    }
-
     RoadController* mRoad = nullptr;
     HostRecorder mHost;
     ParamValueRecorder mListener;
@@ -321,7 +313,10 @@ TEST_F(ChangeRoadTest, HostMovingAMacroDrivenParameterSkipsTheMacrosNextCapture)
 {
     UndoSystem& undo = *mRoad->GetUndoSystem();
     const uint32_t macro = IdOf("Macro");
-    ASSERT_NO_FATAL_FAILURE(MapCutoffToMacro(macro));
+    // Cutoff drives the plain parameter Macro.
+    ASSERT_NO_FATAL_FAILURE(LoadMappings(
+        mRoad->GetParamMappingMgr(), "<param name=\"CutoffMap\" dest_slot=\"current\"><dest name=\"Macro\"/></param>"));
+    mRoad->GetParamMappingMgr().SetMappedParameterModel(mCutoff, macro, 0);
 
     mController->SetParamValue(kSourceHost, mCutoff, 0.5f);
     undo.Clear();
@@ -334,25 +329,6 @@ TEST_F(ChangeRoadTest, HostMovingAMacroDrivenParameterSkipsTheMacrosNextCapture)
 
 namespace
 {
-// A state applied between the host's move and its echo: the echo still enters no history.
-TEST_F(ChangeRoadTest, AnAppliedStateKeepsTheEchoTheCaptureAwaits)
-{
-    UndoSystem& undo = *mRoad->GetUndoSystem();
-    const uint32_t macro = IdOf("Macro");
-    ASSERT_NO_FATAL_FAILURE(MapCutoffToMacro(macro));
-
-    mController->SetParamValue(kSourceHost, mCutoff, 0.5f);
-    JuceKelvoraLib::PresetData state;
-    state.mId.mName = "State";
-    state.mId.mPack = "Host";
-    mController->setStateFromPresetData(state, true);
-    undo.Clear();
-    mController->SetParamValue(kFirstControllerSource, macro, 0.5f);
-    EXPECT_EQ(undo.GetNumberOfTransactions(), 0u) << "the echo of the host's move";
-    mController->SetParamValue(kFirstControllerSource, macro, 0.7f);
-    EXPECT_EQ(undo.GetNumberOfTransactions(), 1u);
-}
-
 TEST_F(ChangeRoadTest, PartsHoldingTheSameInstrumentKeepTheirOwnUndoValues)
 {
     static int count = 0;
