@@ -61,7 +61,10 @@ void PerfLogger::CreateClient(std::unique_ptr<Client>& destination, std::vector<
     const size_t histoIndex = static_cast<size_t>(histoColumn - columnNames.begin());
 
     std::unique_ptr<Client> client(new Client(unit, &logger.mBufferIndex, conf.mEnabled));
-    client->Calibrate();
+    // The 10 ms the calibration sleeps are paid only where measures are reported: a client of
+    // a logger switched off measures nothing (its durations are 0).
+    if (conf.mEnabled)
+        client->Calibrate();
     client->mColumns.reserve(columnNames.size());
     for (std::string& name : columnNames)
     {

@@ -39,7 +39,8 @@ public:
 
     // Creates and registers a client with these columns and display unit, stored in
     // destination; the caller owns it. The first client starts the report thread when the
-    // logger is enabled. Takes about 10 ms (the counter is calibrated).
+    // logger is enabled. Takes about 10 ms when the logger is enabled (the counter is
+    // calibrated); a client of a disabled logger measures durations of 0.
     static void CreateClient(std::unique_ptr<Client>& destination, std::vector<std::string> columnNames,
                              int32_t unit);
 

@@ -90,6 +90,10 @@ Resources::Resources(const std::string& binaryPath)
 
 bool Resources::InitPaths()
 {
+    // Callers on several threads may each find the list empty: one of them fills it.
+    const std::lock_guard<std::mutex> fill(mFillMutex);
+    if (!GetFolders().empty())
+        return true;
     return InitPaths(PathTools::GetCurrentBinaryPath());
 }
 

@@ -19,7 +19,8 @@ public:
     explicit Resources(const std::string& binaryPath);
     ~Resources() override = default;
 
-    // Appends the fixed folders derived from the running image; returns true.
+    // Fills the list with the fixed folders derived from the running image when it is still
+    // empty, once however many threads call at the same time; returns true.
     bool InitPaths();
     // The same, derived from the image at binaryPath.
     bool InitPaths(const std::string& binaryPath);
@@ -58,6 +59,7 @@ public:
 private:
     std::string mProgramDataRoot;
     std::string mProductName;
+    std::mutex mFillMutex;          // held while InitPaths() fills the list
     mutable std::mutex mPathsMutex; // guards the two below
     std::vector<std::string> mFolders;
     std::string mResourcesFolder;

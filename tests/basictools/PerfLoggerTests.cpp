@@ -57,8 +57,10 @@ TEST_F(PerfLoggerTest, NoReportThreadAndNoRecordUnlessPerfLoggerIsOne)
         PerfLogger& logger = StartLogger(conf, 2000);
         PerfLogger::Client& client = AddClient({"process"});
         client.AddMeasure(0, 5000);
+        // Not calibrated with reporting off (every instance paid 10 ms for it): a started
+        // column measures nothing.
         client.Start(0);
-        EXPECT_NE(client.Stop(0), 0);
+        EXPECT_EQ(client.Stop(0), 0);
 
         EXPECT_FALSE(logger.HasReportThread());
         EXPECT_EQ(Report(), "");

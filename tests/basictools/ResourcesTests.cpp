@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
@@ -243,6 +245,40 @@ TEST_F(ResourcesTest, EmptyAddedFolderOnlyFillsTheList)
     EXPECT_THAT(resources.GetFolders(), Not(IsEmpty()));
     EXPECT_EQ(resources.GetResourcesFolder(), "");
     EXPECT_THAT(Logged("AddNewResourcesPath : \n"), SizeIs(1));
+}
+
+// The first look-ups of several threads at once: each found the list empty and appended it.
+TEST_F(ResourcesTest, ThreadsThatArriveFirstAtOnceFillTheListOnce)
+{
+    Resources single(mBinary);
+    single.InitPaths();
+    const std::vector<std::string> once = single.GetFolders();
+    ASSERT_THAT(once, Not(IsEmpty()));
+    single.InitPaths();
+    EXPECT_EQ(single.GetFolders(), once);
+
+    constexpr int kRounds = 8;
+    constexpr int kThreads = 6;
+    for (int round = 0; round < kRounds; ++round)
+    {
+        Resources resources(mBinary);
+        std::atomic<bool> go{false};
+        std::vector<std::thread> threads;
+        for (int thread = 0; thread < kThreads; ++thread)
+            threads.emplace_back([&resources, &go, thread] {
+                while (!go.load())
+                    std::this_thread::yield();
+                std::string folder;
+                if (thread % 2 == 0)
+                    resources.FindFile("absent.txt", folder, false);
+                else
+                    resources.AddNewResourcesPath("");
+            });
+        go.store(true);
+        for (std::thread& thread : threads)
+            thread.join();
+        EXPECT_EQ(resources.GetFolders(), once) << "round " << round;
+    }
 }
 
 TEST_F(ResourcesTest, ResourcesFolderEndsWithSeparatorAndIsReportedWhenUnset)

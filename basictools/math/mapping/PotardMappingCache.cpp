@@ -2,17 +2,20 @@
 
 #include "basictools/math/mapping/PotardMappingUtils.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace Kelvora::MappingTools
 {
 namespace
 {
-// Both zeros compare equal, so neither may change the hash.
+// Both zeros compare equal, so neither may change the hash; every NaN is one key.
 size_t FloatBits(float value)
 {
     if (value == 0.0f)
         return 0;
+    if (std::isnan(value))
+        return 0x7FC00000u;
     uint32_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     return bits;

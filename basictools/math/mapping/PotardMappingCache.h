@@ -2,6 +2,7 @@
 
 #include "basictools/math/mapping/IPotardMapping.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -10,16 +11,18 @@
 
 namespace Kelvora::MappingTools
 {
-// Every parameter takes part, also those a curve type ignores.
+// Every parameter takes part, also those a curve type ignores. A NaN parameter equals every
+// NaN: compared as a float it would equal nothing, and each construction would add a curve.
 struct MappingKey
 {
     int32_t type;
     float p1;
     float p2;
 
+    static bool SameParameter(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
     bool operator==(const MappingKey& other) const
     {
-        return type == other.type && p1 == other.p1 && p2 == other.p2;
+        return type == other.type && SameParameter(p1, other.p1) && SameParameter(p2, other.p2);
     }
 };
 

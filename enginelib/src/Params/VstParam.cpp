@@ -110,6 +110,7 @@ void VstParam::InitInfo(int32_t vstFlags, float defaultValue, int32_t unitId, co
     // What setNormalized(defaultValue) would leave, without its change notification: nothing
     // can depend on a parameter that is being made. The base already published the default.
     valueNormalized = SdkClamped(defaultValue);
+    mValue.SetFloat(static_cast<float>(valueNormalized));
     if (static_cast<float>(valueNormalized) != defaultValue)
         PublishFloat(static_cast<float>(valueNormalized));
     mTitleLength = static_cast<uint8_t>(titleLength);
@@ -236,7 +237,8 @@ bool VstParam::fromString(const Steinberg::Vst::TChar* text, double& normalized)
 
 const ParamValue& VstParam::GetValue()
 {
-    mValue.SetFloat(static_cast<float>(valueNormalized));
+    // Kept in step by every write of the normalised value: a read writes nothing, so readers
+    // on other threads (the process data's queries) never race one another.
     return mValue;
 }
 
@@ -245,7 +247,7 @@ void VstParam::SetValue(const ParamValue& value, int32_t source)
     if (static_cast<uint32_t>(source) < 2)
     {
         valueNormalized = ClampUnit(value.GetFloat());
-        PublishFloat(static_cast<float>(valueNormalized));
+        StoreNormalized();
     }
     else
     {
@@ -256,8 +258,14 @@ void VstParam::SetValue(const ParamValue& value, int32_t source)
 bool VstParam::setNormalized(Steinberg::Vst::ParamValue value)
 {
     const bool changed = Steinberg::Vst::Parameter::setNormalized(value);
-    PublishFloat(static_cast<float>(valueNormalized));
+    StoreNormalized();
     return changed;
+}
+
+void VstParam::StoreNormalized()
+{
+    mValue.SetFloat(static_cast<float>(valueNormalized));
+    PublishFloat(static_cast<float>(valueNormalized));
 }
 
 void VstParam::SetName(const std::string& name)

@@ -39,7 +39,7 @@ public:
     // False, leaving out unchanged, for a text that names no item and no number.
     bool fromString(const Steinberg::Vst::TChar* text, double& normalized) const override;
 
-    // Refreshes the float copy from the normalised value.
+    // The float copy of the normalised value, which every write keeps in step; reads only.
     const ParamValue& GetValue() override;
     // Sources 0 and 1 store the value without telling the SDK dependents.
     void SetValue(const ParamValue& value, int32_t source) override;
@@ -65,6 +65,8 @@ private:
     // The host information and the SDK's value, once the base holds name, unit and items.
     void InitInfo(int32_t vstFlags, float defaultValue, int32_t unitId, const SWidenedHostTexts* widened);
     bool ItemFromString(const Steinberg::Vst::TChar* text, double& normalized) const;
+    // After a write of the normalised value: the float copy and the audio side's value follow.
+    void StoreNormalized();
 
     MappingTools::PotardMapping mMapping;
     // The units before the terminator of the info's title (the short title is the same) and units.

@@ -180,7 +180,9 @@ TEST(OldPresetConversion, MappedIdsOfUserPresetsAreRenumbered)
     EXPECT_EQ(twice.mStringValues, renumbered);
 }
 
-TEST(OldPresetConversion, SlotRulesUseTheSlotsPrefix)
+// A slot's instrument selects the rules, which read and write the record's plain names; only
+// the Algorithm rule names the slot's own parameter.
+TEST(OldPresetConversion, SlotRulesReadThePlainNamesAndTheAlgorithmTheSlots)
 {
     PresetData preset = Record(60, "9.9", true, {{"_Slot2_Algorithm", 0.5f}, {"Algorithm", 0.5f},
                                                  {"_Slot1_Resonator Mode", 0.0f}});
@@ -192,21 +194,23 @@ TEST(OldPresetConversion, SlotRulesUseTheSlotsPrefix)
     const Values expected = {{"_Slot2_Algorithm", 16 * 0.032258064f},
                              {"Algorithm", 0.5f},
                              {"_Slot1_Resonator Mode", 0.0f},
-                             {"_Slot1_Resonator Cutoff 1", 0.83f},
-                             {"_Slot1_Resonator Cutoff 2", 0.83f},
-                             {"_Slot1_Resonator Cutoff 3", 0.83f},
-                             {"_Slot1_Resonator Gain 1", 1.0f},
-                             {"_Slot1_Resonator Gain 2", 0.0f},
-                             {"_Slot1_Resonator Gain 3", 0.0f}};
+                             {"Resonator Mode", 0.0f},
+                             {"Resonator Cutoff 1", 0.83f},
+                             {"Resonator Cutoff 2", 0.83f},
+                             {"Resonator Cutoff 3", 0.83f},
+                             {"Resonator Gain 1", 1.0f},
+                             {"Resonator Gain 2", 0.0f},
+                             {"Resonator Gain 3", 0.0f}};
     EXPECT_EQ(preset.mValues, expected);
     EXPECT_THROW(ConvertPresetFromOldVersion(preset, 3), std::out_of_range);
 
-    // This instrument in a slot: its own value moves, no unprefixed value appears.
-    PresetData old = Record(60, "0.90.3.B", false, {{"_Slot1_Vibrato_Depth", 0.5f}});
+    // This instrument in a slot: the plain value moves, the slot's own stays.
+    PresetData old = Record(60, "0.90.3.B", false, {{"_Slot1_Vibrato_Depth", 0.5f}, {"Vibrato_Depth", 0.5f}});
     old.mSlotIds = {Identity(51)};
     ConvertPresetFromOldVersion(old, 1);
-    ASSERT_EQ(old.mValues.size(), 1u);
-    EXPECT_NEAR(old.mValues.at("_Slot1_Vibrato_Depth"), 0.893593f, 1e-5f);
+    ASSERT_EQ(old.mValues.size(), 2u);
+    EXPECT_FLOAT_EQ(old.mValues.at("_Slot1_Vibrato_Depth"), 0.5f);
+    EXPECT_NEAR(old.mValues.at("Vibrato_Depth"), 0.893593f, 1e-5f);
 }
 
 TEST(OldPresetConversion, LoadSequenceConvertsRecordAndSlotsOnce)

@@ -180,6 +180,13 @@ TEST_F(ActionSendersTest, EachSenderPutsItsBytesOnTheOutput)
     EXPECT_EQ(mBlocks, 1) << "the four Control Changes go as one block";
 }
 
+// The instance's own mapping of the parameter (a layout changed it), not the description's.
+TEST_F(ActionSendersTest, AnRpnGoesThroughTheInstancesOwnMapping)
+{
+    mOwner.mOwnMappings[kLinear] = Kelvora::MappingTools::PotardMapping(1, -1, 0.0f, 0.5f, 1.0f, 0.5f);
+    EXPECT_EQ(Sent(Make(Action::kRpn, 1, 5, {}, -1, kLinear), 0.6f), Rpn(0xB0, 5, 2457));
+}
+
 TEST_F(ActionSendersTest, TheDisplayMessageNeverGrowsPastItsLinesWhateverTheData)
 {
     // High bytes are masked, a 0 ends the line, and a huge value reads only its first lines.

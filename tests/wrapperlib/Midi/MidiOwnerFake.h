@@ -57,6 +57,12 @@ public:
         const auto found = mDescriptors.find(paramId);
         return found != mDescriptors.end() ? found->second : mDefault;
     }
+    // The instance's own mapping where one is set, else the descriptor's.
+    const Kelvora::MappingTools::PotardMapping& GetParamMapping(uint32_t paramId) const override
+    {
+        const auto own = mOwnMappings.find(paramId);
+        return own != mOwnMappings.end() ? own->second : GetParamDescriptor(paramId).mMapping;
+    }
     void SendValuesToHardware() override { ++mValueWalks; }
     bool IsLoadingOrBusy() const override { return mBusy; }
     uint32_t GetFirstMidiCcHelperIndex() const override { return mFirstHelper; }
@@ -72,6 +78,7 @@ public:
         bool mOnMessageThread;
     };
 
+    std::map<uint32_t, Kelvora::MappingTools::PotardMapping> mOwnMappings;
     int mValueWalks = 0;
     bool mBusy = false;
     uint32_t mFirstHelper = 0xFFFFFFFFu;

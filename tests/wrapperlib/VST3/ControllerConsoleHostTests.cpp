@@ -71,6 +71,19 @@ TEST_F(ConsoleHostTest, ParametersAreReadAndSetThroughTheChangeRoad)
     EXPECT_EQ(Run("get _Slot0_Cutoff"), "_Slot0_Cutoff: 240.000000 (0.250000)\n");
 }
 
+// A layout gave this instance its own mapping of the parameter: the console reads, sets and
+// offers the range through it, not through the description's.
+TEST_F(ConsoleHostTest, ValuesAndRangesGoThroughTheInstancesOwnMapping)
+{
+    const uint32_t cutoff = IdOf("Cutoff");
+    mController->SetParamMapping(cutoff, MappingTools::PotardMapping(1, -1, 100, 500, 0, 0));
+    EXPECT_EQ(Run("get Cutoff"), "Cutoff: 300.000000 (0.500000)\n");
+    EXPECT_EQ(Run("set Cutoff 200"), "\"Cutoff\" -> 200.000000 (0.250000n)\n");
+    EXPECT_FLOAT_EQ(mController->GetParamValue(cutoff), 0.25f);
+    EXPECT_EQ(Run("set Cutoff 600"), "Error: bad mapped value for param Cutoff: 600.\nShould be between 100.000000 and "
+                                     "500.000000.\n");
+}
+
 TEST_F(ConsoleHostTest, NotesReachTheAttachedStandaloneHost)
 {
     EXPECT_EQ(Run("note on 0 60 100"), "Error: midi commands only available in standalone.");

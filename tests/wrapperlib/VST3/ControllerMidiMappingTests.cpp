@@ -358,6 +358,18 @@ protected:
         EXPECT_EQ(mController->setParamNormalized(Helper(controller, channel), value), Steinberg::kResultOk)
             << controller;
     }
+    // NRPN 130 of channel 1 drives Cutoff: its whole sequence, data 10 * 128 + 5.
+    void SendCutoffNrpn()
+    {
+        JuceKelvoraLib::MidiConfig keys("Keys");
+        keys.AssignParamNumber(130, 0, mCutoff, true, false);
+        mMidi->AddConfig("Keys", keys, true);
+        mMidi->SelectControllerConfig("Keys");
+        Send(99, 0, 1.0 / 127);
+        Send(98, 0, 2.0 / 127);
+        Send(38, 0, 5.0 / 127);
+        Send(6, 0, 10.0 / 127);
+    }
     uint32_t mCutoff = 0;
     ParamValueRecorder mCutoffNotes;
 };
@@ -372,14 +384,7 @@ TEST_F(HelperChangeTest, ValuesOutsideTheRangeAreRefusedOrIgnored)
 
 TEST_F(HelperChangeTest, AnNrpnSequenceDrivesItsParameterWithTheMidiSource)
 {
-    JuceKelvoraLib::MidiConfig keys("Keys");
-    keys.AssignParamNumber(130, 0, mCutoff, true, false);
-    mMidi->AddConfig("Keys", keys, true);
-    mMidi->SelectControllerConfig("Keys");
-    Send(99, 0, 1.0 / 127);
-    Send(98, 0, 2.0 / 127);
-    Send(38, 0, 5.0 / 127);
-    Send(6, 0, 10.0 / 127);
+    SendCutoffNrpn();
     ASSERT_FALSE(mCutoffNotes.mNotifications.empty());
     const auto& last = mCutoffNotes.mNotifications.back();
     EXPECT_EQ(last.mSource, kSourceMidi);
@@ -401,6 +406,27 @@ TEST_F(HelperChangeTest, AnNrpnSequenceDrivesItsParameterWithTheMidiSource)
     Send(38, 0, 5.0 / 127);
     Send(6, 1, 10.0 / 127);
     EXPECT_TRUE(mCutoffNotes.mNotifications.empty());
+}
+
+// A layout gave this instance its own mapping of the target: the sequence decodes through it.
+TEST_F(HelperChangeTest, AnNrpnSequenceDecodesThroughTheInstancesOwnMapping)
+{
+    mController->SetParamMapping(mCutoff, MappingTools::PotardMapping(1, -1, 0, 2, 0, 0));
+    SendCutoffNrpn();
+    ASSERT_FALSE(mCutoffNotes.mNotifications.empty());
+    // The plain value 1285 / 8192 on a range of 0 to 2.
+    EXPECT_NEAR(mCutoffNotes.mNotifications.back().mValue.GetFloat(), 1285.0f / 8192.0f / 2.0f, 1e-5);
+}
+
+// The keyboard's display shows the value in the instance's own mapping and unit.
+TEST_F(HelperChangeTest, TheHardwareDisplayShowsTheInstancesOwnMappingAndUnit)
+{
+    mController->SetParamMapping(mCutoff, MappingTools::PotardMapping(1, 1, 100, 500, 0, 0));
+    mController->SetParamUnit(mCutoff, "Hz");
+    WrapperLib::OutputHWDisplay& display = mController->GetHardwareDisplay();
+    display.OnParamChanged(static_cast<int32_t>(mCutoff), 0.5f);
+    display.timerCallback(WrapperLib::OutputHWDisplay::kFirstRefreshTimer);
+    EXPECT_THAT(display.GetTooltipText(), ::testing::EndsWith(" 300.0 Hz"));
 }
 
 TEST_F(HelperChangeTest, BankSelectMakesTheBankCurrentWhenThereIsOne)

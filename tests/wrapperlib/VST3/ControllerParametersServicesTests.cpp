@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -211,6 +212,44 @@ TEST_F(ControllerParameterServicesTest, ASlotsFloatsReadAtOnceAreThoseReadOneByO
     ASSERT_TRUE(mController->ReadSlotParamFloats(0, true, hosts));
     EXPECT_EQ(hosts[GetParamIdIndex(mCutoff)], 0.75f);
     EXPECT_FALSE(mController->ReadSlotParamFloats(BaseController::kSlotCount, true, values));
+}
+
+// The audio side reads a parameter's bytes while the message thread reads its value: both only
+// read (the thread-sanitizer build finds a write among them), and each road's write is read.
+TEST_F(ControllerParameterServicesTest, ABytesReadWritesNothingAndSeesEveryRoadsWrite)
+{
+    const auto bytesOf = [this](uint32_t id) {
+        const void* data = nullptr;
+        uint32_t size = 0;
+        float value = -1.0f;
+        if (mController->GetParamBytes(id, data, size) && size == sizeof value)
+            std::memcpy(&value, data, sizeof value);
+        return value;
+    };
+    EXPECT_FLOAT_EQ(bytesOf(mCutoff), 0.25f);
+    mController->SetParamValue(kSourceProgrammatic, mCutoff, 0.75f);
+    EXPECT_FLOAT_EQ(bytesOf(mCutoff), 0.75f);
+    ASSERT_EQ(mController->setParamNormalized(mCutoff, 0.5), Steinberg::kResultOk);
+    EXPECT_FLOAT_EQ(bytesOf(mCutoff), 0.5f);
+    mController->FindParam(mCutoff)->SetValue(ParamValue(0.125f), kSourceHost);
+    EXPECT_FLOAT_EQ(bytesOf(mCutoff), 0.125f);
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> mismatches{0};
+    std::thread audio([&] {
+        while (!stop.load())
+            if (bytesOf(mCutoff) != 0.125f || bytesOf(mMode) != 0.5f)
+                ++mismatches;
+    });
+    for (int round = 0; round < 2000; ++round)
+    {
+        EXPECT_FLOAT_EQ(mController->FindParam(mCutoff)->GetValue().GetFloat(), 0.125f);
+        std::vector<float> values(mController->GetParamCount(0, true), 0.0f);
+        mController->ReadSlotParamFloats(0, true, values);
+    }
+    stop.store(true);
+    audio.join();
+    EXPECT_EQ(mismatches.load(), 0);
 }
 
 TEST_F(ControllerParameterServicesTest, RegisteredListenersFollowTheirParameterAndGetFreshSources)

@@ -136,16 +136,8 @@ TEST_F(ControllerPreloadTest, ASavedPreferenceWritesTheFileOfEveryLoadedPart)
 // audio thread plays the host's automation of both macros and the mixer's worker plays part
 // 2. The thread-sanitizer build finds a race between them; every build checks that every
 // block was played and that the model ends as the last edits left it.
-class ControllerPartMappingStressTest : public ControllerPreloadTest
+class ControllerPartMappingStressTest : public ControllerPartMacrosTest
 {
-protected:
-    void PrepareResources(const std::string& resources) override
-    {
-        ControllerPreloadTest::PrepareResources(resources);
-        std::filesystem::copy_file(std::filesystem::path(VEXO_RESOURCES_DIR) / "mapping.pref.xml",
-                                   std::filesystem::path(resources) / "mapping.pref.xml",
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
 };
 
 TEST_F(ControllerPartMappingStressTest, MacrosAndPartsPlayWhileTheirMappingsChange)

@@ -171,11 +171,11 @@ TEST_F(UndoCaptureTest, AVoiceConversionIsOneStepUntilItsWavetableArrives)
     mCapture.Capture(kSourceProcessor, 2, 0.0f, 0);
     EXPECT_FALSE(mUndo.IsInTransaction());
 }
-// A step's old value is the value the parameter's last change recorded, each parameter its
-// own: the same index in another part, of the other kind or in any slot names another one.
-TEST(UndoCaptureValues, AStepStartsFromTheValueLastRecordedForThatParameter)
+
+// A controller whose parameters hold values, on a history whose steps never merge.
+class UndoValuesTest : public ::testing::Test
 {
-    ParamTest::FakeParamManager params(false);
+protected:
     class Controller : public IUndoController
     {
     public:
@@ -187,46 +187,95 @@ TEST(UndoCaptureValues, AStepStartsFromTheValueLastRecordedForThatParameter)
         bool IsInitialized() const override { return true; }
         IParamManager& mParams;
         InstrumentParamDescProxy mDescriptors{3};
-    } controller(params);
-    FakeView view;
-    view.mParams = &params;
-    // Steps a second apart (in nanoseconds) never merge, and the history's quiet start is over.
-    constexpr int64_t kSecond = 1000000000;
-    int64_t now = 10 * kSecond;
-    UndoSystem undo{[&now] { return now; }, [](std::function<void()> call) {
-                        call();
-                        return true;
-                    }};
-    undo.SetEnabled(true);
-    ControllerUndoCapture capture{view, undo, controller};
+    };
 
+    void SetUp() override
+    {
+        mView.mParams = &mParams;
+        mUndo.SetEnabled(true);
+    }
+
+    // Steps a second apart (in nanoseconds) never merge, and the history's quiet start is over.
+    static constexpr int64_t kSecond = 1000000000;
+    ParamTest::FakeParamManager mParams{false};
+    Controller mController{mParams};
+    FakeView mView;
+    int64_t mNow = 10 * kSecond;
+    UndoSystem mUndo{[this] { return mNow; }, [](std::function<void()> call) {
+                         call();
+                         return true;
+                     }};
+    ControllerUndoCapture mCapture{mView, mUndo, mController};
+};
+
+// A step's old value is the value the parameter's last change recorded, each parameter its
+// own: the same index in another part, of the other kind or in any slot names another one.
+TEST_F(UndoValuesTest, AStepStartsFromTheValueLastRecordedForThatParameter)
+{
     const uint32_t ids[] = {BuildParamId(0, 3, true), BuildParamId(0, 3, false), BuildParamId(1, 3, true),
                             BuildParamId(2, 3, false), BuildParamId(9, 3, true)};
     for (uint32_t k = 0; k < std::size(ids); ++k)
     {
         const std::string name = "P" + std::to_string(k);
-        view.Describe(ids[k], name, kSavedInPreset);
-        params.Add(std::make_unique<ParamTest::TestInternalParam>(ids[k], name, 0.0f));
+        mView.Describe(ids[k], name, kSavedInPreset);
+        mParams.Add(std::make_unique<ParamTest::TestInternalParam>(ids[k], name, 0.0f));
     }
     // Changes that enter no step only record their values.
     for (uint32_t k = 0; k < std::size(ids); ++k)
-        capture.Capture(kSourceProgrammatic, ids[k], 0.125f * static_cast<float>(k + 1), 0);
-    ASSERT_EQ(undo.GetNumberOfTransactions(), 0u);
+        mCapture.Capture(kSourceProgrammatic, ids[k], 0.125f * static_cast<float>(k + 1), 0);
+    ASSERT_EQ(mUndo.GetNumberOfTransactions(), 0u);
     for (uint32_t round = 0; round < 2; ++round)
         for (uint32_t k = 0; k < std::size(ids); ++k)
         {
             SCOPED_TRACE(k);
-            now += kSecond;
+            mNow += kSecond;
             const float from = round == 0 ? 0.125f * static_cast<float>(k + 1) : 0.9f;
             const float to = round == 0 ? 0.9f : 0.05f;
-            capture.Capture(kFirstControllerSource, ids[k], to, 0);
-            const unsigned step = undo.GetNumberOfTransactions();
+            mCapture.Capture(kFirstControllerSource, ids[k], to, 0);
+            const unsigned step = mUndo.GetNumberOfTransactions();
             // Host and internal parameters show their numbers with more or fewer digits.
             std::ostringstream expected;
             expected << "P" << k << " : " << std::fixed << std::setprecision(3) << from;
-            const std::string text = undo.GetTransactionDescription(step);
+            const std::string text = mUndo.GetTransactionDescription(step);
             EXPECT_EQ(text.rfind(expected.str(), 0), 0u) << text;
         }
-    EXPECT_EQ(undo.GetNumberOfTransactions(), 2 * std::size(ids));
+    EXPECT_EQ(mUndo.GetNumberOfTransactions(), 2 * std::size(ids));
+}
+
+// The recorded values are kept by the name a preset stores: when a part's id names another
+// parameter (the part holds another instrument now), that parameter starts from its own value.
+TEST_F(UndoValuesTest, RecordedValuesFollowTheParametersName)
+{
+    const auto oldValueOfLastStep = [this] {
+        const std::string text = mUndo.GetTransactionDescription(mUndo.GetNumberOfTransactions());
+        return text.substr(text.find(" : ") + 3, 5);
+    };
+
+    const uint32_t first = BuildParamId(1, 3, false);
+    const uint32_t second = BuildParamId(1, 4, false);
+    mView.Describe(first, "Cutoff", kSavedInPreset);
+    mView.Describe(second, "Resonance", kSavedInPreset);
+    mParams.Add(std::make_unique<ParamTest::TestInternalParam>(first, "Cutoff", 0.25f));
+    mParams.Add(std::make_unique<ParamTest::TestInternalParam>(second, "Resonance", 0.5f));
+    mCapture.Capture(kSourceProgrammatic, first, 0.3f, 0);
+    mCapture.Capture(kSourceProgrammatic, second, 0.6f, 0);
+
+    // The part's instrument changed: its ids name the other parameters now.
+    mView.Describe(first, "Resonance", kSavedInPreset);
+    mView.Describe(second, "Cutoff", kSavedInPreset);
+    mNow += kSecond;
+    mCapture.Capture(kFirstControllerSource, first, 0.9f, 0);
+    EXPECT_EQ(oldValueOfLastStep(), "0.600") << "Resonance's own last value";
+    mNow += kSecond;
+    mCapture.Capture(kFirstControllerSource, second, 0.9f, 0);
+    EXPECT_EQ(oldValueOfLastStep(), "0.300") << "Cutoff's own last value";
+
+    // The same name in another part is another parameter.
+    const uint32_t other = BuildParamId(2, 3, false);
+    mView.Describe(other, "Resonance", kSavedInPreset);
+    mParams.Add(std::make_unique<ParamTest::TestInternalParam>(other, "Resonance", 0.125f));
+    mNow += kSecond;
+    mCapture.Capture(kFirstControllerSource, other, 0.9f, 0);
+    EXPECT_EQ(oldValueOfLastStep(), "0.125");
 }
 } // namespace

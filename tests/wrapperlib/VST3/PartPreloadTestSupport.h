@@ -93,5 +93,18 @@ protected:
 
     float SlotActive(uint32_t part) { return mController->GetParamValue(IdOf("SlotActive" + std::to_string(part))); }
 };
+
+// The same with the product's macros and their default mappings.
+class ControllerPartMacrosTest : public ControllerPreloadTest
+{
+protected:
+    void PrepareResources(const std::string& resources) override
+    {
+        ControllerPreloadTest::PrepareResources(resources);
+        std::filesystem::copy_file(std::filesystem::path(VEXO_RESOURCES_DIR) / "mapping.pref.xml",
+                                   std::filesystem::path(resources) / "mapping.pref.xml",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+};
 } // namespace PartPreloadTest
 #endif

@@ -63,8 +63,40 @@ TEST_F(PlaylistProgramChangeTest, ProgramChangesLoadPresetsOfTheBankThatBankSele
 }
 
 // After a load the host reads every value back and hands it to the controller again: the
-// program change reads as the program it chose, and its echo loads nothing.
+// program change reads as the program it chose, and its echo, the sound unchanged since, loads
+// nothing (a load would ask for another read-back, and so on).
 TEST_F(PlaylistProgramChangeTest, TheHostsEchoOfAProgramChangeLoadsNothing)
+{
+    struct SLoadCounter : JuceKelvoraLib::IPresetManager::IListener
+    {
+        void OnPresetLoadingEnded() override { ++mLoads; }
+        int mLoads = 0;
+    } counter;
+    JuceKelvoraLib::PlaylistController& playlists = Playlists();
+    ASSERT_TRUE(playlists.CreatePlaylist("Set One", -1, false));
+    playlists.AddPresetsToPlaylist({AtVolume("Loud", 0.8f), AtVolume("Soft", 0.2f)}, 0, -1);
+    mController->Presets().AddListener(&counter);
+
+    Send(ProgramChange(), 1);
+    ASSERT_EQ(playlists.GetCurrentPreset().mName, "Soft");
+    ASSERT_GT(counter.mLoads, 0);
+    const int loads = counter.mLoads;
+    const double echoed = mController->getParamNormalized(ProgramChange());
+    EXPECT_NEAR(echoed, 1 / 127.0, 1e-6);
+    EXPECT_EQ(mController->setParamNormalized(ProgramChange(), echoed), Steinberg::kResultOk);
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return !mController->IsPresetLoading(); }));
+    EXPECT_EQ(counter.mLoads, loads) << "no load of the same program again";
+    EXPECT_EQ(playlists.GetCurrentPreset().mName, "Soft");
+
+    Send(ProgramChange(), 0);
+    EXPECT_EQ(playlists.GetCurrentPreset().mName, "Loud");
+    EXPECT_FLOAT_EQ(Volume(), 0.8f);
+    mController->Presets().RemoveListener(&counter);
+}
+
+// A user who changed the sound resends the program to get back to the stored one: the same
+// program loads its preset again.
+TEST_F(PlaylistProgramChangeTest, TheSameProgramAfterAnEditLoadsItsPresetAgain)
 {
     JuceKelvoraLib::PlaylistController& playlists = Playlists();
     ASSERT_TRUE(playlists.CreatePlaylist("Set One", -1, false));
@@ -72,17 +104,23 @@ TEST_F(PlaylistProgramChangeTest, TheHostsEchoOfAProgramChangeLoadsNothing)
 
     Send(ProgramChange(), 1);
     ASSERT_EQ(playlists.GetCurrentPreset().mName, "Soft");
-    const double echoed = mController->getParamNormalized(ProgramChange());
-    EXPECT_NEAR(echoed, 1 / 127.0, 1e-6);
+    // The host moves a value (or the user one in the editor): the preset is changed.
     mController->SetParamValue(WrapperLib::kSourceHost, IdOf("Volume"), 0.5f);
-    EXPECT_EQ(mController->setParamNormalized(ProgramChange(), echoed), Steinberg::kResultOk);
-    EXPECT_TRUE(TestWaits::PumpUntil([&] { return !mController->IsPresetLoading(); }));
-    EXPECT_EQ(playlists.GetCurrentPreset().mName, "Soft");
-    EXPECT_FLOAT_EQ(Volume(), 0.5f) << "no load of the same program again";
+    ASSERT_FLOAT_EQ(Volume(), 0.5f);
+    ASSERT_TRUE(mController->Presets().GetEditedPreset().mModified);
 
-    Send(ProgramChange(), 0);
-    EXPECT_EQ(playlists.GetCurrentPreset().mName, "Loud");
-    EXPECT_FLOAT_EQ(Volume(), 0.8f);
+    Send(ProgramChange(), 1);
+    EXPECT_EQ(playlists.GetCurrentPreset().mName, "Soft");
+    EXPECT_FLOAT_EQ(Volume(), 0.2f) << "the stored sound again";
+    EXPECT_NEAR(mController->getParamNormalized(ProgramChange()), 1 / 127.0, 1e-6);
+
+    // After a bank select the same number is another bank's preset.
+    ASSERT_TRUE(playlists.CreatePlaylist("Set Two", -1, false));
+    playlists.AddPresetsToPlaylist({AtVolume("Loud Again", 0.9f), AtVolume("Soft Again", 0.3f)}, 1, -1);
+    Send(BankSelect(), 1);
+    Send(ProgramChange(), 1);
+    EXPECT_EQ(playlists.GetCurrentPreset().mName, "Soft Again");
+    EXPECT_FLOAT_EQ(Volume(), 0.3f);
 }
 } // namespace
 #endif

@@ -129,7 +129,8 @@ void SendParameterNumber(IMidiOutputPort& output, const Action& action, const Pa
     static const ParamDescriptor kDefaultDescriptor;
     const ParamDescriptor& descriptor =
         owner != nullptr ? owner->GetParamDescriptor(action.mParamId) : kDefaultDescriptor;
-    const MappingTools::PotardMapping& mapping = descriptor.mMapping;
+    const MappingTools::PotardMapping& mapping =
+        owner != nullptr ? owner->GetParamMapping(action.mParamId) : kDefaultDescriptor.mMapping;
     const float read = value.GetFloat();
     // The value is a position: the mapping's plain bounds apply to what it maps to.
     if (!(read >= 0.0f && read <= 1.0f))

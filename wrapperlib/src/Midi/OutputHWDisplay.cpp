@@ -136,7 +136,7 @@ std::string OutputHWDisplay::ValueText(uint32_t id, const ParamDescriptor& descr
         mTooltipTextParam = static_cast<uint32_t>(text);
         return {};
     }
-    const Kelvora::MappingTools::PotardMapping& mapping = descriptor.mMapping;
+    const Kelvora::MappingTools::PotardMapping& mapping = mHost.GetParamMapping(id);
     float v = mapping.flipped ? 1.0f - value : value;
     v = std::clamp(v, 0.0f, 1.0f);
     if (mapping.curve != nullptr)
@@ -148,7 +148,7 @@ std::string OutputHWDisplay::ValueText(uint32_t id, const ParamDescriptor& descr
     else
         v = mapping.min + (mapping.max - mapping.min) * v;
     std::string result = StringUtils::FloatToString(v, mapping.precision);
-    const std::string unit = HardwareDisplayText::UnitText(descriptor.mUnit);
+    const std::string unit = HardwareDisplayText::UnitText(mHost.GetParamUnit(id));
     if (!unit.empty())
         result += " " + unit;
     return result;

@@ -6,6 +6,7 @@
 // Message thread.
 
 #include "wrapperlib/src/Midi/IHardwareDisplay.h"
+#include "enginelib/src/Params/ParamDescriptor.h"
 #include "enginelib/src/Params/ParamValue.h"
 
 #include <juce_events/juce_events.h>
@@ -25,6 +26,12 @@ public:
     // Slot 0's "Hardware Display"; -1 when the description has none.
     virtual int32_t GetDisplayParamId() const = 0;
     virtual const ParamDescriptor& GetParamDescriptor(uint32_t paramId) const = 0;
+    // The instance's own mapping and unit of the parameter, through which its value is shown.
+    virtual const MappingTools::PotardMapping& GetParamMapping(uint32_t paramId) const
+    {
+        return GetParamDescriptor(paramId).mMapping;
+    }
+    virtual const std::string& GetParamUnit(uint32_t paramId) const { return GetParamDescriptor(paramId).mUnit; }
     virtual int32_t SetParamValue(int32_t source, uint32_t paramId, const ParamValue& value) = 0;
     // The parameter's own name; empty for an unknown id.
     virtual std::string GetParamName(uint32_t paramId) const = 0;

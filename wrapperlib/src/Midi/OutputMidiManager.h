@@ -4,6 +4,7 @@
 #include "wrapperlib/src/Midi/ControlChangeQueue.h"
 #include "wrapperlib/src/Midi/EchoPacer.h"
 #include "enginelib/src/Params/IParamListener.h"
+#include "enginelib/src/Params/ParamDescriptor.h"
 #include "enginelib/src/Params/ParamValue.h"
 #include "basictools/Singleton.h"
 #include "basictools/XmlTools.h"
@@ -41,6 +42,11 @@ public:
     virtual ParamInterface* LookUpParam(uint32_t paramId) const = 0;
     // A default descriptor for an unknown id.
     virtual const ParamDescriptor& GetParamDescriptor(uint32_t paramId) const = 0;
+    // The instance's own mapping of the parameter, through which its values are sent.
+    virtual const MappingTools::PotardMapping& GetParamMapping(uint32_t paramId) const
+    {
+        return GetParamDescriptor(paramId).mMapping;
+    }
     // The current controller's values, at the hardware's pace.
     virtual void SendValuesToHardware() = 0;
     // The walk of those values ends: the output it writes to goes (another controller, a

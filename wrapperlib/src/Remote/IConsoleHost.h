@@ -24,6 +24,12 @@ public:
     // The slot-local id (bit 31 for an internal parameter).
     virtual bool FindParamIdByName(uint32_t slot, std::string_view name, uint32_t& outId) const = 0;
     virtual const ParamDescriptor& GetDescriptorFromParamId(uint32_t paramId) const = 0;
+    // The instance's own mapping of the parameter (a layout may change it): the console's
+    // ranges and values go through it.
+    virtual const MappingTools::PotardMapping& GetParamMapping(uint32_t paramId) const
+    {
+        return GetDescriptorFromParamId(paramId).mMapping;
+    }
     // Throws std::out_of_range for a missing or empty slot.
     virtual const InstrumentParamDesc& GetInstrumentParamDesc(uint32_t slot) const = 0;
 

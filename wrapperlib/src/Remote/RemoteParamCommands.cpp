@@ -40,8 +40,8 @@ size_t ItemCount(const ParamDescriptor& descriptor)
 }
 
 // The normalized target of a mapped value, or the item's error line.
-bool MappedTarget(const ParamDescriptor& descriptor, const std::string& name, const std::string& word, float value,
-                  float& target, std::string& error)
+bool MappedTarget(const ParamDescriptor& descriptor, const MappingTools::PotardMapping& mapping, const std::string& name,
+                  const std::string& word, float value, float& target, std::string& error)
 {
     if (descriptor.mHasItems)
     {
@@ -58,7 +58,6 @@ bool MappedTarget(const ParamDescriptor& descriptor, const std::string& name, co
         target = count == 1 ? 0.0f : static_cast<float>(index) / static_cast<float>(count - 1);
         return true;
     }
-    const MappingTools::PotardMapping& mapping = descriptor.mMapping;
     if (!(value >= mapping.min && value <= mapping.max))
     {
         error = "Error: bad mapped value for param " + name + ": " + word + ".\nShould be between " +
@@ -89,7 +88,7 @@ float CurrentNormalized(const IConsoleHost& host, uint32_t id)
 }
 
 // The value a user sees for a normalized one: the item index, or the mapped value.
-double ShownValue(const ParamDescriptor& descriptor, float normalized)
+double ShownValue(const ParamDescriptor& descriptor, const MappingTools::PotardMapping& mapping, float normalized)
 {
     if (descriptor.mHasItems)
     {
@@ -104,7 +103,7 @@ double ShownValue(const ParamDescriptor& descriptor, float normalized)
             return static_cast<double>(count - 1);
         return static_cast<double>(static_cast<int64_t>(scaled));
     }
-    return descriptor.mMapping.ToPlain(normalized);
+    return mapping.ToPlain(normalized);
 }
 } // namespace
 
@@ -161,7 +160,8 @@ std::string RemoteController::SetOne(uint32_t slot, const std::string& name, con
     if (!FindFloatParam(slot, name, id, error))
         return error;
     float target = value;
-    if (!normalized && !MappedTarget(mHost->GetDescriptorFromParamId(id), name, word, value, target, error))
+    if (!normalized &&
+        !MappedTarget(mHost->GetDescriptorFromParamId(id), mHost->GetParamMapping(id), name, word, value, target, error))
         return error;
     target = target > 0.0f ? (target < 1.0f ? target : 1.0f) : 0.0f;
     mHost->SetParamValue(kSourceProgrammatic, id, ParamValue(target));
@@ -193,7 +193,7 @@ std::string RemoteController::GetOne(uint32_t slot, const std::string& name) con
     if (!FindFloatParam(slot, name, id, error))
         return error;
     const float normalized = CurrentNormalized(*mHost, id);
-    const double shown = ShownValue(mHost->GetDescriptorFromParamId(id), normalized);
+    const double shown = ShownValue(mHost->GetDescriptorFromParamId(id), mHost->GetParamMapping(id), normalized);
     return name + ": " + ConsoleTexts::Fixed6(shown) + " (" + ConsoleTexts::Fixed6(normalized) + ")\n";
 }
 
@@ -206,13 +206,14 @@ std::string RemoteController::CompleteSetValue(uint32_t slot, const Words& words
     if (!FindFloatParam(slot, words[index - 1], id, error))
         return std::string();
     const ParamDescriptor& descriptor = mHost->GetDescriptorFromParamId(id);
-    const double shown = ShownValue(descriptor, CurrentNormalized(*mHost, id));
+    const MappingTools::PotardMapping& mapping = mHost->GetParamMapping(id);
+    const double shown = ShownValue(descriptor, mapping, CurrentNormalized(*mHost, id));
     if (descriptor.mHasItems)
     {
         const int64_t last = static_cast<int64_t>(ItemCount(descriptor)) - 1;
         return "Range:0..." + std::to_string(last) + "\nCurrent:" + std::to_string(static_cast<int64_t>(shown));
     }
-    return "Range:" + ConsoleTexts::Fixed6(descriptor.mMapping.min) + "..." +
-           ConsoleTexts::Fixed6(descriptor.mMapping.max) + "\nCurrent:" + ConsoleTexts::Fixed6(shown);
+    return "Range:" + ConsoleTexts::Fixed6(mapping.min) + "..." + ConsoleTexts::Fixed6(mapping.max) +
+           "\nCurrent:" + ConsoleTexts::Fixed6(shown);
 }
 } // namespace WrapperLib

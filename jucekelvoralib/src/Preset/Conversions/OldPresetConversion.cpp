@@ -108,9 +108,10 @@ bool ConvertPresetFromOldVersion(PresetData& preset, unsigned slot)
     const std::string& version = own.mInstrumentVersion;
     const int32_t instrument = selected.mInstrumentIndex;
 
-    // A slot's parameters sit behind the slot's prefix.
+    // The rules read the record's plain names whichever slot is converted; only the Algorithm
+    // rule names the slot's own parameter, behind the slot's prefix.
     const std::string prefix = WrapperLib::GetPartParameterPrefix(slot, WrapperLib::kInstrumentQuodeckV).mNamePrefix;
-    PresetParamAccess params(preset.mValues, prefix);
+    PresetParamAccess params(preset.mValues, std::string());
 
     if (instrument == 51)
     {

@@ -240,6 +240,11 @@ void PlaylistController::TellViewsOfRow()
 
 bool PlaylistController::SelectPreset(int32_t row, bool noAutosave, bool noLoad)
 {
+    return SelectRow(row, noAutosave, noLoad, false);
+}
+
+bool PlaylistController::SelectRow(int32_t row, bool noAutosave, bool noLoad, bool reload)
+{
     if (row < -1 || row >= static_cast<int32_t>(mRows.size()) || mSelecting)
         return false;
     const BusyFlag busy(mSelecting);
@@ -261,7 +266,7 @@ bool PlaylistController::SelectPreset(int32_t row, bool noAutosave, bool noLoad)
                 const std::string before = GetCurrentPreset().mFilePath;
                 const std::string& path = mRows[static_cast<size_t>(row)].mPreset.mFilePath;
                 const int32_t previousRow = mCurrentRow;
-                const bool load = before != path;
+                const bool load = reload || before != path;
                 if (load && mPresetManager != nullptr)
                     mPresetManager->BeginPresetChange(0);
                 mCurrentRow = row;
@@ -334,7 +339,7 @@ bool PlaylistController::SelectPresetByProgram(int32_t program)
     if (target >= static_cast<int32_t>(mRows.size()))
         return false;
     if (header != -1)
-        SelectPreset(target, false, false);
+        SelectRow(target, false, false, true);
     return true;
 }
 

@@ -111,7 +111,8 @@ public:
     // keep their preset rows.
     void ClearPlaylistsInDatabase(const std::vector<SPlaylist>& keep);
     // Selects the program-th preset counted from the first preset of the program-change
-    // playlist, running on into the following playlists.
+    // playlist, running on into the following playlists. The current preset is loaded again:
+    // a program change brings back the stored sound.
     bool SelectPresetByProgram(int32_t program);
 
     // --- Rows and playlists, as every view reads them.
@@ -224,6 +225,8 @@ public:
     int32_t mProgramChangePlaylist = -1;
 
 private:
+    // SelectPreset; reload loads a preset row's file even when it is the current preset's.
+    bool SelectRow(int32_t row, bool noAutosave, bool noLoad, bool reload);
     // The rebuild with the current preset's path taken before the rows changed.
     void Reload(const std::string& previousPath);
     // mPlaylists and mRows from the database.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 using MappingTest::MessageOf;
@@ -28,6 +29,21 @@ TEST(CurveCache, BothZerosAreOneKey)
     const PotardMapping positive(4, -1, 0, 1, 2, 0.0f);
     const PotardMapping negative(4, -1, 0, 1, 2, -0.0f);
     EXPECT_EQ(positive.curve, negative.curve);
+}
+
+// A NaN would equal no key: every construction added a curve that lived until exit.
+TEST(CurveCache, ANotANumberParameterFindsItsCurveAgain)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const PotardMapping first(0, -1, 0, 1, nan, 0.5f);
+    const size_t after = PotardMappingCache::Instance().Size();
+    const PotardMapping second(0, 2, 20, 20000, -nan, 0.5f);
+    const PotardMapping both(0, -1, 0, 1, nan, nan);
+    const PotardMapping bothAgain(0, -1, 0, 1, nan, nan);
+    EXPECT_EQ(first.curve, second.curve);
+    EXPECT_EQ(both.curve, bothAgain.curve);
+    EXPECT_NE(first.curve, both.curve);
+    EXPECT_EQ(PotardMappingCache::Instance().Size(), after + 1);
 }
 
 TEST(CurveCache, UnknownTypeIsRefusedAndNothingIsStored)

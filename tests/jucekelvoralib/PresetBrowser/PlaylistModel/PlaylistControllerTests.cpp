@@ -320,7 +320,8 @@ TEST_F(PlaylistSelectionTest, ProgramChangesCountFromTheProgramChangePlaylist)
         EXPECT_EQ(Playlists().SelectPresetByProgram(item.mProgram), item.mSelected) << item.mProgram;
         EXPECT_EQ(Playlists().mCurrentRow, item.mRow) << item.mProgram;
     }
-    EXPECT_EQ(Loaded(), (std::vector<std::string>{"a", "c", "d"}));
+    // The program of the current preset loads it again: a program change brings back its sound.
+    EXPECT_EQ(Loaded(), (std::vector<std::string>{"a", "c", "c", "d"}));
     // The host's bank select names a playlist only when there is one.
     Playlists().SetCurrentBank(2);
     EXPECT_EQ(Playlists().mProgramChangePlaylist, 0);

@@ -194,6 +194,14 @@ struct BaseController::HardwareSide final : BaseController::Side, IHardwareView
     {
         return mOwner.GetParamDescriptor(paramId);
     }
+    const MappingTools::PotardMapping& GetParamMapping(uint32_t paramId) const override
+    {
+        return mOwner.mDescProxy.GetParamMapping(paramId);
+    }
+    const std::string& GetParamUnit(uint32_t paramId) const override
+    {
+        return mOwner.mDescProxy.GetParamUnit(paramId);
+    }
     JucedUIBuilder* GetUIBuilder(uint32_t slot) const override { return mOwner.GetUIBuilder(slot); }
     void NotifySlotParameters(uint32_t slot, int32_t reason) override { mOwner.NotifySlotParameters(slot, reason); }
     int32_t ReservedId(const char* name) const override { return mOwner.ReservedId(name); }

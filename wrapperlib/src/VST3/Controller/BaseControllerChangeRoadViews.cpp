@@ -18,9 +18,12 @@ void BaseController::ExecuteSpecialCommand(int32_t source, uint32_t paramId, con
     if (hostContext != nullptr && !mInitialized.load())
         return;
     // A state being applied is one change that enters no history: none of its values is
-    // captured, and once it is applied they are the old values of the next changes.
+    // captured, each is recorded as the old value of the next change of its parameter.
     if (force == 0 && mHostState.IsApplying())
+    {
+        mUndoCapture.RecordValue(paramId, value);
         return;
+    }
     mUndoCapture.Capture(source, paramId, value, force);
 }
 

@@ -29,6 +29,11 @@ struct BaseController::ConsoleHostSide final : BaseController::Side, IConsoleHos
         return mOwner.GetDescriptorFromParamId(paramId);
     }
 
+    const MappingTools::PotardMapping& GetParamMapping(uint32_t paramId) const override
+    {
+        return mOwner.mDescProxy.GetParamMapping(paramId);
+    }
+
     const InstrumentParamDesc& GetInstrumentParamDesc(uint32_t slot) const override
     {
         return mOwner.mDescProxy.GetInstrumentParamDesc(slot);

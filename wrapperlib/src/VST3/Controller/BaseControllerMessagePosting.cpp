@@ -189,8 +189,6 @@ bool BaseController::setStateFromPresetData(const JuceKelvoraLib::PresetData& pr
         }
         ~SRestoring()
         {
-            // Its values were not recorded one by one: what was recorded before is forgotten.
-            mController.mUndoCapture.ForgetRecordedValues();
             mController.mHostState.SetApplying(false);
             mController.mRestoringState = false;
         }

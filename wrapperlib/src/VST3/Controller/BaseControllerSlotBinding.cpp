@@ -32,9 +32,24 @@ void BaseController::LockProcessorSlots(bool lock, uint32_t slot)
     }
     if (mPlugInsMixer == nullptr || mPlugInsManager == nullptr)
         return;
-    mPlugInsMixer->LockSlot(lock, slot);
     if (slot != 0)
+    {
+        // A part's load re-points its descriptor table and replaces its value cache, which the
+        // main slot's macro expansion follows into the part: the main slot is held as well, as
+        // a load into it holds every slot. Taken first, given back last, as a block takes them.
+        if (lock)
+        {
+            mPlugInsMixer->LockSlot(true, 0);
+            mPlugInsMixer->LockSlot(true, slot);
+        }
+        else
+        {
+            mPlugInsMixer->LockSlot(false, slot);
+            mPlugInsMixer->LockSlot(false, 0);
+        }
         return;
+    }
+    mPlugInsMixer->LockSlot(lock, 0);
     const auto count = static_cast<uint32_t>(mPlugInsManager->GetSlotCount());
     for (uint32_t other = 1; other < count; ++other)
         mPlugInsMixer->LockSlot(lock, other);

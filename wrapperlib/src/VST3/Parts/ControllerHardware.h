@@ -49,6 +49,13 @@ public:
     // The change road.
     virtual int32_t SetParamValue(int32_t source, uint32_t paramId, const ParamValue& value) = 0;
     virtual const ParamDescriptor& GetParamDescriptor(uint32_t paramId) const = 0;
+    // The instance's own mapping and unit of the parameter (a layout may change them), which
+    // every value sent or shown goes through.
+    virtual const MappingTools::PotardMapping& GetParamMapping(uint32_t paramId) const
+    {
+        return GetParamDescriptor(paramId).mMapping;
+    }
+    virtual const std::string& GetParamUnit(uint32_t paramId) const { return GetParamDescriptor(paramId).mUnit; }
     // The slot's editor builder; null while the slot has no editor.
     virtual JucedUIBuilder* GetUIBuilder(uint32_t slot) const = 0;
     // Every parameter of the slot is announced again.
@@ -183,6 +190,11 @@ private:
     {
         return mView.GetParamDescriptor(paramId);
     }
+    const MappingTools::PotardMapping& GetParamMapping(uint32_t paramId) const override
+    {
+        return mView.GetParamMapping(paramId);
+    }
+    const std::string& GetParamUnit(uint32_t paramId) const override { return mView.GetParamUnit(paramId); }
     bool IsLoadingOrBusy() const override { return mView.IsLoadingOrBusy(); }
     uint32_t GetFirstMidiCcHelperIndex() const override { return mView.GetFirstMidiCcHelperIndex(); }
     void SetParamNormalizedFromDevice(uint32_t index, double value) override

@@ -9,6 +9,7 @@
 
 #include "enginelib/src/Params/IParamManager.h"
 #include "enginelib/src/Params/InstrumentParamDesc.h"
+#include "enginelib/src/Params/InstrumentParamDescProxy.h"
 #include "enginelib/src/Params/MidiControllerSpace.h"
 #include "enginelib/src/Params/ParamId.h"
 #include "enginelib/src/Params/ParamInterface.h"
@@ -289,18 +290,32 @@ bool ControllerMidiLearn::HandleProgramChange(uint32_t id, double value, int32_t
     // The parameter keeps the last program: a host reads every value back after a load, and
     // gives it back to the controller; read as 0 it came back as program 0 and undid the change.
     if (auto* parameter = mView.LookUpVstParam(id))
-    {
-        if (static_cast<double>(parameter->GetValue().GetFloat()) == value)
-            return true;
         parameter->setNormalized(value);
-    }
     if (mPresetManager == nullptr)
         return true;
-    mPresetManager->IncrementStatistic("Preset", "CC Program Change");
     JuceKelvoraLib::IPlaylistController* playlist = mPresetManager->GetPresetBrowserController().GetPlaylistController();
+    const int32_t program = RoundToMidi(value);
+    if (IsEchoOfLoadedProgram(playlist, program))
+        return true;
+    mPresetManager->IncrementStatistic("Preset", "CC Program Change");
     if (playlist != nullptr && playlist->GetRowCount() > 0)
-        playlist->SelectPresetInCurrentBank(RoundToMidi(value));
+    {
+        playlist->SelectPresetInCurrentBank(program);
+        mLoadedProgram = program;
+    }
     return true;
+}
+
+bool ControllerMidiLearn::IsEchoOfLoadedProgram(const JuceKelvoraLib::IPlaylistController* playlist,
+                                                int32_t program) const
+{
+    // The same program again loads its preset: a user resends it to get back to the stored
+    // sound. While that sound is still the program's, unchanged, it is the host's echo of the
+    // values it re-read after the load, and loading again would ask for another re-read.
+    if (playlist == nullptr || program != mLoadedProgram)
+        return false;
+    const JuceKelvoraLib::IPresetManager::SPresetState& edited = mPresetManager->GetEditedPreset();
+    return !edited.mModified && edited.mPreset.mId.mName == playlist->GetCurrentPreset().mName;
 }
 
 void ControllerMidiLearn::ReleaseLearnedHelper(uint32_t id)
@@ -346,7 +361,11 @@ Steinberg::tresult ControllerMidiLearn::DecodeMidiHelperChange(uint32_t id, doub
             mPresetManager->GetPresetBrowserController().GetPlaylistController();
         const int32_t bank = RoundToMidi(value);
         if (playlist != nullptr && bank >= 0 && bank < playlist->GetBankCount())
+        {
             playlist->SetCurrentBank(bank);
+            // Each program of the new bank is another preset.
+            mLoadedProgram = -1;
+        }
         return Steinberg::kResultOk;
     }
     case 32:
@@ -371,7 +390,9 @@ Steinberg::tresult ControllerMidiLearn::DecodeMidiHelperChange(uint32_t id, doub
         if (!found)
             return Steinberg::kResultFalse;
         float normalised = 0.0f;
-        MidiRelativeControl::DecodeDelta(message.mValue, mView.GetParamDescriptor(target), normalised,
+        // The instance's own mapping of the target, which a layout may have changed.
+        MidiRelativeControl::DecodeDelta(message.mValue, mView.GetParamDescriptor(target),
+                                         mDescProxy.GetParamMapping(target), normalised,
                                          MidiRelativeControl::kRange14Bit);
         log.Log("midi", CLog::kNotice, "<== MSB : ", message.mValue / 128, " LSB : ", message.mValue % 128,
                 " / Param : ", message.mParamNumber, " / ValueNorm : ", normalised,

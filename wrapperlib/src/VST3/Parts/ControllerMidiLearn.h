@@ -30,6 +30,7 @@ class IComponentHandler;
 
 namespace JuceKelvoraLib
 {
+class IPlaylistController;
 class IPresetManager;
 namespace DeclarativeUI
 {
@@ -133,6 +134,8 @@ public:
     // A program change on its parameter; false when the change is not one and goes on as a
     // host change.
     bool HandleProgramChange(uint32_t id, double value, int32_t channelItem, Steinberg::tresult& result);
+    // The program is the one last loaded and its preset is still as loaded: the host's echo.
+    bool IsEchoOfLoadedProgram(const JuceKelvoraLib::IPlaylistController* playlist, int32_t program) const;
     // A learned helper parameter given back to the host as unassigned.
     void ReleaseLearnedHelper(uint32_t id);
     // The selected item of slot 0's "MIDI Channel" (0: all channels).
@@ -156,5 +159,7 @@ private:
     const IdTable<ParametersModifierData::kMidiAndBrowseCount>& mMidiAndBrowseParamIds;
     const IdTable<ParametersModifierData::kControllerInternalCount>& mControllerInternalParamIds;
     MidiRPN mMidiRpn;
+    // The program number a program change last loaded in the current bank; -1 for none.
+    int32_t mLoadedProgram = -1;
 };
 } // namespace WrapperLib

@@ -5,6 +5,7 @@
 #include "wrapperlib/src/VST3/Parts/ControllerUndoCapture.h"
 
 #include "enginelib/src/Params/IParamManager.h"
+#include "enginelib/src/Params/InstrumentParamDescProxy.h"
 #include "enginelib/src/Params/ParamDescriptor.h"
 #include "enginelib/src/Params/ParamInterface.h"
 #include "enginelib/src/Params/ParamId.h"
@@ -83,50 +84,52 @@ void ControllerUndoCapture::Capture(int32_t source, uint32_t paramId, const Para
     ParamInterface* parameter = mView.FindCapturedParam(paramId);
     if (parameter == nullptr)
         return;
-    const bool recorded = (descriptor.mFlags & kSavedInPreset) != 0;
-    // A change that enters no history (a restored state's values, a load's, the processor's)
-    // only becomes the old value of the next one that does.
+    std::string key;
+    const bool recorded = RecordKeyOf(paramId, descriptor, key);
+    // A change that enters no history (a load's values, the processor's) only becomes the old
+    // value of the next one that does.
     if (force == 0 && !Qualifies(source, descriptor))
     {
         if (recorded)
-        {
-            SRecordedValue& record = RecordOf(paramId);
-            record.mValue = value;
-            record.mRecorded = true;
-        }
+            mLastRecordedValues[key] = value;
         return;
     }
     ParamValue old = parameter->GetValue();
     if (recorded)
-        old = TakeLastRecordedValue(paramId, old, value);
+        old = TakeLastRecordedValue(key, old, value);
     if (old == value)
         return;
     mUndo.AddChange(std::make_unique<ParameterUndoableChange>(paramId, old, value, &mUndoAccess));
     mView.ChangeCaptured(source, paramId, value);
 }
 
-ParamValue ControllerUndoCapture::TakeLastRecordedValue(uint32_t paramId, const ParamValue& current,
+ParamValue ControllerUndoCapture::TakeLastRecordedValue(const std::string& key, const ParamValue& current,
                                                         const ParamValue& value)
 {
-    SRecordedValue& record = RecordOf(paramId);
-    ParamValue old = record.mRecorded ? std::move(record.mValue) : current;
-    record.mValue = value;
-    record.mRecorded = true;
+    const auto [found, added] = mLastRecordedValues.try_emplace(key, value);
+    if (added)
+        return current;
+    ParamValue old = std::move(found->second);
+    found->second = value;
     return old;
 }
 
-ControllerUndoCapture::SRecordedValue& ControllerUndoCapture::RecordOf(uint32_t paramId)
+bool ControllerUndoCapture::RecordKeyOf(uint32_t paramId, const ParamDescriptor& descriptor, std::string& key) const
 {
-    const uint32_t slot = GetParamIdSlot(paramId);
-    if (slot < kPositionedSlots)
-    {
-        std::vector<SRecordedValue>& list = mRecordedByPosition[IsVstParamId(paramId) ? 0 : 1][slot];
-        const uint32_t index = GetParamIdIndex(paramId);
-        if (index >= list.size())
-            list.resize(index + 1);
-        return list[index];
-    }
-    return mLastRecordedValues[paramId];
+    if ((descriptor.mFlags & kSavedInPreset) == 0)
+        return false;
+    // Two parts may hold the same instrument, whose parameters share their names.
+    key = MakeSlotParamName(GetParamIdSlot(paramId), descriptor.mName);
+    return true;
+}
+
+void ControllerUndoCapture::RecordValue(uint32_t paramId, const ParamValue& value)
+{
+    if (mView.IsTerminating())
+        return;
+    std::string key;
+    if (RecordKeyOf(paramId, mView.CapturedDescriptor(paramId), key))
+        mLastRecordedValues[key] = value;
 }
 
 bool ControllerUndoCapture::Qualifies(int32_t source, const ParamDescriptor& descriptor) const
@@ -187,15 +190,6 @@ void ControllerUndoCapture::RunVoiceConversionCommand(const ParamDescriptor& des
             return;
         }
     }
-}
-
-void ControllerUndoCapture::ForgetRecordedValues()
-{
-    for (auto& kind : mRecordedByPosition)
-        for (std::vector<SRecordedValue>& list : kind)
-            list.clear();
-    mLastRecordedValues.clear();
-    mSkipIds.clear();
 }
 
 void ControllerUndoCapture::BeginEdit(int32_t source, uint32_t paramId)

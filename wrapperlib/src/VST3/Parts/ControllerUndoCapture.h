@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
-#include <vector>
+#include <string>
 
 namespace WrapperLib
 {
@@ -56,10 +56,9 @@ public:
     bool Qualifies(int32_t source, const ParamDescriptor& descriptor) const;
     void BeginEdit(int32_t source, uint32_t paramId);
     void EndEdit(int32_t source, uint32_t paramId);
-    // After a change that replaced the values without being captured (a restored state): the
-    // recorded values and the awaited echoes belong to what came before, so the next captured
-    // change of each parameter takes its current value as the old one.
-    void ForgetRecordedValues();
+    // A change that enters no history however it is made (a restored state's values): its
+    // value only becomes the old value of the next captured change of the parameter.
+    void RecordValue(uint32_t paramId, const ParamValue& value);
 
 private:
     void RunSequencerCommand(int32_t source, const ParamDescriptor& descriptor, const ParamValue& value);
@@ -70,21 +69,14 @@ private:
     IUndoController& mUndoAccess;
     // Ids whose next change is not captured (the echo of a macro the host moved).
     std::set<uint32_t> mSkipIds;
-    // The value each preset parameter had at its last captured change, by id: the two parts
-    // may hold the same instrument, whose parameters share their names. Ids of the first
-    // slots are kept by position (a load records hundreds), any other by the map.
-    struct SRecordedValue
-    {
-        bool mRecorded = false;
-        ParamValue mValue;
-    };
-    static constexpr uint32_t kPositionedSlots = 4;
-    std::vector<SRecordedValue> mRecordedByPosition[2][kPositionedSlots];
-    std::map<uint32_t, SRecordedValue> mLastRecordedValues;
-    // The id's record, made unrecorded when it has none yet.
-    SRecordedValue& RecordOf(uint32_t paramId);
+    // The value each preset parameter had at its last change, by the name a preset stores it
+    // under (the slot's prefix and the parameter's name): kept across loads and restored
+    // states, whose ids may name other parameters.
+    std::map<std::string, ParamValue> mLastRecordedValues;
     // The recorded value (else current) as the old one, the new value recorded in its place.
-    ParamValue TakeLastRecordedValue(uint32_t paramId, const ParamValue& current, const ParamValue& value);
+    ParamValue TakeLastRecordedValue(const std::string& key, const ParamValue& current, const ParamValue& value);
+    // The key of a preset parameter; false for one a preset does not keep.
+    bool RecordKeyOf(uint32_t paramId, const ParamDescriptor& descriptor, std::string& key) const;
     bool mAnalysisPending = false;
 };
 } // namespace WrapperLib
