@@ -268,7 +268,8 @@ TEST_F(VexoStateFidelityTest, TheHostsLastValueIsSavedAfterTheMacrosMovedIt)
 // target once, with a gesture of its final value, when its call ends; never the macro it set,
 // and never by asking it to read every value again (that would overwrite what its automation
 // thread set and has not delivered). A state it gives back moves no value with a gesture: once
-// it is applied, the host is asked once to read every value again.
+// it is applied and the host's calls have returned, the host is asked once to read every value
+// again.
 TEST_F(VexoStateFidelityTest, TheHostIsToldEachTargetAMacroMovedOnceWithAGesture)
 {
     ControllerTest::HostRecorder host;
@@ -303,8 +304,10 @@ TEST_F(VexoStateFidelityTest, TheHostIsToldEachTargetAMacroMovedOnceWithAGesture
     EXPECT_TRUE(host.mCalls.empty());
     EXPECT_TRUE(host.mRestarts.empty());
     SetState(state);
-    // Once for each of the two calls.
-    EXPECT_EQ(host.mRestarts, std::vector<Steinberg::int32>(2, Steinberg::Vst::kParamValuesChanged));
+    EXPECT_TRUE(host.mRestarts.empty()) << "asked inside the host's call";
+    ASSERT_TRUE(TestWaits::PumpQueued());
+    // Once for the two calls of the state, after them.
+    EXPECT_EQ(host.mRestarts, std::vector<Steinberg::int32>{Steinberg::Vst::kParamValuesChanged});
     EXPECT_TRUE(host.mCalls.empty());
     mController->setComponentHandler(nullptr);
 }
@@ -356,6 +359,8 @@ TEST_F(VexoStateFidelityTest, ARestoreAddsNoUndoStepAndTellsEachListenerAndTheHo
     mController->setComponentHandler(&host);
     MemoryStream stream(state);
     ASSERT_EQ(mController->setState(&stream), Steinberg::kResultOk);
+    EXPECT_TRUE(host.mRestarts.empty()) << "asked inside the host's call";
+    ASSERT_TRUE(TestWaits::PumpQueued());
     mController->setComponentHandler(nullptr);
     for (const SHostParameter& parameter : parameters)
         mController->GetParamInterface(parameter.mId)->RemoveListener(&listener);

@@ -189,7 +189,11 @@ public:
     bool IsPresetLoading() const override { return mPresetLoading; }
     bool IsRestoringState() const override { return mRestoringState; }
     // Asks the host to read every parameter value again; what the mappings moved is then told.
-    void AskHostToRereadValues();
+    // Inside a host's call, or later, it waits for the next turn of the message loop.
+    void AskHostToRereadValues(bool later = false);
+    // restartComponent(flags), at once outside the host's calls; inside one, or later, the
+    // flags wait (gathered, told once) for the next turn of the message loop.
+    void RestartHostComponent(Steinberg::int32 flags, bool later = false);
     // Tells the host, with a gesture each, the host parameters the plug-in moved and has not
     // told yet, except the one the host is setting (that one waits for a posted report).
     void ReportMovedHostValues(uint32_t excluded = kInvalidParamId);
@@ -706,10 +710,14 @@ protected:
     // every value again would overwrite what the host set and has not delivered yet.
     int32_t mChangeDepth = 0;
     std::vector<uint32_t> mUnreportedHostValues;
-    // Host calls in progress (setParamNormalized, getParamNormalized, getState) and the
-    // parameter the host is setting, never reported inside its own call.
+    // Host calls in progress on the message thread (setState, setComponentState,
+    // setParamNormalized, getParamNormalized, getState) and the parameter the host is setting,
+    // never reported inside its own call.
     int32_t mHostCallDepth = 0;
     uint32_t mHostSettingId = kInvalidParamId;
+    // Restart flags asked for inside a host call, told by the posted report. A new host state
+    // drops the values request (its own application asks again), from whichever thread it comes.
+    std::atomic<Steinberg::int32> mPendingRestartFlags{0};
     // Values the audio side took care of are being applied: the host heard of them there.
     int32_t mPlayedDepth = 0;
     bool mReportPosted = false;

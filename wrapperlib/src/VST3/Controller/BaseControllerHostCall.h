@@ -1,7 +1,9 @@
 #pragma once
 
 // A host's call into the controller on the message thread: what the plug-in moves during it
-// is told to the host when the call ends, never the parameter the host is setting.
+// is told to the host when the call ends, never the parameter the host is setting. Restarts it
+// asks for wait until the call has returned; so does everything asked for inside a state call
+// (setState, setComponentState, getState), since some hosts hold a lock for the whole of it.
 
 #include "wrapperlib/src/VST3/Controller/BaseController.h"
 
@@ -10,7 +12,8 @@ namespace WrapperLib
 class BaseController::HostCallScope
 {
 public:
-    // reportAtEnd false: a query; what is left to tell is posted instead of told in it.
+    // reportAtEnd false: a query or a state call; what is left to tell is posted instead of
+    // told in it.
     HostCallScope(BaseController& controller, uint32_t settingId, bool reportAtEnd)
         : mController(controller), mPreviousSettingId(controller.mHostSettingId), mReportAtEnd(reportAtEnd)
     {

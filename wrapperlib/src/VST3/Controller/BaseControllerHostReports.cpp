@@ -1,6 +1,7 @@
 // How the host hears of values the plug-in moved itself. A macro's targets move on the message
 // thread (the editor, a host's change of the macro): each moved host parameter is told once,
-// with a gesture of its final value, when the outermost change or the host's call ends. A
+// with a gesture of its final value, when the outermost change or the host's parameter call
+// ends; what a state call moved, from the message loop once the call has returned. A
 // request to read every value again would overwrite what the host set from its automation
 // thread and has not delivered yet, so it stays for loads. What the audio side moved in a
 // block reached the host in the block's output changes; some hosts pass those on to the
@@ -24,11 +25,19 @@ BaseController::HostCallScope::~HostCallScope()
     --mController.mHostCallDepth;
     const uint32_t setting = mController.mHostSettingId;
     mController.mHostSettingId = mPreviousSettingId;
-    if (mController.mHostCallDepth > 0 || mController.mUnreportedHostValues.empty())
+    if (mController.mHostCallDepth > 0)
+        return;
+    const bool restarts = mController.mPendingRestartFlags.load() != 0;
+    if (!restarts && mController.mUnreportedHostValues.empty())
         return;
     // A destructor at the host's boundary: nothing may leave it.
     try
     {
+        // The restarts the call asked for come from the message loop, after it.
+        if (restarts)
+            mController.PostMovedHostValuesReport();
+        if (mController.mUnreportedHostValues.empty())
+            return;
         if (mReportAtEnd && mController.mPlayedDepth == 0)
             mController.ReportMovedHostValues(setting);
         else
@@ -121,14 +130,33 @@ void BaseController::ReportPostedHostValues()
         PostMovedHostValuesReport();
         return;
     }
+    const Steinberg::int32 flags = mPendingRestartFlags.exchange(0);
+    if (flags != 0)
+    {
+        // Every value is read again: what the mappings moved is in what the host reads.
+        if ((flags & Steinberg::Vst::kParamValuesChanged) != 0)
+            mUnreportedHostValues.clear();
+        RestartHostComponent(flags, false);
+    }
     ReportMovedHostValues();
 }
 
-void BaseController::AskHostToRereadValues()
+void BaseController::AskHostToRereadValues(bool later)
 {
     mUnreportedHostValues.clear();
+    RestartHostComponent(Steinberg::Vst::kParamValuesChanged, later);
+}
+
+void BaseController::RestartHostComponent(Steinberg::int32 flags, bool later)
+{
+    if (later || mHostCallDepth > 0)
+    {
+        mPendingRestartFlags.fetch_or(flags);
+        PostMovedHostValuesReport();
+        return;
+    }
     if (Steinberg::Vst::IComponentHandler* handler = getComponentHandler())
-        handler->restartComponent(Steinberg::Vst::kParamValuesChanged);
+        handler->restartComponent(flags);
 }
 
 void BaseController::ApplyHostPlayedBatch(CallableRef<void()> drain)

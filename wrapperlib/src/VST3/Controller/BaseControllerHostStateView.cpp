@@ -24,20 +24,29 @@ const char* const kUnnamedState = "STATE";
 
 Steinberg::tresult PLUGIN_API BaseController::getState(Steinberg::IBStream* state)
 {
-    // What the capture's drain moves is told once the state is written.
+    // What the capture's drain moves is told once the host's call has returned: some hosts
+    // hold a lock for the whole of their state calls.
     std::optional<HostCallScope> call;
     if (IsOnMessageThread())
-        call.emplace(*this, kInvalidParamId, true);
+        call.emplace(*this, kInvalidParamId, false);
     return mHostState.Write(state);
 }
 
 Steinberg::tresult PLUGIN_API BaseController::setState(Steinberg::IBStream* state)
 {
+    // On the message thread the state is applied inside this call; the host is asked to read
+    // the values again once the call has returned.
+    std::optional<HostCallScope> call;
+    if (IsOnMessageThread())
+        call.emplace(*this, kInvalidParamId, false);
     return mHostState.Receive(state);
 }
 
 Steinberg::tresult PLUGIN_API BaseController::setComponentState(Steinberg::IBStream* state)
 {
+    std::optional<HostCallScope> call;
+    if (IsOnMessageThread())
+        call.emplace(*this, kInvalidParamId, false);
     return mHostState.ReceiveComponentState(state);
 }
 
@@ -154,6 +163,9 @@ struct BaseController::HostStateSide final : BaseController::Side, IHostStateVie
     {
         if (mOwner.mPresetManager != nullptr)
             mOwner.mPresetManager->IncrementStatistic("Session", "SetState");
+        // The request to read the values of a state this one replaces is not told: this
+        // state's application asks once it is in place.
+        mOwner.mPendingRestartFlags.fetch_and(~Steinberg::Vst::kParamValuesChanged);
         mOwner.PostToMessageThread(BaseControllerMessageListener::eStateApplied, 2, 0.0f);
     }
 

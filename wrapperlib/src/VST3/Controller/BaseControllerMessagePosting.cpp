@@ -166,8 +166,7 @@ void BaseController::ShowSampleRateWarning()
                 popup->OpenComponent(std::string());
             });
     }
-    if (Steinberg::Vst::IComponentHandler* handler = getComponentHandler())
-        handler->restartComponent(Steinberg::Vst::kLatencyChanged);
+    RestartHostComponent(Steinberg::Vst::kLatencyChanged);
 }
 
 bool BaseController::setStateFromPresetData(const JuceKelvoraLib::PresetData& preset, bool fromHost)

@@ -212,9 +212,9 @@ bool BaseController::ReactToReservedParameter(uint32_t paramId, const ParamValue
     if (is("MPE_Enabled"))
     {
         const float current = GetParamValue(paramId);
-        if (Steinberg::Vst::IComponentHandler* handler = getComponentHandler())
-            if (current != mLastMpeValue)
-                handler->restartComponent(Steinberg::Vst::kMidiCCAssignmentChanged);
+        // A restored state brings it inside the host's call: the restart then waits for its end.
+        if (current != mLastMpeValue)
+            RestartHostComponent(Steinberg::Vst::kMidiCCAssignmentChanged);
         mLastMpeValue = current;
         return true;
     }
@@ -227,8 +227,7 @@ bool BaseController::ReactToReservedParameter(uint32_t paramId, const ParamValue
     {
         const bool on = GetParamValue(paramId) > 0.5f;
         if (!mLatencyUpdatedOn && on)
-            if (Steinberg::Vst::IComponentHandler* handler = getComponentHandler())
-                handler->restartComponent(Steinberg::Vst::kLatencyChanged);
+            RestartHostComponent(Steinberg::Vst::kLatencyChanged);
         mLatencyUpdatedOn = on;
         return true;
     }
