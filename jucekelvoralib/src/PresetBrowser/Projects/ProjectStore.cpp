@@ -11,6 +11,7 @@
 #include "basictools/Singleton.h"
 #include "basictools/StringUtils.h"
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <locale>
@@ -362,16 +363,20 @@ bool ProjectController::DeleteProject(const std::string& name)
         LogStore(CLog::kError, "Cannot delete project " + name + ": " + error.message());
         return false;
     }
-    if (name == mCurrentProjectName)
+    const bool wasCurrent = name == mCurrentProjectName;
+    if (wasCurrent)
         mCurrentProjectName.clear();
     std::vector<SProjectInfoEntry> entries = ReadProjectList(true);
-    for (auto it = entries.begin(); it != entries.end(); ++it)
-        if (it->mName == name)
-        {
-            entries.erase(it);
-            WriteProjectInfo(entries);
-            break;
-        }
+    const auto listed = std::find_if(entries.begin(), entries.end(),
+                                     [&](const SProjectInfoEntry& entry) { return entry.mName == name; });
+    if (listed != entries.end())
+        entries.erase(listed);
+    // The file forgets a deleted current project too, so the next start does not bring it back.
+    if (listed != entries.end() || wasCurrent)
+        WriteProjectInfo(entries);
+    // The panel no longer names it nor shows its date.
+    if (wasCurrent)
+        ShowCurrentProject();
     if (mProjectList != nullptr)
         mProjectList->RefreshList();
     return true;

@@ -86,8 +86,10 @@ void ProjectComponent::InitAfterAllGUILoaded(SmartComponent* root)
     mProjectList = dynamic_cast<ProjectList*>(FindRequired<ProjectList>(root, kProjectListName, kInToolbar));
     mPlaylistView =
         dynamic_cast<PlaylistComponent*>(FindRequired<PlaylistComponent>(root, kPlaylistViewName, kInToolbar));
-    const std::string recorded = Projects().ReadProjectDescription();
-    SetCurrentProjectName(recorded.empty() ? std::string(kDefaultName) : recorded);
+    // The store's current project once it has read the file, the file's until then; without one
+    // the default name shows, never marked.
+    SetCurrentProjectName(Projects().IsInitialized() ? Projects().GetCurrentProjectName()
+                                                     : Projects().ReadProjectDescription());
 }
 
 std::string ProjectComponent::ShownName(const std::string& name, bool modified)

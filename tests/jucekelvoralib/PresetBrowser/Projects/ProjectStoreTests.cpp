@@ -333,7 +333,8 @@ TEST_F(ProjectStoreTest, DeletingTheCurrentProjectLeavesNone)
     ASSERT_TRUE(Projects().DeleteProject("B"));
     EXPECT_FALSE(fs::exists(Archive("B")));
     EXPECT_EQ(Projects().GetCurrentProjectName(), "");
-    EXPECT_EQ(list.mCalls, std::vector<std::string>{"refresh"});
+    // No row is the current project's any more.
+    EXPECT_EQ(list.mCalls, (std::vector<std::string>{"select ", "refresh"}));
     EXPECT_TRUE(SameXml(Info(), "<rootnode><project name=\"A\" date=\"100\"/>"
                                 "<current name=\"\" set-as-changed=\"0\"/></rootnode>"))
         << Info();

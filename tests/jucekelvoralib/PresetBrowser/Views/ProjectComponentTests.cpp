@@ -94,6 +94,33 @@ TEST_F(ProjectComponentTest, AtStartWithNothingRecordedThePanelShowsTheDefaultNa
     EXPECT_FALSE(mSaveContainer->isVisible());
 }
 
+TEST_F(ProjectComponentTest, ThePanelShowsTheStoresProjectAtStartAndNoneOnceItsProjectIsDeleted)
+{
+    // Unsaved playlists and no project recorded: nothing to save, so neither mark nor button.
+    fs::create_directories(Store().GetProjectsFolder());
+    std::ofstream(Store().GetProjectInfoPath()) << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                                   "<rootnode><current name=\"\"/></rootnode>\n";
+    Store().Initialize();
+    ASSERT_TRUE(Store().IsModified());
+    ASSERT_TRUE(BuildPanel()) << mError;
+    EXPECT_EQ(mName->GetText(), "New Concert (unsaved)");
+    EXPECT_FALSE(mSaveContainer->isVisible());
+
+    ClosePopups();
+    MakeProjects({"Live", "Gig"});
+    Store().SetCurrentProjectName("Live");
+    ASSERT_TRUE(Store().SaveProject());
+    ASSERT_TRUE(BuildPanel()) << mError;
+    Store().SetModified(true);
+    ASSERT_EQ(mName->GetText(), "Live*");
+    ASSERT_NE(mDate->GetText(), "");
+    ASSERT_TRUE(Store().DeleteProject("Live"));
+    EXPECT_EQ(mName->GetText(), "New Concert (unsaved)");
+    EXPECT_EQ(mDate->GetText(), "");
+    EXPECT_FALSE(mSaveContainer->isVisible());
+    EXPECT_EQ(Store().ReadProjectDescription(), "") << "the next start does not bring it back";
+}
+
 TEST_F(ProjectComponentTest, ARecordedProjectShowsItsNameAndDateAndTheSaveContainerOnlyWhileModified)
 {
     ScopedZone zone("UTC");
