@@ -1,7 +1,7 @@
 // The browser's list of projects in a host, as a user with two stored projects meets it: the
 // rows of "Gig" and "Live" in the playlists column, a click that opens "Live" with its
-// playlist, the way back to the list with "Live" marked, and the hover look of a row. Points
-// and colours come from the installed layout's constants.
+// playlist, the way back to the list with "Live" marked (its row's colour and its mark), and
+// the hover look of a row. Points and colours come from the installed layout's constants.
 
 #include "EditorInHostFixture.h"
 #include "LayoutConstants.h"
@@ -41,7 +41,7 @@ protected:
         ASSERT_TRUE(mLayout.has_value()) << error;
         for (const char* name : {"BROWSE_LEFT", "BROWSE_W", "HEADER_H", "BROWSER_LEFT", "PANEL_TOP", "PRL_LEFT",
                                  "PLAYLISTS_COLUMN_LEFT", "PLAYLISTS_COLUMN_WIDTH", "PROJECT_LIST_TOP",
-                                 "PROJECT_TEXT_X", "PLAYLIST_BACK_H"})
+                                 "PROJECT_TEXT_X", "PLAYLIST_BACK_H", "PROJECT_ICON_X", "PROJECT_ICON_SIDE"})
             ASSERT_EQ(mLayout->mNumbers.count(name), 1u) << "the layout defines no " << name;
         for (const char* name : {"BG_BROWSER", "BG_RESULT_ACTIVE", "BG_TITLEBAR", "INK_BRIGHT", "ACCENT"})
             ASSERT_EQ(mLayout->mColours.count(name), 1u) << "the layout defines no colour " << name;
@@ -128,6 +128,14 @@ TEST_F(ProjectListInHostTest, TwoStoredProjectsOpenMarkAndLightUpNeedsDisplay)
         return NearColour(PixelAt(RowCentre(1).x, RowCentre(1).y), C("BG_RESULT_ACTIVE"));
     })) << "Live is not marked once the list shows again; " << KeepPicture("project-back");
     EXPECT_TRUE(NearColour(PixelAt(RowCentre(0).x, RowCentre(0).y), C("BG_BROWSER")));
+    // The current project's mark, the round icon at the start of its row, on "Live" only.
+    const auto mark = [&](int row) {
+        return InBrowser(N("PLAYLISTS_COLUMN_LEFT") + N("PROJECT_ICON_X") + N("PROJECT_ICON_SIDE") / 2,
+                         N("PROJECT_LIST_TOP") + kRow * row + kRow / 2);
+    };
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return NearColour(PixelAt(mark(1).x, mark(1).y), C("ACCENT")); }))
+        << "Live's row shows no mark; " << KeepPicture("project-mark");
+    EXPECT_FALSE(NearColour(PixelAt(mark(0).x, mark(0).y), C("ACCENT"))) << "Gig's row is not current";
 
     // 4. The pointer over "Gig": its name takes the hover colour, its background stays.
     const juce::Point<int> away = InBrowser(N("PRL_LEFT") + 20, N("PROJECT_LIST_TOP"));

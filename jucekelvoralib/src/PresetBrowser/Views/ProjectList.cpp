@@ -10,6 +10,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Projects/ProjectController.h"
 #include "jucekelvoralib/src/Support/FailureOf.h"
+#include "jucekelvoralib/src/widgets/panels/ZoomableLookup.h"
 
 #include "basictools/Log.h"
 #include "basictools/Singleton.h"
@@ -174,13 +175,17 @@ void ProjectList::InitAfterAllGUILoaded(SmartComponent* root)
     SetAllowMultipleSelection(false);
     SetActiveColour(GetHoverColour());
     SetInactiveColour(GetBgColour());
+    // Through the zoomable panels too: the product's list sits in one, with its mark icon.
     const auto find = [root](const char* name) {
-        return root != nullptr ? root->FindOptionalChild(name, true) : nullptr;
+        return root != nullptr ? FindThroughZoomables(*root, name) : nullptr;
     };
     SmartComponent* popup = find(kPopupName);
     mMessagePopup = dynamic_cast<IMessagePopup*>(popup) != nullptr ? popup : nullptr;
     mPlaylistBrowsePanel = find(kBrowsePanelName);
-    mSelectedIcon = find(kSelectedIconName);
+    // The product's icon is the list's own child; a layout may place it elsewhere.
+    mSelectedIcon = FindOptionalChild(kSelectedIconName, true);
+    if (mSelectedIcon == nullptr)
+        mSelectedIcon = find(kSelectedIconName);
     mCreateNewProjectButton = find(kCreateButtonName);
     mPresetStageToolbar = find(kStageToolbarName);
     if (mCreateNewProjectButton != nullptr)
