@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -98,7 +99,8 @@ juce::MouseEvent Mouse(juce::Component& component, juce::Point<float> at, int mo
                             dragged);
 }
 
-// The ways a user reaches an element.
+// The ways a user reaches an element, in an order that leaves something to undo: the double
+// click (a reset) follows a drag.
 struct SRoad
 {
     const char* mName;
@@ -133,6 +135,7 @@ const std::vector<SRoad>& Roads()
         {"click", [](SmartComponent& c) { click(c, kLeft); }},
         {"ctrl click", [](SmartComponent& c) { click(c, kLeft | kCtrl); }},
         {"right click", [](SmartComponent& c) { click(c, kRight); }},
+        {"vertical drag", [](SmartComponent& c) { drag(c, {0.0f, -40.0f}, kLeft); }},
         {"double click",
          [](SmartComponent& c) {
              juce::Component::SafePointer<juce::Component> alive(&c);
@@ -145,7 +148,6 @@ const std::vector<SRoad>& Roads()
              if (alive != nullptr)
                  c.mouseDoubleClick(Mouse(c, at, kLeft, 2));
          }},
-        {"vertical drag", [](SmartComponent& c) { drag(c, {0.0f, -40.0f}, kLeft); }},
         {"horizontal drag", [](SmartComponent& c) { drag(c, {40.0f, 0.0f}, kLeft); }},
         {"shift drag", [](SmartComponent& c) { drag(c, {0.0f, -40.0f}, kLeft | kShift); }},
         {"wheel",
@@ -186,6 +188,15 @@ void ChoosableRows(const std::vector<SMenuItem>& items, const std::string& prefi
 class VexoEditorGestureCheck : public VexoTest::VexoEditorFixture
 {
 protected:
+    // Everything the bundle ships (the envelope's shapes, the factory presets): each of their
+    // roads is walked too.
+    void PrepareResources(const std::string& resources) override
+    {
+        VexoTest::VexoEditorFixture::PrepareResources(resources);
+        std::filesystem::copy(VEXO_RESOURCES_DIR, resources,
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
+    }
+
     void SetUp() override
     {
         VexoTest::VexoEditorFixture::SetUp();
