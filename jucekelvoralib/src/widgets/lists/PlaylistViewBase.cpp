@@ -183,21 +183,27 @@ void PlaylistViewBase::ClearItems()
 
 void PlaylistViewBase::RefreshItemStates()
 {
+    for (size_t row = 0; row < mItems.size(); ++row)
+        RefreshItemState(static_cast<int>(row));
+    repaint();
+}
+
+void PlaylistViewBase::RefreshItemState(int row)
+{
     // A selected (or otherwise highlighted) row takes "item-hover-color" as its background,
     // every other the view's own (its own when the view has none); each hovers in
     // "item-hover-color".
+    EditableButton* item = GetItem(row);
+    if (item == nullptr)
+        return;
     const juce::Colour background = GetBgColour();
-    for (size_t row = 0; row < mItems.size(); ++row)
-    {
-        EditableButton& item = *mItems[row];
-        const juce::Colour plain = background != juce::Colour(kUnsetColour) || row >= mItemBackgrounds.size()
-                                       ? background
-                                       : mItemBackgrounds[row];
-        item.SetBgColour(IsItemHighlighted(static_cast<int>(row)) ? mItemHoverColour : plain);
-        item.SetHoverColour(mItemHoverColour);
-        item.repaint();
-    }
-    repaint();
+    const size_t index = static_cast<size_t>(row);
+    const juce::Colour plain = background != juce::Colour(kUnsetColour) || index >= mItemBackgrounds.size()
+                                   ? background
+                                   : mItemBackgrounds[index];
+    item->SetBgColour(IsItemHighlighted(row) ? mItemHoverColour : plain);
+    item->SetHoverColour(mItemHoverColour);
+    item->repaint();
 }
 
 void PlaylistViewBase::ApplyPlaylistFilter()

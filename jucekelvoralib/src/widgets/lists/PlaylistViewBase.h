@@ -67,6 +67,8 @@ public:
     virtual void ClearItems();
     // Highlighted items are painted in "item-hover-color"; each item is repainted.
     void RefreshItemStates();
+    // The same for one row, without repainting the view.
+    void RefreshItemState(int row);
     // With a playlist filtered, only its presets show; then the items are stacked again.
     void ApplyPlaylistFilter();
     void SetPlaylistFilter(int playlist) { mFilteredPlaylist = playlist; }
