@@ -117,27 +117,49 @@ void IViewControlled::EndGestureOn(uint32_t paramId)
 
 bool IViewControlled::WriteInOwnGesture(uint32_t paramId, const std::function<void()>& write)
 {
-    const uint32_t id = GetParamController(paramId)->mParamId;
-    const bool own = std::find(mOpenGestures.begin(), mOpenGestures.end(), id) == mOpenGestures.end();
+    return WriteInOwnGestures({GetParamController(paramId)->mParamId}, write);
+}
+
+bool IViewControlled::WriteInOwnGestures(const std::vector<uint32_t>& paramIds, const std::function<void()>& write)
+{
     const bool owned = mOwner != nullptr;
     juce::Component::SafePointer<juce::Component> alive(mOwner);
-    if (own)
-        BeginGestureOn(id);
+    const std::shared_ptr<bool> self = mAlive;
+    std::vector<uint32_t> own;
+    const auto endOwn = [&] {
+        for (uint32_t id : own)
+            EndGestureOn(id);
+    };
     try
     {
+        for (uint32_t paramId : paramIds)
+        {
+            const uint32_t id = GetParamControllerById(paramId)->mParamId;
+            if (std::find(mOpenGestures.begin(), mOpenGestures.end(), id) == mOpenGestures.end())
+                own.push_back(BeginGestureOn(id));
+        }
         write();
     }
     catch (...)
     {
-        if (own && (!owned || alive != nullptr))
-            EndGestureOn(id);
+        if (*self && (!owned || alive != nullptr))
+            endOwn();
         throw;
     }
-    if (owned && alive == nullptr)
+    // A write that deleted the view: its destructor ended the edits.
+    if (!*self || (owned && alive == nullptr))
         return false;
-    if (own)
-        EndGestureOn(id);
+    endOwn();
     return true;
+}
+
+std::vector<uint32_t> IViewControlled::GetActiveParamIds() const
+{
+    std::vector<uint32_t> ids;
+    for (const SControlledParam& entry : mControlledParams)
+        if (entry.mIsActive && entry.mController != nullptr)
+            ids.push_back(entry.mController->mParamId);
+    return ids;
 }
 
 void IViewControlled::EndAllGestures()
@@ -231,11 +253,13 @@ bool IViewControlled::onSmartComponentSlotRegistered(SmartComponent* /*component
         mOwner->RegisterSlot<void(int)>(name, e_void_int, [this](int index) { SelectParamIdx(index); });
     else if (name == "ResetParam")
         mOwner->RegisterSlot<void(const std::string&)>(name, e_void_string, [this](const std::string&) {
-            SetActiveParamsValue(true, GetParamDefaultValue(kCurrentParamId));
+            const float value = GetParamDefaultValue(kCurrentParamId);
+            WriteInOwnGestures(GetActiveParamIds(), [&] { SetActiveParamsValue(true, value); });
         });
     else if (name == "SetParamValue")
-        mOwner->RegisterSlot<void(double)>(name, e_void_double,
-                                           [this](double value) { SetActiveParamsValue(true, static_cast<float>(value)); });
+        mOwner->RegisterSlot<void(double)>(name, e_void_double, [this](double value) {
+            WriteInOwnGestures(GetActiveParamIds(), [&] { SetActiveParamsValue(true, static_cast<float>(value)); });
+        });
     else if (name == "Parameter_NotifyAll")
         mOwner->RegisterSlot<void()>(name, e_void_void, [this] {
             for (SControlledParam& entry : mControlledParams)

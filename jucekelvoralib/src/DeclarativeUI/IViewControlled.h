@@ -156,6 +156,12 @@ public:
     // on the parameter it joins that one. False when the write deleted the owner, whose
     // destructor then ends the edit.
     bool WriteInOwnGesture(uint32_t paramId, const std::function<void()>& write);
+    // Several values written as one choice (a preset, a comparison's switch, a combo box's
+    // voices): each parameter is inside a gesture of its own, all begun before the first write
+    // and ended after the last; those open already are joined. False as above.
+    bool WriteInOwnGestures(const std::vector<uint32_t>& paramIds, const std::function<void()>& write);
+    // The ids of the active entries, the ones SetActiveParamsValue writes.
+    std::vector<uint32_t> GetActiveParamIds() const;
 
     bool mTooltipEnabled = true;
     bool mTooltipPopup = false;

@@ -133,6 +133,18 @@ void MidiConfig::SetAssignmentRange(int32_t controller, int32_t channel, float l
     entry->mMax = RangeEnd(upper);
 }
 
+bool MidiConfig::ChangesRange(int32_t controller, int32_t channel, float lower, float upper) const
+{
+    const MidiCCAssignment* entry = FindCC(MidiAssignmentConfig::GetCCKey(controller, channel));
+    return entry != nullptr && (entry->mMin != RangeEnd(lower) || entry->mMax != RangeEnd(upper));
+}
+
+bool MidiConfig::ChangesRelative(int32_t controller, int32_t channel, bool relative) const
+{
+    const MidiCCAssignment* entry = FindCC(MidiAssignmentConfig::GetCCKey(controller, channel));
+    return entry != nullptr && entry->mRelative != (relative ? 1 : 0);
+}
+
 bool MidiConfig::FindControllerForParam(uint32_t paramId, int32_t& controller, int32_t& channel) const
 {
     const auto found = mParamAssignments.find(paramId);

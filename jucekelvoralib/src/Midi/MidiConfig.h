@@ -62,6 +62,9 @@ public:
     void AssignParamNumber(int32_t number, int32_t channel, uint32_t paramId, bool nrpn, bool sendByAction);
     // Ends rounded to 0..127; nothing without an entry.
     void SetAssignmentRange(int32_t controller, int32_t channel, float lower, float upper);
+    // Whether those writes would change the entry: false without one.
+    bool ChangesRange(int32_t controller, int32_t channel, float lower, float upper) const;
+    bool ChangesRelative(int32_t controller, int32_t channel, bool relative) const;
     // A CC assignment only: controller = key mod 130, channel = key / 130; -1 otherwise.
     bool FindControllerForParam(uint32_t paramId, int32_t& controller, int32_t& channel) const;
     // The assigned entry of a CC key, null when absent or unassigned.

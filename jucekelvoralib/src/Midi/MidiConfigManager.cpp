@@ -375,17 +375,21 @@ bool MidiConfigManager::SetMIDICCAssigned(uint32_t paramId, int32_t controller, 
 void MidiConfigManager::SetAssignmentRelative(bool relative, int32_t controller, int32_t channel,
                                               bool /*controllerFlag*/)
 {
+    const bool changes = ChangesRelative(controller, channel, relative);
     if (MidiCCAssignment* entry = mCurrentConfig.FindCC(MidiAssignmentConfig::GetCCKey(controller, channel)))
         entry->mRelative = relative ? 1 : 0;
-    MarkCurrentConfigModified(false);
+    if (changes)
+        MarkCurrentConfigModified(false);
     PublishAssignments();
 }
 
 void MidiConfigManager::SetAssignmentRange(int32_t controller, int32_t channel, bool /*controllerFlag*/, float min,
                                            float max)
 {
+    const bool changes = ChangesRange(controller, channel, min, max);
     mCurrentConfig.SetAssignmentRange(controller, channel, min, max);
-    MarkCurrentConfigModified(false);
+    if (changes)
+        MarkCurrentConfigModified(false);
     PublishAssignments();
     ForEachListener([&](IListener& listener) { listener.OnMidiAssignmentRangeChanged(controller, channel, min, max); });
 }

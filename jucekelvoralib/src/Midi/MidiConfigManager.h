@@ -83,6 +83,16 @@ public:
 
     // --- Non-virtual services.
     void MarkCurrentConfigModified(bool controller);
+    // Whether an edit of the current configuration's assignment would change it: only a change
+    // marks the configuration modified.
+    bool ChangesRange(int32_t controller, int32_t channel, float min, float max) const
+    {
+        return mCurrentConfig.ChangesRange(controller, channel, min, max);
+    }
+    bool ChangesRelative(int32_t controller, int32_t channel, bool relative) const
+    {
+        return mCurrentConfig.ChangesRelative(controller, channel, relative);
+    }
     bool IsCurrentConfigModified(bool controller) const;
     void StoreCurrentConfig();
     void ResetTakeoverStates();

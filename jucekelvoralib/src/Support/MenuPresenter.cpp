@@ -43,6 +43,12 @@ void AddItems(juce::PopupMenu& menu, const std::vector<SMenuItem>& items)
     }
 }
 
+std::shared_ptr<IMenuPresenter>& StandIn()
+{
+    static std::shared_ptr<IMenuPresenter> presenter;
+    return presenter;
+}
+
 class JuceMenuPresenter : public IMenuPresenter
 {
 public:
@@ -50,6 +56,11 @@ public:
     void Show(juce::Component& target, const std::vector<SMenuItem>& items, std::function<void(int)> onChosen,
               const SMenuOptions& options) override
     {
+        if (const std::shared_ptr<IMenuPresenter> standIn = StandIn())
+        {
+            standIn->Show(target, items, std::move(onChosen), options);
+            return;
+        }
         juce::PopupMenu menu;
         menu.setLookAndFeel(&target.getLookAndFeel());
         AddItems(menu, items);
@@ -90,6 +101,11 @@ bool HasActiveItem(const std::vector<SMenuItem>& items)
             return true;
     }
     return false;
+}
+
+void SetToolkitMenuStandIn(std::shared_ptr<IMenuPresenter> presenter)
+{
+    StandIn() = std::move(presenter);
 }
 
 std::shared_ptr<IMenuPresenter> AsyncMenuPresenter()

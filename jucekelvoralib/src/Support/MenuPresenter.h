@@ -79,4 +79,9 @@ public:
 
 // The toolkit's popup menu, shown with showMenuAsync.
 std::shared_ptr<IMenuPresenter> AsyncMenuPresenter();
+
+// While set (message thread only), the toolkit's presenter hands every menu to this one
+// instead: a test sees and answers the menus of a whole editor, whichever widget shows them.
+// Null puts the toolkit back.
+void SetToolkitMenuStandIn(std::shared_ptr<IMenuPresenter> presenter);
 } // namespace JuceKelvoraLib

@@ -19,6 +19,31 @@ inline constexpr std::array<std::string_view, 2> kDisplayModes = {"vertical", "g
 inline constexpr int kDisplayVertical = 0;
 inline constexpr int kDisplayGrid = 1;
 
+// The meters' "vu-mapping" values, indexed by mapping code (exact, case-sensitive).
+inline constexpr std::array<std::string_view, 2> kMeterMappings = {"ppm", "param"};
+inline constexpr int kMeterMappingPpm = 0;
+inline constexpr int kMeterMappingParam = 1;
+
+// Nothing for a name outside the table.
+constexpr std::optional<int> MeterMappingOf(std::string_view name)
+{
+    for (size_t code = 0; code < kMeterMappings.size(); ++code)
+        if (kMeterMappings[code] == name)
+            return static_cast<int>(code);
+    return std::nullopt;
+}
+
+// The clip meter's parameter titles.
+inline constexpr std::string_view kMeterResetMode = "Reset Mode";
+inline constexpr std::string_view kMeterPeak = "Peak";
+
+// The spectrum's "frequency-axis" values.
+inline constexpr std::string_view kFrequencyAxisLog = "log";
+inline constexpr std::string_view kFrequencyAxisLin = "lin";
+
+// The band viewer's parameter titles: this, then the band's number.
+inline constexpr std::string_view kBandTitle = "Band";
+
 // The child element with signal connections; the builder's definition, read by the list.
 using DeclarativeUI::LayoutXml::kSignalsChild;
 

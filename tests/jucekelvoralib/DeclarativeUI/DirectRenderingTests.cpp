@@ -54,8 +54,8 @@ TEST(DirectRenderingTest, ADisplaySaidToBeSoftwareOnlyHasASoftwareDriverNeedsDis
 {
     {
         const juce::ScopedJuceInitialiser_GUI toolkit;
-        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
-            GTEST_SKIP() << "needs an X server (scripts/xvfb-run-with-atoms)";
+        ASSERT_NE(juce::Desktop::getInstance().getDisplays().getPrimaryDisplay(), nullptr)
+            << "needs an X server (scripts/xvfb-run-with-atoms)";
         if (!DisplayRendersOpenGLInSoftwareOnly())
             GTEST_SKIP() << "this display offers direct rendering";
         // Accepted, the probe loads the driver all the same, for its texts.

@@ -19,8 +19,8 @@ TEST(OpenGLDriverProbeTest, ReadsTheDriverAndTheToolkitsShutdownWaitsForItNeedsD
 {
     {
         const juce::ScopedJuceInitialiser_GUI toolkit;
-        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
-            GTEST_SKIP() << "needs an X server (scripts/xvfb-run-with-atoms)";
+        ASSERT_NE(juce::Desktop::getInstance().getDisplays().getPrimaryDisplay(), nullptr)
+            << "needs an X server (scripts/xvfb-run-with-atoms)";
         Probe::Start();
         // Shut down at once, the probe most likely still loading the driver.
     }

@@ -150,12 +150,14 @@ TEST_F(AssignmentTest, AnAssignmentResetsRangeAndRelativeAndIsAnnounced)
     EXPECT_EQ(mManager.GetAudioFace().GetAssignmentForCC(7, 2).mParamId, -1);
 }
 
-TEST_F(AssignmentTest, RelativeOnAnUnassignedKeyUnderDefaultOnlyRenames)
+// Nothing changes, so nothing is marked: the reserved name stays.
+TEST_F(AssignmentTest, RelativeOnAnUnassignedKeyUnderDefaultChangesNothing)
 {
     AddConfig("Default", {{{74, 0, 4}}});
     mManager.SelectConfig("Default");
     mManager.SetAssignmentRelative(true, 20, 0, false);
-    EXPECT_EQ(mManager.GetCurrentConfigName(), "User1");
+    EXPECT_EQ(mManager.GetCurrentConfigName(), "Default");
+    EXPECT_FALSE(mManager.IsCurrentConfigModified(false));
     EXPECT_EQ(mManager.GetCurrentConfig(false).mCCAssignments.size(), 1u);
     EXPECT_FALSE(mManager.IsAssignmentRelative(74, 0, false));
     EXPECT_TRUE(mListener.mCalls.empty());

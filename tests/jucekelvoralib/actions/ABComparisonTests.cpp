@@ -172,6 +172,17 @@ TEST_F(ABComparisonTest, ASwitchWritesTheDifferingValuesAndAllData)
     EXPECT_EQ(Written(), (std::vector<std::string>{"data 2", "data 3"})) << "after a duplicate no value differs";
 }
 
+TEST_F(ABComparisonTest, ASwitchWritesEachValueInsideAGestureOfItsParameter)
+{
+    auto ab = Make();
+    mModel.Change(kV0, 0.5f);
+    mModel.mHostEdits.clear();
+    ab->SwitchStates();
+    EXPECT_EQ(mModel.mHostEdits, (std::vector<std::string>{"begin 0", "perform 0", "end 0"}));
+    ab->SwitchStates();
+    EXPECT_EQ(mModel.FirstPerformOutsideAGesture(), "");
+}
+
 TEST_F(ABComparisonTest, AFailedSwitchInsideAClickIsLoggedAndEnds)
 {
     mBuilder.mThrowingId = kV0;

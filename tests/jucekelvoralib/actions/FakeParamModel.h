@@ -13,6 +13,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
 #include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
+#include "tests/support/GestureJournal.h"
 #include "tests/support/StubParameterController.h"
 
 #include <algorithm>
@@ -109,6 +110,12 @@ public:
         return taken;
     }
 
+    // The host's view of the same: "begin <id>", "perform <id>", "end <id>" in order.
+    std::vector<std::string> mHostEdits;
+    // The first perform outside a begin/end of its own parameter, or a gesture left open;
+    // empty when every write lies inside one.
+    std::string FirstPerformOutsideAGesture() const { return GestureJournal::FirstBreak(mHostEdits, "perform"); }
+
     std::map<uint32_t, SFakeParam> mParams;
     std::vector<std::string> mWrites;
     std::set<FakeController*> mControllers;
@@ -168,6 +175,16 @@ public:
         if (notify && mView != nullptr)
             mView->OnParamValueChanged(mParamId);
     }
+    bool BeginEdit() override
+    {
+        mModel.mHostEdits.push_back("begin " + std::to_string(mParamId));
+        return true;
+    }
+    bool EndEdit() override
+    {
+        mModel.mHostEdits.push_back("end " + std::to_string(mParamId));
+        return true;
+    }
     void SetValue(float value, bool notify) override
     {
         const float before = P().mValue;
@@ -179,6 +196,7 @@ public:
                                           [&param, before] { return (param.mValue = before, true); }, param.mName);
         }
         mModel.mWrites.push_back("set " + std::to_string(mParamId) + " " + Number(value) + (notify ? " notify" : ""));
+        mModel.mHostEdits.push_back("perform " + std::to_string(mParamId));
         if (notify && mView != nullptr)
             mView->OnParamValueChanged(mParamId);
     }

@@ -132,6 +132,15 @@ TEST_F(GroupVoiceTest, ChoosingAGroupInUseAssignsTheVoice)
     EXPECT_TRUE(mModel.TakeWrites().empty()) << "dismissed";
 }
 
+TEST_F(GroupVoiceTest, AChoiceWritesTheVoicesGroupInsideOneGesture)
+{
+    auto manager = Make();
+    mModel.mHostEdits.clear();
+    Click(*manager, *mSelectors[0]);
+    mPresenter->Choose(3);
+    EXPECT_EQ(mModel.mHostEdits, (std::vector<std::string>{"begin 61", "perform 61", "end 61"}));
+}
+
 TEST_F(GroupVoiceTest, EveryPopupChoiceIsSignalledAsAnEditOfTheSelector)
 {
     auto manager = Make();

@@ -160,6 +160,23 @@ TEST_F(LocalPresetManagerTest, EntriesTheFileDoesNotNameGoBackToTheirDefaults)
 }
 
 // Covered: the first entries, as many as the file holds values, and every entry it names.
+// The host records a load as one touch of each parameter it writes: every value inside a
+// begin/end of its own parameter, the file's values and the defaults alike, all begun first.
+TEST_F(LocalPresetManagerTest, ALoadWritesEachValueInsideAGestureOfItsParameter)
+{
+    Write(FactoryFolder() + "Default.env", PresetText({{"0", "0.7"}, {"1", "0.7"}, {"2", "0.7"}}));
+    Make(Params({40, 41, 42, 43, 44, kData}));
+    Model().mHostEdits.clear();
+    ASSERT_TRUE(Load(0));
+    EXPECT_EQ(Model().FirstPerformOutsideAGesture(), "");
+    const std::vector<std::string>& edits = Model().mHostEdits;
+    ASSERT_FALSE(edits.empty());
+    EXPECT_EQ(std::count_if(edits.begin(), edits.end(), [](const std::string& e) { return e.rfind("perform", 0) == 0; }),
+              5) << "the three values and the two defaults";
+    EXPECT_EQ(edits.front(), "begin 40");
+    EXPECT_EQ(edits.at(4), "begin 44") << "all begun before the first write";
+}
+
 TEST_F(LocalPresetManagerTest, TheFirstEntriesAndTheNamedOnesAreCovered)
 {
     for (uint32_t id = 50; id <= 52; ++id)

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -35,5 +37,14 @@ TEST(WidgetBatchNames, TheTutorialKindLookupsAgree)
     EXPECT_EQ(Names::TutorialKindToKind(9), std::nullopt);
     EXPECT_EQ(Names::TutorialKindOf("Title"), std::nullopt) << "exact, case-sensitive";
     EXPECT_EQ(&JuceKelvoraLib::kTutorialTextStyles, &Names::kTutorialKinds) << "the tutorials read the one table";
+}
+TEST(WidgetBatchNames, TheMeterMappingsAreTheTablesTwoNames)
+{
+    static_assert(Names::kMeterMappings[Names::kMeterMappingPpm] == "ppm");
+    static_assert(Names::kMeterMappings[Names::kMeterMappingParam] == "param");
+    const std::pair<const char*, std::optional<int>> cases[] = {
+        {"ppm", 0}, {"param", 1}, {"PPM", std::nullopt}, {"", std::nullopt}, {"param ", std::nullopt}};
+    for (const auto& [name, code] : cases)
+        EXPECT_EQ(Names::MeterMappingOf(name), code) << '"' << name << '"';
 }
 } // namespace

@@ -1,20 +1,16 @@
 // The product's message line, as a new user meets it: pointing at a control in the opened
 // editor names it with its value in the header, pointing at the about button shows its help,
 // and a timed message stays while the pointer moves over the knobs.
-#include "VexoPluginTestSupport.h"
-
-#include "wrapperlib/src/GUI/JucedUIBuilder.h"
+#include "VexoEditorTestSupport.h"
 
 #include "jucekelvoralib/src/widgets/tooltips/MessageManager.h"
 #include "jucekelvoralib/src/widgets/tooltips/Tooltip.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 
-#include "HostWindowFakes.h"
 #include "Waits.h"
 
 #if defined(VEXO_TEST_INSTALLATION_DIR)
@@ -30,42 +26,15 @@ juce::MouseEvent MouseOn(juce::Component& component)
                             0.0f, 0.0f, 0.0f, 0.0f, &component, &component, now, position, now, 1, false);
 }
 
-class VexoHoverHelpTest : public VexoTest::VexoPluginFixture
+class VexoHoverHelpTest : public VexoTest::VexoEditorFixture
 {
 protected:
-    // The layout's images, which the test installation does not hold.
-    void PrepareResources(const std::string& resources) override
-    {
-        std::filesystem::copy(std::filesystem::path(VEXO_RESOURCES_DIR) / "images",
-                              std::filesystem::path(resources) / "images",
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing);
-    }
-
     void SetUp() override
     {
-        VexoTest::VexoPluginFixture::SetUp();
-        ASSERT_TRUE(mParent.IsOpen()) << "needs an X server (scripts/xvfb-run-with-atoms)";
-        mView = mController->createView("editor");
-        ASSERT_NE(mView, nullptr);
-        ASSERT_EQ(mView->setFrame(&mFrame), Steinberg::kResultOk);
-        ASSERT_EQ(mView->attached(mParent.Handle(), Steinberg::kPlatformTypeX11EmbedWindowID), Steinberg::kResultOk);
-        const uint32_t visible = IdOf("GUI Visible");
-        ASSERT_TRUE(mFrame.ServeUntil([&] { return mController->GetParamValue(visible) == 1.0f; }));
-        mBuilder = mController->GetUIBuilder(0);
+        VexoTest::VexoEditorFixture::SetUp();
+        OpenEditor();
         ASSERT_NE(mBuilder, nullptr);
         ASSERT_NE(mBuilder->GetMessageManager(), nullptr) << mBuilder->GetLastError();
-    }
-
-    void TearDown() override
-    {
-        if (mView != nullptr)
-        {
-            mView->removed();
-            mView->setFrame(nullptr);
-            mView->release();
-        }
-        VexoTest::VexoPluginFixture::TearDown();
     }
 
     SmartComponent& Control(const std::string& name)
@@ -82,10 +51,6 @@ protected:
         return notification.isVisible() ? notification.GetText() : std::string();
     }
 
-    HostFakes::ParentWindow mParent{1200, 800};
-    HostFakes::FakeFrame mFrame;
-    Steinberg::IPlugView* mView = nullptr;
-    WrapperLib::JucedUIBuilder* mBuilder = nullptr;
 };
 
 TEST_F(VexoHoverHelpTest, PointingAtAControlNamesItWithItsValueNeedsDisplay)

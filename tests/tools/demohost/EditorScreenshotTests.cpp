@@ -2030,15 +2030,15 @@ struct SConcertHome : SHostHome
 
 // The playlists column as projects make it: a first start stores each playlist of the concert
 // as a project of its own (the last one current), listed in rows 80 high below the column's
-// band; a click on a project's row opens its playlist view over the list, its rows 24 high
-// below the view's back button.
+// band; a click on a project's row opens its playlist view over the list, its rows the layout's
+// pitch high below the view's back button.
 struct SPlaylistsColumn
 {
     static constexpr int kProjectRowH = 80;
-    static constexpr int kRowH = 24;
 
     explicit SPlaylistsColumn(const DemoHost::SLayoutConstants& c)
-        : mX(static_cast<int>(c.Number("BROWSER_LEFT") + c.Number("PLAYLISTS_COLUMN_LEFT"))),
+        : mRowH(static_cast<int>(c.Number("PLAYLISTS_PITCH"))),
+          mX(static_cast<int>(c.Number("BROWSER_LEFT") + c.Number("PLAYLISTS_COLUMN_LEFT"))),
           mProjectsY(static_cast<int>(c.Number("PANEL_TOP") + c.Number("PROJECT_LIST_TOP"))),
           mViewY(mProjectsY + static_cast<int>(c.Number("PLAYLIST_BROWSE_TOP")))
     {
@@ -2050,6 +2050,8 @@ struct SPlaylistsColumn
     {
         return juce::String(mX + 60) + "," + juce::String(mProjectsY + row * kProjectRowH + kProjectRowH / 2);
     }
+    // The height of the opened view's rows.
+    const int mRowH;
     const int mX;
     const int mProjectsY;
     // The top of the first row of the opened view.
@@ -2076,7 +2078,7 @@ TEST(EditorInHost, TheBrowsersPlaylistsShowTheConcertAndAClickedRowPlaysItsPrese
     // The rows of Live's view: Live, Sub Bass, Saw Lead; Pads is a project of its own.
     const SPlaylistsColumn column(c);
     const juce::String live = column.Project(0);
-    const int rowH = SPlaylistsColumn::kRowH;
+    const int rowH = column.mRowH;
     const int columnX = column.mX;
     const int columnY = column.mViewY;
     const juce::String sawLead = point(columnX + 60, columnY + 2 * rowH + rowH / 2);
@@ -2154,7 +2156,7 @@ TEST(EditorInHost, ThePlusButtonMakesAPlaylistWhoseNameIsTypedAtOnceNeedsDisplay
     const juce::String live = column.Project(0);
     const double columnX = column.mX;
     // The new row, under Live's header.
-    const double columnY = column.mViewY + SPlaylistsColumn::kRowH;
+    const double columnY = column.mViewY + column.mRowH;
     const double side = c.Number("PLAYLISTS_ADD_SIDE");
     const double plusY = c.Number("PANEL_TOP") + c.Number("PLAYLISTS_ADD_TOP");
     const juce::String plus = point(columnX + side / 2, plusY + side / 2);
@@ -2241,7 +2243,7 @@ TEST(EditorInHost, ASecondLoadOnTheSameHomeKeepsThePlaylistsPresetsNeedsDisplay)
     };
     const juce::String browse = point(c.Number("BROWSE_LEFT") + c.Number("BROWSE_W") / 2, c.Number("HEADER_H") / 2);
     const SPlaylistsColumn column(c);
-    const int rowH = SPlaylistsColumn::kRowH;
+    const int rowH = column.mRowH;
     const int columnX = column.mX;
     const int columnY = column.mViewY;
     const juce::String sawLead = point(columnX + 60, columnY + 2 * rowH + rowH / 2);
@@ -2304,7 +2306,7 @@ TEST(EditorInHost, APresetDraggedOntoAPlaylistHeaderBecomesItsFirstEntryNeedsDis
     // The project Live's view: its header, then its presets.
     const SPlaylistsColumn column(c);
     const juce::String liveProject = column.Project(0);
-    const int rowH = SPlaylistsColumn::kRowH;
+    const int rowH = column.mRowH;
     const int columnX = column.mX;
     const int columnY = column.mViewY;
     const juce::String drag = "drag:" + xy(listX + 40, subBassY) + "," + xy(columnX + 60, columnY + rowH * 3 / 4);
@@ -2378,7 +2380,7 @@ TEST(EditorInHost, APlaylistRowDraggedAboveAnotherMovesThereInTheConcertNeedsDis
     const juce::String browse = xy(c.Number("BROWSE_LEFT") + c.Number("BROWSE_W") / 2, c.Number("HEADER_H") / 2);
     // Live's rows: Live, Sub Bass, Saw Lead.
     const SPlaylistsColumn column(c);
-    const int rowH = SPlaylistsColumn::kRowH;
+    const int rowH = column.mRowH;
     const int columnX = column.mX;
     const int columnY = column.mViewY;
     const juce::String drag = "drag:" + xy(columnX + 60, columnY + 2 * rowH + rowH / 2) + "," +

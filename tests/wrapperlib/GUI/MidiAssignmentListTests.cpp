@@ -14,6 +14,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -315,6 +316,44 @@ TEST_F(MidiListTest, ClicksSelectDeselectAndTheRowMenuSetsRelative)
     mController->NotifyConfigsChanged();
     mMenus->Choose(MidiAssigmentResultList::kRelativeItem);
     EXPECT_FALSE(mController->IsAssignmentRelative(7, 1, false));
+}
+
+// The configuration's "*" (unsaved) comes of a change only: the row menu's ticked choice and a
+// range written as it stands leave it off.
+TEST_F(MidiListTest, OnlyAChangeMarksTheConfigurationModified)
+{
+    UseConfig({{74, 0, "Cutoff"}});
+    auto* list = OpenList();
+    ASSERT_NE(list, nullptr);
+    struct SCase
+    {
+        const char* mName;
+        std::function<void()> mEdit;
+        bool mModified;
+    };
+    const SCase cases[] = {
+        {"the ticked Absolute chosen again",
+         [&] {
+             Click(*list, 0, true);
+             mMenus->Choose(MidiAssigmentResultList::kAbsoluteItem);
+         },
+         false},
+        {"the range as it stands", [&] { mController->SetAssignmentRange(74, 0, false, 0.0f, 1.0f); }, false},
+        {"a range of another controller", [&] { mController->SetAssignmentRange(75, 0, false, 0.2f, 1.0f); }, false},
+        {"a new lower end", [&] { mController->SetAssignmentRange(74, 0, false, 0.2f, 1.0f); }, true},
+        {"Relative chosen",
+         [&] {
+             Click(*list, 0, true);
+             mMenus->Choose(MidiAssigmentResultList::kRelativeItem);
+         },
+         true},
+    };
+    for (const SCase& c : cases)
+    {
+        mController->GetCurrentConfig(false).mModified = false;
+        c.mEdit();
+        EXPECT_EQ(mController->IsCurrentConfigModified(false), c.mModified) << c.mName;
+    }
 }
 
 TEST_F(MidiListTest, DeleteRemovesTheSelectedAssignments)

@@ -28,12 +28,22 @@ using JuceKelvoraLib::PlaylistComponent;
 using JuceKelvoraLib::ZoomableComponent;
 
 // The ink of an image: the box of its pixels drawn over a transparent background.
-juce::Rectangle<int> InkBox(const juce::Image& image)
+// The box of what is drawn over the row's own background (a row fills itself with it).
+juce::Rectangle<int> InkBox(const juce::Image& image, juce::Colour background = juce::Colours::transparentBlack)
 {
+    const auto ink = [&](juce::Colour pixel) {
+        if (pixel.getAlpha() <= 96)
+            return false;
+        if (background.getAlpha() == 0)
+            return true;
+        const auto far = [](juce::uint8 a, juce::uint8 b) { return std::abs(int(a) - int(b)) > 48; };
+        return far(pixel.getRed(), background.getRed()) || far(pixel.getGreen(), background.getGreen()) ||
+               far(pixel.getBlue(), background.getBlue());
+    };
     int left = image.getWidth(), right = -1, top = image.getHeight(), bottom = -1;
     for (int y = 0; y < image.getHeight(); ++y)
         for (int x = 0; x < image.getWidth(); ++x)
-            if (image.getPixelAt(x, y).getAlpha() > 96)
+            if (ink(image.getPixelAt(x, y)))
             {
                 left = std::min(left, x);
                 right = std::max(right, x);
@@ -100,7 +110,7 @@ protected:
         EXPECT_LE(shown.getWidth(), mColumn->getWidth());
 
         const juce::Image image = Painted(*item);
-        const juce::Rectangle<int> ink = InkBox(image);
+        const juce::Rectangle<int> ink = InkBox(image, item->GetBgColour());
         ASSERT_FALSE(ink.isEmpty()) << "the row shows its text";
         EXPECT_GT(ink.getY(), 0) << "no glyph cut at the row's top";
         EXPECT_LT(ink.getBottom(), item->getHeight()) << "no glyph cut at the row's bottom";

@@ -171,6 +171,27 @@ TEST_F(ChangeRoadTest, EditorGestureReachesTheHostAsBeginPerformEnd)
     EXPECT_THAT(mHost.mCalls, testing::ElementsAre("begin " + id, "perform " + id + " 0.500000", "end " + id));
 }
 
+// A value no gesture of the editor covers (a reset following another choice, a switch of
+// states) reaches the host as a gesture of its own; inside an open gesture it joins it.
+TEST_F(ChangeRoadTest, AValueOutsideTheEditorsGesturesIsAGestureOfItsOwn)
+{
+    const std::string id = std::to_string(mCutoff);
+    for (const int32_t source : {kSourceProgrammatic, kFirstControllerSource})
+    {
+        mHost.mCalls.clear();
+        mController->SetParamValue(source, mCutoff, source == kSourceProgrammatic ? 0.25f : 0.75f);
+        EXPECT_THAT(mHost.mCalls, testing::ElementsAre("begin " + id, testing::StartsWith("perform " + id + " "),
+                                                       "end " + id))
+            << source;
+    }
+    mHost.mCalls.clear();
+    mController->BeginParamEdit(kFirstControllerSource, mCutoff);
+    mController->SetParamValueForUser(mCutoff, ParamValue(0.5f));
+    mController->EndParamEdit(kFirstControllerSource, mCutoff);
+    EXPECT_THAT(mHost.mCalls, testing::ElementsAre("begin " + id, "perform " + id + " 0.500000", "end " + id))
+        << "no second begin inside the editor's gesture";
+}
+
 TEST_F(ChangeRoadTest, FailedPerformEditIsLoggedAndTheChangeStillStands)
 {
     mHost.mAnswer = Steinberg::kResultFalse;

@@ -252,10 +252,11 @@ TEST_F(ViewEditRoadTest, DiscreteChecksNameTheParameterAndTheWidget)
               "the component nb values (3)");
     EXPECT_EQ(message([&] { widget.CheckDiscreteValueCount(IdOf("Waveform"), 4); }), "no exception");
 
-    // Item 2 of 4 is two thirds of the way.
+    // Item 2 of 4 is two thirds of the way; outside a press the write is a gesture of its own.
     mHost.mCalls.clear();
     widget.SetParamDiscreteValue(IdOf("Waveform"), 2, false);
-    EXPECT_THAT(mHost.mCalls, ElementsAre("perform " + Id("Waveform") + " 0.666667"));
+    EXPECT_THAT(mHost.mCalls, ElementsAre("begin " + Id("Waveform"), "perform " + Id("Waveform") + " 0.666667",
+                                          "end " + Id("Waveform")));
     EXPECT_EQ(widget.GetParamController(IdOf("Waveform"))->GetValueText(), "Triangle");
 }
 

@@ -160,6 +160,10 @@ private:
     void OnMenuChosen(int id, int builds, int pasteTarget);
     void CopySelection();
     int FindHeaderOfPlaylistNamed(const std::string& name) const;
+    // The row a captured target stands at now: its preset's row in its playlist (the
+    // playlist's last row when the preset left it), its header without a preset; -2 when the
+    // playlist is gone.
+    int FindTargetRow(const SPasteTarget& target) const;
     void RunRenameTask(int idx, const std::string& name);
     void RunDuplicateTask(const std::vector<std::string>& paths, const std::vector<int32_t>& playlists);
     // Runs the call at a callback boundary (Guarded); after a failure the items are built

@@ -60,7 +60,7 @@ void PlaylistComponent::RepaintDropTarget(int previousTarget)
     for (int row : {previousTarget, mDropTargetRow})
         if (EditableButton* item = GetItem(row))
         {
-            item->repaint();
+            RefreshItemState(row);
             repaint(item->getBounds());
         }
 }

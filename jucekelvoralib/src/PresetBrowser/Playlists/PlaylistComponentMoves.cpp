@@ -156,15 +156,43 @@ void PlaylistComponent::MoveItems(int targetRow, const std::set<int>& rows, bool
     if (targetRow < -1)
         return;
     const SCaptured captured = Capture(rows);
-    const int32_t targetPlaylist = mController.GetPlaylistOfRow(targetRow);
     if (copy)
         PostTask(*this, [target = CapturePasteTarget(targetRow), captured, refillClipboard](PlaylistComponent& view) {
             view.RebuildIfFailed("copy task", [&] { view.RunCopyTask(target, captured, refillClipboard); });
         });
     else
-        PostTask(*this, [targetRow, captured, targetPlaylist](PlaylistComponent& view) {
-            view.RebuildIfFailed("move task", [&] { view.RunMoveTask(targetRow, captured, targetPlaylist); });
+        // The rows may change before the task runs: it finds its target again by the playlist and
+        // the preset, as the copy does.
+        PostTask(*this, [target = CapturePasteTarget(targetRow), beforeAll = targetRow < 0, captured](
+                            PlaylistComponent& view) {
+            view.RebuildIfFailed("move task", [&] {
+                const int row = beforeAll ? -1 : view.FindTargetRow(target);
+                if (row < -1)
+                {
+                    CSingleton<CLog>::Instance()->Log("gui", CLog::kWarning, "PlaylistComponent",
+                                                      "Move: the playlist " + target.mPlaylistName +
+                                                          " is gone, nothing moved");
+                    return;
+                }
+                view.RunMoveTask(row, captured, view.mController.GetPlaylistOfRow(row));
+            });
         });
+}
+
+int PlaylistComponent::FindTargetRow(const SPasteTarget& target) const
+{
+    const int header = target.mHasPlaylist ? FindHeaderOfPlaylistNamed(target.mPlaylistName) : -1;
+    if (header < 0)
+        return -2;
+    if (target.mPresetPath.empty())
+        return header;
+    // The preset's row in that playlist; a preset gone meanwhile: the playlist's last row.
+    int row = header + 1;
+    const int count = mController.GetRowCount();
+    for (; row < count && !mController.mRows[static_cast<size_t>(row)].mIsPlaylist; ++row)
+        if (mController.mRows[static_cast<size_t>(row)].mPreset.mFilePath == target.mPresetPath)
+            return row;
+    return row - 1;
 }
 
 void PlaylistComponent::RunMoveTask(int targetRow, const SCaptured& captured, int targetPlaylist)

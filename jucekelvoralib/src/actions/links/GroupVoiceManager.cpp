@@ -250,7 +250,8 @@ void GroupVoiceManager::Assign(size_t voice, int32_t chosenId)
             const uint32_t id = controller->mParamId;
             SmartComponent* target = mVoices[voice].mGroupComponent;
             juce::Component::SafePointer<juce::Component> combobox(target);
-            view->SetParamValueById(id, true, value);
+            // One gesture, as a choice on the box itself is.
+            view->WriteInOwnGesture(id, [&] { view->SetParamValueById(id, true, value); });
             // A choice from the popup is an edit of the selector: the actions connected to it
             // hear of it as of a choice made on the combo box itself.
             SignalSlotEntry entry;

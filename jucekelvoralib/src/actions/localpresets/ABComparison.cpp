@@ -179,12 +179,15 @@ void ABComparison::SwitchStates()
     mSwitching = true;
     try
     {
+        // The switch is one touch of each value it changes.
+        std::vector<uint32_t> changed;
         for (const auto& [id, value] : mOtherValues)
-        {
-            float& current = mCurrentValues[id];
-            if (value != current)
-                Controller(id)->SetValue(value, false);
-        }
+            if (value != mCurrentValues[id])
+                changed.push_back(id);
+        WriteInOwnGestures(changed, [&] {
+            for (uint32_t id : changed)
+                Controller(id)->SetValue(mOtherValues[id], false);
+        });
         mCurrentValues.swap(mOtherValues);
         for (auto& [id, bytes] : mOtherData)
         {

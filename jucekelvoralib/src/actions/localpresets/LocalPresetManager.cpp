@@ -448,11 +448,31 @@ bool LocalPresetManager::LoadPreset(size_t presetIdx, size_t block)
     std::vector<bool> covered(entries.size(), false);
     std::fill_n(covered.begin(), std::min(values.size(), entries.size()), true);
     for (size_t place = 0; place < values.size(); ++place)
+        if (values[place].mEntry < entries.size())
+            covered[values[place].mEntry] = true;
+    // The host records the whole load as one touch of each parameter it writes.
+    std::vector<uint32_t> written;
+    for (size_t entry = 0; entry < entries.size(); ++entry)
+    {
+        IParameterController* controller = GetParamController(entries[entry].paramId);
+        if (controller != nullptr && (covered[entry] || !controller->IsDataParameter()))
+            written.push_back(entries[entry].paramId);
+    }
+    WriteInOwnGestures(written, [&] { ApplyValues(entries, values, covered); });
+    SetPresetNameParam(block, name);
+    mCurrentTarget = block;
+    mCurrentPreset = presetIdx;
+    return true;
+}
+
+void LocalPresetManager::ApplyValues(const std::vector<LocalPresetParamEntry>& entries,
+                                     const std::vector<SStoredValue>& values, const std::vector<bool>& covered)
+{
+    for (size_t place = 0; place < values.size(); ++place)
     {
         const size_t entry = values[place].mEntry;
         if (entry >= entries.size())
             continue;
-        covered[entry] = true;
         const uint32_t id = entries[entry].paramId;
         if (IParameterController* controller = GetParamController(id))
             Apply(*this, *controller, id, values[place].mText, place);
@@ -466,10 +486,6 @@ bool LocalPresetManager::LoadPreset(size_t presetIdx, size_t block)
         if (controller != nullptr && !controller->IsDataParameter())
             SetParamValueById(id, true, controller->GetDefaultValue());
     }
-    SetPresetNameParam(block, name);
-    mCurrentTarget = block;
-    mCurrentPreset = presetIdx;
-    return true;
 }
 
 std::string LocalPresetManager::UserPathFor(const std::string& name)

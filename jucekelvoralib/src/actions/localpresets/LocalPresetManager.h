@@ -13,6 +13,8 @@
 
 #include "basictools/XmlTools.h"
 
+#include "jucekelvoralib/src/actions/localpresets/LocalPresetFiles.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstddef>
@@ -97,6 +99,9 @@ private:
     // empty with code 7.
     std::string UserPathFor(const std::string& name);
     void LoadRelative(long step);
+    // The load's writes: the file's values, then the defaults of the numbers it left out.
+    void ApplyValues(const std::vector<LocalPresetParamEntry>& entries,
+                     const std::vector<LocalPresets::SStoredValue>& values, const std::vector<bool>& covered);
 
     std::vector<std::vector<LocalPresetTarget>> mTargets;
     std::vector<uint32_t> mPresetNameParamIds;

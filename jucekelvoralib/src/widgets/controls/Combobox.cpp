@@ -274,16 +274,16 @@ void Combobox::UpdateModelFromView()
         return;
     const uint32_t id = controller->mParamId;
     const float value = ValueOfItem(item);
-    juce::Component::SafePointer<juce::Component> self(this);
-    BeginGestureOn(id);
-    if (mForceNotifyParam || value != controller->GetValue())
-    {
-        // The write may rebuild the interface: the destructor then ends the gesture.
-        SetActiveParamsValue(true, value);
-        if (self == nullptr)
-            return;
-    }
-    EndGestureOn(id);
+    // Every voice the box writes is inside a gesture of its own; the write may rebuild the
+    // interface: the destructor then ends the gestures.
+    std::vector<uint32_t> ids = GetActiveParamIds();
+    ids.push_back(id);
+    const bool write = mForceNotifyParam || value != controller->GetValue();
+    if (!WriteInOwnGestures(ids, [&] {
+            if (write)
+                SetActiveParamsValue(true, value);
+        }))
+        return;
     if (mParameterValueChangedWithParamIdSignal != nullptr)
         (*mParameterValueChangedWithParamIdSignal)(static_cast<int>(id), value);
 }
@@ -296,7 +296,9 @@ void Combobox::WriteItem(int itemIndex)
     const uint32_t id = controller->mParamId;
     const float value = ValueOfItem(itemIndex);
     // An edit of its own, so the host records one touch and one undo step.
-    if (!WriteInOwnGesture(id, [&] { SetActiveParamsValue(true, value); }))
+    std::vector<uint32_t> ids = GetActiveParamIds();
+    ids.push_back(id);
+    if (!WriteInOwnGestures(ids, [&] { SetActiveParamsValue(true, value); }))
         return;
     if (mParameterValueChangedWithParamIdSignal != nullptr)
         (*mParameterValueChangedWithParamIdSignal)(static_cast<int>(id), value);

@@ -1,5 +1,7 @@
 #include "jucekelvoralib/src/widgets/displays/Spectrum.h"
 
+#include "jucekelvoralib/src/widgets/WidgetBatchNames.h"
+
 #include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
 #include "jucekelvoralib/src/DeclarativeUI/Attributes/ParametersAttributes.h"
 #include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
@@ -86,16 +88,17 @@ Spectrum* Spectrum::Create(const XmlTools::Node* node, const std::string& name, 
         spectrum->mMaxDb = SpectrumUtils::GetFloatAttribute("max-db", node, style, 0.0f, shared.mConstants, FLT_MAX);
     }
     const std::string axis =
-        SpectrumUtils::GetStringAttribute("frequency-axis", node, style, shared.mStringConstants, "log");
+        SpectrumUtils::GetStringAttribute("frequency-axis", node, style, shared.mStringConstants,
+                                        std::string(WidgetBatchNames::kFrequencyAxisLog));
     if ((windowSize & (windowSize - 1)) != 0)
         throw CException(name + ": Parameter window-size-samples must be a power of two.", kSpectrumUnit, __LINE__);
     // The window divides by N - 1 and the transform needs an order of a few bits.
     if (windowSize < kMinWindowSize)
         throw CException(name + ": Parameter window-size-samples must be at least 16.", kSpectrumUnit, __LINE__);
-    if (axis != "log" && axis != "lin")
+    if (axis != WidgetBatchNames::kFrequencyAxisLog && axis != WidgetBatchNames::kFrequencyAxisLin)
         throw CException(name + ": Parameter frequency-axis has unknown value: " + axis + ". Can only be log or lin",
                          kSpectrumUnit, __LINE__);
-    spectrum->mLogarithmic = axis == "log";
+    spectrum->mLogarithmic = axis == WidgetBatchNames::kFrequencyAxisLog;
     spectrum->Configure(windowSize, hopMs);
     return spectrum.release();
 }

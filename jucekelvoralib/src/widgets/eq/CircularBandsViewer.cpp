@@ -1,4 +1,6 @@
 #include "jucekelvoralib/src/widgets/eq/CircularBandsViewer.h"
+
+#include "jucekelvoralib/src/widgets/WidgetBatchNames.h"
 #include "jucekelvoralib/src/widgets/displays/GLUtils.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
@@ -115,7 +117,7 @@ CircularBandsViewer* CircularBandsViewer::Create(const XmlTools::Node* node, con
         "curve-color", node, nullptr, juce::Colour(0xFFFF0000u), shared);
     ParamAttributesWithExpectedNames parameters{{}, record.mParamNames, record.mParamIds};
     for (int i = 0; bands > static_cast<float>(i); ++i)
-        parameters.mExpectedNames.push_back("Band" + std::to_string(i));
+        parameters.mExpectedNames.push_back(std::string(WidgetBatchNames::kBandTitle) + std::to_string(i));
     return std::make_unique<CircularBandsViewer>(name, shared.mBuilder, parameters, static_cast<uint64_t>(bands),
                                                  colour)
         .release();

@@ -71,7 +71,7 @@ void PlaylistViewBase::ReadAttributes(const XmlTools::Node* node, SShared& share
     mItemHeight = std::max(1, Utils::CheckAttributeRange<int>("item-height", node, style, kDefaultItemHeight,
                                                               shared.mConstants, 10000));
     // Only a view that names an icon gives its rows the icon look: the rows of a view
-    // without one keep their own (the highlight is painted below them).
+    // without one keep their own.
     ButtonIconAttributes icon = Button::GetIconAttribute(node, shared);
     if (!icon.iconText.empty())
         mIconRecord = std::move(icon);
@@ -105,6 +105,7 @@ void PlaylistViewBase::AddItem(std::unique_ptr<EditableButton> item, bool header
     added.AddListener(this);
     mItems.push_back(std::move(item));
     mHeaderItems.push_back(header);
+    mItemBackgrounds.push_back(added.GetBgColour());
     if (header)
         mPresetCounts.push_back(0);
     else if (!mPresetCounts.empty())
@@ -125,8 +126,8 @@ void PlaylistViewBase::PlaceItem(EditableButton& item, bool header)
 {
     if (mIconRecord)
     {
-        // The icon look, without the icon buttons' black background that would cover the
-        // highlight below the row.
+        // The icon look, without the icon buttons' black background: the row's background
+        // shows the selection.
         const juce::Colour background = item.GetBgColour();
         Button::SetAppearance(item, *mIconRecord);
         item.SetBgColour(background);
@@ -140,8 +141,7 @@ void PlaylistViewBase::PlaceItem(EditableButton& item, bool header)
     // smaller size would keep the full size's text.
     item.SetResizeFont(false);
     item.SetFont(ScaledItemFont(GetItemScale()));
-    // The view paints the highlight below the items: a hovered item must not cover it.
-    item.SetHoverColour(juce::Colour(kUnsetColour));
+    item.SetHoverColour(mItemHoverColour);
     item.SetJustification(juce::Justification::centredLeft);
     if (header && item.GetExpandButton() == nullptr)
         item.CreateExpandButton(0.4f);
@@ -163,6 +163,7 @@ void PlaylistViewBase::ClearItems()
     {
         mHeldItem = std::move(mItems[static_cast<size_t>(pressedRow)]);
         mItems.erase(mItems.begin() + pressedRow);
+        mItemBackgrounds.erase(mItemBackgrounds.begin() + pressedRow);
         mHeldItem->setVisible(false);
     }
     for (auto& item : mItems)
@@ -172,6 +173,7 @@ void PlaylistViewBase::ClearItems()
     }
     mItems.clear();
     mHeaderItems.clear();
+    mItemBackgrounds.clear();
     mPresetCounts.clear();
     mSelection.clear();
     mAnchorRow = -1;
@@ -181,9 +183,27 @@ void PlaylistViewBase::ClearItems()
 
 void PlaylistViewBase::RefreshItemStates()
 {
-    for (auto& item : mItems)
-        item->repaint();
+    for (size_t row = 0; row < mItems.size(); ++row)
+        RefreshItemState(static_cast<int>(row));
     repaint();
+}
+
+void PlaylistViewBase::RefreshItemState(int row)
+{
+    // A selected (or otherwise highlighted) row takes "item-hover-color" as its background,
+    // every other the view's own (its own when the view has none); each hovers in
+    // "item-hover-color".
+    EditableButton* item = GetItem(row);
+    if (item == nullptr)
+        return;
+    const juce::Colour background = GetBgColour();
+    const size_t index = static_cast<size_t>(row);
+    const juce::Colour plain = background != juce::Colour(kUnsetColour) || index >= mItemBackgrounds.size()
+                                   ? background
+                                   : mItemBackgrounds[index];
+    item->SetBgColour(IsItemHighlighted(row) ? mItemHoverColour : plain);
+    item->SetHoverColour(mItemHoverColour);
+    item->repaint();
 }
 
 void PlaylistViewBase::ApplyPlaylistFilter()
@@ -252,15 +272,20 @@ int PlaylistViewBase::PlaceRows()
     const int rowHeight = std::max(1, static_cast<int>(static_cast<float>(mItemHeight) * scale));
     const int width = std::max(0, getWidth() - indent);
     const juce::Font font = ScaledItemFont(scale);
+    // A playlist's row speaks 1.3 times as large as its presets' rows.
+    const juce::Font headerFont = font.withHeight(font.getHeight() * kHeaderFontFactor);
     int y = 0;
-    for (auto& item : mItems)
-        if (item->isVisible())
-        {
-            if (item->GetFont() != font)
-                item->SetFont(font);
-            item->setBounds(indent, y, width, rowHeight);
-            y += rowHeight;
-        }
+    for (size_t row = 0; row < mItems.size(); ++row)
+    {
+        EditableButton& item = *mItems[row];
+        if (!item.isVisible())
+            continue;
+        const juce::Font& wanted = mHeaderItems[row] ? headerFont : font;
+        if (item.GetFont() != wanted)
+            item.SetFont(wanted);
+        item.setBounds(indent, y, width, rowHeight);
+        y += rowHeight;
+    }
     return y;
 }
 
@@ -268,8 +293,10 @@ void PlaylistViewBase::StackItems()
 {
     const int width = getWidth();
     const int y = PlaceRows();
-    // Never 0 high: the drawable of a component without a height cannot be laid out.
-    const int minimum = std::max(1, mMinimumHeightComponent != nullptr ? mMinimumHeightComponent->getHeight() : 0);
+    // Never below 10 without a component to follow: the drawable of a component without a
+    // height cannot be laid out.
+    const int minimum =
+        mMinimumHeightComponent != nullptr ? std::max(1, mMinimumHeightComponent->getHeight()) : kMinimumHeight;
     const int height = std::max(y, minimum);
     if (height != getHeight())
     {
@@ -299,10 +326,6 @@ void PlaylistViewBase::PaintOverlay(juce::Graphics& graphics)
 void PlaylistViewBase::paint(juce::Graphics& graphics)
 {
     SmartComponent::paint(graphics);
-    graphics.setColour(mItemHoverColour);
-    for (size_t row = 0; row < mItems.size(); ++row)
-        if (mItems[row]->isVisible() && IsItemHighlighted(static_cast<int>(row)))
-            graphics.fillRect(mItems[row]->getBounds());
 }
 
 EditableButton* PlaylistViewBase::GetItem(int row) const
@@ -330,21 +353,9 @@ void PlaylistViewBase::onSmartComponentClicked(SmartComponent* component, const 
         return;
     juce::Component::SafePointer<juce::Component> self(this);
     const juce::ModifierKeys mods = event.mods;
-    if (mods.isPopupMenu())
-    {
-        if (mSelection.count(row) == 0)
-        {
-            mSelection = {row};
-            mAnchorRow = row;
-        }
-        NotifySelectionChanged();
-        if (self == nullptr)
-            return;
-        RefreshItemStates();
-        if (EditableButton* item = GetItem(row))
-            ShowContextMenu(*item);
-        return;
-    }
+    // Shift and command first; a popup click keeps a selection that holds the row.
+    const bool popup = mods.isPopupMenu();
+    const bool selected = mSelection.count(row) != 0;
     bool activate = false;
     if (mods.isShiftDown() && mAnchorRow >= 0)
     {
@@ -356,9 +367,14 @@ void PlaylistViewBase::onSmartComponentClicked(SmartComponent* component, const 
     }
     else if (mods.isCommandDown())
     {
+        if (selected && popup)
+            mAnchorRow = row;
         // A removed row is no anchor: the next shift-click acts as a plain click.
-        if (mSelection.erase(row) != 0)
+        else if (selected)
+        {
+            mSelection.erase(row);
             mAnchorRow = -1;
+        }
         else
         {
             mSelection.insert(row);
@@ -367,14 +383,21 @@ void PlaylistViewBase::onSmartComponentClicked(SmartComponent* component, const 
     }
     else
     {
-        mSelection = {row};
+        if (!(popup && selected))
+            mSelection = {row};
         mAnchorRow = row;
-        activate = !IsHeaderItem(row) && !event.mouseWasDraggedSinceMouseDown();
+        activate = !popup && !IsHeaderItem(row) && !event.mouseWasDraggedSinceMouseDown();
     }
     NotifySelectionChanged();
     if (self == nullptr)
         return;
     RefreshItemStates();
+    if (popup)
+    {
+        if (EditableButton* item = GetItem(row))
+            ShowContextMenu(*item);
+        return;
+    }
     if (activate)
         OnItemActivated(row);
 }

@@ -2,8 +2,8 @@
 
 // The base of the playlist views: one item button per row (a header per playlist, then its
 // presets), stacked from the top, with the click selection of lists (plain, shift range,
-// command toggle, popup click), the highlight of selected rows painted below the items, a
-// separator under each row and the drag of the selected rows under one stacked image.
+// command toggle, popup click), selected rows in the highlight colour as their background, a
+// playlist's row in a larger font, a separator under each row and the drag of the selected rows under one stacked image.
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent/ISmartComponentListener.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
@@ -42,6 +42,10 @@ class PlaylistViewBase : public DeclarativeUI::SmartComponent, public Declarativ
 {
 public:
     static constexpr int kDefaultItemHeight = 20;
+    // The view's height without a minimum-height component, and a playlist row's font size
+    // against its presets' rows.
+    static constexpr int kMinimumHeight = 10;
+    static constexpr float kHeaderFontFactor = 1.3f;
     // The drag image holds at most this many rows and this height: a drag of the whole
     // library must not allocate an image of every row.
     static constexpr int kMaxDragImageRows = 10;
@@ -63,6 +67,8 @@ public:
     virtual void ClearItems();
     // Highlighted items are painted in "item-hover-color"; each item is repainted.
     void RefreshItemStates();
+    // The same for one row, without repainting the view.
+    void RefreshItemState(int row);
     // With a playlist filtered, only its presets show; then the items are stacked again.
     void ApplyPlaylistFilter();
     void SetPlaylistFilter(int playlist) { mFilteredPlaylist = playlist; }
@@ -132,6 +138,8 @@ protected:
 
     std::vector<std::unique_ptr<EditableButton>> mItems;
     std::vector<bool> mHeaderItems;
+    // Each row's background as it was added, shown unselected when the view has none.
+    std::vector<juce::Colour> mItemBackgrounds;
     // The number of preset items after each header.
     std::vector<int> mPresetCounts;
     std::set<int> mSelection;

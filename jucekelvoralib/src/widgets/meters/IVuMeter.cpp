@@ -1,5 +1,9 @@
 #include "jucekelvoralib/src/widgets/meters/IVuMeter.h"
 
+#include "jucekelvoralib/src/widgets/WidgetBatchNames.h"
+
+#include <optional>
+
 #include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilderUtils.h"
 #include "jucekelvoralib/src/Support/GuiBoundary.h"
@@ -57,11 +61,13 @@ void IVuMeter::ReadAttributes(const XmlTools::Node* node, SShared& shared)
         static_cast<double>(INT32_MAX)));
     mPeakShown = mPeakHoldSteps > 0 && mPeakCursorSize > 0;
     mInvert = ReadBool("invert", node, style, false, shared);
-    const std::string mapping =
-        Utils::GetStringAttribute("vu-mapping", node, style, shared.mStringConstants, "ppm");
-    if (mapping == "ppm")
+    const std::string mapping = Utils::GetStringAttribute(
+        "vu-mapping", node, style, shared.mStringConstants,
+        std::string(WidgetBatchNames::kMeterMappings[WidgetBatchNames::kMeterMappingPpm]));
+    const std::optional<int> code = WidgetBatchNames::MeterMappingOf(mapping);
+    if (code == WidgetBatchNames::kMeterMappingPpm)
         mMapping = EMapping::kPpm;
-    else if (mapping == "param")
+    else if (code == WidgetBatchNames::kMeterMappingParam)
         mMapping = EMapping::kParam;
     else
         throw CException("vu-mapping" + std::string("argument for component ") + getName().toStdString() +

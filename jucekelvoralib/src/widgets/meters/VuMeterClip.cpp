@@ -1,5 +1,7 @@
 #include "jucekelvoralib/src/widgets/meters/VuMeterClip.h"
 
+#include "jucekelvoralib/src/widgets/WidgetBatchNames.h"
+
 #include "jucekelvoralib/src/DeclarativeUI/Attributes/ParametersAttributes.h"
 #include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilderUtils.h"
@@ -70,9 +72,9 @@ VuMeterClip* VuMeterClip::Create(const XmlTools::Node* node, const std::string& 
     uint32_t resetModeId = kCurrentParamId;
     for (size_t k = 0; k < params.mParamNames.size(); ++k)
     {
-        if (params.mParamNames[k] == "Reset Mode")
+        if (params.mParamNames[k] == WidgetBatchNames::kMeterResetMode)
             resetModeId = ids[k];
-        else if (params.mParamNames[k] == "Peak")
+        else if (params.mParamNames[k] == WidgetBatchNames::kMeterPeak)
             peakId = ids[k];
     }
     const ButtonAttributes record = GetToggleAttribute(node, shared);

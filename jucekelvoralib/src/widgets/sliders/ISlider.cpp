@@ -36,7 +36,7 @@ float RoundToDisplayPrecision(const MappingTools::PotardMapping& mapping, float 
 ISlider::ISlider(const std::string& name, const ISliderAttribute& attributes,
                  DeclarativeUI::IParameterControllerGenerator* generator, const std::vector<uint32_t>& paramIds)
     : DeclarativeUI::SmartComponent(name), DeclarativeUI::IViewControlled(generator, paramIds, this),
-      ISliderAttribute(attributes), mResetTimer(*this), mHoverTimer(*this)
+      ISliderAttribute(attributes), mResetTimer(*this), mHoverTimer(*this), mWheelEndTimer(*this)
 {
     mTooltipEnabled = true;
     // A registered slider shows its tooltip as a popup unless the layout says otherwise.
@@ -61,6 +61,7 @@ ISlider::~ISlider()
 {
     mResetTimer.stopTimer();
     mHoverTimer.stopTimer();
+    mWheelEndTimer.stopTimer();
     // A slider deleted in the middle of a drag must not leave the host's gesture open.
     try
     {

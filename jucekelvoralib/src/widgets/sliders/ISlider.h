@@ -175,6 +175,7 @@ public:
     uint32_t GetDraggedParamId() const { return mDraggedParamId; }
     ISliderTimerReset& GetResetTimer() { return mResetTimer; }
     ISliderTimerHover& GetHoverTimer() { return mHoverTimer; }
+    ISliderTimerWheelEnd& GetWheelEndTimer() { return mWheelEndTimer; }
     // Not owned; the system pointer when none is set.
     void SetPointerPort(ISliderPointerPort* port) { mPointerPort = port; }
     // Position change per pixel of drag for that event.
@@ -183,8 +184,12 @@ public:
 protected:
     friend class ISliderTimerReset;
     friend class ISliderTimerHover;
+    friend class ISliderTimerWheelEnd;
 
     void BeginGesture(const juce::MouseEvent& event, uint32_t paramId, float position);
+    // A wheel step's write: inside the press's gesture, else in the run's own (ended a while
+    // after its last step).
+    void BeginWheelGesture(const juce::MouseEvent& event, uint32_t paramId);
     // Ends the open edits of a gesture no release will reach the hooks of, after its notice.
     void AbandonGestures();
     float MouseDrag(const juce::MouseEvent& event, uint32_t paramId, bool write, bool newReference, float position,
@@ -210,6 +215,7 @@ protected:
     float mFineResidue = 0.0f;
     ISliderTimerReset mResetTimer;
     ISliderTimerHover mHoverTimer;
+    ISliderTimerWheelEnd mWheelEndTimer;
     float mHoverAmount = 0.0f;
     bool mDragging = false;
     int mInitialHeight = 0;

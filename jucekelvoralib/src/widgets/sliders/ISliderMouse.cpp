@@ -222,9 +222,14 @@ void ISlider::mouseDown(const juce::MouseEvent& event)
 {
     if (!IsEnabledWithParents())
         return;
-    // The animation of the last release must not write while the user takes the knob again.
+    // The animation of the last release must not write while the user takes the knob again;
+    // its gesture, or a wheel's still open, ends at this press.
+    const bool animating = mResetTimer.isTimerRunning() || mWheelEndTimer.isTimerRunning();
     mResetTimer.stopTimer();
+    mWheelEndTimer.stopTimer();
     Guarded(*this, "mouseDown", [&] {
+        if (animating)
+            EndAllGestures();
         if (mUnboundedDrag && Port().CanMoveUnbounded(event))
             Port().SetUnbounded(event, true);
         uint32_t id = GetCurrentParamId();
@@ -254,8 +259,11 @@ void ISlider::mouseDrag(const juce::MouseEvent& event)
         uint32_t id = GetCurrentParamId();
         if (HandleMouseEvent(mDragEventKind, event, id))
             return;
-        // A parameter selected during the drag takes part in the gesture that is open.
-        if (!GetOpenGestures().empty())
+        // A wheel's step the features left to the slider writes inside the wheel's gesture; a
+        // parameter selected during the drag takes part in the gesture that is open.
+        if (mDragEventKind == kMouseWheelDrag)
+            BeginWheelGesture(event, id);
+        else if (!GetOpenGestures().empty())
             BeginGestureOn(id);
         mDraggedParamId = id;
         const float s = ComputeSensitivity(event, id);
@@ -263,6 +271,14 @@ void ISlider::mouseDrag(const juce::MouseEvent& event)
     }, &ISlider::OnCallbackException);
     if (self != nullptr)
         SmartComponent::mouseDrag(event);
+}
+
+void ISlider::BeginWheelGesture(const juce::MouseEvent& event, uint32_t paramId)
+{
+    // Joins the gesture of a press; else a run of steps is one gesture of its own.
+    BeginGestureOn(paramId);
+    if (!event.mods.isAnyMouseButtonDown())
+        mWheelEndTimer.startTimer(ISliderTimerWheelEnd::kDelayMs);
 }
 
 void ISlider::PlacePointerAfterDrag(const juce::MouseEvent& event)
@@ -319,7 +335,11 @@ void ISlider::mouseUp(const juce::MouseEvent& event)
             mResetTimer.mStepsLeft = static_cast<int>(std::ceil(static_cast<double>(mResetTimer.mDurationMs) * 0.1));
             mResetTimer.mStartPosition = GetPosition(kCurrentParamId);
             if (mResetTimer.mDurationMs > 0)
+            {
+                // The return to the default is one gesture, ended by its last step.
+                BeginGestureOn(GetCurrentParamId());
                 mResetTimer.startTimer(std::min(mResetTimer.mDurationMs, 10));
+            }
         }
         mWheelOffset = 0.0f;
         if (mUseWheel)
@@ -351,7 +371,7 @@ void ISlider::mouseDoubleClick(const juce::MouseEvent& event)
                                                                                      : controller->GetDefaultValue();
         if (mReverse)
             v = 1.0f - v;
-        mGuiOldValueNormalized = SetValueFromPosition(id, MappingFor(id), false, v);
+        WriteInOwnGesture(id, [&] { mGuiOldValueNormalized = SetValueFromPosition(id, MappingFor(id), false, v); });
     }, &ISlider::OnCallbackException);
     if (!refused)
         SmartComponent::mouseDoubleClick(event);
@@ -384,6 +404,7 @@ void ISlider::mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWhe
             float step = count > 1 ? 1.0f / static_cast<float>(count - 1) : 0.0f;
             if (std::signbit(delta))
                 step = -step;
+            BeginWheelGesture(event, id);
             SetValueFromPosition(id, MappingFor(id), false, GetPosition(id) + step);
             return;
         }
@@ -416,6 +437,7 @@ void ISliderTimerReset::timerCallback()
             d = 1.0f - d;
         const float value =
             steps > 0 ? d + static_cast<float>(mStepsLeft - 1) * (mStartPosition - d) / static_cast<float>(steps) : d;
+        slider.BeginGestureOn(id);
         slider.SetValueFromPosition(id, slider.MappingFor(id), false, value);
         if (mStepsLeft >= 2)
         {
@@ -425,7 +447,16 @@ void ISliderTimerReset::timerCallback()
             --mStepsLeft;
             startTimer(std::max(interval, 1));
         }
+        else
+            slider.EndAllGestures();
     }, &ISlider::OnCallbackException);
+}
+
+void ISliderTimerWheelEnd::timerCallback()
+{
+    stopTimer();
+    ISlider& slider = mSlider;
+    Guarded(slider, "ISliderTimerWheelEnd", [&] { slider.EndAllGestures(); }, &ISlider::OnCallbackException);
 }
 
 void ISliderTimerHover::timerCallback()

@@ -1,7 +1,7 @@
 #pragma once
 
-// The two animations of a slider: the return to the default after a drag and the hover
-// amount. Both run on the message thread.
+// The animations of a slider: the return to the default after a drag, the hover amount, and
+// the end of a wheel's gesture. All run on the message thread.
 
 #include <juce_events/juce_events.h>
 
@@ -19,6 +19,20 @@ public:
     int mDurationMs = -1;
     int mStepsLeft = 0;
     float mStartPosition = 0.0f;
+
+private:
+    ISlider& mSlider;
+};
+
+// A run of wheel steps is one host gesture: it ends this long after its last step (or at the
+// next press).
+class ISliderTimerWheelEnd : public juce::Timer
+{
+public:
+    static constexpr int kDelayMs = 300;
+    explicit ISliderTimerWheelEnd(ISlider& slider) : mSlider(slider) {}
+    ~ISliderTimerWheelEnd() override { stopTimer(); }
+    void timerCallback() override;
 
 private:
     ISlider& mSlider;

@@ -125,8 +125,9 @@ void WithFader::SetAttributes(const XmlTools::Node* node, const std::string& nam
     if (mGlow && mInnerShadowRadius > 0.0f)
         throw CException(name + ": fader-glow and fader-inner-shadow-radius are exclusive.", kErrorSource, 94);
 
-    // A styled fader puts the pointer back on its thumb unless the layout says otherwise.
-    if (style != nullptr && Utils::FindAttribute("drag-release-pos", node, style) == nullptr)
+    // A fader puts the pointer back on its thumb unless the layout says otherwise, with or
+    // without a predefined style.
+    if (Utils::FindAttribute("drag-release-pos", node, style) == nullptr)
         slider.mDragReleasePos =
             slider.mAutomaticResetMs == -1 ? ISliderAttribute::kReleaseValue : ISliderAttribute::kReleaseMiddle;
 

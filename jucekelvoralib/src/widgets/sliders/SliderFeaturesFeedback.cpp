@@ -210,10 +210,12 @@ SFeedbackStatistics WithFeedback::ComputeStatistics() const
     const auto second = const_cast<boost::circular_buffer<float>&>(mHistory).array_two();
     const size_t n = first.second + second.second;
     auto at = [&](size_t k) { return k < first.second ? first.first[k] : second.first[k - first.second]; };
-    float lowest = 1.0f;
-    float highest = 0.0f;
-    size_t lowestAt = n;
-    size_t highestAt = n;
+    // The extremes start from the newest value: values outside 0..1 (float data) keep their
+    // own range.
+    float lowest = n > 0 ? at(n - 1) : 1.0f;
+    float highest = n > 0 ? at(n - 1) : 0.0f;
+    size_t lowestAt = n > 0 ? n - 1 : n;
+    size_t highestAt = lowestAt;
     // Newest to oldest: among equal extremes the newest wins.
     auto scan = [&](const float* values, size_t count, size_t base) {
         for (size_t k = count; k-- > 0;)

@@ -265,11 +265,9 @@ void WithMagnetism::GetTooltipLines(std::vector<DeclarativeUI::SParamInfo>& line
     const uint32_t current = slider.GetCurrentParamId();
     const float x = slider.GetPosition(current);
     const SZone& zone = mZones[FindZone(mZones, x)];
+    // The lines add up: the view's own and the other features' stay (a secondary's among them).
     if (zone.mTooltip.empty())
-    {
-        slider.ISlider::GetParamInfos(lines);
         return;
-    }
     const float zval = zone.mValFrom == zone.mValTo ? 1.0f : (x - zone.mValFrom) / (zone.mValTo - zone.mValFrom);
     std::string text;
     if (!ExpandTooltip(zone.mTooltip, x, zval, DisplayedValue(current, x), text))

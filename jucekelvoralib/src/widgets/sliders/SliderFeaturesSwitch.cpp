@@ -234,7 +234,9 @@ void WithSwitch::GetTooltipLines(std::vector<DeclarativeUI::SParamInfo>& lines)
     const std::string& text = on ? mTooltipOn : mTooltipOff;
     if (text.empty())
         return;
-    if (!lines.empty())
+    // The switch's line takes the place of the view's own, never of another feature's (a
+    // magnet zone's line stays; the view's own is off while zones have tooltips).
+    if (!lines.empty() && slider.mSliderTooltip)
         lines.pop_back();
     DeclarativeUI::SParamInfo line;
     line.mParamId = static_cast<int32_t>(id);

@@ -151,10 +151,11 @@ std::pair<float, bool> WithDiscretization::ApplyDragDelta(uint32_t paramId, floa
         return {value, false};
     if (mNbSteps <= 1)
         return {value + delta, false};
-    // The grid of the parameter that moves (a modulation amount has its own range), in that
+    // The grid of the current (painted) parameter whichever one the drag moves, in that
     // parameter's own mapping, also when the slider maps with its own.
+    (void)paramId;
     ISlider& slider = GetSlider();
-    const MappingTools::PotardMapping& mapping = slider.GetParamControllerById(paramId)->GetMapping();
+    const MappingTools::PotardMapping& mapping = slider.GetParamControllerById(slider.GetPaintedParamId())->GetMapping();
     // The record's ToPlain and ToNormalized apply the inverted flag, the clamping and the
     // scaling to the plain range.
     const float top = mapping.ToPlain(1.0f);

@@ -55,8 +55,8 @@ TEST_F(ActiveFiltersTest, EveryChipCountsAsSelectedYetIsDrawnOffWithItsCross)
         EXPECT_FALSE(self || children) << "a click on the cross is one on the chip";
         EXPECT_EQ(chip.GetCross()->getWidth(), chip.getHeight());
         EXPECT_GT(chip.GetCross()->getWidth(), 0);
-        EXPECT_FLOAT_EQ(chip.GetCross()->GetFont().getHeight(),
-                        ActiveFiltersComponent::kCrossFontHeight * static_cast<float>(chip.GetCross()->getWidth()));
+        // The glyph stands 1.2 times as high as the square cross is wide (20 px chips: 24 px).
+        EXPECT_FLOAT_EQ(chip.GetCross()->GetFont().getHeight(), 24.0f) << i;
     }
     EXPECT_TRUE(chips->IsSelected("anything"));
 }

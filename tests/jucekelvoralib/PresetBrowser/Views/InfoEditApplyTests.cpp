@@ -440,8 +440,8 @@ TEST_F(InfoEditFixture, TheInfoEditFlagHoldsDuringTheRefilterOnlyAndAThrowClears
 
 TEST_F(InfoEditFixture, ACommittedEditGivesTheFocusToTheResultListNeedsDisplay)
 {
-    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
-        GTEST_SKIP() << "no display";
+    ASSERT_NE(juce::Desktop::getInstance().getDisplays().getPrimaryDisplay(), nullptr)
+        << "needs an X server (scripts/xvfb-run-with-atoms)";
     UiTest::DisplayLock display;
     ShowOne("Mine", "Lead");
     mRoot->addToDesktop(0);

@@ -96,6 +96,22 @@ TEST_F(PlaylistMovesTest, APresetMovedIntoAnotherPlaylistTakesThePlaceAfterTheTa
     EXPECT_EQ(Names(1), (std::vector<std::string>{"a1", "b1", "a2", "b2"}));
 }
 
+TEST_F(PlaylistMovesTest, AMoveWhoseRowsChangeBeforeItRunsStillLandsAfterItsTarget)
+{
+    // Posted: a1 after b1 (row 9); a3 leaves A before the task runs, so row 9 is b2 by then.
+    mView->MoveItems(9, {1}, false, false);
+    for (const char* sql : {"DELETE FROM Preset_Playlists WHERE idx = 2 AND playlist_key = "
+                            "(SELECT key_id FROM Playlists WHERE name = 'A')",
+                            "UPDATE Preset_Playlists SET idx = idx - 1 WHERE idx > 2 AND playlist_key = "
+                            "(SELECT key_id FROM Playlists WHERE name = 'A')"})
+        ASSERT_EQ(Db().execute(sql, nullptr, nullptr), 0) << sql;
+    Playlists().LoadPlaylists();
+    ASSERT_EQ(A(), (std::vector<std::string>{"a1", "a2", "a4", "a5", "a6", "a7"}));
+    ASSERT_TRUE(TestWaits::PumpQueued());
+    EXPECT_EQ(Names(1), (std::vector<std::string>{"b1", "a1", "b2"}));
+    EXPECT_EQ(A(), (std::vector<std::string>{"a2", "a4", "a5", "a6", "a7"}));
+}
+
 TEST_F(PlaylistMovesTest, APlaylistMovesAfterAnotherInOneStep)
 {
     Move(10, {0});

@@ -66,9 +66,18 @@ protected:
         button.mouseDown(ButtonTest::MouseAt(button, ButtonTest::LeftButton()));
         button.mouseUp(ButtonTest::MouseAt(button, ButtonTest::LeftButton()));
     }
-    bool PanelClosesInTime()
+    // The close timer is running at its 300 ms default and its tick hides the panel: driven
+    // here, not waited for.
+    ::testing::AssertionResult PanelClosesWithTheTimer(ComboboxCustom& box)
     {
-        return TestWaits::PumpUntil([&] { return !mPanel->isVisible(); }, std::chrono::seconds(10));
+        if (!box.isTimerRunning())
+            return ::testing::AssertionFailure() << "no close timer running";
+        if (box.getTimerInterval() != 300)
+            return ::testing::AssertionFailure() << "close timer of " << box.getTimerInterval() << " ms";
+        box.timerCallback();
+        if (mPanel->isVisible())
+            return ::testing::AssertionFailure() << "the panel stayed after the timer";
+        return ::testing::AssertionSuccess();
     }
 
     std::unique_ptr<UI::SmartComponent> mRoot;
@@ -95,7 +104,7 @@ TEST_F(ComboboxCustomTest, APressOpensThePanelAndAnItemWritesAndClosesAfterTheTi
     EXPECT_EQ(recorder.Take(), (std::vector<std::string>{"ClickOnItem 2"}));
     EXPECT_FALSE(box->IsOpen());
     EXPECT_TRUE(mPanel->isVisible()) << "the panel stays until the timer";
-    EXPECT_TRUE(PanelClosesInTime());
+    EXPECT_TRUE(PanelClosesWithTheTimer(*box));
 }
 
 TEST_F(ComboboxCustomTest, APressWithinTheCloseTimerReopensThePanelForGood)
@@ -145,7 +154,7 @@ TEST_F(ComboboxCustomTest, WithCloseOnDoubleClickAClickKeepsThePanelOpen)
     Item(1).mouseDoubleClick(ButtonTest::MouseAt(Item(1), ButtonTest::LeftButton()));
     EXPECT_EQ(Writes(), (std::vector<std::string>{"begin 3", "set 3 0 notify", "end 3"}));
     EXPECT_FALSE(box->IsOpen());
-    EXPECT_TRUE(PanelClosesInTime());
+    EXPECT_TRUE(PanelClosesWithTheTimer(*box));
     mModel.mAfterSet = nullptr;
 }
 
@@ -192,7 +201,7 @@ TEST_F(ComboboxCustomTest, ADeletedButtonOrPanelLeavesTheRestWorking)
     Click(Item(3));
     EXPECT_EQ(Writes(), (std::vector<std::string>{"begin 3", "set 3 1 notify", "end 3"}))
         << "the other buttons still report";
-    EXPECT_TRUE(PanelClosesInTime()) << "and the panel still closes";
+    EXPECT_TRUE(PanelClosesWithTheTimer(*box)) << "and the panel still closes";
 
     Press(*box);
     Click(Item(1));

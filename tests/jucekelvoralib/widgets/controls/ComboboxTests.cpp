@@ -60,6 +60,24 @@ TEST_F(ComboboxTest, SwitchToIdxWritesTheItemsValueAndIgnoresIndicesPastTheItems
     EXPECT_EQ(Writes(), (std::vector<std::string>{"begin 1", "set 1 0 notify", "end 1"}));
 }
 
+TEST_F(ComboboxTest, EveryVoiceTheBoxWritesIsInsideAGestureOfItsOwn)
+{
+    // Two voices bound to the box, as a rebinding layout gives them, both told.
+    auto box = Box(R"(param="Osc")");
+    box->ClearControlledParams();
+    box->Init({3, 4});
+    box->SelectParamIdx(0);
+    CallSlot<void()>(*box, "Parameter_NotifyAll");
+    mModel.mJournal.clear();
+    CallSlot<void(int)>(*box, "SwitchToIdx", 2);
+    EXPECT_EQ(Writes(), (std::vector<std::string>{"begin 3", "begin 4", "set 3 1 notify", "set 4 1 notify", "end 3",
+                                                  "end 4"}));
+    CallSlot<void(double)>(*box, "SetParamValue", 0.0);
+    EXPECT_EQ(Writes(), (std::vector<std::string>{"begin 3", "begin 4", "set 3 0 notify", "set 4 0 notify", "end 3",
+                                                  "end 4"}))
+        << "a value set through the slot";
+}
+
 TEST_F(ComboboxTest, ChoosingTheCurrentItemWritesOnlyWhenForced)
 {
     for (const bool force : {false, true})

@@ -1,5 +1,5 @@
-// Steps of a modulated slider: a drag snaps on the grid of the parameter it moves, the amount on
-// its own range and the value on the value's, on every knob and bar view.
+// Steps of a modulated slider: a drag snaps on the grid of the painted (current) parameter,
+// whichever parameter it moves, on every knob and bar view.
 
 #include "SliderTestSupport.h"
 
@@ -39,7 +39,7 @@ protected:
     }
 };
 
-TEST_F(AmountSteps, EachDragSnapsOnTheGridOfTheParameterItMoves)
+TEST_F(AmountSteps, EachDragSnapsOnTheGridOfThePaintedParameter)
 {
     struct SCase
     {
@@ -54,9 +54,10 @@ TEST_F(AmountSteps, EachDragSnapsOnTheGridOfTheParameterItMoves)
         bool mReanchor;
     };
     const SCase cases[] = {
-        // The amount's own steps 0, 1/3, 2/3 and 1, not the main's multiples of 3 (8/9 there).
-        {"amount, no dead zone", "mod-dead-zone=\"0\"", 0.0f, 1.0f, kAmount, 0.5f, 0.3f, 2.0f / 3.0f, true},
-        {"amount of one value: no snap", "mod-dead-zone=\"0\"", 2.0f, 2.0f, kAmount, 0.5f, 0.3f, 0.8f, false},
+        // The main's multiples of 3 on 1 ... 10 (0.8 is 8.2 there, 9 is 8/9), not the amount's
+        // own 0, 1/3, 2/3 and 1; an amount of one value snaps the same.
+        {"amount, no dead zone", "mod-dead-zone=\"0\"", 0.0f, 1.0f, kAmount, 0.5f, 0.3f, 8.0f / 9.0f, true},
+        {"amount of one value", "mod-dead-zone=\"0\"", 2.0f, 2.0f, kAmount, 0.5f, 0.3f, 8.0f / 9.0f, true},
         {"amount with the dead zone: the display answers", "", 0.0f, 1.0f, kAmount, 0.5f, 0.3f, 0.8f, true},
         // The main's 3 on 1 ... 10.
         {"main", "mod-dead-zone=\"0\"", 0.0f, 1.0f, kMain, 0.2f, 0.1f, 2.0f / 9.0f, true},
@@ -72,18 +73,18 @@ TEST_F(AmountSteps, EachDragSnapsOnTheGridOfTheParameterItMoves)
         }
 }
 
-TEST_F(AmountSteps, AnAmountDragWritesTheAmountsSteps)
+TEST_F(AmountSteps, AnAmountDragWritesThePaintedParametersSteps)
 {
     for (const char* view : kFourViews)
     {
         mModel.mJournal.clear();
         mModel.mParams[kAmount].mValue = 0.5f;
         auto slider = Stepped(view, "mod-dead-zone=\"0\"");
-        // 75 px at the amount's rate: 0.2 up, nearer 2/3 than 1/3 or 1.
+        // 75 px at the amount's rate: 0.2 up to 0.7, 7.3 on the main's 1 ... 10: its step 6, 5/9.
         DragVertically(*slider, 300, {225});
         const std::vector<float> writes = mModel.Writes(kAmount);
         ASSERT_EQ(writes.size(), 1u) << view;
-        EXPECT_NEAR(writes[0], 2.0f / 3.0f, 1e-5f) << view;
+        EXPECT_NEAR(writes[0], 5.0f / 9.0f, 1e-5f) << view;
         EXPECT_TRUE(mModel.Writes(kMain).empty()) << view;
     }
 }

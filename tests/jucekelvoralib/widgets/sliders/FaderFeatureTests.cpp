@@ -195,7 +195,7 @@ TEST_F(FaderFeature, GlowAndImageSizeReadings)
     EXPECT_EQ(FeatureOf(*Fader("fader-image=\"thumb.png\" horizontal=\"1\"")).GetFaderSize(), 8.0f);
 }
 
-TEST_F(FaderFeature, StyledFaderPutsThePointerBackOnItsThumb)
+TEST_F(FaderFeature, AFaderPutsThePointerBackOnItsThumbWithOrWithoutAStyle)
 {
     Param(1, "P", 0.5f);
     const XmlNode style("<style/>");
@@ -208,7 +208,9 @@ TEST_F(FaderFeature, StyledFaderPutsThePointerBackOnItsThumb)
     const SCase cases[] = {{"predefined-style=\"S\"", ISlider::kReleaseValue},
                            {"predefined-style=\"S\" automatic-reset-ms=\"200\"", ISlider::kReleaseMiddle},
                            {"predefined-style=\"S\" drag-release-pos=\"clip-to-bounds\"", ISlider::kReleaseClipToBounds},
-                           {"", ISlider::kReleaseClick}};
+                           {"", ISlider::kReleaseValue},
+                           {"automatic-reset-ms=\"200\"", ISlider::kReleaseMiddle},
+                           {"drag-release-pos=\"click\"", ISlider::kReleaseClick}};
     for (const SCase& each : cases)
         EXPECT_EQ(Fader(std::string("fader-size=\"20\" ") + each.mAttributes)->mDragReleasePos, each.mRelease)
             << each.mAttributes;

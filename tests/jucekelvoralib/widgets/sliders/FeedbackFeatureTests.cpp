@@ -89,6 +89,11 @@ TEST_F(FeedbackFeature, HistoryAndStatisticsOverTheBlock)
          false, {{0.1f, 0.2f, 0.3f, 0.4f}}, {0.2f, 0.3f}, 0.2f, 0.75f, 0.3f, 1.0f, 0.25f},
         {"update above the history", "feedback-history-size=\"4\" feedback-data-size=\"24\"", false,
          {{0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f}}, {0.3f, 0.4f, 0.5f, 0.6f}, 0.3f, 0.25f, 0.6f, 1.0f, 0.45f},
+        // Float data keeps its own range: the extremes start from the values, not from 0..1.
+        {"floats above 1", "feedback-history-size=\"4\" feedback-data-size=\"16\"", false,
+         {{1.5f, 2.0f, 1.8f, 2.5f}}, {1.5f, 2.0f, 1.8f, 2.5f}, 1.5f, 0.25f, 2.5f, 1.0f, 1.95f},
+        {"floats below 0", "feedback-history-size=\"4\" feedback-data-size=\"16\"", false,
+         {{-0.5f, -0.2f, -0.8f, -0.1f}}, {-0.5f, -0.2f, -0.8f, -0.1f}, -0.8f, 0.75f, -0.1f, 1.0f, -0.4f},
     };
     for (const SCase& each : cases)
     {

@@ -231,5 +231,49 @@ TEST_F(Magnetism, WithoutZoneTooltipsTheSlidersOwnLinesShow)
     mModel.mParams[1].mValue = 0.8f;
     EXPECT_TRUE(Tooltip(*some).empty());
 }
+// The composed knobs' lines add up: a zone's line beside the secondary's while the secondary is
+// dragged (with and without a zone tooltip), beside the switch's on a magnetic switch.
+TEST_F(Magnetism, AZoneLineAddsToTheSecondarysAndTheSwitchsLines)
+{
+    struct SCase
+    {
+        const char* mName;
+        const char* mTooltip;
+        std::vector<std::string> mDragged;
+    };
+    const SCase cases[] = {
+        {"zone tooltip", " tooltip=\"zone {nval:1}\"", {"Sec 0.5", "Main zone 0.5"}},
+        {"no zone tooltip", "", {"Main 0.5", "Sec 0.5"}},
+    };
+    for (const SCase& each : cases)
+    {
+        Param(1, "Main", 0.5f);
+        Param(2, "Sec", 0.5f);
+        auto slider = Build(std::string("<slider param=\"Main\" type=\"doublemagnetic\" follow-mouse=\"1\">"
+                                        "<multiple_params param=\"Sec\" title=\"secondary\"/>"
+                                        "<zone from=\"0\" to=\"1\" val-from=\"0\" val-to=\"1\"") +
+                                each.mTooltip + "/></slider>",
+                            40, 100);
+        // Shift takes the secondary: its drag is under way.
+        slider->mouseDown(Event(*slider, 10, 50, kLeft | kShift, 10, 50));
+        slider->mouseDrag(Event(*slider, 10, 50, kLeft | kShift, 10, 50, 1, true));
+        std::vector<std::string> shown;
+        for (const UI::SParamInfo& line : Tooltip(*slider))
+            shown.push_back(line.mName + " " + line.mValueText);
+        slider->mouseUp(Event(*slider, 10, 50, kLeft | kShift, 10, 50, 1, true));
+        EXPECT_EQ(shown, each.mDragged) << each.mName;
+    }
+
+    Param(1, "P", 0.5f);
+    Param(2, "S", 0.0f);
+    auto knob = Build("<softknob param=\"P\" type=\"magneticswitch\" follow-mouse=\"1\" tooltip-off=\"free\">"
+                      "<multiple_params param=\"S\" title=\"Switch\"/>"
+                      "<zone from=\"0\" to=\"1\" val-from=\"0\" val-to=\"1\" tooltip=\"at {nval:1}\"/></softknob>",
+                      100, 100);
+    std::vector<std::string> shown;
+    for (const UI::SParamInfo& line : Tooltip(*knob))
+        shown.push_back(line.mValueText);
+    EXPECT_EQ(shown, (std::vector<std::string>{"at 0.5", "free"}));
+}
 } // namespace MagnetismCases
 } // namespace SliderTest

@@ -6,6 +6,11 @@
 
 #include "jucekelvoralib/src/widgets/sliders/SliderComposerImpl.h"
 
+#include "tests/support/GestureJournal.h"
+
+#include <string>
+#include <vector>
+
 namespace SliderTest
 {
 // Takes every mouse event for itself.
@@ -151,5 +156,68 @@ TEST_F(SliderGestures, ALookUpFailureInAHandlerIsLoggedAndClosesTheGesture)
                 std::string::npos)
             logged = true;
     EXPECT_TRUE(logged);
+}
+} // namespace SliderTest
+
+namespace SliderTest
+{
+// The journal's first write outside a gesture of its parameter; empty when none.
+std::string FirstWriteOutsideAGesture(const std::vector<std::string>& journal)
+{
+    return GestureJournal::FirstBreak(journal, "set");
+}
+
+class SliderHostGestures : public SliderGestures
+{
+};
+
+// The roads that write without a drag, on each view built from the same layout text.
+TEST_F(SliderHostGestures, DoubleClickResetAndTheResetRampWriteInsideOneGesture)
+{
+    for (const char* view : {"slider", "softbar", "softknob", "textslider"})
+    {
+        mModel.mJournal.clear();
+        Param(1, "P", 0.2f);
+        auto slider = Build(std::string("<") + view + " param=\"P\" automatic-reset-ms=\"30\"/>", 40, 150);
+        DragVertically(*slider, 300, {200});
+        JuceKelvoraLib::ISliderTimerReset& ramp = slider->GetResetTimer();
+        ASSERT_TRUE(ramp.isTimerRunning()) << view;
+        for (int step = 0; step < 100 && ramp.isTimerRunning(); ++step)
+            ramp.timerCallback();
+        EXPECT_FALSE(ramp.isTimerRunning()) << view;
+        EXPECT_EQ(FirstWriteOutsideAGesture(mModel.mJournal), "") << view << " ramp";
+        EXPECT_GT(mModel.Writes(1).size(), 2u) << view << ": the ramp wrote its steps";
+
+        mModel.mJournal.clear();
+        slider->GetResetTimer().mDurationMs = -1;
+        slider->mouseDoubleClick(Event(*slider, 10, 280, kLeft, 10, 280, 2));
+        EXPECT_EQ(mModel.Gestures(), (Journal{"begin 1", "end 1"})) << view << " double click";
+        EXPECT_EQ(FirstWriteOutsideAGesture(mModel.mJournal), "") << view << " double click";
+        EXPECT_EQ(mModel.Writes(1).size(), 1u) << view;
+    }
+}
+
+TEST_F(SliderHostGestures, ARunOfWheelStepsIsOneGestureEndedAfterTheLastStepOrAtTheNextPress)
+{
+    Param(1, "P", 0.5f);
+    auto slider = Build("<slider param=\"P\" use-wheel=\"1\"/>", 40, 150);
+    for (int step = 0; step < 3; ++step)
+        slider->mouseWheelMove(Event(*slider, 10, 50, 0), Wheel(0.1f));
+    EXPECT_EQ(mModel.Gestures(), (Journal{"begin 1"})) << "open while the run goes on";
+    EXPECT_GE(mModel.Writes(1).size(), 2u);
+    JuceKelvoraLib::ISliderTimerWheelEnd& end = slider->GetWheelEndTimer();
+    ASSERT_TRUE(end.isTimerRunning());
+    EXPECT_EQ(end.getTimerInterval(), 300);
+    end.timerCallback();
+    EXPECT_EQ(mModel.Gestures(), (Journal{"begin 1", "end 1"}));
+    EXPECT_EQ(FirstWriteOutsideAGesture(mModel.mJournal), "");
+
+    mModel.mJournal.clear();
+    slider->mouseWheelMove(Event(*slider, 10, 50, 0), Wheel(-0.1f));
+    DragVertically(*slider, 300, {290});
+    EXPECT_FALSE(end.isTimerRunning());
+    // The press ends the wheel's gesture before it begins its own.
+    EXPECT_EQ(mModel.Gestures(), (Journal{"begin 1", "end 1", "begin 1", "end 1"}));
+    EXPECT_EQ(FirstWriteOutsideAGesture(mModel.mJournal), "");
 }
 } // namespace SliderTest

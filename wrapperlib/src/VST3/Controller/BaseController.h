@@ -703,6 +703,9 @@ protected:
     std::atomic<bool> mTerminating{false};
     // The parameter whose change SetParamValue is reporting to the host, -1 otherwise.
     int32_t mReportedParamId = -1;
+    // The editor's gestures open with the host, by parameter: a value the road reports
+    // outside one is a gesture of its own (begin, perform, end).
+    std::map<uint32_t, int> mOpenHostEdits;
     // Host parameters the plug-in moved and has not told the host of: the mappings' moves,
     // and what the road would report while the host is calling in. Once the outermost change
     // ends outside any host call, or the host's call ends, each is told with a gesture, or the

@@ -217,7 +217,14 @@ void BaseController::TransmitChange(int32_t source, uint32_t paramId, const Para
             return;
         }
         mReportedParamId = static_cast<int32_t>(paramId);
+        // Hosts record automation only inside a gesture: a value no gesture of the editor
+        // covers (a reset that follows another choice, a comparison's switch) is one of its own.
+        const bool own = mOpenHostEdits.count(paramId) == 0;
+        if (own)
+            beginEdit(paramId);
         const Steinberg::tresult result = performEdit(paramId, static_cast<double>(normalised));
+        if (own)
+            endEdit(paramId);
         mReportedParamId = -1;
         if (result != Steinberg::kResultOk && !mSendingInitialValues)
             log.Log("message", CLog::kWarning, "could not send vst param perform edit : id ", paramId, " name ",

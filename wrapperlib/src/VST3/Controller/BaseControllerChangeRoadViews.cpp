@@ -29,12 +29,16 @@ void BaseController::ExecuteSpecialCommand(int32_t source, uint32_t paramId, con
 
 void BaseController::BeginParamEdit(int32_t source, uint32_t paramId)
 {
+    ++mOpenHostEdits[paramId];
     beginEdit(paramId);
     mUndoCapture.BeginEdit(source, paramId);
 }
 
 void BaseController::EndParamEdit(int32_t source, uint32_t paramId)
 {
+    const auto open = mOpenHostEdits.find(paramId);
+    if (open != mOpenHostEdits.end() && --open->second <= 0)
+        mOpenHostEdits.erase(open);
     endEdit(paramId);
     mUndoCapture.EndEdit(source, paramId);
 }

@@ -98,14 +98,16 @@ void ControllerMidiLearn::DeleteConfig(const std::string& name)
 
 void ControllerMidiLearn::SetAssignmentRelative(bool relative, int32_t controller, int32_t channel, bool controllerFlag)
 {
-    MarkCurrentConfigModified(controllerFlag);
+    if (ChangesRelative(controller, channel, relative))
+        MarkCurrentConfigModified(controllerFlag);
     MidiConfigManager::SetAssignmentRelative(relative, controller, channel, controllerFlag);
 }
 
 void ControllerMidiLearn::SetAssignmentRange(int32_t controller, int32_t channel, bool controllerFlag, float min,
                                         float max)
 {
-    MarkCurrentConfigModified(controllerFlag);
+    if (ChangesRange(controller, channel, min, max))
+        MarkCurrentConfigModified(controllerFlag);
     MidiConfigManager::SetAssignmentRange(controller, channel, controllerFlag, min, max);
 }
 
