@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -16,7 +17,6 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -30,11 +30,31 @@ struct SLiveChild
     std::string mCommand;
 };
 
-// The fields after the command's closing parenthesis: the state, then the parent.
-bool ReadState(const std::filesystem::path& stat, char& state, pid_t& parent)
+// A file of /proc, empty where it cannot be read: any process of the machine may end while
+// the list is read, and a stream would throw there.
+std::string ProcFile(const std::string& path)
 {
-    std::ifstream file(stat);
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string text;
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return text;
+    char buffer[4096];
+    for (;;)
+    {
+        const ssize_t got = ::read(file, buffer, sizeof buffer);
+        if (got > 0)
+            text.append(buffer, static_cast<size_t>(got));
+        else if (got == 0 || errno != EINTR)
+            break;
+    }
+    ::close(file);
+    return text;
+}
+
+// The fields after the command's closing parenthesis: the state, then the parent.
+bool ReadState(pid_t pid, char& state, pid_t& parent)
+{
+    const std::string text = ProcFile("/proc/" + std::to_string(pid) + "/stat");
     const size_t close = text.rfind(')');
     if (close == std::string::npos)
         return false;
@@ -44,8 +64,7 @@ bool ReadState(const std::filesystem::path& stat, char& state, pid_t& parent)
 
 std::string CommandLine(pid_t pid)
 {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline");
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string text = ProcFile("/proc/" + std::to_string(pid) + "/cmdline");
     for (char& c : text)
         if (c == 0)
             c = ' ';
@@ -58,16 +77,16 @@ std::vector<SLiveChild> LiveChildren()
     std::vector<SLiveChild> found;
     const pid_t self = ::getpid();
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc", error))
+    for (std::filesystem::directory_iterator entry("/proc", error), end; !error && entry != end; entry.increment(error))
     {
-        const std::string name = entry.path().filename().string();
+        const std::string name = entry->path().filename().string();
         if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
             continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(name));
         char state = 0;
         pid_t parent = 0;
-        if (!ReadState(entry.path() / "stat", state, parent) || parent != self)
+        if (!ReadState(pid, state, parent) || parent != self)
             continue;
-        const pid_t pid = static_cast<pid_t>(std::stol(name));
         if (state == 'Z' || state == 'X')
         {
             ::waitpid(pid, nullptr, WNOHANG);
