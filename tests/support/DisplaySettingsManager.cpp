@@ -103,6 +103,13 @@ public:
         mDisplay = display;
     }
 
+    // At the program's exit, after every test: the connection closed, so the leak checker finds none.
+    ~DisplaySettingsManager() override
+    {
+        if (mDisplay != nullptr)
+            XCloseDisplay(mDisplay);
+    }
+
 private:
     Display* mDisplay = nullptr;
 };
