@@ -1,4 +1,4 @@
-// The toolkit's first desktop, made beside the first build's font scan, with its display
+// The toolkit's first desktop, made while a thread scans the font folders, with its display
 // connection made there or at the loading: the desktop is there with its displays afterwards,
 // and a desktop made before stays the one there. Each test runs in
 // a process of its own, which has no desktop before it.

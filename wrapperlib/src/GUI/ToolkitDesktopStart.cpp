@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <exception>
+#include <system_error>
 #include <thread>
 
 namespace WrapperLib
@@ -32,20 +33,30 @@ bool DisplayLayerMade()
     return juce::XWindowSystem::getInstanceWithoutCreating() != nullptr;
 }
 
-void MakeDesktop()
+void Guarded(const char* what, void (*step)())
 {
     try
     {
-        juce::Desktop::getInstance();
+        step();
     }
     catch (const std::exception& error)
     {
-        CLog::Instance()->Log("gui", CLog::kError, "The toolkit's desktop: ", error.what());
+        CLog::Instance()->Log("gui", CLog::kError, what, error.what());
     }
     catch (...)
     {
-        CLog::Instance()->Log("gui", CLog::kError, "The toolkit's desktop: unknown exception");
+        CLog::Instance()->Log("gui", CLog::kError, what, "unknown exception");
     }
+}
+
+void MakeDesktop()
+{
+    Guarded("The toolkit's desktop: ", [] { juce::Desktop::getInstance(); });
+}
+
+void ScanFontFolders()
+{
+    Guarded("The font folders' scan: ", [] { juce::Font::findAllTypefaceNames(); });
 }
 } // namespace
 
@@ -78,19 +89,23 @@ void Finish()
     else if (!gDesktopPending.exchange(false))
         return;
     gDesktopPending = false;
-    // The toolkit makes its desktop singleton without a lock: until the thread is joined this
-    // thread only scans the font folders. Joined before an exception goes on.
-    std::thread maker(MakeDesktop);
+    // The desktop is a message-thread object whose singleton the toolkit makes without a lock:
+    // it is made here. Meanwhile a thread of ours scans the font folders, which touches nothing
+    // of the desktop and nothing else asks for until the thread is joined.
+    std::thread scanner;
     try
     {
-        juce::Font::findAllTypefaceNames();
+        scanner = std::thread(ScanFontFolders);
     }
-    catch (...)
+    catch (const std::system_error& error)
     {
-        maker.join();
-        throw;
+        CLog::Instance()->Log("gui", CLog::kWarning, "The font folders' scan on this thread: ", error.what());
     }
-    maker.join();
+    MakeDesktop();
+    if (scanner.joinable())
+        scanner.join();
+    else
+        ScanFontFolders();
 }
 } // namespace ToolkitDesktop
 } // namespace WrapperLib

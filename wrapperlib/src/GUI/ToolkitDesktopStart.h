@@ -4,11 +4,11 @@
 // dark-mode and scale checks, which on a display without a settings manager run gsettings as
 // child processes and wait for them (20 to 45 ms). The display connection is made at the end of
 // the plug-in's loading, as the toolkit's own plug-in wrapper makes it; the rest is made in the
-// first editor's build, on a thread of its own while the message thread scans the font folders
-// (which that build's first text needs and which share nothing with the desktop). Nothing else
-// runs meanwhile, so nothing can ask for the desktop or use the display connection while the
-// desktop is being made, and no thread of it outlives that build. Called from the host's calls
-// into the controller, one at a time; nothing is done where no display is named.
+// first editor's build, on the message thread, the toolkit's own thread for it (its desktop
+// singleton is made without a lock), while a thread of ours scans the font folders (which that
+// build's first text needs and which touch nothing of the desktop). Nothing else runs meanwhile
+// that asks for the fonts or the desktop, and no thread of it outlives that build. Called from
+// the host's calls into the controller, one at a time; nothing is done where no display is named.
 
 namespace WrapperLib
 {
@@ -23,8 +23,8 @@ void AllowStartAtLoad();
 void StartAtLoad();
 
 // Before anything of an editor asks for the desktop or its look and feel, on the message
-// thread: the display connection made here where there is none yet, the desktop made on a
-// thread beside the font scan, returning once both are done. Nothing once the desktop was
+// thread: the display connection made here where there is none yet, the desktop made here
+// while a thread of ours scans the font folders, returning once both are done. Nothing once the desktop was
 // made, or where a display connection not made at loading is there (its desktop is made where
 // it is first asked for, as without this call).
 void Finish();
