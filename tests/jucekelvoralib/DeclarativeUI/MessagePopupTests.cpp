@@ -159,44 +159,35 @@ TEST_F(MessagePopupTest, ClicksRunTheCallbacksAndCloseAsTheirFlagsSay)
         {"an unticked box listing 3", kBackground, true, false, false, {3}, {}, false},
         {"a ticked box listing only 0", kBackground, true, false, true, {0}, {}, false},
     };
-    // Every case again with a dismiss action: it runs only when the background closes the popup.
-    const auto dismisses = [](const auto& c) { return c.mTarget == kBackground && !c.mIgnoreBackground; };
     MessagePopup* popup = BuildPopup();
     ASSERT_NE(popup, nullptr) << Error();
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.mCase);
-        std::vector<std::string> runs;
-        popup->ShowInfo();
-        popup->SetButton(0, "Go", [&] { runs.push_back("button"); return false; }, true, c.mCloses);
-        popup->SetCheckbox("Remember", [&] { runs.push_back("box"); return true; }, c.mList, c.mTicked);
-        popup->mIgnoreBackgroundClick = c.mIgnoreBackground;
-        popup->OpenComponent(std::string());
-        if (c.mTarget == kButton0)
-            Click(*popup->GetButton(0));
-        else
-            ClickBackground(*popup);
-        EXPECT_EQ(runs, c.mRuns);
-        EXPECT_EQ(popup->isVisible(), c.mOpenAfter);
-        EXPECT_EQ(popup->GetTransparentPanel().isVisible(), c.mOpenAfter);
-        popup->CloseComponent(std::string());
-
-        runs.clear();
-        popup->ShowInfo();
-        popup->SetButton(0, "Go", [&] { runs.push_back("button"); return false; }, true, c.mCloses);
-        popup->SetCheckbox("Remember", [&] { runs.push_back("box"); return true; }, c.mList, c.mTicked);
-        popup->SetDismissAction([&] { runs.push_back("dismissed"); });
-        popup->mIgnoreBackgroundClick = c.mIgnoreBackground;
-        popup->OpenComponent(std::string());
-        if (c.mTarget == kButton0)
-            Click(*popup->GetButton(0));
-        else
-            ClickBackground(*popup);
-        std::vector<std::string> expected = c.mRuns;
-        if (dismisses(c))
-            expected.insert(expected.begin(), "dismissed");
-        EXPECT_EQ(runs, expected) << "with a dismiss action";
-        popup->CloseComponent(std::string());
+        // Each case twice: as it is, then with a dismiss action, which runs only when the
+        // background closes the popup unanswered.
+        for (const bool withDismiss : {false, true})
+        {
+            std::vector<std::string> runs;
+            popup->ShowInfo();
+            popup->SetButton(0, "Go", [&] { runs.push_back("button"); return false; }, true, c.mCloses);
+            popup->SetCheckbox("Remember", [&] { runs.push_back("box"); return true; }, c.mList, c.mTicked);
+            if (withDismiss)
+                popup->SetDismissAction([&] { runs.push_back("dismissed"); });
+            popup->mIgnoreBackgroundClick = c.mIgnoreBackground;
+            popup->OpenComponent(std::string());
+            if (c.mTarget == kButton0)
+                Click(*popup->GetButton(0));
+            else
+                ClickBackground(*popup);
+            std::vector<std::string> expected = c.mRuns;
+            if (withDismiss && c.mTarget == kBackground && !c.mIgnoreBackground)
+                expected.insert(expected.begin(), "dismissed");
+            EXPECT_EQ(runs, expected) << withDismiss;
+            EXPECT_EQ(popup->isVisible(), c.mOpenAfter);
+            EXPECT_EQ(popup->GetTransparentPanel().isVisible(), c.mOpenAfter);
+            popup->CloseComponent(std::string());
+        }
     }
     // A new question forgets the last one's dismiss action.
     std::vector<std::string> runs;
