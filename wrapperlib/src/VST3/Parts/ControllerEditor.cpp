@@ -243,8 +243,11 @@ bool ControllerEditor::LoadGui(bool record)
     JuceKelvoraLib::DeclarativeUI::BaseView* baseView = dynamic_cast<JuceKelvoraLib::DeclarativeUI::BaseView*>(mPlugView);
     if (baseView != nullptr)
         baseView->SetRootView(nullptr);
-    // The tree before the builder: its widgets call into the builder as they go (a preset
-    // toolbar gives back the builder's listener), and the actions leave a widget when it goes.
+    // The tree before the builder: its widgets call into the builder as they go, and the
+    // actions leave a widget when it goes. The listener a window of the editor set on every
+    // component (the tutorial editor's) leaves them first, while they are all still there.
+    if (mSlotBuilders[0] != nullptr)
+        mSlotBuilders[0]->SetGlobalComponentListener(nullptr);
     mViewComp.reset();
     mView.SetSlotUIBuilder(0, nullptr);
     mSlotBuilders[0].reset();
@@ -451,7 +454,10 @@ void ControllerEditor::DestroyGui()
     ++mSlotBuildGeneration;
     for (uint32_t part = 1; part < kSlotCount; ++part)
         ClearSlotGui(part);
-    // The tree before the builder its widgets call into as they go.
+    // The tree before the builder its widgets call into as they go, the components' common
+    // listener taken off them first (as in LoadGui).
+    if (mSlotBuilders[0] != nullptr)
+        mSlotBuilders[0]->SetGlobalComponentListener(nullptr);
     mViewComp.reset();
     mView.SetSlotUIBuilder(0, nullptr);
     mSlotBuilders[0].reset();
