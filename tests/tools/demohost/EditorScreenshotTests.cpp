@@ -1494,8 +1494,11 @@ TEST(EditorInHost, TheToolbarStepsToTheNextPresetAndSaveOpensThePopupNeedsDispla
 
     const double position = CutoffPosition(1800.0);
     const auto ringOf = [&](const juce::Image& image, double p) { return CutoffRingPixel(image, c, p); };
+    // Both sides of 1800 Hz: "Default"'s 5024 Hz also lights the span below, so a picture taken
+    // before the step has landed is not taken for it.
     const juce::Image stepped = ShootOnNewHomesUntil(installed.mBundle, {next}, {}, [&](const juce::Image& image) {
-        return NearColour(ringOf(image, position - 0.02), c.Colour("ACCENT"));
+        return NearColour(ringOf(image, position - 0.02), c.Colour("ACCENT")) &&
+               NearColour(ringOf(image, position + 0.02), c.Colour("KNOB_TRACK"));
     });
     ASSERT_TRUE(stepped.isValid());
     EXPECT_TRUE(NearColour(ringOf(stepped, position - 0.02), c.Colour("ACCENT"))) << "the span up to 1800 Hz";
