@@ -271,8 +271,11 @@ std::string ExportStamp(std::time_t when)
 SoundDesignerModeController::Job ExportPackToInAppFormat(SoundDesignerModeController& controller,
                                                          SExportInputs inputs)
 {
-    return [&controller, inputs = std::move(inputs)](SJob& job) mutable {
-        auto results = std::make_shared<PresetCheckResultContainer>(controller.mErrors.mPresetRoot);
+    // Taken now, on the message thread: the job reads nothing of the window, which may close
+    // while it runs, and reaches the plug-in's manager only with the message thread held.
+    return [&controller, inputs = std::move(inputs), root = controller.mErrors.mPresetRoot,
+            manager = controller.mPresetManager](SJob& job) mutable {
+        auto results = std::make_shared<PresetCheckResultContainer>(root);
         // Set first: a stopped export still files what it found.
         job.SetCommit([&controller, results] {
             const std::lock_guard<std::mutex> lock(controller.mMutex);
@@ -282,7 +285,7 @@ SoundDesignerModeController::Job ExportPackToInAppFormat(SoundDesignerModeContro
                 into.insert(into.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
             }
         });
-        InAppExport(job, *controller.mPresetManager, inputs, *results).Run();
+        InAppExport(job, *manager, inputs, *results).Run();
     };
 }
 } // namespace JuceKelvoraLib::SoundDesignManager

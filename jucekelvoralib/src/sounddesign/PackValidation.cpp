@@ -106,10 +106,13 @@ int CheckPresetHeader(PresetCheckResultContainer& errors, const std::string& pat
 
 SoundDesignerModeController::Job ValidatePack(SoundDesignerModeController& controller, SPackSnapshot snapshot)
 {
-    return [&controller, snapshot = std::move(snapshot)](SJob& job) mutable {
+    // Taken now, on the message thread: the job reads nothing of the window, which may close
+    // while it runs; its checker lives as long as the job.
+    return [&controller, snapshot = std::move(snapshot), root = controller.mErrors.mPresetRoot,
+            checker = controller.GetSpellChecker()](SJob& job) mutable {
         if (snapshot.mResultList)
             ReadResultListPresets(snapshot);
-        auto results = std::make_shared<SRunResults>(controller.mErrors.mPresetRoot);
+        auto results = std::make_shared<SRunResults>(root);
         // Set first: a cancelled run still hands over the results filed so far.
         job.SetCommit([&controller, results] {
             const std::lock_guard<std::mutex> lock(controller.mMutex);
@@ -119,7 +122,6 @@ SoundDesignerModeController::Job ValidatePack(SoundDesignerModeController& contr
         // The selected pack's name, which is empty for the result list.
         const std::string pack = snapshot.mResultList ? std::string() : snapshot.mPack;
         job.SetStatus("Validating Pack " + pack, SoundDesignerModeController::kStatusBusy);
-        ISpellChecker* checker = controller.GetSpellChecker();
         // One for the whole run: a repair made for one preset is not made again for later ones.
         bool repaired = false;
         const size_t count = snapshot.mPresets.size();
@@ -134,7 +136,8 @@ SoundDesignerModeController::Job ValidatePack(SoundDesignerModeController& contr
             }
             const std::string& path = i < snapshot.mPaths.size() ? snapshot.mPaths[i] : std::string();
             // An unreadable preset adds nothing to the progress; the bar fills at the end.
-            if (CheckOne(job, *results, snapshot.mPresets[i], path, pack, static_cast<int32_t>(i), checker, repaired))
+            if (CheckOne(job, *results, snapshot.mPresets[i], path, pack, static_cast<int32_t>(i), checker.get(),
+                         repaired))
                 job.AddProgress(share);
         }
         job.SetProgress(1.0);

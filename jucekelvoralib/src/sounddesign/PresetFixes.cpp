@@ -186,7 +186,7 @@ bool RepairPreset(PresetData& preset, int32_t kind)
 
 bool SoundDesignerModeController::RefusedWhileBusy()
 {
-    if (mTaskState.load() == kTaskIdle)
+    if (GetTaskState() == kTaskIdle)
         return false;
     SetStatus("A task is running. Wait or cancel it", kStatusBusy);
     NotifyStateChanged();

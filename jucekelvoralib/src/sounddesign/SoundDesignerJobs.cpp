@@ -3,84 +3,100 @@
 
 #include "jucekelvoralib/src/sounddesign/SoundDesignerModeController.h"
 #include "jucekelvoralib/src/sounddesign/PresetCheckMessages.h"
+#include "jucekelvoralib/src/sounddesign/SoundDesignTaskState.h"
 #include "jucekelvoralib/src/sounddesign/SpellChecker.h"
 
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 
 #include "jucekelvoralib/src/Support/FailureOf.h"
 
-#include "basictools/Log.h"
-
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace JuceKelvoraLib::SoundDesignManager
 {
-class SoundDesignerModeController::Worker : public juce::Thread
-{
-public:
-    explicit Worker(SoundDesignerModeController& controller)
-        : juce::Thread("Sound design task"), mController(controller)
-    {
-    }
-    ~Worker() override { stopThread(-1); }
-
-    void run() override { mController.RunOnWorker(*this, mJob, mOwner); }
-
-    Job mJob;
-    // Made on the message thread, which alone makes and clears the controller's references.
-    juce::WeakReference<SoundDesignerModeController> mOwner;
-
-private:
-    SoundDesignerModeController& mController;
-};
-
 namespace
 {
-void LogFailure(const std::string& text)
+using Controller = SoundDesignerModeController;
+
+// The worker's body: the job, its failure, the finished state and the posted completion. It
+// holds only the shared state and its own job, so the window may close meanwhile.
+void RunOnWorker(const std::shared_ptr<SoundDesignTaskState>& state, const Controller::Job& job,
+                 const juce::WeakReference<Controller>& owner)
 {
-    CSingleton<CLog>::Instance()->Log("common", CLog::kError, LOG_SOURCE, " the sound-design task failed: ", text);
+    SJob handle(*state);
+    // The job's own exceptions, the system's CException among them, end the task, not the host.
+    const std::optional<std::string> failure = FailureOf([&] { job(handle); });
+    if (failure)
+    {
+        state->SetStatus(*failure, Controller::kStatusError);
+        LogTaskFailure(*failure);
+    }
+    state->mPendingCommit = handle.TakeCommit();
+    state->mPendingFailure = failure;
+    state->mTaskState.store(Controller::kTaskFinished);
+    state->Post([owner] {
+        // A controller gone with its window drops the completion.
+        if (auto* controller = owner.get())
+            controller->CompleteFinishedTask();
+    });
+}
+
+bool StartOwnThread(std::function<void()> body)
+{
+    try
+    {
+        std::thread([body = std::move(body)] {
+            juce::Thread::setCurrentThreadName("Sound design task");
+            body();
+        }).detach();
+        return true;
+    }
+    catch (const std::system_error&)
+    {
+        return false;
+    }
 }
 } // namespace
 
 bool SJob::IsCancelRequested() const
 {
-    return mController.mTaskState.load() == SoundDesignerModeController::kTaskCancelRequested ||
-           mThread.threadShouldExit();
+    return mState.mTaskState.load() == Controller::kTaskCancelRequested || mState.IsClosed();
 }
 
 void SJob::AddProgress(double share)
 {
-    double current = mController.mProgress.load();
-    while (!mController.mProgress.compare_exchange_weak(current, current + share))
+    double current = mState.mProgress.load();
+    while (!mState.mProgress.compare_exchange_weak(current, current + share))
     {
     }
 }
 
 void SJob::SetProgress(double value)
 {
-    mController.mProgress.store(value);
+    mState.mProgress.store(value);
 }
 
 void SJob::SetStatus(const std::string& text, int kind)
 {
-    mController.SetStatus(text, kind);
+    mState.SetStatus(text, kind);
 }
 
 bool SJob::WithMessageThreadLock(const std::function<void()>& step)
 {
-    // Made with the worker: the destructor's exit signal makes the lock give up, so the
-    // message thread never waits for a worker that waits for it.
-    const juce::MessageManagerLock lock(&mThread);
-    if (!lock.lockWasGained())
-        return false;
-    step();
-    return true;
+    return mState.WithMessageThreadLock(step);
 }
 
 void SJob::SetCommit(std::function<void()> commit)
 {
     mCommit = std::move(commit);
+}
+
+std::function<void()> SJob::TakeCommit()
+{
+    return std::move(mCommit);
 }
 
 SoundDesignerModeController::SoundDesignerModeController(IPresetManager& presetManager)
@@ -93,20 +109,19 @@ SoundDesignerModeController::SoundDesignerModeController(IPresetManager& presetM
     : mPresetManager(&presetManager),
       mErrors(presetManager.GetPresetRootFolder()),
       mWarnings(presetManager.GetPresetRootFolder()),
-      mOptions(std::move(options)),
-      mWorker(std::make_unique<Worker>(*this))
+      mStartThread(std::move(options.mStartThread))
 {
-    if (!mOptions.mPost)
-        mOptions.mPost = [](std::function<void()> call) { juce::MessageManager::callAsync(std::move(call)); };
-    if (!mOptions.mStartThread)
-        mOptions.mStartThread = [](juce::Thread& thread) { return thread.startThread(); };
+    if (!options.mPost)
+        options.mPost = [](std::function<void()> call) { juce::MessageManager::callAsync(std::move(call)); };
+    if (!mStartThread)
+        mStartThread = StartOwnThread;
+    mTask = std::make_shared<SoundDesignTaskState>(std::move(options.mPost));
 }
 
 SoundDesignerModeController::~SoundDesignerModeController()
 {
-    mTaskState.store(kTaskCancelRequested);
-    mWorker->signalThreadShouldExit();
-    mWorker->waitForThreadToExit(-1);
+    mTask->mTaskState.store(kTaskCancelRequested);
+    mTask->Close();
 }
 
 void SoundDesignerModeController::SetSpellChecker(std::unique_ptr<ISpellChecker> checker)
@@ -114,9 +129,19 @@ void SoundDesignerModeController::SetSpellChecker(std::unique_ptr<ISpellChecker>
     mSpellChecker = std::move(checker);
 }
 
+int SoundDesignerModeController::GetTaskState() const
+{
+    return mTask->mTaskState.load();
+}
+
+double SoundDesignerModeController::GetProgress() const
+{
+    return mTask->mProgress.load();
+}
+
 void SoundDesignerModeController::RunJob(Job job)
 {
-    const int state = mTaskState.load();
+    const int state = GetTaskState();
     if (state == kTaskRunning)
     {
         SetStatus("A task is running. Wait or cancel it", kStatusBusy);
@@ -125,48 +150,30 @@ void SoundDesignerModeController::RunJob(Job job)
     }
     if (state != kTaskIdle)
         return;
-    // The previous job has returned; its thread is at most leaving run().
-    mWorker->waitForThreadToExit(-1);
-    mPendingCommit = nullptr;
-    mWorker->mJob = std::move(job);
-    mWorker->mOwner = this;
-    mProgress.store(0.0);
-    mTaskState.store(kTaskRunning);
+    // The previous job has handed over its commit; its thread is at most posting its end.
+    mTask->mPendingCommit = nullptr;
+    mTask->mPendingFailure.reset();
+    mTask->mProgress.store(0.0);
+    mTask->mTaskState.store(kTaskRunning);
     NotifyStateChanged();
-    if (!mOptions.mStartThread(*mWorker))
-    {
-        mTaskState.store(kTaskIdle);
-        SetStatus("The task could not be started", kStatusError);
-        NotifyStateChanged();
-    }
-}
-
-void SoundDesignerModeController::RunOnWorker(juce::Thread& thread, const Job& job,
-                                              const juce::WeakReference<SoundDesignerModeController>& owner)
-{
-    SJob handle(*this, thread);
-    // The job's own exceptions, the system's CException among them, end the task, not the host.
-    const std::optional<std::string> failure = FailureOf([&] { job(handle); });
-    std::function<void()> commit = std::move(handle.mCommit);
-    if (failure)
-    {
-        SetStatus(*failure, kStatusError);
-        LogFailure(*failure);
-        // A job that files findings hands over those it had, with its error as one of them.
-        if (commit)
-            commit = [this, found = std::move(commit), text = *failure] {
-                found();
-                const std::lock_guard<std::mutex> lock(mMutex);
-                mErrors.AddFileResult(kAlgorithmError, text, -1);
-            };
-    }
-    mPendingCommit = std::move(commit);
-    mTaskState.store(kTaskFinished);
-    Post([self = owner] {
-        // A controller gone with its window drops the completion.
-        if (auto* controller = self.get())
-            controller->CompleteFinishedTask();
-    });
+    SoundDesignWorkers::Started();
+    auto body = [task = mTask, job = std::move(job), owner = juce::WeakReference<Controller>(this)]() mutable {
+        RunOnWorker(task, job, owner);
+        // What the job holds goes before the count says the worker has ended.
+        job = nullptr;
+        owner = nullptr;
+        task.reset();
+        SoundDesignWorkers::Ended();
+    };
+    bool started = false;
+    if (const std::optional<std::string> failure = FailureOf([&] { started = mStartThread(std::move(body)); }))
+        LogTaskFailure(*failure);
+    if (started)
+        return;
+    SoundDesignWorkers::Ended();
+    mTask->mTaskState.store(kTaskIdle);
+    SetStatus("The task could not be started", kStatusError);
+    NotifyStateChanged();
 }
 
 bool SoundDesignerModeController::ReportedFailureOf(FunctionRef call)
@@ -175,38 +182,35 @@ bool SoundDesignerModeController::ReportedFailureOf(FunctionRef call)
     if (!failure)
         return false;
     SetStatus(*failure, kStatusError);
-    LogFailure(*failure);
+    LogTaskFailure(*failure);
     return true;
-}
-
-void SoundDesignerModeController::Post(std::function<void()> call)
-{
-    const std::optional<std::string> failure = FailureOf([&] {
-        mOptions.mPost([call = std::move(call)] {
-            if (const std::optional<std::string> failure = FailureOf(call))
-                LogFailure(*failure);
-        });
-    });
-    // The status bar's tick still ends the task.
-    if (failure)
-        LogFailure(*failure);
 }
 
 void SoundDesignerModeController::CompleteFinishedTask()
 {
     int finished = kTaskFinished;
-    if (!mTaskState.compare_exchange_strong(finished, kTaskIdle))
+    if (!mTask->mTaskState.compare_exchange_strong(finished, kTaskIdle))
         return;
-    std::function<void()> commit = std::move(mPendingCommit);
-    mPendingCommit = nullptr;
+    std::function<void()> commit = std::move(mTask->mPendingCommit);
+    mTask->mPendingCommit = nullptr;
+    const std::optional<std::string> failure = std::move(mTask->mPendingFailure);
+    mTask->mPendingFailure.reset();
     if (commit)
+    {
         ReportedFailureOf(commit);
+        // A job that files findings hands over those it had, with its error as one of them.
+        if (failure)
+        {
+            const std::lock_guard<std::mutex> lock(mMutex);
+            mErrors.AddFileResult(kAlgorithmError, *failure, -1);
+        }
+    }
     NotifyStateChanged();
 }
 
 void SoundDesignerModeController::RequestCancel()
 {
     int running = kTaskRunning;
-    mTaskState.compare_exchange_strong(running, kTaskCancelRequested);
+    mTask->mTaskState.compare_exchange_strong(running, kTaskCancelRequested);
 }
 } // namespace JuceKelvoraLib::SoundDesignManager

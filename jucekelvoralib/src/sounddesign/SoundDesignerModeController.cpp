@@ -1,4 +1,5 @@
 #include "jucekelvoralib/src/sounddesign/SoundDesignerModeController.h"
+#include "jucekelvoralib/src/sounddesign/SoundDesignTaskState.h"
 
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 #include "jucekelvoralib/src/Preset/Files/PresetFile.h"
@@ -62,15 +63,13 @@ void SoundDesignerModeController::NotifyPresetListChanged()
 
 SoundDesignerModeController::SStatus SoundDesignerModeController::GetStatus() const
 {
-    std::lock_guard<std::mutex> lock(mStatusLock);
-    return {mStatusText, mStatusKind};
+    auto [text, kind] = mTask->Status();
+    return {std::move(text), kind};
 }
 
 void SoundDesignerModeController::SetStatus(const std::string& text, int kind)
 {
-    std::lock_guard<std::mutex> lock(mStatusLock);
-    mStatusText = text;
-    mStatusKind = kind;
+    mTask->SetStatus(text, kind);
 }
 
 std::string SoundDesignerModeController::GetSelectedPack()

@@ -5,7 +5,9 @@
 // browser controller and its database belong to the message thread: a task takes what it needs
 // as values made at the click (MakePackSnapshot) and reaches the browser only inside
 // WithMessageThreadLock. A finished task ends on the message thread through a posted call,
-// whoever else (the status bar's tick) may also ask for it, with one notification.
+// whoever else (the status bar's tick) may also ask for it, with one notification. Closing the
+// window never waits for a task: the task reports into a state both share, and what it hands
+// back reaches the window only while the window lives.
 
 #include "jucekelvoralib/src/Preset/Records/PresetData.h"
 #include "jucekelvoralib/src/sounddesign/PresetCheckResults.h"
@@ -60,31 +62,35 @@ struct SPackSnapshot
 void ReadResultListPresets(SPackSnapshot& snapshot);
 
 class SoundDesignerModeController;
+class SoundDesignTaskState;
 class ISpellChecker;
 
-// What a running job reports through and asks of the controller (worker thread).
+// What a running job reports through and asks of the controller (worker thread). A job that
+// goes on after the window closed reports into the shared task state alone; it reaches the
+// window's objects only through a step with the message thread held, or its commit, and
+// neither runs once the window has closed.
 class SJob
 {
 public:
-    // Cancel was pressed, or the controller is going away.
+    // Cancel was pressed, or the window has closed.
     bool IsCancelRequested() const;
     void AddProgress(double share);
     // A stopped job's progress: the bar is full.
     void SetProgress(double value);
     void SetStatus(const std::string& text, int kind);
     // Runs the step with the message thread held; false, with the step not run, when the
-    // controller is going away meanwhile: the job then stops.
+    // window has closed before or meanwhile: the job then stops.
     bool WithMessageThreadLock(const std::function<void()>& step);
-    // Run on the message thread once the job has returned; after it threw too, followed by its
-    // error filed as a finding of kind kAlgorithmError.
+    // Run on the message thread once the job has returned, while the window lives; after it
+    // threw too, followed by its error filed as a finding of kind kAlgorithmError.
     void SetCommit(std::function<void()> commit);
 
-private:
-    friend class SoundDesignerModeController;
-    SJob(SoundDesignerModeController& controller, juce::Thread& thread) : mController(controller), mThread(thread) {}
+    explicit SJob(SoundDesignTaskState& state) : mState(state) {}
+    // The worker takes the commit once the job has returned.
+    std::function<void()> TakeCommit();
 
-    SoundDesignerModeController& mController;
-    juce::Thread& mThread;
+private:
+    SoundDesignTaskState& mState;
     std::function<void()> mCommit;
 };
 
@@ -92,8 +98,9 @@ struct SModeControllerOptions
 {
     // Hands a call to the message thread; unset: juce::MessageManager::callAsync.
     std::function<void(std::function<void()>)> mPost;
-    // Starts the worker; unset: juce::Thread::startThread.
-    std::function<bool(juce::Thread&)> mStartThread;
+    // Starts a thread that runs the worker's body; false when none could be started. Unset: a
+    // thread of its own, which ends when the body returns.
+    std::function<bool(std::function<void()> body)> mStartThread;
 };
 
 class SoundDesignerModeController
@@ -125,8 +132,9 @@ public:
 
     explicit SoundDesignerModeController(IPresetManager& presetManager);
     SoundDesignerModeController(IPresetManager& presetManager, SModeControllerOptions options);
-    // Asks the running job to stop and waits for it; a job waiting for the message thread is
-    // let go (the destructor runs there).
+    // Asks the running job to stop and returns at once; a job waiting for the message thread is
+    // let go (the destructor runs there), and what the job does afterwards stays in the task
+    // state it shares.
     ~SoundDesignerModeController();
     SoundDesignerModeController(const SoundDesignerModeController&) = delete;
     SoundDesignerModeController& operator=(const SoundDesignerModeController&) = delete;
@@ -190,14 +198,14 @@ public:
 
     // --- The comments' spell checker, made with the window; null without dictionaries.
     void SetSpellChecker(std::unique_ptr<ISpellChecker> checker);
-    // Asked only by the running task.
-    ISpellChecker* GetSpellChecker() const { return mSpellChecker.get(); }
+    // Taken by a check when it is started, and held by its job, which may outlive the window.
+    std::shared_ptr<ISpellChecker> GetSpellChecker() const { return mSpellChecker; }
 
     // --- What the status bar reads (any thread).
     SStatus GetStatus() const;
     void SetStatus(const std::string& text, int kind);
-    int GetTaskState() const { return mTaskState.load(); }
-    double GetProgress() const { return mProgress.load(); }
+    int GetTaskState() const;
+    double GetProgress() const;
 
     IPresetManager* mPresetManager;
     const uint32_t mInstrumentKey = 51;
@@ -214,29 +222,16 @@ public:
     int mActiveTab = kTabValidation;
 
 private:
-    friend class SJob;
-    class Worker;
-
     SPackSnapshot TakeSelection(bool withPaths);
     void ReportEmpty(const std::string& name);
-    // The worker's body: the job, its failure, the finished state and the posted completion.
-    void RunOnWorker(juce::Thread& thread, const Job& job, const juce::WeakReference<SoundDesignerModeController>& owner);
-    void Post(std::function<void()> call);
     // Runs the call; what it threw becomes the error status and one "common" log line. True
     // when it threw.
     bool ReportedFailureOf(FunctionRef call);
 
-    SModeControllerOptions mOptions;
+    std::function<bool(std::function<void()> body)> mStartThread;
     std::vector<ObserverSoundDesigner*> mObservers;
-    std::string mStatusText;
-    int mStatusKind = kStatusError;
-    mutable std::mutex mStatusLock;
-    std::atomic<int> mTaskState{kTaskIdle};
-    std::atomic<double> mProgress{0.0};
-    // Written by the worker before the finished state, taken by the completion after it.
-    std::function<void()> mPendingCommit;
-    std::unique_ptr<ISpellChecker> mSpellChecker;
-    std::unique_ptr<Worker> mWorker;
+    std::shared_ptr<SoundDesignTaskState> mTask;
+    std::shared_ptr<ISpellChecker> mSpellChecker;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(SoundDesignerModeController)
 };

@@ -127,6 +127,8 @@ TEST_F(BulkSetTest, ClosingTheWindowDuringALongRunStopsItAtTheNextLockedStep)
     // A few presets go through while the loop runs; then the window closes.
     ASSERT_TRUE(TestWaits::PumpUntil([&] { return reads.load() >= 3; }));
     mMode.reset();
+    // The close does not wait: the run stops on its own at its next locked step.
+    ASSERT_TRUE(SoundDesignWorkers::WaitForAll(TestWaits::kDeadline));
     const int stoppedAt = reads.load();
     EXPECT_LT(stoppedAt, 500);
     // At most the preset being handled when the window closed, which the lock let go.

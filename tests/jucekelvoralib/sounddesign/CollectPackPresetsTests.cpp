@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace
 {
 using namespace ModeControllerTest;
@@ -57,9 +59,10 @@ TEST_F(CollectPackPresetsTest, ACancelFillsTheBarAndKeepsWhatWasCollected)
 {
     SModeControllerOptions options;
     // The cancel arrives before the worker looks at its first preset.
-    options.mStartThread = [this](juce::Thread& thread) {
+    options.mStartThread = [this](std::function<void()> body) {
         mMode->RequestCancel();
-        return thread.startThread();
+        std::thread(std::move(body)).detach();
+        return true;
     };
     MakeMode(std::move(options));
     mMode->mLoadedPresets = Snapshot({"old"}).mPresets;

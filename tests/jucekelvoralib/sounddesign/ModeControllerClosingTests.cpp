@@ -2,10 +2,12 @@
 // message thread uses it too.
 
 #include "ModeControllerTestSupport.h"
+#include "Watchdog.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 
 namespace
 {
@@ -47,6 +49,8 @@ TEST_F(ModeControllerClosingTest, AJobWaitingForTheMessageThreadIsLetGoByTheDest
 
     mMode.reset();
 
+    // The wait gives up on its own thread; the job then posts its end and returns.
+    ASSERT_TRUE(SoundDesignWorkers::WaitForAll(TestWaits::kDeadline));
     EXPECT_EQ(answer, 0);
     EXPECT_FALSE(stepRan);
     EXPECT_FALSE(afterwards);
@@ -78,6 +82,7 @@ TEST_F(ModeControllerClosingTest, AJobBetweenTwoPresetsStopsAtItsNextCheck)
 
     mMode.reset();
 
+    ASSERT_TRUE(SoundDesignWorkers::WaitForAll(TestWaits::kDeadline));
     EXPECT_EQ(handled, 1);
     mQueue.Deliver();
 }
@@ -113,5 +118,53 @@ TEST_F(ModeControllerClosingTest, AJobRefiltersTheBrowserUnderTheLockWhileTheMes
     EXPECT_EQ(browser.GetModel().mEntries.size(), 3u);
     ASSERT_TRUE(mQueue.DeliverAfterJoin());
     EXPECT_EQ(mMode->GetTaskState(), Controller::kTaskIdle);
+}
+TEST_F(ModeControllerClosingTest, ClosingReturnsWhileAJobRunsAndTheJobThenEndsWithoutTheWindow)
+{
+    LastingObserver lasting;
+    MakeMode().AddObserver(&lasting);
+    std::promise<void> release;
+    const std::shared_future<void> held = release.get_future().share();
+    std::atomic<bool> holding{false};
+    std::atomic<bool> ended{false};
+    std::atomic<bool> cancelSeen{false};
+    std::atomic<bool> lockGained{true};
+    std::atomic<int> steps{0};
+    std::atomic<int> commits{0};
+    // A long step (a zip, a large copy) stands for the job held here; then it reports, asks for
+    // the message thread and leaves a commit, as a job does.
+    mMode->RunJob([&, held](SJob& job) {
+        holding = true;
+        held.wait();
+        cancelSeen = job.IsCancelRequested();
+        job.SetStatus("Compressing to zip... (may take some time)", Controller::kStatusBusy);
+        job.AddProgress(0.5);
+        lockGained = job.WithMessageThreadLock([&] { ++steps; });
+        job.SetCommit([&] { ++commits; });
+        ended = true;
+    });
+    ASSERT_TRUE(PollUntil([&] { return holding.load(); }));
+    const int before = lasting.mNotifications.load();
+
+    // Should the close wait for the job, the watchdog lets the job go.
+    TestWaits::Watchdog watchdog(std::chrono::seconds(10), [&] { release.set_value(); });
+    mMode.reset();
+    const bool letGoByTheWatchdog = watchdog.Stop();
+    EXPECT_FALSE(letGoByTheWatchdog) << "the close waited for the job";
+    EXPECT_FALSE(ended);
+
+    if (!letGoByTheWatchdog)
+        release.set_value();
+    ASSERT_TRUE(SoundDesignWorkers::WaitForAll(TestWaits::kDeadline));
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(cancelSeen);
+    // The message thread is not asked for once the window has closed.
+    EXPECT_FALSE(lockGained);
+    EXPECT_EQ(steps, 0);
+    // Its end, posted for the window, finds none: no commit, no notification.
+    mQueue.Deliver();
+    TestWaits::PumpQueued();
+    EXPECT_EQ(commits, 0);
+    EXPECT_EQ(lasting.mNotifications, before);
 }
 } // namespace

@@ -247,7 +247,7 @@ TEST_F(ModeControllerJobTest, AThreadThatCannotStartLeavesTheControllerIdleWithA
     mObserver = nullptr;
     mObservers.clear();
     SModeControllerOptions options;
-    options.mStartThread = [](juce::Thread&) { return false; };
+    options.mStartThread = [](std::function<void()>) { return false; };
     MakeMode(options);
     RecordingObserver& observer = AddObserver("b");
     std::atomic<bool> ran{false};

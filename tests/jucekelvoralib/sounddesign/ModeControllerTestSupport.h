@@ -9,6 +9,7 @@
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 #include "basictools/Exception.h"
 #include "jucekelvoralib/src/sounddesign/SoundDesignerModeController.h"
+#include "jucekelvoralib/src/sounddesign/SoundDesignTaskState.h"
 
 #include <deque>
 #include <functional>
@@ -232,6 +233,8 @@ protected:
     {
         mObservers.clear();
         mMode.reset();
+        // A closed window's job ends on its own: nothing of this test may go before it has.
+        EXPECT_TRUE(SoundDesignWorkers::WaitForAll(TestWaits::kDeadline)) << "a sound-design task still runs";
         mManager.SetPresetBrowserController(nullptr);
         BrowserFixture::TearDown();
     }

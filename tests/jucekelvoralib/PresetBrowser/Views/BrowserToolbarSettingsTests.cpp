@@ -10,6 +10,7 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
 #include "jucekelvoralib/src/Tutorials/TutoEditor/TutoEditorWindow.h"
+#include "jucekelvoralib/src/sounddesign/SoundDesignTaskState.h"
 #include "jucekelvoralib/src/sounddesign/Views/SoundDesignerWindow.h"
 
 #include "basictools/Resources.h"
@@ -475,6 +476,8 @@ TEST_F(ToolWindowsTest, ClosingTheWindowStopsItsTaskAndDeletesItNeedsDisplay)
     mToolbar->GetSoundDesignWindow()->closeButtonPressed();
     EXPECT_EQ(window, nullptr);
     EXPECT_EQ(mToolbar->GetSoundDesignWindow(), nullptr);
+    // The close does not wait for the task: asked to stop, it ends on its own.
+    ASSERT_TRUE(SoundDesignManager::SoundDesignWorkers::WaitForAll(TestWaits::kDeadline));
     EXPECT_EQ(presetsAfterCancel, 0);
 }
 } // namespace
