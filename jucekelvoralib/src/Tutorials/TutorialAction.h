@@ -155,6 +155,7 @@ public:
     void LoadTutoByName(const std::string& name);
     // Never throws: whatever fails is logged, and the action is idle afterwards.
     void CloseTuto();
+    void EndTour() override;
     void ShowScreen() override;
     void ApplyScreenSettings(const TutorialScreen* screen);
     void DisconnectStepCondition();

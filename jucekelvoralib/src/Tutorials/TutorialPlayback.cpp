@@ -422,6 +422,13 @@ void TutorialAction::CloseTuto()
     mClosing = false;
 }
 
+void TutorialAction::EndTour()
+{
+    // The widgets are still there (the host only took the editor out of its window).
+    if (mCurrentTutorialIdx != -1)
+        CloseTuto();
+}
+
 void TutorialAction::EndTourWithTheEditor()
 {
     if (mCurrentTutorialIdx == -1 || mClosing)

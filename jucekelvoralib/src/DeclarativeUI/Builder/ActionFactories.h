@@ -75,5 +75,7 @@ public:
     virtual void ShowScreen() = 0;
     // The (path, error) of each tutorial file the lenient reading left out.
     virtual std::vector<std::pair<std::string, std::string>> GetSkippedTutorials() const { return {}; }
+    // The editor went out of the host's window: the tour playing, if any, ends as Close ends it.
+    virtual void EndTour() {}
 };
 } // namespace JuceKelvoraLib::DeclarativeUI

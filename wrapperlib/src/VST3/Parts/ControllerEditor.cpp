@@ -17,6 +17,7 @@
 #include "wrapperlib/src/GUI/ToolkitDesktopStart.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/BaseView.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/ActionFactories.h"
 #include "jucekelvoralib/src/DeclarativeUI/Builder/JuceDisplayList.h"
 #include "jucekelvoralib/src/DeclarativeUI/Builder/SharedComponents.h"
 #include "jucekelvoralib/src/DeclarativeUI/OpenGL/OpenGLRenderState.h"
@@ -394,6 +395,18 @@ void ControllerEditor::editorRemoved(Steinberg::Vst::EditorView* /*editor*/)
 {
     Logger().Log("exit", CLog::kDebug, "In : ", LOG_SOURCE, " [ editorRemoved ] ");
     mView.SetGuiVisible(false);
+    EndTutorialTour();
+}
+
+void ControllerEditor::EndTutorialTour()
+{
+    // The interface outlives its window: a tour left playing would keep undo off and its
+    // timer running for an editor nobody sees.
+    if (mSlotBuilders[0] == nullptr)
+        return;
+    if (auto* tour = dynamic_cast<JuceKelvoraLib::DeclarativeUI::ITutorialAction*>(
+            mSlotBuilders[0]->GetTutorialAction()))
+        tour->EndTour();
 }
 
 void ControllerEditor::editorDestroyed(Steinberg::Vst::EditorView* editor)
@@ -415,6 +428,7 @@ void ControllerEditor::editorDestroyed(Steinberg::Vst::EditorView* editor)
         return;
     }
     mPlugView = nullptr;
+    EndTutorialTour();
     // A part build still waiting for its splash step is cancelled with the editor.
     if (mPendingSlotBuild != nullptr)
     {

@@ -183,6 +183,8 @@ public:
     bool HasPendingSlotBuild() const;
 
 private:
+    // The editor left the host's window (removed, or its view destroyed): a tour ends.
+    void EndTutorialTour();
     void FinishSlotBuild(uint32_t part, uint64_t generation);
     // Moves the part's toolbars, message manager and settings panel into the main layout;
     // false when the specific toolbar is wider than its place.
