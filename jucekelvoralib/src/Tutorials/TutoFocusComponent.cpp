@@ -1,4 +1,5 @@
 #include "jucekelvoralib/src/Tutorials/TutoFocusComponent.h"
+#include "jucekelvoralib/src/widgets/WidgetBatchNames.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent/Signals.h"
@@ -14,6 +15,7 @@
 
 namespace JuceKelvoraLib
 {
+namespace TutorialFocusNames = WidgetBatchNames::TutorialFocusNames;
 namespace Geometry = TutoFocusGeometry;
 using DeclarativeUI::e_void_int;
 using DeclarativeUI::SlotOf;
@@ -21,8 +23,9 @@ using DeclarativeUI::SlotOf;
 TutoFocusComponent::TutoFocusComponent(const std::string& name, const DeclarativeUI::SShared& shared)
     : SmartComponent(name), ISmartComponentListener(name + "_Listener"), mShared(&shared)
 {
-    RegisterSlot("ViewportScrolled", e_void_int,
-                 SlotOf<e_void_int>([this](int) { Guarded("ViewportScrolled", [this] { UpdateFocus(); }); }));
+    RegisterSlot(
+        TutorialFocusNames::kViewportScrolled, e_void_int,
+        SlotOf<e_void_int>([this](int) { Guarded(TutorialFocusNames::kViewportScrolled, [this] { UpdateFocus(); }); }));
 }
 
 TutoFocusComponent::~TutoFocusComponent()
@@ -38,7 +41,8 @@ TutoFocusComponent* TutoFocusComponent::Create(const XmlTools::Node* node, const
     auto overlay = std::make_unique<TutoFocusComponent>(name, shared);
     const XmlTools::Node* style = U::GetPredefinedStyleNode(node->first_attribute("predefined-style"),
                                                            shared.mPredefinedStyles, shared.mStringConstants);
-    const std::string colour = U::GetStringAttribute("focus-color", node, style, shared.mStringConstants, "");
+    const std::string colour =
+        U::GetStringAttribute(TutorialFocusNames::kFocusColor, node, style, shared.mStringConstants, "");
     if (!colour.empty())
         overlay->mFocusColour = KColour::Instance()->ResolveColour(shared, colour);
     overlay->mZoomable = TutoViewportLink::Link(node, *overlay, shared, __FILE__, __LINE__);

@@ -44,7 +44,7 @@ public:
     };
 
     static constexpr const char* kRoutingHelp = WidgetBatchNames::kRoutingHelp.data();
-    static constexpr const char* kUnknownHost = "Unknown Host";
+    static constexpr const char* kUnknownHost = WidgetBatchNames::TutorialFocusNames::kUnknownHost;
 
     TutoListComponent(const std::string& name, const DeclarativeUI::SShared& shared);
     ~TutoListComponent() override;

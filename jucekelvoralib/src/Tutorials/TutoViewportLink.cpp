@@ -1,4 +1,5 @@
 #include "jucekelvoralib/src/Tutorials/TutoViewportLink.h"
+#include "jucekelvoralib/src/widgets/WidgetBatchNames.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent/Signals.h"
@@ -10,13 +11,15 @@
 
 namespace JuceKelvoraLib::TutoViewportLink
 {
+namespace TutorialFocusNames = WidgetBatchNames::TutorialFocusNames;
 ZoomableComponent* Link(const XmlTools::Node* node, DeclarativeUI::SmartComponent& overlay,
                         DeclarativeUI::SShared& shared, const char* file, int line)
 {
     namespace U = DeclarativeUI::UIBuilderUtils;
     const XmlTools::Node* style = U::GetPredefinedStyleNode(node->first_attribute("predefined-style"),
                                                            shared.mPredefinedStyles, shared.mStringConstants);
-    const std::string name = U::GetStringAttribute("viewport", node, style, shared.mStringConstants, "");
+    const std::string name =
+        U::GetStringAttribute(TutorialFocusNames::kViewport, node, style, shared.mStringConstants, "");
     if (name.empty())
         return nullptr;
     const std::string owner = overlay.getName().toStdString();
@@ -30,7 +33,8 @@ ZoomableComponent* Link(const XmlTools::Node* node, DeclarativeUI::SmartComponen
                                           "The main viewport of this plugin is not a zoomable component.");
         return nullptr;
     }
-    if (!DeclarativeUI::SignalConnector(zoomable, &overlay).Connect("IsScrolling", "ViewportScrolled"))
+    if (!DeclarativeUI::SignalConnector(zoomable, &overlay)
+             .Connect("IsScrolling", TutorialFocusNames::kViewportScrolled))
         throw CException(owner + ": can't connect to signal IsScrolling of zoomable " + name, file, line);
     return zoomable;
 }

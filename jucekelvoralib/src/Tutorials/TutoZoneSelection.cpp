@@ -1,4 +1,5 @@
 #include "jucekelvoralib/src/Tutorials/TutoZoneSelection.h"
+#include "jucekelvoralib/src/widgets/WidgetBatchNames.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent/Signals.h"
@@ -9,6 +10,7 @@
 
 namespace JuceKelvoraLib
 {
+namespace TutorialFocusNames = WidgetBatchNames::TutorialFocusNames;
 namespace Zone = TutoZoneGeometry;
 using DeclarativeUI::e_void_int;
 using DeclarativeUI::SlotOf;
@@ -17,7 +19,7 @@ TutoZoneSelection::TutoZoneSelection(const std::string& name)
     : SmartComponent(name), ISmartComponentListener(name), mMenuPresenter(AsyncMenuPresenter())
 {
     // The zones are drawn from the visible area at each paint: a scroll only repaints.
-    RegisterSlot("ViewportScrolled", e_void_int, SlotOf<e_void_int>([this](int) { repaint(); }));
+    RegisterSlot(TutorialFocusNames::kViewportScrolled, e_void_int, SlotOf<e_void_int>([this](int) { repaint(); }));
 }
 
 TutoZoneSelection::~TutoZoneSelection() = default;

@@ -33,6 +33,72 @@ constexpr std::optional<int> MeterMappingOf(std::string_view name)
     return std::nullopt;
 }
 
+// The attributes the meters read (the names the layouts use, spellings included).
+namespace MeterNames
+{
+inline constexpr char kHorizontal[] = "horizontal";
+inline constexpr char kReleaseTime[] = "release-time";
+inline constexpr char kPeakHoldTime[] = "peak-hold-time";
+inline constexpr char kPeakCursorSize[] = "peak-cursor-size";
+inline constexpr char kInvert[] = "invert";
+inline constexpr char kVuMapping[] = "vu-mapping";
+inline constexpr char kBacklight[] = "backlight";
+inline constexpr char kGlow[] = "glow";
+inline constexpr char kSeparationThickness[] = "separation-thickness";
+inline constexpr char kOptionalColor[] = "optionnalcolor";
+inline constexpr char kColor[] = "color";
+inline constexpr char kThreshold[] = "threshold";
+inline constexpr char kOptionalClippingColor[] = "optionnalclippingcolor";
+inline constexpr char kForegroundImage[] = "fg-image";
+inline constexpr char kImageCount[] = "image-nb";
+inline constexpr char kPeakImage[] = "peak-image";
+inline constexpr char kPeakImageOverlap[] = "peak-image-overlap";
+inline constexpr char kResetTime[] = "reset-time";
+inline constexpr char kGlowMarginVertical[] = "glow-margin-vertical";
+inline constexpr char kGlowMarginHorizontal[] = "glow-margin-horizontal";
+} // namespace MeterNames
+
+// The feedback tracer's attributes.
+namespace TracerNames
+{
+inline constexpr char kSecondsShown[] = "nb-seconds-shown";
+inline constexpr char kAudioStreams[] = "nb-audio-streams";
+inline constexpr char kValueStreams[] = "nb-val-streams";
+inline constexpr char kBipolar[] = "bipolar";
+} // namespace TracerNames
+
+// The band viewer's attributes.
+namespace BandViewerNames
+{
+inline constexpr char kCurveColor[] = "curve-color";
+inline constexpr char kBandCount[] = "nb-bands";
+} // namespace BandViewerNames
+
+// The spectrum's slot and attributes.
+namespace SpectrumNames
+{
+inline constexpr char kSetSpectrumColor[] = "SetSpectrumColor";
+inline constexpr char kSpectrumColor[] = "spectrum-color";
+inline constexpr char kGridColor[] = "grid-color";
+inline constexpr char kGridHighlightColor[] = "grid-highlight-color";
+inline constexpr char kWindowSizeSamples[] = "window-size-samples";
+inline constexpr char kHopSizeMs[] = "hop-size-ms";
+inline constexpr char kMinDb[] = "min-db";
+inline constexpr char kMaxDb[] = "max-db";
+inline constexpr char kDbAutoScale[] = "db-auto-scale";
+inline constexpr char kFrequencyAxis[] = "frequency-axis";
+} // namespace SpectrumNames
+
+// The tutorial focus and zone widgets: the slot a viewport's scrolling calls, and their
+// attributes.
+namespace TutorialFocusNames
+{
+inline constexpr char kViewportScrolled[] = "ViewportScrolled";
+inline constexpr char kViewport[] = "viewport";
+inline constexpr char kFocusColor[] = "focus-color";
+inline constexpr char kUnknownHost[] = "Unknown Host";
+} // namespace TutorialFocusNames
+
 // The clip meter's parameter titles.
 inline constexpr std::string_view kMeterResetMode = "Reset Mode";
 inline constexpr std::string_view kMeterPeak = "Peak";

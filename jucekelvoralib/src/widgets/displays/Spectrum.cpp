@@ -22,6 +22,7 @@
 
 namespace JuceKelvoraLib
 {
+namespace SpectrumNames = WidgetBatchNames::SpectrumNames;
 namespace SpectrumUtils = DeclarativeUI::UIBuilderUtils;
 
 namespace
@@ -47,8 +48,9 @@ Spectrum::Spectrum(const std::string& name, DeclarativeUI::IParameterControllerG
         throw CException("Spectrum : " + (controller == nullptr ? std::string() : controller->GetName()) +
                              " param must be a stream data.",
                          kSpectrumUnit, __LINE__);
-    RegisterSlot("SetSpectrumColor", DeclarativeUI::e_void_string, DeclarativeUI::SlotOf<DeclarativeUI::e_void_string>([this](const std::string& text) {
-                     GuardGui(*this, "SetSpectrumColor", [&] { SetSpectrumColour(text); });
+    RegisterSlot(SpectrumNames::kSetSpectrumColor, DeclarativeUI::e_void_string,
+                 DeclarativeUI::SlotOf<DeclarativeUI::e_void_string>([this](const std::string& text) {
+                     GuardGui(*this, SpectrumNames::kSetSpectrumColor, [&] { SetSpectrumColour(text); });
                  }));
     Configure(mWindowSize, mHopMs);
 }
@@ -69,14 +71,17 @@ Spectrum* Spectrum::Create(const XmlTools::Node* node, const std::string& name, 
                                                                 shared.mPredefinedStyles, shared.mStringConstants);
     KColour* colours = CSingleton<KColour>::Instance();
     spectrum->mSpectrumColour =
-        colours->GetColourAttributeOr("spectrum-color", node, style, juce::Colour(0xFFFFE4C4u), shared);
-    spectrum->mGridColour = colours->GetColourAttributeOr("grid-color", node, style, juce::Colour(0xFF4F4F4Fu), shared);
-    spectrum->mGridHighlightColour =
-        colours->GetColourAttributeOr("grid-highlight-color", node, style, juce::Colour(0xFF717171u), shared);
+        colours->GetColourAttributeOr(SpectrumNames::kSpectrumColor, node, style, juce::Colour(0xFFFFE4C4u), shared);
+    spectrum->mGridColour =
+        colours->GetColourAttributeOr(SpectrumNames::kGridColor, node, style, juce::Colour(0xFF4F4F4Fu), shared);
+    spectrum->mGridHighlightColour = colours->GetColourAttributeOr(SpectrumNames::kGridHighlightColor, node, style,
+                                                                   juce::Colour(0xFF717171u), shared);
     const auto windowSize = static_cast<uint64_t>(SpectrumUtils::CheckAttributeRange<size_t>(
-        "window-size-samples", node, style, 16384, shared.mConstants, kMaxWindowSize));
-    const float hopMs = SpectrumUtils::GetFloatAttribute("hop-size-ms", node, style, -1.0f, shared.mConstants, FLT_MAX);
-    spectrum->mAutoScale = SpectrumUtils::GetBoolAttribute("db-auto-scale", node, style, false, shared.mConstants);
+        SpectrumNames::kWindowSizeSamples, node, style, 16384, shared.mConstants, kMaxWindowSize));
+    const float hopMs =
+        SpectrumUtils::GetFloatAttribute(SpectrumNames::kHopSizeMs, node, style, -1.0f, shared.mConstants, FLT_MAX);
+    spectrum->mAutoScale =
+        SpectrumUtils::GetBoolAttribute(SpectrumNames::kDbAutoScale, node, style, false, shared.mConstants);
     if (spectrum->mAutoScale)
     {
         spectrum->mMinDb = FLT_MAX;
@@ -84,12 +89,14 @@ Spectrum* Spectrum::Create(const XmlTools::Node* node, const std::string& name, 
     }
     else
     {
-        spectrum->mMinDb = SpectrumUtils::GetFloatAttribute("min-db", node, style, -160.0f, shared.mConstants, FLT_MAX);
-        spectrum->mMaxDb = SpectrumUtils::GetFloatAttribute("max-db", node, style, 0.0f, shared.mConstants, FLT_MAX);
+        spectrum->mMinDb =
+            SpectrumUtils::GetFloatAttribute(SpectrumNames::kMinDb, node, style, -160.0f, shared.mConstants, FLT_MAX);
+        spectrum->mMaxDb =
+            SpectrumUtils::GetFloatAttribute(SpectrumNames::kMaxDb, node, style, 0.0f, shared.mConstants, FLT_MAX);
     }
     const std::string axis =
-        SpectrumUtils::GetStringAttribute("frequency-axis", node, style, shared.mStringConstants,
-                                        std::string(WidgetBatchNames::kFrequencyAxisLog));
+        SpectrumUtils::GetStringAttribute(SpectrumNames::kFrequencyAxis, node, style, shared.mStringConstants,
+                                          std::string(WidgetBatchNames::kFrequencyAxisLog));
     if ((windowSize & (windowSize - 1)) != 0)
         throw CException(name + ": Parameter window-size-samples must be a power of two.", kSpectrumUnit, __LINE__);
     // The window divides by N - 1 and the transform needs an order of a few bits.

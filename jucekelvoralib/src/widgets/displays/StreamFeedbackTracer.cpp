@@ -1,4 +1,5 @@
 #include "jucekelvoralib/src/widgets/displays/StreamFeedbackTracer.h"
+#include "jucekelvoralib/src/widgets/WidgetBatchNames.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
 #include "jucekelvoralib/src/DeclarativeUI/Attributes/ParametersAttributes.h"
@@ -18,6 +19,7 @@
 
 namespace JuceKelvoraLib
 {
+namespace TracerNames = WidgetBatchNames::TracerNames;
 namespace TracerUtils = DeclarativeUI::UIBuilderUtils;
 
 namespace
@@ -65,13 +67,13 @@ StreamFeedbackTracer* StreamFeedbackTracer::Create(const XmlTools::Node* node, c
                                                                       shared.mPredefinedStyles,
                                                                       shared.mStringConstants);
     const float seconds =
-        TracerUtils::GetFloatAttribute("nb-seconds-shown", node, style, 3.0f, shared.mConstants, kMaxSeconds);
+        TracerUtils::GetFloatAttribute(TracerNames::kSecondsShown, node, style, 3.0f, shared.mConstants, kMaxSeconds);
     // Each second of every stream is a history of floats at the stream's rate.
     if (!(seconds > 0.0f))
         throw CException(name + ": Parameter nb-seconds-shown must be positive.", kTracerUnit, __LINE__);
-    const std::size_t audio = TracerUtils::CheckAttributeRange<std::size_t>("nb-audio-streams", node, style, 0,
+    const std::size_t audio = TracerUtils::CheckAttributeRange<std::size_t>(TracerNames::kAudioStreams, node, style, 0,
                                                                             shared.mConstants, kMaxStreams);
-    const std::size_t values = TracerUtils::CheckAttributeRange<std::size_t>("nb-val-streams", node, style, 0,
+    const std::size_t values = TracerUtils::CheckAttributeRange<std::size_t>(TracerNames::kValueStreams, node, style, 0,
                                                                              shared.mConstants, kMaxStreams);
     if (audio + values == 0)
         throw CException(name + ": You must specify at least one stream", kTracerUnit, __LINE__);
@@ -86,7 +88,7 @@ StreamFeedbackTracer* StreamFeedbackTracer::Create(const XmlTools::Node* node, c
         parameters.mExpectedNames.push_back("ValStream" + std::to_string(k));
     auto tracer = std::make_unique<StreamFeedbackTracer>(name, shared.mBuilder, parameters, audio, values, seconds);
     const std::pair<bool, double> bipolar =
-        TracerUtils::EvaluateNumericAttribute("bipolar", node, style, shared.mConstants);
+        TracerUtils::EvaluateNumericAttribute(TracerNames::kBipolar, node, style, shared.mConstants);
     tracer->mBipolar = bipolar.first && bipolar.second != 0.0;
     KColour* colours = CSingleton<KColour>::Instance();
     for (std::size_t k = 0; k < audio + values; ++k)

@@ -19,6 +19,7 @@
 
 namespace JuceKelvoraLib
 {
+namespace BandViewerNames = WidgetBatchNames::BandViewerNames;
 namespace CircularUtils = DeclarativeUI::UIBuilderUtils;
 
 namespace
@@ -108,13 +109,13 @@ CircularBandsViewer* CircularBandsViewer::Create(const XmlTools::Node* node, con
     const SParameterAttribute record = DeclarativeUI::ParametersAttributes::ReadMultiParam(node, name, shared, "param");
     const XmlTools::Node* style = CircularUtils::GetPredefinedStyleNode(node->first_attribute("predefined-style"),
                                                                 shared.mPredefinedStyles, shared.mStringConstants);
-    const float bands = CircularUtils::GetFloatAttribute("nb-bands", node, style, 0.0f, shared.mConstants,
-                                                 static_cast<float>(kMaxBands));
+    const float bands = CircularUtils::GetFloatAttribute(BandViewerNames::kBandCount, node, style, 0.0f,
+                                                         shared.mConstants, static_cast<float>(kMaxBands));
     if (!(bands >= 4.0f))
         throw CException(name + ": You must have at least 4 bands", kCircularUnit, __LINE__);
     // Read from the element itself only.
     const juce::Colour colour = CSingleton<KColour>::Instance()->GetColourAttributeOr(
-        "curve-color", node, nullptr, juce::Colour(0xFFFF0000u), shared);
+        BandViewerNames::kCurveColor, node, nullptr, juce::Colour(0xFFFF0000u), shared);
     ParamAttributesWithExpectedNames parameters{{}, record.mParamNames, record.mParamIds};
     for (int i = 0; bands > static_cast<float>(i); ++i)
         parameters.mExpectedNames.push_back(std::string(WidgetBatchNames::kBandTitle) + std::to_string(i));

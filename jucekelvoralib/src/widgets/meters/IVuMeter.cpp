@@ -17,6 +17,7 @@
 
 namespace JuceKelvoraLib
 {
+namespace MeterNames = WidgetBatchNames::MeterNames;
 using namespace DeclarativeUI;
 namespace Utils = UIBuilderUtils;
 
@@ -53,24 +54,24 @@ void IVuMeter::ReadAttributes(const XmlTools::Node* node, SShared& shared)
     const XmlTools::Node* style = Utils::GetPredefinedStyleNode(node->first_attribute("predefined-style"),
                                                                 shared.mPredefinedStyles, shared.mStringConstants);
     const auto& constants = shared.mConstants;
-    mVertical = !ReadBool("horizontal", node, style, false, shared);
-    mReleaseSteps = Ticks(Utils::GetDoubleAttribute("release-time", node, style, constants, 400, DBL_MAX));
-    mPeakHoldSteps = Ticks(Utils::GetDoubleAttribute("peak-hold-time", node, style, constants, 400, DBL_MAX));
+    mVertical = !ReadBool(MeterNames::kHorizontal, node, style, false, shared);
+    mReleaseSteps = Ticks(Utils::GetDoubleAttribute(MeterNames::kReleaseTime, node, style, constants, 400, DBL_MAX));
+    mPeakHoldSteps = Ticks(Utils::GetDoubleAttribute(MeterNames::kPeakHoldTime, node, style, constants, 400, DBL_MAX));
     mPeakCursorSize = static_cast<int>(std::clamp(
-        std::trunc(Utils::GetDoubleAttribute("peak-cursor-size", node, style, constants, 0, DBL_MAX)), 0.0,
+        std::trunc(Utils::GetDoubleAttribute(MeterNames::kPeakCursorSize, node, style, constants, 0, DBL_MAX)), 0.0,
         static_cast<double>(INT32_MAX)));
     mPeakShown = mPeakHoldSteps > 0 && mPeakCursorSize > 0;
-    mInvert = ReadBool("invert", node, style, false, shared);
-    const std::string mapping = Utils::GetStringAttribute(
-        "vu-mapping", node, style, shared.mStringConstants,
-        std::string(WidgetBatchNames::kMeterMappings[WidgetBatchNames::kMeterMappingPpm]));
+    mInvert = ReadBool(MeterNames::kInvert, node, style, false, shared);
+    const std::string mapping =
+        Utils::GetStringAttribute(MeterNames::kVuMapping, node, style, shared.mStringConstants,
+                                  std::string(WidgetBatchNames::kMeterMappings[WidgetBatchNames::kMeterMappingPpm]));
     const std::optional<int> code = WidgetBatchNames::MeterMappingOf(mapping);
     if (code == WidgetBatchNames::kMeterMappingPpm)
         mMapping = EMapping::kPpm;
     else if (code == WidgetBatchNames::kMeterMappingParam)
         mMapping = EMapping::kParam;
     else
-        throw CException("vu-mapping" + std::string("argument for component ") + getName().toStdString() +
+        throw CException(MeterNames::kVuMapping + std::string("argument for component ") + getName().toStdString() +
                              "is not a valid vu-meter mapping.",
                          kMeterBaseUnit, __LINE__);
 }

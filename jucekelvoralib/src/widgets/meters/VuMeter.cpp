@@ -1,4 +1,5 @@
 #include "jucekelvoralib/src/widgets/meters/VuMeter.h"
+#include "jucekelvoralib/src/widgets/WidgetBatchNames.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/Attributes/ParametersAttributes.h"
 #include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
@@ -18,6 +19,7 @@
 
 namespace JuceKelvoraLib
 {
+namespace MeterNames = WidgetBatchNames::MeterNames;
 using namespace DeclarativeUI;
 namespace Utils = UIBuilderUtils;
 
@@ -68,24 +70,26 @@ VuMeter* VuMeter::Create(const XmlTools::Node* node, const std::string& name, SS
                                                                 shared.mPredefinedStyles, shared.mStringConstants);
     const auto& constants = shared.mConstants;
     SSettings settings;
-    settings.mVertical = !Utils::GetBoolAttribute("horizontal", node, style, false, constants);
-    settings.mInvert = Utils::GetBoolAttribute("invert", node, style, false, constants);
+    settings.mVertical = !Utils::GetBoolAttribute(MeterNames::kHorizontal, node, style, false, constants);
+    settings.mInvert = Utils::GetBoolAttribute(MeterNames::kInvert, node, style, false, constants);
     settings.mGoBackToZero = Utils::GetBoolAttribute("go-back-to-zero", node, style, true, constants);
     settings.mTimeToZeroTicks = MeterTicks("time-to-zero", node, style, shared);
     settings.mShowPeak = Utils::GetBoolAttribute("show-peak", node, style, false, constants);
     if (Utils::FindAttribute("show-peak", node, style) != nullptr)
     {
-        settings.mPeakCursorSize = std::max(
-            0, Utils::CheckAttributeRange<int>("peak-cursor-size", node, style, 3, constants, kMaxPeakCursorSize));
+        settings.mPeakCursorSize = std::max(0, Utils::CheckAttributeRange<int>(MeterNames::kPeakCursorSize, node, style,
+                                                                               3, constants, kMaxPeakCursorSize));
         settings.mTimeShowPeakTicks = MeterTicks("time-show-peak", node, style, shared);
     }
     settings.mUseParamMapping = Utils::GetBoolAttribute("use-param-mapping", node, style, false, constants);
-    const std::string foreground = Utils::GetStringAttribute("fg-image", node, style, shared.mStringConstants, "");
-    settings.mNbImages =
-        Utils::CheckAttributeRange<int>("image-nb", node, style, foreground.empty() ? 0 : 1, constants, INT_MAX);
-    const std::string peak = Utils::GetStringAttribute("peak-image", node, style, shared.mStringConstants, "");
+    const std::string foreground =
+        Utils::GetStringAttribute(MeterNames::kForegroundImage, node, style, shared.mStringConstants, "");
+    settings.mNbImages = Utils::CheckAttributeRange<int>(MeterNames::kImageCount, node, style,
+                                                         foreground.empty() ? 0 : 1, constants, INT_MAX);
+    const std::string peak =
+        Utils::GetStringAttribute(MeterNames::kPeakImage, node, style, shared.mStringConstants, "");
     const int overlap =
-        Utils::CheckAttributeRange<int>("peak-image-overlap", node, style, 0, constants, kMaxPeakOverlap);
+        Utils::CheckAttributeRange<int>(MeterNames::kPeakImageOverlap, node, style, 0, constants, kMaxPeakOverlap);
     const SParameterAttribute params = ParametersAttributes::ReadMultiParam(node, name, shared, "param");
 
     auto meter = std::make_unique<VuMeter>(name, shared.mBuilder, params.mParamId, settings);
@@ -101,13 +105,14 @@ void VuMeter::LoadImages(const std::string& foregroundPath, const std::string& p
     {
         if (n < 1)
             ThrowFrameCount(n, foregroundPath, name, __LINE__);
-        if (n > 1 && !SetImageStrip("fg-image", foregroundPath))
+        if (n > 1 && !SetImageStrip(MeterNames::kForegroundImage, foregroundPath))
             throw CException("Can't find image strip " + foregroundPath + " for vumeter " + name, kVuMeterUnit,
                              __LINE__);
-        if (n == 1 && !SetImage("fg-image", foregroundPath, true))
+        if (n == 1 && !SetImage(MeterNames::kForegroundImage, foregroundPath, true))
             ThrowMissingImage(foregroundPath, name, __LINE__);
         // Every frame at least one pixel long: the count sizes the frames and the peak segments.
-        const juce::Image first = n > 1 ? GetImageFromStrip("fg-image", 1) : GetImage("fg-image");
+        const juce::Image first =
+            n > 1 ? GetImageFromStrip(MeterNames::kForegroundImage, 1) : GetImage(MeterNames::kForegroundImage);
         if (n > (mSettings.mVertical ? first.getHeight() : first.getWidth()))
             ThrowFrameCount(n, foregroundPath, name, __LINE__);
     }
@@ -116,17 +121,17 @@ void VuMeter::LoadImages(const std::string& foregroundPath, const std::string& p
     {
         // The strip's last frame number names the peak images: "meter.png" with 3 frames gives
         // "meter3.png", beside the strip's own files.
-        const std::string strip = GetImagePath("fg-image");
+        const std::string strip = GetImagePath(MeterNames::kForegroundImage);
         peakPath = PathTools::RemoveExtension(strip) + std::to_string(n) + PathTools::GetExtension(strip);
     }
     if (peakPath.empty())
         return;
-    if (SetImage("peak-image", peakPath, false))
+    if (SetImage(MeterNames::kPeakImage, peakPath, false))
     {
         mPeakImages.clear();
         return;
     }
-    if (n <= 1 || !SetImageStrip("peak-image", peakPath))
+    if (n <= 1 || !SetImageStrip(MeterNames::kPeakImage, peakPath))
         ThrowMissingImage(peakPath, name, __LINE__);
     LoadPeakSegments(peakPath, overlap);
 }
@@ -140,7 +145,7 @@ void VuMeter::LoadPeakSegments(const std::string& peakPath, int overlap)
     for (int k = n - 2; k >= 0; --k)
     {
         SPeakImage segment;
-        segment.mImage = GetImageFromStrip("peak-image", k + 1);
+        segment.mImage = GetImageFromStrip(MeterNames::kPeakImage, k + 1);
         if (!segment.mImage.isValid())
             ThrowMissingImage(peakPath, getName().toStdString(), __LINE__);
         segment.mOffset = total;
@@ -387,7 +392,7 @@ void VuMeter::LayoutChildren()
     UpdatePeakCursorRatio();
     for (size_t k = 0; k < mPeakImages.size(); ++k)
     {
-        juce::Image image = GetImageFromStrip("peak-image", static_cast<int>(k) + 1);
+        juce::Image image = GetImageFromStrip(MeterNames::kPeakImage, static_cast<int>(k) + 1);
         if (image.isValid())
             mPeakImages[k].mImage = image;
     }
@@ -427,7 +432,8 @@ void VuMeter::PaintBackground(juce::Graphics& graphics)
         const int w = static_cast<int>(bar * static_cast<float>(W));
         area = mSettings.mInvert ? juce::Rectangle<int>(W - w, 0, w, H) : juce::Rectangle<int>(0, 0, w, H);
     }
-    const juce::Image image = strip ? GetImageFromStrip("fg-image", mCurrentImage) : GetImage("fg-image");
+    const juce::Image image =
+        strip ? GetImageFromStrip(MeterNames::kForegroundImage, mCurrentImage) : GetImage(MeterNames::kForegroundImage);
     if (image.isValid())
     {
         SmartComponent::PaintBackground(graphics);
@@ -493,7 +499,7 @@ void VuMeter::PaintPeak(juce::Graphics& graphics, float bar)
         else
             area = {static_cast<int>(std::ceil((i + 1) * W * u)), 0, static_cast<int>(std::ceil(u * W)), H};
     }
-    const juce::Image peakImage = GetImage("peak-image");
+    const juce::Image peakImage = GetImage(MeterNames::kPeakImage);
     if (peakImage.isValid())
     {
         PaintImagePart(graphics, peakImage, area);

@@ -18,6 +18,7 @@
 
 namespace JuceKelvoraLib
 {
+namespace MeterNames = WidgetBatchNames::MeterNames;
 using namespace DeclarativeUI;
 namespace Utils = UIBuilderUtils;
 
@@ -81,13 +82,13 @@ VuMeterClip* VuMeterClip::Create(const XmlTools::Node* node, const std::string& 
     auto clip = std::make_unique<VuMeterClip>(name, shared.mBuilder, ids, peakId, resetModeId);
     SetToggleAttributes(*clip, record);
     const auto& constants = shared.mConstants;
-    const double resetTime = Utils::GetDoubleAttribute("reset-time", node, style, constants, 0, INT_MAX);
+    const double resetTime = Utils::GetDoubleAttribute(MeterNames::kResetTime, node, style, constants, 0, INT_MAX);
     clip->mResetTime = static_cast<int>(std::max(std::trunc(resetTime), static_cast<double>(INT_MIN)));
     clip->mAutoReset = clip->mResetTime > 0;
-    clip->mVerticalGlowMargin =
-        static_cast<float>(Utils::GetDoubleAttribute("glow-margin-vertical", node, style, constants, 0, DBL_MAX));
-    clip->mHorizontalGlowMargin =
-        static_cast<float>(Utils::GetDoubleAttribute("glow-margin-horizontal", node, style, constants, 0, DBL_MAX));
+    clip->mVerticalGlowMargin = static_cast<float>(
+        Utils::GetDoubleAttribute(MeterNames::kGlowMarginVertical, node, style, constants, 0, DBL_MAX));
+    clip->mHorizontalGlowMargin = static_cast<float>(
+        Utils::GetDoubleAttribute(MeterNames::kGlowMarginHorizontal, node, style, constants, 0, DBL_MAX));
     return clip.release();
 }
 

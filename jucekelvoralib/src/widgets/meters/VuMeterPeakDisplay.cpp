@@ -1,4 +1,5 @@
 #include "jucekelvoralib/src/widgets/meters/VuMeterPeakDisplay.h"
+#include "jucekelvoralib/src/widgets/WidgetBatchNames.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/Attributes/ParametersAttributes.h"
 #include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
@@ -16,6 +17,7 @@
 
 namespace JuceKelvoraLib
 {
+namespace MeterNames = WidgetBatchNames::MeterNames;
 using namespace DeclarativeUI;
 
 namespace
@@ -65,7 +67,7 @@ VuMeterPeakDisplay* VuMeterPeakDisplay::Create(const XmlTools::Node* node, const
         single == params.mParamIds.front() || single == kCurrentParamId ? kCurrentParamId : single;
     auto display = std::make_unique<VuMeterPeakDisplay>(name, shared.mBuilder, params.mParamIds, resetModeId);
     // Read from the element itself, as written.
-    if (const XmlTools::Attribute* reset = node->first_attribute("reset-time"))
+    if (const XmlTools::Attribute* reset = node->first_attribute(MeterNames::kResetTime))
         display->mHoldTime = HoldTimeOf(std::string(reset->value(), reset->value_size()));
     if (const XmlTools::Attribute* unit = UIBuilderUtils::FindAttribute("display-dB", node, nullptr))
         display->mDisplayDb = XmlTools::GetBoolAttributeWithConstants(unit, "display-dB", shared.mConstants);

@@ -1,4 +1,5 @@
 #include "jucekelvoralib/src/widgets/meters/VuMeterViews.h"
+#include "jucekelvoralib/src/widgets/WidgetBatchNames.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/Attributes/ParametersAttributes.h"
 #include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
@@ -16,6 +17,7 @@
 
 namespace JuceKelvoraLib
 {
+namespace MeterNames = WidgetBatchNames::MeterNames;
 using namespace DeclarativeUI;
 namespace Utils = UIBuilderUtils;
 
@@ -54,29 +56,31 @@ void ImageVuMeter::ReadAttributes(const XmlTools::Node* node, SShared& shared)
                                                                 shared.mPredefinedStyles, shared.mStringConstants);
     const auto& constants = shared.mConstants;
     const std::string name = getName().toStdString();
-    mImageCount = Utils::CheckAttributeRange<int>("image-nb", node, style, 0, constants, kMaxImageCount);
-    const std::string foreground = Utils::GetStringAttribute("fg-image", node, style, shared.mStringConstants, "");
-    const int overlap = Utils::CheckAttributeRange<int>("peak-image-overlap", node, style, 0, constants, INT_MAX);
-    std::string peakPath = Utils::GetStringAttribute("peak-image", node, style, shared.mStringConstants, "");
+    mImageCount = Utils::CheckAttributeRange<int>(MeterNames::kImageCount, node, style, 0, constants, kMaxImageCount);
+    const std::string foreground =
+        Utils::GetStringAttribute(MeterNames::kForegroundImage, node, style, shared.mStringConstants, "");
+    const int overlap =
+        Utils::CheckAttributeRange<int>(MeterNames::kPeakImageOverlap, node, style, 0, constants, INT_MAX);
+    std::string peakPath = Utils::GetStringAttribute(MeterNames::kPeakImage, node, style, shared.mStringConstants, "");
 
     if (!foreground.empty())
     {
-        if (mImageCount <= 1 && !SetImage("fg-image", foreground, true))
+        if (mImageCount <= 1 && !SetImage(MeterNames::kForegroundImage, foreground, true))
             throw CException("Can't find image " + foreground + " for vumeter " + name, kImageMeterUnit, __LINE__);
-        if (mImageCount > 1 && !SetImageStrip("fg-image", foreground))
+        if (mImageCount > 1 && !SetImageStrip(MeterNames::kForegroundImage, foreground))
             throw CException("Can't find image strip " + foreground + " for vumeter " + name, kImageMeterUnit, __LINE__);
     }
     if (peakPath.empty())
         peakPath = mImageCount < 2 ? foreground : LastFramePath(foreground, mImageCount);
     if (!peakPath.empty())
     {
-        if (SetImage("peak-image", peakPath, false))
+        if (SetImage(MeterNames::kPeakImage, peakPath, false))
         {
             mPeakFrames.clear();
         }
         else
         {
-            if (mImageCount < 2 || !SetImageStrip("peak-image", peakPath))
+            if (mImageCount < 2 || !SetImageStrip(MeterNames::kPeakImage, peakPath))
                 throw CException("Can't find image " + peakPath + " for vumeter " + name, kImageMeterUnit, __LINE__);
             LoadPeakFrames(overlap);
         }
@@ -94,7 +98,7 @@ void ImageVuMeter::LoadPeakFrames(int overlap)
     for (int k = frames; k >= 1; --k)
     {
         SPeakFrame& frame = mPeakFrames[static_cast<size_t>(k - 1)];
-        frame.mImage = GetImageFromStrip("peak-image", k);
+        frame.mImage = GetImageFromStrip(MeterNames::kPeakImage, k);
         const int size = !frame.mImage.isValid() ? 0 : IsVertical() ? frame.mImage.getHeight() : frame.mImage.getWidth();
         frame.mOffset = static_cast<float>(sum);
         frame.mSize = static_cast<float>(size);
@@ -171,7 +175,7 @@ void ImageVuMeter::PaintBackground(juce::Graphics& graphics)
     juce::Image image;
     if (mImageCount <= 1)
     {
-        image = GetImage("fg-image");
+        image = GetImage(MeterNames::kForegroundImage);
         if (IsVertical())
         {
             const int h = static_cast<int>(level * static_cast<float>(H));
@@ -185,7 +189,7 @@ void ImageVuMeter::PaintBackground(juce::Graphics& graphics)
     }
     else
     {
-        image = GetImageFromStrip("fg-image", mLevelFrame);
+        image = GetImageFromStrip(MeterNames::kForegroundImage, mLevelFrame);
     }
     if (!image.isValid())
         return;
@@ -241,7 +245,7 @@ void ImageVuMeter::PaintPeak(juce::Graphics& graphics, float peak)
                    : juce::Rectangle<int>(static_cast<int>(peak * static_cast<float>(W) - W * relative), 0,
                                           static_cast<int>(static_cast<float>(W) * relative), H);
     }
-    const juce::Image image = GetImage("peak-image");
+    const juce::Image image = GetImage(MeterNames::kPeakImage);
     if (image.isValid())
         DrawPart(graphics, image, band, true);
 }

@@ -1,4 +1,5 @@
 #include "jucekelvoralib/src/widgets/meters/VuMeterViews.h"
+#include "jucekelvoralib/src/widgets/WidgetBatchNames.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/Attributes/ParametersAttributes.h"
 #include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
@@ -13,6 +14,7 @@
 
 namespace JuceKelvoraLib
 {
+namespace MeterNames = WidgetBatchNames::MeterNames;
 using namespace DeclarativeUI;
 namespace Utils = UIBuilderUtils;
 
@@ -57,20 +59,23 @@ void SoftVuMeter::ReadAttributes(const XmlTools::Node* node, SShared& shared)
     const XmlTools::Node* style = Utils::GetPredefinedStyleNode(node->first_attribute("predefined-style"),
                                                                 shared.mPredefinedStyles, shared.mStringConstants);
     const auto& constants = shared.mConstants;
-    mBacklight = static_cast<float>(Utils::GetDoubleAttribute("backlight", node, style, constants, mBacklight, DBL_MAX));
-    mGlow = static_cast<float>(Utils::GetDoubleAttribute("glow", node, style, constants, mGlow, DBL_MAX));
-    mSeparationThickness = static_cast<float>(
-        Utils::GetDoubleAttribute("separation-thickness", node, style, constants, mSeparationThickness, DBL_MAX));
+    mBacklight = static_cast<float>(
+        Utils::GetDoubleAttribute(MeterNames::kBacklight, node, style, constants, mBacklight, DBL_MAX));
+    mGlow = static_cast<float>(Utils::GetDoubleAttribute(MeterNames::kGlow, node, style, constants, mGlow, DBL_MAX));
+    mSeparationThickness = static_cast<float>(Utils::GetDoubleAttribute(MeterNames::kSeparationThickness, node, style,
+                                                                        constants, mSeparationThickness, DBL_MAX));
 
     // A threshold in decibels, placed by the meter's own mapping.
-    auto read = [&](const XmlTools::Node* child, float& position, juce::Colour& colour) {
-        const XmlTools::Attribute* attribute = child->first_attribute("color");
-        XmlTools::RequireAttribute(attribute, kSoftMeterUnit, __LINE__, "color", "");
+    auto read = [&](const XmlTools::Node* child, float& position, juce::Colour& colour)
+    {
+        const XmlTools::Attribute* attribute = child->first_attribute(MeterNames::kColor);
+        XmlTools::RequireAttribute(attribute, kSoftMeterUnit, __LINE__, MeterNames::kColor, "");
         colour = KColour::Instance()->GetColourFromAttribute(attribute, shared);
-        const double threshold = Utils::GetDoubleAttribute("threshold", child, nullptr, constants, 0, DBL_MAX);
+        const double threshold =
+            Utils::GetDoubleAttribute(MeterNames::kThreshold, child, nullptr, constants, 0, DBL_MAX);
         position = MapLevel(static_cast<float>(std::pow(10.0, threshold * 0.05)));
     };
-    const char* const kColour = "optionnalcolor";
+    const char* const kColour = MeterNames::kOptionalColor;
     const XmlTools::Node* holder = node->first_node(kColour) != nullptr ? node : style;
     for (const XmlTools::Node* child = holder != nullptr ? holder->first_node(kColour) : nullptr; child != nullptr;
          child = child->next_sibling(kColour))
@@ -79,7 +84,7 @@ void SoftVuMeter::ReadAttributes(const XmlTools::Node* node, SShared& shared)
         read(child, entry.mPosition, entry.mColour);
         mThresholds.push_back(entry);
     }
-    if (const XmlTools::Node* clip = FirstChild(node, style, "optionnalclippingcolor"))
+    if (const XmlTools::Node* clip = FirstChild(node, style, MeterNames::kOptionalClippingColor))
         read(clip, mClipThreshold, mClipColour);
 }
 
