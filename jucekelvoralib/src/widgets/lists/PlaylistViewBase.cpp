@@ -68,8 +68,10 @@ void PlaylistViewBase::ReadAttributes(const XmlTools::Node* node, SShared& share
     mChildrenOffsetX = std::max(0, Utils::CheckAttributeRange<int>(std::string(PlaylistViewNames::kChildrenOffsetX),
                                                                    node, style, mChildrenOffsetX, shared.mConstants,
                                                                    10000));
-    mItemHeight = std::max(1, Utils::CheckAttributeRange<int>("item-height", node, style, kDefaultItemHeight,
-                                                              shared.mConstants, 10000));
+    mItemHeight = std::max(1, Utils::CheckAttributeRange<int>(std::string(PlaylistViewNames::kItemHeight), node,
+                                                              style, kDefaultItemHeight, shared.mConstants, 10000));
+    mItemGap = std::max(0, Utils::CheckAttributeRange<int>(std::string(PlaylistViewNames::kItemGap), node, style,
+                                                           kDefaultItemGap, shared.mConstants, 10000));
     // Only a view that names an icon gives its rows the icon look: the rows of a view
     // without one keep their own.
     ButtonIconAttributes icon = Button::GetIconAttribute(node, shared);
@@ -270,6 +272,7 @@ int PlaylistViewBase::PlaceRows()
     const float scale = GetItemScale();
     const int indent = static_cast<int>(static_cast<float>(mChildrenOffsetX) * scale);
     const int rowHeight = std::max(1, static_cast<int>(static_cast<float>(mItemHeight) * scale));
+    const int gap = static_cast<int>(static_cast<float>(mItemGap) * scale);
     const int width = std::max(0, getWidth() - indent);
     const juce::Font font = ScaledItemFont(scale);
     // A playlist's row speaks 1.3 times as large as its presets' rows.
@@ -280,6 +283,9 @@ int PlaylistViewBase::PlaceRows()
         EditableButton& item = *mItems[row];
         if (!item.isVisible())
             continue;
+        // Each playlist after the first stands apart from the presets above it.
+        if (mHeaderItems[row] && row != 0)
+            y += gap;
         const juce::Font& wanted = mHeaderItems[row] ? headerFont : font;
         if (item.GetFont() != wanted)
             item.SetFont(wanted);

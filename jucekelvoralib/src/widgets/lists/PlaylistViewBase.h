@@ -33,6 +33,8 @@ inline constexpr std::string_view kItemHoverColor = "item-hover-color";
 inline constexpr std::string_view kTextColorActive = "text-color-active";
 inline constexpr std::string_view kSeparatorColor = "separator-color";
 inline constexpr std::string_view kChildrenOffsetX = "children-offset-x";
+inline constexpr std::string_view kItemHeight = "item-height";
+inline constexpr std::string_view kItemGap = "item-gap";
 inline constexpr std::string_view kSelectionChanged = "SelectionChanged";
 inline constexpr std::string_view kFilterPlaylist = "FilterPlaylist";
 inline constexpr std::string_view kResetSelection = "ResetSelection";
@@ -41,7 +43,10 @@ inline constexpr std::string_view kResetSelection = "ResetSelection";
 class PlaylistViewBase : public DeclarativeUI::SmartComponent, public DeclarativeUI::ISmartComponentListener
 {
 public:
-    static constexpr int kDefaultItemHeight = 20;
+    // A row's height, and the space before each playlist's row but the first, at the editor's
+    // full size, where the layout sets none ("item-height", "item-gap").
+    static constexpr int kDefaultItemHeight = 87;
+    static constexpr int kDefaultItemGap = 92;
     // The view's height without a minimum-height component, and a playlist row's font size
     // against its presets' rows.
     static constexpr int kMinimumHeight = 10;
@@ -57,7 +62,7 @@ public:
     ~PlaylistViewBase() override;
 
     // Reads "minimum-height-component", "item-hover-color", "text-color-active",
-    // "separator-color", "children-offset-x", "item-height" and, when the view names an icon
+    // "separator-color", "children-offset-x", "item-height", "item-gap" and, when the view names an icon
     // ("icon-text"), the icon attributes of a button that every row takes.
     void ReadAttributes(const XmlTools::Node* node, DeclarativeUI::SShared& shared);
 
@@ -112,6 +117,7 @@ public:
     int GetAnchorRow() const { return mAnchorRow; }
     // The rows' height in the layout, at the editor's full size.
     int GetItemHeight() const { return mItemHeight; }
+    int GetItemGap() const { return mItemGap; }
     // The editor's scale as the view meets it: the width of its nearest laid-out ancestor over
     // that ancestor's width in the layout; 1 without one.
     float GetItemScale() const;
@@ -149,6 +155,7 @@ protected:
     juce::Colour mSeparatorColour{DeclarativeUI::kUnsetColour};
     int mChildrenOffsetX = 0;
     int mItemHeight = kDefaultItemHeight;
+    int mItemGap = kDefaultItemGap;
     int mFilteredPlaylist = -1;
     std::string mMinimumHeightComponentName;
     juce::Component::SafePointer<juce::Component> mMinimumHeightComponent;

@@ -5,6 +5,7 @@
 // a root with the message popup, the save popup and the zoomable that scrolls the view.
 // The view's menus go to a recording presenter; loads are recorded by file.
 
+#include "../../DeclarativeUI/DeclarativeUITestSupport.h"
 #include "../../DeclarativeUI/MessagePopupFixture.h"
 #include "../../../support/RecordingMenuPresenter.h"
 #include "../../../support/Waits.h"
@@ -114,6 +115,10 @@ protected:
             holder = mZoomable;
         }
         mView = Add(*holder, new PlaylistComponent("Playlists Filter", mManager, Playlists(), slot));
+        // Rows as a layout sets them: the view's own defaults are for an editor of full size.
+        const UITest::Xml element(R"(<playlistcomponent item-height="20" item-gap="0"/>)");
+        JuceKelvoraLib::DeclarativeUI::SShared shared;
+        mView->ReadAttributes(element.Root(), shared);
         mView->setBounds(0, 0, 200, 20);
         mView->SetMenuPresenter(mPresenter);
         if (mZoomable != nullptr)

@@ -97,8 +97,12 @@ protected:
     void Build(const std::vector<std::pair<bool, std::string>>& rows, const std::string& attributes = "",
                int itemHeight = 20)
     {
-        const UITest::Xml element("<playlist children-offset-x=\"10\" item-height=\"" + std::to_string(itemHeight) +
-                                  "\" " + attributes + "/>");
+        BuildWith(rows, "item-height=\"" + std::to_string(itemHeight) + "\" " + attributes);
+    }
+    // The element's attributes as given, beside the indent.
+    void BuildWith(const std::vector<std::pair<bool, std::string>>& rows, const std::string& attributes)
+    {
+        const UITest::Xml element("<playlist children-offset-x=\"10\" " + attributes + "/>");
         mView = std::make_unique<ToyPlaylistView>();
         mView->ReadAttributes(element.Root(), Shared());
         mHost.setBounds(0, 0, 300, 400);
@@ -314,6 +318,49 @@ TEST_F(PlaylistViewBaseTest, AHeldRowGoesWithTheView)
     ASSERT_NE(held, nullptr);
     mView.reset();
     EXPECT_EQ(held, nullptr);
+}
+
+TEST_F(PlaylistViewBaseTest, RowsAndTheGapBeforeEachLaterPlaylistAsTheLayoutSetsThemOrThe87And92Defaults)
+{
+    struct SCase
+    {
+        const char* mAttributes;
+        float mScale;
+        int mHeight;
+        int mGap;
+    };
+    const SCase cases[] = {
+        {"", 1.0f, 87, 92},
+        {"", 1.5f, 130, 138},
+        {R"(item-height="20" item-gap="0")", 1.0f, 20, 0},
+        {R"(item-height="30" item-gap="5")", 2.0f, 60, 10},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.mAttributes) + " at " + std::to_string(c.mScale));
+        // Two playlists of 2 and 0 presets: rows A, p, p, B.
+        BuildWith({{true, "A"}, {false, "p"}, {false, "p"}, {true, "B"}}, c.mAttributes);
+        UI::SmartComponent column("column");
+        column.SetLayoutBounds({0, 0, 300, 400});
+        column.setBounds(0, 0, static_cast<int>(300 * c.mScale), 400);
+        column.addAndMakeVisible(*mView);
+        mView->setBounds(0, 0, column.getWidth(), 10);
+        mView->ApplyPlaylistFilter();
+        const int indent = static_cast<int>(10 * c.mScale);
+        const int tops[] = {0, c.mHeight, 2 * c.mHeight, 3 * c.mHeight + c.mGap};
+        for (int row = 0; row < 4; ++row)
+            EXPECT_EQ(Row(row).getBounds(),
+                      juce::Rectangle<int>(indent, tops[row], column.getWidth() - indent, c.mHeight))
+                << "row " << row;
+        EXPECT_EQ(mView->getHeight(), 4 * c.mHeight + c.mGap);
+        // The second playlist opened: its header hidden, and no gap before the first row shown.
+        CallSlot<void(int)>(*mView, "FilterPlaylist", 0);
+        EXPECT_EQ(Row(1).getY(), 0);
+        EXPECT_EQ(Row(2).getY(), c.mHeight);
+        EXPECT_EQ(mView->getHeight(), 2 * c.mHeight);
+        column.removeChildComponent(mView.get());
+        mView.reset();
+    }
 }
 
 TEST_F(PlaylistViewBaseTest, SeparatorsRunUnderEachRowFromTheIndent)
