@@ -255,9 +255,22 @@ bool SmartSearchBarPresetBrowser::HandleKey(const juce::KeyPress& key)
             const int selected = dialog.mSelectedIndex;
             if (selected >= 0 && static_cast<size_t>(selected) < dialog.mEntries.size())
                 ApplyResult(*dialog.mEntries[static_cast<size_t>(selected)]);
+            else if (isTimerRunning())
+            {
+                // Typed on before the delay ran out: the search and the completion take the
+                // whole text now.
+                juce::Component::SafePointer<juce::Component> self(this);
+                timerCallback();
+                if (self == nullptr)
+                    return true;
+            }
             TakeFocusBack();
             return true;
         }
+        // A text typed before the delay ran out is searched first: the first listed preset is
+        // then one the text finds, and no completion opens after the load.
+        if (!ApplyPendingTextWithoutCompletion())
+            return true;
         if (HasResultList() && !mBrowserController->GetModel().mEntries.empty())
         {
             mBrowserController->SelectResultRow(0);
