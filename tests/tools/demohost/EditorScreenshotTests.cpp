@@ -608,8 +608,8 @@ protected:
                 Number("PANEL_TOP") + Number("ROW_TOP") + row * Number("ROW_H") +
                     (Number("ROW_H") - Number("CONTROL_SIDE")) / 2};
     }
-    // Inside the top of the knob's ring, on its vertical axis.
-    juce::Point<int> RingTop(juce::Point<int> knob) const { return knob + juce::Point<int>(Number("CONTROL_SIDE") / 2, 3); }
+    // Inside the top of the knob's ring, on its vertical axis, outside the band in its middle.
+    juce::Point<int> RingTop(juce::Point<int> knob) const { return knob + juce::Point<int>(Number("CONTROL_SIDE") / 2, 2); }
 
     juce::Image Shot(const std::vector<juce::Point<int>>& clicks)
     {
@@ -710,15 +710,18 @@ protected:
         EXPECT_EQ(run.mExitCode, 0) << run.mOutput;
         return juce::ImageFileFormat::loadFrom(png);
     }
-    // On the middle of Cutoff's ring at the position v.
-    juce::Point<int> RingAt(float v) const
+    // On Cutoff's ring at the position v: at the ring's middle (the band where the ghost and a
+    // macro's span are drawn), or near its outer edge (the value's ring alone).
+    juce::Point<int> RingAt(float v, double radius = kBandRadius) const
     {
         const double side = Number("CONTROL_SIDE");
         const juce::Point<int> knob = Knob("FILTER_LEFT", 0);
         const double theta = (-153.0 + 306.0 * v) * 3.14159265358979 / 180.0;
-        return {static_cast<int>(std::lround(knob.x + side / 2 + 0.4 * side * std::sin(theta))),
-                static_cast<int>(std::lround(knob.y + side / 2 - 0.4 * side * std::cos(theta)))};
+        return {static_cast<int>(std::lround(knob.x + side / 2 + radius * side * std::sin(theta))),
+                static_cast<int>(std::lround(knob.y + side / 2 - radius * side * std::cos(theta)))};
     }
+    static constexpr double kBandRadius = 0.4;
+    static constexpr double kOuterRadius = 0.465;
 };
 
 TEST_F(EditorGhostInHost, AHardwareKnobTurnedUpShowsWhereItStandsBeforeItPicksUpNeedsDisplay)
@@ -732,19 +735,22 @@ TEST_F(EditorGhostInHost, AHardwareKnobTurnedUpShowsWhereItStandsBeforeItPicksUp
     const auto pixel = [](const juce::Image& image, juce::Point<int> at) { return image.getPixelAt(at.x, at.y); };
     const juce::Image plain = ShotWith({});
     ASSERT_TRUE(plain.isValid());
-    EXPECT_TRUE(NearColour(pixel(plain, RingAt(0.9f)), track, 2)) << "Cutoff's default 0.8 lies below 0.9";
-    EXPECT_TRUE(NearColour(pixel(plain, RingAt(0.5f)), accent, 2));
+    EXPECT_TRUE(NearColour(pixel(plain, RingAt(0.9f, kOuterRadius)), track, 2)) << "Cutoff's default 0.8 lies below 0.9";
+    EXPECT_TRUE(NearColour(pixel(plain, RingAt(0.5f, kOuterRadius)), accent, 2));
 
     // On a loaded machine the picture may be read before the control change reaches the
-    // editor: a run without the ghost is made again (at most four runs).
-    const juce::Colour blend = track.overlaidWith(juce::Colour(0x3FFFFFFFu));
+    // editor: a run without the ghost is made again (at most four runs). The ghost lies over
+    // what the band showed there (Brightness's span on Cutoff).
+    const juce::Colour blend = pixel(plain, RingAt(0.9f)).overlaidWith(juce::Colour(0x3FFFFFFFu));
     juce::Image turned;
     for (int run = 0; run < 4 && (run == 0 || (turned.isValid() && !NearColour(pixel(turned, RingAt(0.9f)), blend, 2)));
          ++run)
         turned = ShotWith({"--hold-note", "69", "--send-cc", "74,127"});
     ASSERT_TRUE(turned.isValid());
     EXPECT_TRUE(NearColour(pixel(turned, RingAt(0.9f)), blend, 2)) << "the ghost from 0.8 up to the hardware's 1.0";
-    EXPECT_TRUE(NearColour(pixel(turned, RingAt(0.5f)), accent, 2));
+    EXPECT_TRUE(NearColour(pixel(turned, RingAt(0.9f, kOuterRadius)), track, 2)) << "the value stays below 0.9";
+    EXPECT_TRUE(NearColour(pixel(turned, RingAt(0.5f)), pixel(plain, RingAt(0.5f)), 2)) << "no ghost below the value";
+    EXPECT_TRUE(NearColour(pixel(turned, RingAt(0.5f, kOuterRadius)), accent, 2));
     // The hook has not picked up: Cutoff's value text, under its label down to the row's foot,
     // is the default's.
     const int valueLeft = Number("FILTER_LEFT") + Number("LABEL_LEFT");
@@ -1104,6 +1110,10 @@ double CutoffPosition(double hz)
     return std::log(1.0 + (hz - 20.0) / (20000.0 - 20.0) * (std::exp(k) - 1.0)) / k;
 }
 
+// Near the outer edge of a knob's ring, as a share of the knob's half side: the value's span
+// alone, outside the band in the ring's middle where a macro's span is drawn.
+constexpr double kValueRingRadius = 0.93;
+
 // The pixel of Cutoff's ring at a knob position: the ring runs over 2.67 radians to each side
 // of the top.
 juce::Colour CutoffRingPixel(const juce::Image& image, const DemoHost::SLayoutConstants& c, double p)
@@ -1112,7 +1122,7 @@ juce::Colour CutoffRingPixel(const juce::Image& image, const DemoHost::SLayoutCo
     const double centreX = c.Number("FILTER_LEFT") + c.Number("CONTROL_LEFT") + side / 2;
     const double centreY = c.Number("PANEL_TOP") + c.Number("ROW_TOP") + c.Number("ROW_H") / 2;
     const double theta = (2.0 * p - 1.0) * 2.6703539;
-    const double r = side / 2 * 0.8;
+    const double r = side / 2 * kValueRingRadius;
     return image.getPixelAt(static_cast<int>(std::lround(centreX + r * std::sin(theta))),
                             static_cast<int>(std::lround(centreY - r * std::cos(theta))));
 }
@@ -1791,7 +1801,8 @@ TEST(EditorInHost, TheKnobValuesShowUnderTheirLabelsAndATypedCutoffTurnsItsKnobN
         EXPECT_EQ(accentIn(plain, label), 0) << "above the value of " << panel << " row " << row;
     }
 
-    // The Cutoff knob's span ends at the typed value's angle on the ring's middle.
+    // The Cutoff knob's span ends at the typed value's angle on the ring, read near its outer
+    // edge.
     MappingTools::PotardMapping cutoff;
     MappingTools::GetPotardMapping(cutoff, "Exp(6.907755)", 0, 20.0f, 20000.0f);
     const float v = cutoff.ToNormalized(440.0f);
@@ -1800,7 +1811,7 @@ TEST(EditorInHost, TheKnobValuesShowUnderTheirLabelsAndATypedCutoffTurnsItsKnobN
     const double centreY = c.Number("PANEL_TOP") + c.Number("ROW_TOP") + c.Number("ROW_H") / 2;
     auto ringAt = [&](const juce::Image& image, float position) {
         const double theta = (2.0 * position - 1.0) * 2.6703539;
-        const double r = side / 2 * 0.8;
+        const double r = side / 2 * kValueRingRadius;
         return image.getPixelAt(static_cast<int>(std::lround(centreX + r * std::sin(theta))),
                                 static_cast<int>(std::lround(centreY - r * std::cos(theta))));
     };

@@ -241,7 +241,7 @@ TEST_F(ProductKnobGhostTest, EveryRowKnobShowsWhereAHardwareKnobStands)
     using GhostKnob = JuceKelvoraLib::SliderComposer<JuceKelvoraLib::SoftKnob, JuceKelvoraLib::Ghost,
                                                      JuceKelvoraLib::WithGhost>;
     using TargetKnob = JuceKelvoraLib::SliderComposer<JuceKelvoraLib::SoftKnob, JuceKelvoraLib::GhostModulation,
-                                                      JuceKelvoraLib::WithGhost, JuceKelvoraLib::WithModulationDisplay>;
+                                                      JuceKelvoraLib::WithModulationDisplay, JuceKelvoraLib::WithGhost>;
     for (const char* parameter : {"Unison", "Macro 1", "Macro 2", "Macro 3", "Macro 4"})
         EXPECT_NE(dynamic_cast<GhostKnob*>(mBuilder->FindComponent(std::string("Knob_") + parameter)), nullptr)
             << parameter;

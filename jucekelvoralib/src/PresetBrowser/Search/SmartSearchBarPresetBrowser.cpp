@@ -250,6 +250,12 @@ bool SmartSearchBarPresetBrowser::HandleKey(const juce::KeyPress& key)
     }
     if (code == juce::KeyPress::returnKey)
     {
+        // The editor tells its text's changes a turn of the loop later: keys read together with
+        // Return have not reached the bar yet.
+        juce::Component::SafePointer<juce::Component> self(this);
+        CommitText();
+        if (self == nullptr)
+            return true;
         if (dialog.mIsShown)
         {
             const int selected = dialog.mSelectedIndex;
@@ -259,7 +265,6 @@ bool SmartSearchBarPresetBrowser::HandleKey(const juce::KeyPress& key)
             {
                 // Typed on before the delay ran out: the search and the completion take the
                 // whole text now.
-                juce::Component::SafePointer<juce::Component> self(this);
                 timerCallback();
                 if (self == nullptr)
                     return true;

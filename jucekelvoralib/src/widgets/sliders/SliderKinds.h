@@ -50,7 +50,7 @@ namespace JuceKelvoraLib
     X(MagneticSwitch, WithMagnetism, WithSwitch)                                                                  \
     X(MagneticFaderSwitch, WithMagnetism, WithFader, WithSwitch)                                                  \
     X(ModulationDiscretized, WithModulationDisplay, WithDiscretization)                                           \
-    X(GhostModulation, WithGhost, WithModulationDisplay)
+    X(GhostModulation, WithModulationDisplay, WithGhost)
 
 // The tags: the kind's XML name (the "type" entry of its table) and every "type" text that
 // selects it.
@@ -101,7 +101,7 @@ VEXO_NAMED_SLIDER_KIND(MouseUpNotifier, "mouseupnotifier")
 VEXO_NAMED_SLIDER_KIND(MagneticSwitch, "magneticswitch")
 VEXO_NAMED_SLIDER_KIND(MagneticFaderSwitch, "magneticfaderswitch")
 VEXO_NAMED_SLIDER_KIND(ModulationDiscretized, "modulationdiscretized")
-// A hardware knob's ghost with a modulation display: a macro's target.
+// A modulation display with a hardware knob's ghost drawn over it: a macro's target.
 VEXO_NAMED_SLIDER_KIND(GhostModulation, "ghostmodulation")
 #undef VEXO_NAMED_SLIDER_KIND
 
