@@ -8,8 +8,11 @@
 #include "wrapperlib/src/GUI/ParamSelector.h"
 #include "jucekelvoralib/src/widgets/sliders/ISlider.h"
 
+#include "jucekelvoralib/src/Preset/Records/MappedParameterBytes.h"
+
 #include "PixelChecks.h"
 #include "RecordingMenuPresenter.h"
+#include "Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +117,32 @@ TEST_F(ProductMacroRangeTest, TheSpanFollowsTheAmountAndTheMapping)
     EXPECT_TRUE(BandAt(cutoff, cutoffBase + 0.5f * cutoffReach)) << "base " << cutoffBase << " reach " << cutoffReach;
     for (const float v : {base + 0.5f * reach, 0.9f})
         EXPECT_FALSE(BandAt(volume, v)) << v;
+}
+// A preset's own mappings, once loaded: its one target shows the span of the preset's amount,
+// the knobs no macro drives in it none.
+TEST_F(ProductMacroRangeTest, ALoadedPresetsMappingsSetTheSpans)
+{
+    ASSERT_TRUE(mBuilt) << mBuilder->GetLastError();
+    JuceKelvoraLib::PresetData preset;
+    preset.mId.mName = "One Target";
+    preset.mId.mPack = "User Pack";
+    preset.mId.mInstrumentIndex = 51;
+    preset.mId.mInstrumentVersion = "1.0.0";
+    preset.mValues = {{"Resonance", 0.2f}, {"Volume", 0.7f}, {"Macro1_Amount1", 0.8f}};
+    for (int macro = 1; macro <= 4; ++macro)
+        for (int k = 1; k <= 4; ++k)
+            preset.mStringValues["Macro" + std::to_string(macro) + "_Mapped" + std::to_string(k)] =
+                JuceKelvoraLib::WriteMappedBytes(macro == 1 && k == 1 ? IdOf("Resonance") : WrapperLib::kInvalidParamId);
+    ASSERT_TRUE(mController->GetPresetManager()->Load(preset, 0));
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !mController->IsPresetLoading(); }));
+    ASSERT_EQ(TargetOf("Macro 1"), IdOf("Resonance"));
+    ISlider& resonance = Knob("Resonance");
+    EXPECT_NEAR(Reach(1), 0.6f, 1e-5f);
+    for (const float along : {0.2f, 0.8f})
+        EXPECT_TRUE(BandAt(resonance, Base(1) + along * Reach(1))) << along << " base " << Base(1);
+    for (const char* bare : {"Cutoff", "Volume", "Attack"})
+        for (const float v : {0.3f, 0.6f, 0.9f})
+            EXPECT_FALSE(BandAt(Knob(bare), v)) << bare << " at " << v;
 }
 } // namespace
 #endif
