@@ -8,6 +8,8 @@
 #include "basictools/math/mapping/MappingReader.h"
 
 #include <map>
+#include <string>
+#include <vector>
 
 namespace PresetMaker
 {
@@ -27,7 +29,7 @@ constexpr const char* kFactory = "Vexo Factory";
 constexpr const char* kLab = "Vexo Sound Lab";
 constexpr const char* kStage = "Vexo Stage Team";
 
-// The one macro a sound sets up: "Macro 1" under its name, driving a parameter by a depth in
+// The macro a sound sets up first: "Macro 1" under its name, driving a parameter by a depth in
 // percent of the parameter's range (negative turns it down).
 struct SMacro
 {
@@ -288,17 +290,95 @@ PresetData Identity(const Description& description, const std::string& name, con
     preset.mId.mInstrumentVersion = description.Version();
     return preset;
 }
-// "Macro 1" named and mapped to its target by the depth: the macro's first mapping reads the
+// The number of macros a preset names and maps.
+constexpr int kMacroCount = 4;
+
+// A macro of the three that follow the sound's own: the parameter it drives, by how much, and
+// its name whether it turns the parameter up or (where up has no room) down.
+struct SMoreMacro
+{
+    const char* mTarget;
+    double mDepth;
+    const char* mUpName;
+    const char* mDownName;
+};
+
+const SMoreMacro kMoreMacros[] = {
+    {"Cutoff", 35, "Bright", "Dark"},    {"Resonance", 30, "Edge", "Smooth"}, {"Detune", 40, "Width", "Focus"},
+    {"Attack", 30, "Fade In", "Snap"},   {"Decay", 40, "Length", "Tight"},    {"Sustain", 40, "Hold", "Pluck"},
+    {"Release", 40, "Tail", "Short Tail"},
+};
+
+// For each type, the parameters its further macros drive, first choice first; the sound's
+// own macro's target is passed over.
+struct STypeMacros
+{
+    const char* mType;
+    const char* mTargets[4];
+};
+
+const STypeMacros kTypeMacros[] = {
+    {"Bass", {"Cutoff", "Decay", "Detune", "Resonance"}},
+    {"Keys", {"Cutoff", "Decay", "Release", "Detune"}},
+    {"Synth Lead", {"Cutoff", "Detune", "Resonance", "Attack"}},
+    {"Pad", {"Cutoff", "Detune", "Attack", "Release"}},
+    {"Piano", {"Cutoff", "Decay", "Release", "Detune"}},
+    {"Electric Piano", {"Cutoff", "Detune", "Decay", "Release"}},
+    {"Organ", {"Cutoff", "Detune", "Sustain", "Release"}},
+    {"Strings", {"Cutoff", "Attack", "Detune", "Release"}},
+    {"Brass & Winds", {"Cutoff", "Attack", "Resonance", "Release"}},
+    {"Drums", {"Cutoff", "Decay", "Resonance", "Release"}},
+    {"Sequence", {"Cutoff", "Decay", "Resonance", "Release"}},
+    {"Vocal", {"Cutoff", "Detune", "Attack", "Release"}},
+    {"Sound Effects", {"Cutoff", "Resonance", "Detune", "Release"}},
+};
+
+// Macro n ("Macro" n) named and mapped to its target by the depth: its first mapping reads the
 // target's id as four bytes, its amount 0.5 as no change, 0 and 1 as the whole range down and up.
-void SetMacro(const Description& description, const SMacro& macro, PresetData& preset)
+void SetMacro(const Description& description, int n, const SMacro& macro, PresetData& preset)
 {
     std::string name(macro.mName);
-    if (name.size() >= kMacroNameBytes)
-        THROW_EXCEPTION("macro name too long: " + name);
+    if (name.empty() || name.size() >= kMacroNameBytes)
+        THROW_EXCEPTION("macro name empty or too long: " + name);
     name.resize(kMacroNameBytes, '\0');
-    preset.mStringValues["Macro1_Name"] = name;
-    preset.mStringValues["Macro1_Mapped1"] = JuceKelvoraLib::WriteMappedBytes(description.Id(macro.mTarget));
-    preset.mValues["Macro1_Amount1"] = static_cast<float>(0.5 + macro.mDepth / 200.0);
+    const std::string prefix = "Macro" + std::to_string(n) + "_";
+    preset.mStringValues[prefix + "Name"] = name;
+    preset.mStringValues[prefix + "Mapped1"] = JuceKelvoraLib::WriteMappedBytes(description.Id(macro.mTarget));
+    preset.mValues[prefix + "Amount1"] = static_cast<float>(0.5 + macro.mDepth / 200.0);
+}
+
+// The sound's own macro first, then three for its type, each on a parameter of its own and
+// under a name of its own; a macro turns its parameter down where up has too little room.
+void SetMacros(const Description& description, const SSound& sound, PresetData& preset)
+{
+    std::vector<SMacro> macros = {sound.mMacro};
+    const STypeMacros* type = nullptr;
+    for (const STypeMacros& each : kTypeMacros)
+        if (std::string(each.mType) == sound.mType)
+            type = &each;
+    if (type == nullptr)
+        THROW_EXCEPTION(std::string("no macros for the type ") + sound.mType);
+    for (const char* target : type->mTargets)
+    {
+        if (macros.size() == kMacroCount)
+            break;
+        if (std::string(target) == sound.mMacro.mTarget)
+            continue;
+        for (const SMoreMacro& more : kMoreMacros)
+            if (std::string(more.mTarget) == target)
+            {
+                const bool up = preset.mValues.at(target) + more.mDepth / 100.0 <= 1.0;
+                macros.push_back({up ? more.mUpName : more.mDownName, target, up ? more.mDepth : -more.mDepth});
+            }
+    }
+    if (macros.size() != kMacroCount)
+        THROW_EXCEPTION(std::string("not four macros for ") + sound.mName);
+    for (size_t i = 0; i < macros.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (std::string(macros[i].mName) == macros[j].mName || std::string(macros[i].mTarget) == macros[j].mTarget)
+                THROW_EXCEPTION(std::string("two macros alike in ") + sound.mName);
+    for (size_t i = 0; i < macros.size(); ++i)
+        SetMacro(description, static_cast<int>(i) + 1, macros[i], preset);
 }
 
 std::string XmlText(const std::string& text)
@@ -355,7 +435,7 @@ std::vector<SFactoryPreset> MakeFactoryPresets(const std::string& descriptionPat
         values["Sustain"] = description.FromPlain("Sustain", sound.mSustain);
         values["Release"] = description.FromPlain("Release", sound.mRelease);
         values["Volume"] = description.FromPlain("Volume", sound.mVolume);
-        SetMacro(description, sound.mMacro, made.mPreset);
+        SetMacros(description, sound, made.mPreset);
         presets.push_back(std::move(made));
     }
     for (const SFactoryPreset& each : presets)

@@ -17,8 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 
 #if defined(VEXO_TEST_INSTALLATION_DIR)
@@ -88,6 +90,41 @@ std::vector<std::pair<std::string, std::string>> ListItems(const std::string& fi
     return items;
 }
 
+// The parameters the macros may drive: the "dest" names of the shipped mapping file's macro
+// block.
+std::vector<std::string> MacroDestNames()
+{
+    XmlTools::Document document;
+    std::string text;
+    const XmlTools::Node* root =
+        XmlTools::LoadRootNode(std::string(VEXO_RESOURCES_DIR) + "/mapping.pref.xml", document, text, false);
+    std::vector<std::string> names;
+    const XmlTools::Node* block = root == nullptr ? nullptr : root->first_node("block");
+    const XmlTools::Node* param = block == nullptr ? nullptr : block->first_node("param");
+    for (const XmlTools::Node* dest = param == nullptr ? nullptr : param->first_node("dest"); dest != nullptr;
+         dest = dest->next_sibling("dest"))
+        names.push_back(XmlTools::GetRequiredAttributeValue(dest, "name"));
+    return names;
+}
+
+// A host parameter's id: its place in the description's list.
+uint32_t HostIndexOf(const std::string& name)
+{
+    XmlTools::Document document;
+    std::string text;
+    const XmlTools::Node* root =
+        XmlTools::LoadRootNode(std::string(VEXO_RESOURCES_DIR) + "/Vexo V.xml", document, text, false);
+    const XmlTools::Node* vst = root == nullptr ? nullptr : root->first_node("vst");
+    uint32_t index = 0;
+    for (const XmlTools::Node* param = vst == nullptr ? nullptr : vst->first_node("param"); param != nullptr;
+         param = param->next_sibling("param"), ++index)
+        if (const XmlTools::Attribute* attribute = param->first_attribute("name"); attribute != nullptr &&
+                                                                                   name == attribute->value())
+            return index;
+    ADD_FAILURE() << "no host parameter " << name;
+    return 0xFFFFFFFFu;
+}
+
 class ChangedFactoryPresetTest : public FactoryPresetsTest
 {
 protected:
@@ -127,7 +164,7 @@ TEST_F(FactoryPresetsTest, AFirstStartInstallsAndListsTheFactoryPresets)
 
 // What the library ships: at least 48 presets in three banks beside the template's, every
 // type the browser orders, each sound its own (no two with the same values) with a designer
-// and a comment and, but for the template, a named macro bound to a parameter of the sound.
+// and a comment and, but for the template, four named macros each bound to a parameter of its own.
 TEST(FactoryLibrary, ThreeBanksEveryTypeAndDistinctSoundsWithTheirDesignersCommentsAndMacros)
 {
     const std::map<std::string, JuceKelvoraLib::PresetData> presets = ShippedPresets();
@@ -136,6 +173,11 @@ TEST(FactoryLibrary, ThreeBanksEveryTypeAndDistinctSoundsWithTheirDesignersComme
     std::set<std::string> types;
     std::set<std::map<std::string, float>> sounds;
     std::map<std::string, int> designers;
+    // The parameters a macro may drive, as the mapping file lists them, by their host ids.
+    std::set<uint32_t> targets;
+    for (const std::string& name : MacroDestNames())
+        targets.insert(HostIndexOf(name));
+    ASSERT_EQ(targets.size(), 8u);
     for (const auto& [path, preset] : presets)
     {
         const JuceKelvoraLib::PresetDataId& id = preset.mId;
@@ -150,13 +192,29 @@ TEST(FactoryLibrary, ThreeBanksEveryTypeAndDistinctSoundsWithTheirDesignersComme
         if (id.mPack == "Factory")
             continue;
         EXPECT_EQ(JuceKelvoraLib::FindTypeOfSubtype(id.mSubtype), id.mType) << path << ": a subtype of its type";
-        const auto name = preset.mStringValues.find("Macro1_Name");
-        ASSERT_NE(name, preset.mStringValues.end()) << path;
-        EXPECT_NE(name->second.c_str(), std::string()) << path << ": the macro's name";
-        const auto target = preset.mStringValues.find("Macro1_Mapped1");
-        ASSERT_NE(target, preset.mStringValues.end()) << path;
-        EXPECT_TRUE(JuceKelvoraLib::ReadMappedBytes(target->second).has_value()) << path;
-        EXPECT_NE(preset.mValues.count("Macro1_Amount1"), 0u) << path;
+        // Each of the four macros under a name of its own, driving a parameter of its own (one
+        // a macro may drive) by an amount that moves it.
+        std::set<std::string> macroNames;
+        std::set<uint32_t> macroTargets;
+        for (int n = 1; n <= 4; ++n)
+        {
+            const std::string macro = "Macro" + std::to_string(n) + "_";
+            const auto name = preset.mStringValues.find(macro + "Name");
+            ASSERT_NE(name, preset.mStringValues.end()) << path << " " << macro;
+            EXPECT_NE(name->second.c_str(), std::string()) << path << ": macro " << n << "'s name";
+            macroNames.insert(name->second.c_str());
+            const auto target = preset.mStringValues.find(macro + "Mapped1");
+            ASSERT_NE(target, preset.mStringValues.end()) << path << " " << macro;
+            const std::optional<uint32_t> id = JuceKelvoraLib::ReadMappedBytes(target->second);
+            ASSERT_TRUE(id.has_value()) << path << " " << macro;
+            EXPECT_EQ(targets.count(*id), 1u) << path << ": macro " << n << " drives " << *id;
+            macroTargets.insert(*id);
+            const auto amount = preset.mValues.find(macro + "Amount1");
+            ASSERT_NE(amount, preset.mValues.end()) << path << " " << macro;
+            EXPECT_GE(std::abs(amount->second - 0.5f), 0.1f) << path << ": macro " << n << " moves its target";
+        }
+        EXPECT_EQ(macroNames.size(), 4u) << path << ": four names";
+        EXPECT_EQ(macroTargets.size(), 4u) << path << ": four targets";
     }
     banks.erase("Factory");
     EXPECT_GE(banks.size(), 3u);
@@ -209,6 +267,18 @@ TEST_F(FactoryPresetsTest, AFactoryPresetsMacroDrivesTheParameterItNames)
             return mController->GetParamMappingMgr().GetMappedParamIdByName("Macro 1", mapped, 0) &&
                    mapped == IdOf(target);
         })) << path << ": Macro 1 drives " << mapped;
+        // The other three drive what the file names, under its names.
+        for (int n = 2; n <= 4; ++n)
+        {
+            const std::string macro = "Macro" + std::to_string(n) + "_";
+            const std::optional<uint32_t> other =
+                JuceKelvoraLib::ReadMappedBytes(shipped.at(path).mStringValues.at(macro + "Mapped1"));
+            ASSERT_TRUE(other.has_value()) << path << " " << n;
+            EXPECT_TRUE(mController->GetParamMappingMgr().GetMappedParamIdByName("Macro " + std::to_string(n),
+                                                                                 mapped, 0) &&
+                        mapped == *other)
+                << path << ": Macro " << n << " drives " << mapped;
+        }
     }
 }
 

@@ -608,8 +608,8 @@ protected:
                 Number("PANEL_TOP") + Number("ROW_TOP") + row * Number("ROW_H") +
                     (Number("ROW_H") - Number("CONTROL_SIDE")) / 2};
     }
-    // Inside the top of the knob's ring, on its vertical axis.
-    juce::Point<int> RingTop(juce::Point<int> knob) const { return knob + juce::Point<int>(Number("CONTROL_SIDE") / 2, 3); }
+    // Inside the top of the knob's ring, on its vertical axis, outside the band in its middle.
+    juce::Point<int> RingTop(juce::Point<int> knob) const { return knob + juce::Point<int>(Number("CONTROL_SIDE") / 2, 2); }
 
     juce::Image Shot(const std::vector<juce::Point<int>>& clicks)
     {
@@ -710,15 +710,18 @@ protected:
         EXPECT_EQ(run.mExitCode, 0) << run.mOutput;
         return juce::ImageFileFormat::loadFrom(png);
     }
-    // On the middle of Cutoff's ring at the position v.
-    juce::Point<int> RingAt(float v) const
+    // On Cutoff's ring at the position v: at the ring's middle (the band where the ghost and a
+    // macro's span are drawn), or near its outer edge (the value's ring alone).
+    juce::Point<int> RingAt(float v, double radius = kBandRadius) const
     {
         const double side = Number("CONTROL_SIDE");
         const juce::Point<int> knob = Knob("FILTER_LEFT", 0);
         const double theta = (-153.0 + 306.0 * v) * 3.14159265358979 / 180.0;
-        return {static_cast<int>(std::lround(knob.x + side / 2 + 0.4 * side * std::sin(theta))),
-                static_cast<int>(std::lround(knob.y + side / 2 - 0.4 * side * std::cos(theta)))};
+        return {static_cast<int>(std::lround(knob.x + side / 2 + radius * side * std::sin(theta))),
+                static_cast<int>(std::lround(knob.y + side / 2 - radius * side * std::cos(theta)))};
     }
+    static constexpr double kBandRadius = 0.4;
+    static constexpr double kOuterRadius = 0.465;
 };
 
 TEST_F(EditorGhostInHost, AHardwareKnobTurnedUpShowsWhereItStandsBeforeItPicksUpNeedsDisplay)
@@ -732,19 +735,22 @@ TEST_F(EditorGhostInHost, AHardwareKnobTurnedUpShowsWhereItStandsBeforeItPicksUp
     const auto pixel = [](const juce::Image& image, juce::Point<int> at) { return image.getPixelAt(at.x, at.y); };
     const juce::Image plain = ShotWith({});
     ASSERT_TRUE(plain.isValid());
-    EXPECT_TRUE(NearColour(pixel(plain, RingAt(0.9f)), track, 2)) << "Cutoff's default 0.8 lies below 0.9";
-    EXPECT_TRUE(NearColour(pixel(plain, RingAt(0.5f)), accent, 2));
+    EXPECT_TRUE(NearColour(pixel(plain, RingAt(0.9f, kOuterRadius)), track, 2)) << "Cutoff's default 0.8 lies below 0.9";
+    EXPECT_TRUE(NearColour(pixel(plain, RingAt(0.5f, kOuterRadius)), accent, 2));
 
     // On a loaded machine the picture may be read before the control change reaches the
-    // editor: a run without the ghost is made again (at most four runs).
-    const juce::Colour blend = track.overlaidWith(juce::Colour(0x3FFFFFFFu));
+    // editor: a run without the ghost is made again (at most four runs). The ghost lies over
+    // what the band showed there (Brightness's span on Cutoff).
+    const juce::Colour blend = pixel(plain, RingAt(0.9f)).overlaidWith(juce::Colour(0x3FFFFFFFu));
     juce::Image turned;
     for (int run = 0; run < 4 && (run == 0 || (turned.isValid() && !NearColour(pixel(turned, RingAt(0.9f)), blend, 2)));
          ++run)
         turned = ShotWith({"--hold-note", "69", "--send-cc", "74,127"});
     ASSERT_TRUE(turned.isValid());
     EXPECT_TRUE(NearColour(pixel(turned, RingAt(0.9f)), blend, 2)) << "the ghost from 0.8 up to the hardware's 1.0";
-    EXPECT_TRUE(NearColour(pixel(turned, RingAt(0.5f)), accent, 2));
+    EXPECT_TRUE(NearColour(pixel(turned, RingAt(0.9f, kOuterRadius)), track, 2)) << "the value stays below 0.9";
+    EXPECT_TRUE(NearColour(pixel(turned, RingAt(0.5f)), pixel(plain, RingAt(0.5f)), 2)) << "no ghost below the value";
+    EXPECT_TRUE(NearColour(pixel(turned, RingAt(0.5f, kOuterRadius)), accent, 2));
     // The hook has not picked up: Cutoff's value text, under its label down to the row's foot,
     // is the default's.
     const int valueLeft = Number("FILTER_LEFT") + Number("LABEL_LEFT");
@@ -753,6 +759,64 @@ TEST_F(EditorGhostInHost, AHardwareKnobTurnedUpShowsWhereItStandsBeforeItPicksUp
         for (int x = valueLeft; x < valueLeft + Number("LABEL_W"); ++x)
             ASSERT_TRUE(NearColour(turned.getPixelAt(x, y), plain.getPixelAt(x, y), 2))
                 << "Value_Cutoff at " << x << "," << y;
+}
+
+// The macros' spans on the knobs they drive, as a new instance shows them: "Movement" drives
+// Volume from the low to the high value of the shipped mapping, drawn in a band inside the
+// Volume knob's ring over that stretch and nowhere before it.
+class EditorMacroRangeInHost : public EditorMidiLearnInHost
+{
+protected:
+    // The stretch the shipped mapping file gives a macro on a target: (low, high).
+    std::pair<double, double> Span(const juce::String& macro, const juce::String& target) const
+    {
+        const std::unique_ptr<juce::XmlElement> root =
+            juce::XmlDocument::parse(mInstalled.mResources.getChildFile("mapping.pref.xml"));
+        if (root != nullptr)
+            for (const juce::XmlElement* set : root->getChildWithTagNameIterator("defaultmappingmacro"))
+                for (const juce::XmlElement* each : set->getChildWithTagNameIterator("macro"))
+                    if (each->getStringAttribute("name") == macro)
+                        for (const juce::XmlElement* dest : each->getChildWithTagNameIterator("dest"))
+                            if (dest->getStringAttribute("name") == target)
+                                return {dest->getDoubleAttribute("min"), dest->getDoubleAttribute("max")};
+        ADD_FAILURE() << "the mapping file gives " << macro << " no " << target;
+        return {0.0, 0.0};
+    }
+    // The middle of the ring of the knob whose top left is at `knob`, at the position v.
+    juce::Point<int> RingAt(juce::Point<int> knob, double v) const
+    {
+        const double side = Number("CONTROL_SIDE");
+        const double theta = (-153.0 + 306.0 * v) * 3.14159265358979 / 180.0;
+        return {static_cast<int>(std::lround(knob.x + side / 2 + 0.4 * side * std::sin(theta))),
+                static_cast<int>(std::lround(knob.y + side / 2 - 0.4 * side * std::cos(theta)))};
+    }
+};
+
+TEST_F(EditorMacroRangeInHost, MovementShowsItsSpanOnTheVolumeKnobNeedsDisplay)
+{
+    ASSERT_EQ(Layout().mColours.count("MACRO_RANGE"), 1u) << "the layout defines no colour MACRO_RANGE";
+    const juce::Colour band = Layout().Colour("MACRO_RANGE");
+    const auto [low, high] = Span("Movement", "Volume");
+    ASSERT_GT(high - low, 0.2) << "Movement turns Volume up";
+    const juce::Point<int> volume = Knob("OUT_LEFT", 0);
+    const juce::Image shot = Shot({});
+    ASSERT_TRUE(shot.isValid());
+    const auto pixel = [&](double v) {
+        const juce::Point<int> at = RingAt(volume, v);
+        return shot.getPixelAt(at.x, at.y);
+    };
+    for (const double along : {0.15, 0.5, 0.85})
+        EXPECT_TRUE(NearColour(pixel(low + along * (high - low)), band, 24))
+            << "the band at " << along << " of the span: " << pixel(low + along * (high - low)).toDisplayString(true);
+    EXPECT_FALSE(NearColour(pixel(low - 0.12), band, 60)) << "no band before the span";
+    EXPECT_TRUE(NearColour(pixel(low - 0.12), Layout().Colour("ACCENT"), 24)) << "the value's ring there";
+    // The Unison knob, which no macro may drive, shows none.
+    const juce::Point<int> unison = Knob("OSC_LEFT", 1);
+    for (const double v : {0.2, 0.5, 0.8})
+    {
+        const juce::Point<int> at = RingAt(unison, v);
+        EXPECT_FALSE(NearColour(shot.getPixelAt(at.x, at.y), band, 60)) << "Unison at " << v;
+    }
 }
 
 // The first macro's target under its knob in the Output panel: its arrow in the accent colour
@@ -780,7 +844,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(mInstalled.mLayout.has_value()) << mInstalled.mError;
-        for (const char* name : {"OUT_LEFT", "PANEL_TOP", "SCOPE_LEFT", "SCOPE_TOP", "SCOPE_W", "SCOPE_H"})
+        for (const char* name : {"OUT_LEFT", "PANEL_TOP", "SCOPE_LEFT", "SCOPE_TOP", "SCOPE_W", "SCOPE_H", "SCOPE_INFO_H"})
             ASSERT_EQ(Layout().mNumbers.count(name), 1u) << "the layout defines no " << name;
         ASSERT_EQ(Layout().mColours.count("KNOB_TRACK"), 1u);
     }
@@ -791,11 +855,13 @@ protected:
         return {Number("OUT_LEFT") + Number("SCOPE_LEFT"), Number("PANEL_TOP") + Number("SCOPE_TOP"), Number("SCOPE_W"),
                 Number("SCOPE_H")};
     }
-    // The scope's label boxes on the screen, cut to the scope.
-    juce::Rectangle<int> LabelBox(int top) const
-    {
-        return juce::Rectangle<int>(Scope().getX() + 10, Scope().getY() + top, 300, 30).getIntersection(Scope());
-    }
+    // The strip over the trace: the rate at its left half, the period at its right.
+    juce::Rectangle<int> InfoStrip() const { return Scope().withHeight(Number("SCOPE_INFO_H")); }
+    juce::Rectangle<int> RateBox() const { return InfoStrip().withWidth(Number("SCOPE_W") / 2); }
+    juce::Rectangle<int> PeriodBox() const { return InfoStrip().withTrimmedLeft(Number("SCOPE_W") / 2); }
+    // Where the trace runs, under the strip.
+    juce::Rectangle<int> TraceArea() const { return Scope().withTrimmedTop(Number("SCOPE_INFO_H")); }
+    int TraceMiddle() const { return Number("SCOPE_INFO_H") + (Number("SCOPE_H") - Number("SCOPE_INFO_H")) / 2; }
     juce::Image Shot(const juce::StringArray& extra)
     {
         return ShootEditor(mInstalled.mBundle,
@@ -849,7 +915,7 @@ protected:
     // some frames after the editor's first paint, and the screen is read only then.
     juce::String WaveShown() const
     {
-        return WaitColour(Scope().withHeight(Number("SCOPE_H") / 2 - 8), kTrace);
+        return WaitColour(TraceArea().withHeight(TraceMiddle() - Number("SCOPE_INFO_H") - 8), kTrace);
     }
 
     static constexpr juce::uint32 kTrace = 0xff21dd98u;
@@ -864,9 +930,11 @@ TEST_F(EditorScopeInHost, SilentItShowsItsLabelsAndAtMostAFlatTraceAndAHeldNoteD
     const juce::Image silent = Shot({});
     ASSERT_TRUE(silent.isValid());
     ASSERT_EQ(silent.getWidth(), Number("EDITOR_W")) << "the checks read the layout at its own size";
-    EXPECT_GT(InkIn(silent, LabelBox(10)), 20) << "the sample rate's label";
-    EXPECT_GT(InkIn(silent, LabelBox(40)), 20) << "the period's label";
-    const int middle = Number("SCOPE_H") / 2;
+    EXPECT_GT(InkIn(silent, RateBox()), 20) << "the sample rate's label";
+    EXPECT_GT(InkIn(silent, PeriodBox()), 20) << "the period's label";
+    // The labels stay in their strip: the trace's area holds no text.
+    EXPECT_EQ(InkIn(silent, TraceArea()), 0) << "label ink over the trace";
+    const int middle = TraceMiddle();
     for (const int row : TraceRows(silent))
         EXPECT_LE(std::abs(row - middle), 1) << "trace pixels on row " << row << " of a silent scope";
 
@@ -876,17 +944,21 @@ TEST_F(EditorScopeInHost, SilentItShowsItsLabelsAndAtMostAFlatTraceAndAHeldNoteD
     ASSERT_FALSE(rows.empty()) << "no trace";
     EXPECT_LE(rows.front(), middle - 8) << "the wave's top";
     EXPECT_GE(rows.back(), middle + 8) << "the wave's bottom";
+    EXPECT_GE(rows.front(), Number("SCOPE_INFO_H")) << "the wave kept out of the labels' strip";
+    EXPECT_EQ(InkIn(held, TraceArea()), 0) << "label ink over the wave";
     // A4's period, not 20 ms, is in the period's label now.
-    const juce::Rectangle<int> period = LabelBox(40).withHeight(middle - 40 - 2);
-    EXPECT_GT(InkIn(held, period), 20);
-    int differing = 0;
-    for (int y = period.getY(); y < period.getBottom(); ++y)
-        for (int x = period.getX(); x < period.getRight(); ++x)
-            differing += IsInk(silent.getPixelAt(x, y), Layout().Colour("KNOB_TRACK")) !=
+    const auto differing = [&](const juce::Rectangle<int>& box) {
+        int count = 0;
+        for (int y = box.getY(); y < box.getBottom(); ++y)
+            for (int x = box.getX(); x < box.getRight(); ++x)
+                count += IsInk(silent.getPixelAt(x, y), Layout().Colour("KNOB_TRACK")) !=
                                  IsInk(held.getPixelAt(x, y), Layout().Colour("KNOB_TRACK"))
                              ? 1
                              : 0;
-    EXPECT_GT(differing, 10) << "the period's label is the same as when silent";
+        return count;
+    };
+    EXPECT_GT(InkIn(held, PeriodBox()), 20);
+    EXPECT_GT(differing(PeriodBox()), 10) << "the period's label is the same as when silent";
 }
 
 // The Output panel's FFT switch, as a user tries it: the spectrum in the scope's place, its
@@ -1038,6 +1110,10 @@ double CutoffPosition(double hz)
     return std::log(1.0 + (hz - 20.0) / (20000.0 - 20.0) * (std::exp(k) - 1.0)) / k;
 }
 
+// Near the outer edge of a knob's ring, as a share of the knob's half side: the value's span
+// alone, outside the band in the ring's middle where a macro's span is drawn.
+constexpr double kValueRingRadius = 0.93;
+
 // The pixel of Cutoff's ring at a knob position: the ring runs over 2.67 radians to each side
 // of the top.
 juce::Colour CutoffRingPixel(const juce::Image& image, const DemoHost::SLayoutConstants& c, double p)
@@ -1046,7 +1122,7 @@ juce::Colour CutoffRingPixel(const juce::Image& image, const DemoHost::SLayoutCo
     const double centreX = c.Number("FILTER_LEFT") + c.Number("CONTROL_LEFT") + side / 2;
     const double centreY = c.Number("PANEL_TOP") + c.Number("ROW_TOP") + c.Number("ROW_H") / 2;
     const double theta = (2.0 * p - 1.0) * 2.6703539;
-    const double r = side / 2 * 0.8;
+    const double r = side / 2 * kValueRingRadius;
     return image.getPixelAt(static_cast<int>(std::lround(centreX + r * std::sin(theta))),
                             static_cast<int>(std::lround(centreY - r * std::cos(theta))));
 }
@@ -1725,7 +1801,8 @@ TEST(EditorInHost, TheKnobValuesShowUnderTheirLabelsAndATypedCutoffTurnsItsKnobN
         EXPECT_EQ(accentIn(plain, label), 0) << "above the value of " << panel << " row " << row;
     }
 
-    // The Cutoff knob's span ends at the typed value's angle on the ring's middle.
+    // The Cutoff knob's span ends at the typed value's angle on the ring, read near its outer
+    // edge.
     MappingTools::PotardMapping cutoff;
     MappingTools::GetPotardMapping(cutoff, "Exp(6.907755)", 0, 20.0f, 20000.0f);
     const float v = cutoff.ToNormalized(440.0f);
@@ -1734,7 +1811,7 @@ TEST(EditorInHost, TheKnobValuesShowUnderTheirLabelsAndATypedCutoffTurnsItsKnobN
     const double centreY = c.Number("PANEL_TOP") + c.Number("ROW_TOP") + c.Number("ROW_H") / 2;
     auto ringAt = [&](const juce::Image& image, float position) {
         const double theta = (2.0 * position - 1.0) * 2.6703539;
-        const double r = side / 2 * 0.8;
+        const double r = side / 2 * kValueRingRadius;
         return image.getPixelAt(static_cast<int>(std::lround(centreX + r * std::sin(theta))),
                                 static_cast<int>(std::lround(centreY - r * std::cos(theta))));
     };

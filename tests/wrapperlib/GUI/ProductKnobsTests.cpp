@@ -237,13 +237,17 @@ protected:
 TEST_F(ProductKnobGhostTest, EveryRowKnobShowsWhereAHardwareKnobStands)
 {
     ASSERT_TRUE(mBuilt) << mBuilder->GetLastError();
+    // The knobs a macro may drive also show the macro's span: their ghost comes with it.
     using GhostKnob = JuceKelvoraLib::SliderComposer<JuceKelvoraLib::SoftKnob, JuceKelvoraLib::Ghost,
                                                      JuceKelvoraLib::WithGhost>;
-    std::vector<std::string> parameters(std::begin(kKnobParameters), std::end(kKnobParameters));
-    for (const char* macro : {"Macro 1", "Macro 2", "Macro 3", "Macro 4"})
-        parameters.emplace_back(macro);
-    for (const std::string& parameter : parameters)
-        EXPECT_NE(dynamic_cast<GhostKnob*>(mBuilder->FindComponent("Knob_" + parameter)), nullptr) << parameter;
+    using TargetKnob = JuceKelvoraLib::SliderComposer<JuceKelvoraLib::SoftKnob, JuceKelvoraLib::GhostModulation,
+                                                      JuceKelvoraLib::WithModulationDisplay, JuceKelvoraLib::WithGhost>;
+    for (const char* parameter : {"Unison", "Macro 1", "Macro 2", "Macro 3", "Macro 4"})
+        EXPECT_NE(dynamic_cast<GhostKnob*>(mBuilder->FindComponent(std::string("Knob_") + parameter)), nullptr)
+            << parameter;
+    for (const char* parameter : {"Detune", "Cutoff", "Resonance", "Attack", "Decay", "Sustain", "Release", "Volume"})
+        EXPECT_NE(dynamic_cast<TargetKnob*>(mBuilder->FindComponent(std::string("Knob_") + parameter)), nullptr)
+            << parameter;
 }
 
 TEST_F(ProductKnobGhostTest, AControllerBeforeItPicksUpShowsItsPlaceAndARemovedAssignmentClearsIt)

@@ -26,9 +26,6 @@ const std::set<std::string>& Overlays()
     return overlays;
 }
 
-// The info viewer's lists of every characteristic, which nothing in the editor opens.
-const char* const kNeverOpened = "Characteristics Sets Panel";
-
 class ProductLayoutOverlapTest : public ProductLayoutSupport::ProductLayoutFixture
 {
 protected:
@@ -44,7 +41,6 @@ protected:
         if (messages != nullptr)
             components["Message Manager"] = &messages->GetNotification();
         std::set<std::string> overlays = Overlays();
-        overlays.insert(kNeverOpened);
         return ProductLayoutSupport::Overlaps(ProductLayoutSupport::VisibleElements(*mRoot, components, overlays));
     }
     static std::string Listed(const std::vector<std::string>& lines)

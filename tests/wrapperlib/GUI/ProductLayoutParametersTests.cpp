@@ -61,7 +61,7 @@ protected:
         for (const auto& [family, mappings] : slot.mFamilyMappings)
         {
             for (const auto* list : {&mappings.mMappingParamIds, &mappings.mAmountParamIds, &mappings.mMinValueParamIds,
-                                     &mappings.mMaxValueParamIds})
+                                     &mappings.mMaxValueParamIds, &mappings.mBaseValueParamIds})
                 ids.insert(list->begin(), list->end());
             for (const WrapperLib::MappingEnvelope& envelope : mappings.mEnvelopes)
             {

@@ -524,10 +524,11 @@ TEST_F(ProductMacroPanelTest, APresetsMacroTargetsAreListedAndTintedInAssignMode
     CallSlot(Panel(), "EnterAssignMode");
     ASSERT_TRUE(Manager().IsMapAssignModeOn());
     const juce::Image image = mRoot->createComponentSnapshot(mRoot->getLocalBounds(), true, 1.0f);
-    // Inside the top of the knob's ring, on its vertical axis.
+    // Inside the top of the knob's ring, on its vertical axis, outside the band in its middle
+    // where a macro's span is drawn.
     const auto ringTop = [&](const juce::Image& shot, const std::string& parameter) {
         SmartComponent& knob = Find("Knob_" + parameter);
-        const juce::Point<int> at = mRoot->getLocalPoint(&knob, juce::Point<int>(knob.getWidth() / 2, 3));
+        const juce::Point<int> at = mRoot->getLocalPoint(&knob, juce::Point<int>(knob.getWidth() / 2, 2));
         return shot.getPixelAt(at.x, at.y);
     };
     const juce::Colour assigned(0x7FFF0000u);

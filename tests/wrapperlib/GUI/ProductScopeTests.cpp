@@ -49,9 +49,14 @@ TEST_F(ProductScopeTest, TheScopeSitsUnderTheOutputRowsOnTheProcessorsStream)
                                                         Pixels("SCOPE_H")));
     EXPECT_EQ(mScope->getWidth(), 181);
     EXPECT_EQ(mScope->GetTextColour().getARGB(), Oscilloscope::kLabelColour);
-    // Both labels fit the width right of their margin, with the widest numbers they show.
-    for (const char* label : {"Sample rate : 192000.000000 Hz", "Period : 0.080000 s"})
-        EXPECT_LE(mScope->GetFont().getStringWidthFloat(label), static_cast<float>(mScope->getWidth() - 10)) << label;
+    // The rate and the period side by side in the strip over the trace, each within its half
+    // with the widest numbers they show.
+    EXPECT_EQ(mScope->GetInfoHeight(), Pixels("SCOPE_INFO_H"));
+    EXPECT_EQ(mScope->GetTraceArea(),
+              juce::Rectangle<int>(0, Pixels("SCOPE_INFO_H"), Pixels("SCOPE_W"), Pixels("SCOPE_H") - Pixels("SCOPE_INFO_H")));
+    for (const char* label : {"192 kHz", "Period 80.00 ms"})
+        EXPECT_LE(mScope->GetFont().getStringWidthFloat(label), static_cast<float>(mScope->getWidth() / 2 - 4)) << label;
+    EXPECT_LE(mScope->GetFont().getHeight(), static_cast<float>(Pixels("SCOPE_INFO_H")));
     ASSERT_TRUE(TestWaits::PumpUntil([&] { return mScope->IsConnected(); }));
     EXPECT_EQ(mScope->GetStreamRecord(), mController->GetProcessDataManager()->GetFeedbackStream(0, 0));
     EXPECT_FLOAT_EQ(mScope->GetPeriod(), 0.02f);
@@ -73,7 +78,7 @@ TEST_F(ProductScopeTest, TheFrequenciesTheProcessorReportsSetThePeriodNeedsDispl
                                WrapperLib::ParamValue(hz, sizeof hz));
     EXPECT_TRUE(TestWaits::PumpUntil([&] { return std::abs(mScope->GetPeriod() - 1.0f / 440.0f) < 1e-7f; }))
         << mScope->GetPeriod();
-    EXPECT_EQ(mScope->GetPeriodText(), "Period : 0.002273 s");
+    EXPECT_EQ(mScope->GetPeriodText(), "Period 2.27 ms");
 }
 TEST_F(ProductScopeTest, TheFftSwitchPutsTheSpectrumOfTheSecondStreamInTheScopesPlace)
 {

@@ -3,6 +3,7 @@
 
 #include "wrapperlib/src/GUI/JucedGuiParamController.h"
 #include "wrapperlib/src/GUI/MacroContentPanel.h"
+#include "wrapperlib/src/GUI/MacroRangeDisplay.h"
 #include "wrapperlib/src/GUI/ParamSelector.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "enginelib/src/Params/IParamManager.h"
@@ -92,6 +93,8 @@ JuceKelvoraLib::DeclarativeUI::SmartComponent* JucedUIBuilder::CreateCustomWidge
         return ParamSelector::Create(element, componentName, mMappingManager, mShared);
     if (name == "macro-content-panel")
         return new MacroContentPanel(componentName, mMappingManager, mMidiAssignmentManager, mShared);
+    if (name == "macro-range-display")
+        return MacroRangeDisplay::Create(element, componentName, mMappingManager, mShared);
     return nullptr;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // The UI builder the plug-in uses: parameter names of the layout resolve to the instance's
-// parameter ids, bound widgets get GUI parameter controllers, and the two plug-in-level widgets
-// "param-selector" and "macro-content-panel" are built here.
+// parameter ids, bound widgets get GUI parameter controllers, and the plug-in-level widgets
+// "param-selector", "macro-content-panel" and "macro-range-display" are built here.
 
 #include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
 

@@ -1091,6 +1091,7 @@ const SBenchKind kBenchKinds[] = {
     {"magneticswitch", "", VEXO_BENCH_SWITCH VEXO_BENCH_ZONE},
     {"magneticfaderswitch", " fader-size=\"10\"", VEXO_BENCH_SWITCH VEXO_BENCH_ZONE},
     {"modulationdiscretized", "", VEXO_BENCH_AMOUNT},
+    {"ghostmodulation", "", VEXO_BENCH_AMOUNT},
 };
 #undef VEXO_BENCH_AMOUNT
 #undef VEXO_BENCH_SECONDARY

@@ -250,14 +250,32 @@ bool SmartSearchBarPresetBrowser::HandleKey(const juce::KeyPress& key)
     }
     if (code == juce::KeyPress::returnKey)
     {
+        // The editor tells its text's changes a turn of the loop later: keys read together with
+        // Return have not reached the bar yet.
+        juce::Component::SafePointer<juce::Component> self(this);
+        CommitText();
+        if (self == nullptr)
+            return true;
         if (dialog.mIsShown)
         {
             const int selected = dialog.mSelectedIndex;
             if (selected >= 0 && static_cast<size_t>(selected) < dialog.mEntries.size())
                 ApplyResult(*dialog.mEntries[static_cast<size_t>(selected)]);
+            else if (isTimerRunning())
+            {
+                // Typed on before the delay ran out: the search and the completion take the
+                // whole text now.
+                timerCallback();
+                if (self == nullptr)
+                    return true;
+            }
             TakeFocusBack();
             return true;
         }
+        // A text typed before the delay ran out is searched first: the first listed preset is
+        // then one the text finds, and no completion opens after the load.
+        if (!ApplyPendingTextWithoutCompletion())
+            return true;
         if (HasResultList() && !mBrowserController->GetModel().mEntries.empty())
         {
             mBrowserController->SelectResultRow(0);

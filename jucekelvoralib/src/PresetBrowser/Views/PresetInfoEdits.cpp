@@ -248,6 +248,9 @@ bool PresetInfoViewer::WriteCharacteristics(const std::vector<std::string>& keys
 {
     PresetBrowserController& controller = Controller();
     Database& database = controller.GetModel().mDatabase;
+    // Without the sets the characteristics are left as they are.
+    if (mCharacteristicsSets.empty())
+        return false;
     std::vector<std::pair<std::string, SListItems>> sets;
     size_t itemCount = 0;
     for (const auto& [category, list] : mCharacteristicsSets)

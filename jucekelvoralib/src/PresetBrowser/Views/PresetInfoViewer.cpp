@@ -166,8 +166,15 @@ void PresetInfoViewer::InitAfterAllGUILoaded(SmartComponent* root)
         throw std::runtime_error(std::string("Mandatory component ") + "MessagePopup" + " not found");
     mMessagePopupAlive = mMessagePopup;
     mCharacteristicsSets.clear();
+    // A layout without any of the sets shows the characteristics without editing them (the
+    // sets are what a save writes); one with some of them only is a faulty layout.
+    bool anySet = false;
+    for (const char* label : kSetLabels)
+        anySet = anySet || root->FindOptionalChild(std::string("Characteristics Set ") + label, true) != nullptr;
     for (const char* label : kSetLabels)
     {
+        if (!anySet)
+            break;
         const std::string name = std::string("Characteristics Set ") + label;
         auto* set = dynamic_cast<SmartFilledComponent*>(root->FindOptionalChild(name, true));
         if (set == nullptr)
@@ -175,6 +182,8 @@ void PresetInfoViewer::InitAfterAllGUILoaded(SmartComponent* root)
         set->SetItemNameRestrictions(kItemNameLength, kAllowedNameCharacters);
         mCharacteristicsSets.emplace_back(label, set);
     }
+    if (!anySet)
+        LogNotice("Components Characteristics Set not found. Characteristics will not be edited.");
     ReadCharacteristicKeys();
 }
 

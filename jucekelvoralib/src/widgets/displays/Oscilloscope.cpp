@@ -3,6 +3,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/IParameterController.h"
 #include "jucekelvoralib/src/DeclarativeUI/Attributes/ParametersAttributes.h"
 #include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
+#include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilderUtils.h"
 #include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
 #include "jucekelvoralib/src/Support/GuiBoundary.h"
 #include "jucekelvoralib/src/widgets/displays/OscilloscopePeriod.h"
@@ -30,14 +31,23 @@ const std::vector<uint32_t>& CheckedOscilloscopeIds(const std::vector<uint32_t>&
     return ids;
 }
 
-// Fixed, six decimals, whatever the locale.
-std::string SixDecimals(float value)
+// Fixed, that many decimals, whatever the locale; trailing zeros dropped when asked.
+std::string Decimals(float value, int decimals, bool trim)
 {
     char text[64];
-    const std::to_chars_result end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
-    return end.ec == std::errc() ? std::string(text, end.ptr) : std::string("?");
+    const std::to_chars_result end =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    if (end.ec != std::errc())
+        return "?";
+    std::string written(text, end.ptr);
+    if (trim && written.find('.') != std::string::npos)
+    {
+        written.erase(written.find_last_not_of('0') + 1);
+        if (written.back() == '.')
+            written.pop_back();
+    }
+    return written;
 }
-
 } // namespace
 
 Oscilloscope::Oscilloscope(const std::string& name, IParameterControllerGenerator* generator,
@@ -82,10 +92,19 @@ void Oscilloscope::ReadZoom(const XmlTools::Node* node)
         mZoom = juce::String(std::string(zoom->value(), zoom->value_size())).getFloatValue();
 }
 
+void Oscilloscope::ReadInfoHeight(const XmlTools::Node* node, const SShared& shared)
+{
+    const std::pair<bool, double> height =
+        UIBuilderUtils::EvaluateNumericAttribute("info-height", node, nullptr, shared.mConstants);
+    if (height.first && std::isfinite(height.second))
+        SetInfoHeight(static_cast<int>(juce::jlimit(0.0, 10000.0, height.second)));
+}
+
 Oscilloscope* Oscilloscope::Create(const XmlTools::Node* node, const std::string& name, SShared& shared)
 {
     auto scope = std::make_unique<Oscilloscope>(name, shared.mBuilder, ReadParamIds(node, name, shared));
     scope->ReadZoom(node);
+    scope->ReadInfoHeight(node, shared);
     return scope.release();
 }
 
@@ -263,12 +282,22 @@ void Oscilloscope::OnDisplayChanged()
 
 std::string Oscilloscope::GetSampleRateText() const
 {
-    return "Sample rate : " + SixDecimals(mSampleRate) + " Hz";
+    if (mInfoHeight > 0)
+        return Decimals(mSampleRate / 1000.0f, 2, true) + " kHz";
+    return "Sample rate : " + Decimals(mSampleRate, 6, false) + " Hz";
 }
 
 std::string Oscilloscope::GetPeriodText() const
 {
-    return "Period : " + SixDecimals(mPeriod) + " s";
+    if (mInfoHeight > 0)
+        return "Period " + Decimals(mPeriod * 1000.0f, 2, false) + " ms";
+    return "Period : " + Decimals(mPeriod, 6, false) + " s";
+}
+
+juce::Rectangle<int> Oscilloscope::GetTraceArea() const
+{
+    const int top = std::min(mInfoHeight, getHeight());
+    return {0, top, getWidth(), getHeight() - top};
 }
 
 void Oscilloscope::PaintBackground(juce::Graphics& graphics)
@@ -276,22 +305,37 @@ void Oscilloscope::PaintBackground(juce::Graphics& graphics)
     SmartComponent::PaintBackground(graphics);
     graphics.setColour(GetTextColour());
     graphics.setFont(GetFont());
-    graphics.drawText(GetSampleRateText(), juce::Rectangle<int>(10, 10, 300, 30), juce::Justification::topLeft, true);
-    graphics.drawText(GetPeriodText(), juce::Rectangle<int>(10, 40, 300, 30), juce::Justification::topLeft, true);
+    if (mInfoHeight > 0)
+    {
+        const juce::Rectangle<int> strip(4, 0, std::max(0, getWidth() - 8), mInfoHeight);
+        graphics.drawText(GetSampleRateText(), strip, juce::Justification::centredLeft, true);
+        graphics.drawText(GetPeriodText(), strip, juce::Justification::centredRight, true);
+    }
+    else
+    {
+        graphics.drawText(GetSampleRateText(), juce::Rectangle<int>(10, 10, 300, 30), juce::Justification::topLeft,
+                          true);
+        graphics.drawText(GetPeriodText(), juce::Rectangle<int>(10, 40, 300, 30), juce::Justification::topLeft, true);
+    }
     const int width = getWidth();
-    if (width < 1)
+    const juce::Rectangle<int> area = GetTraceArea();
+    if (width < 1 || area.getHeight() < 1)
         return;
-    const int half = getHeight() / 2;
+    // A zoomed trace stays out of the info strip.
+    const juce::Graphics::ScopedSaveState clip(graphics);
+    graphics.reduceClipRegion(area);
+    const int half = area.getHeight() / 2;
+    const int middle = area.getY() + half;
     juce::Path trace;
     trace.preallocateSpace(3 * width + 3);
-    trace.startNewSubPath(0.0f, static_cast<float>(half));
+    trace.startNewSubPath(0.0f, static_cast<float>(middle));
     const int columns = std::min(width, static_cast<int>(mDisplay.size()));
     for (int i = 0; i + 1 < columns; ++i)
     {
         // Far outside the box at most, so that the conversion is defined.
         const float v = -mDisplay[static_cast<size_t>(i)] * static_cast<float>(half) * mZoom;
         const float y = std::isfinite(v) ? juce::jlimit(-1.0e6f, 1.0e6f, v) : 0.0f;
-        trace.lineTo(static_cast<float>(i), static_cast<float>(static_cast<int>(y) + half));
+        trace.lineTo(static_cast<float>(i), static_cast<float>(static_cast<int>(y) + middle));
     }
     graphics.setColour(juce::Colour(kTraceColour));
     graphics.strokePath(trace, juce::PathStrokeType(2.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));

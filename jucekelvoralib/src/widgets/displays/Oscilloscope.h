@@ -16,6 +16,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -44,6 +45,10 @@ public:
     static std::vector<uint32_t> ReadParamIds(const XmlTools::Node* node, const std::string& name,
                                               DeclarativeUI::SShared& shared);
     void ReadZoom(const XmlTools::Node* node);
+    // The element's own "info-height": a strip of that many pixels at the top holds the rate
+    // and the period in short form ("48 kHz", "20.00 ms"), and the trace keeps below it. 0 (the
+    // default) writes the long labels over the trace.
+    void ReadInfoHeight(const XmlTools::Node* node, const DeclarativeUI::SShared& shared);
 
     void UpdateAfterChildrenLoading() override;
     void PaintBackground(juce::Graphics& graphics) override;
@@ -61,6 +66,10 @@ public:
 
     void SetClock(SteadyClock clock) { mClock = std::move(clock); }
     void SetZoom(float zoom) { mZoom = zoom; }
+    void SetInfoHeight(int height) { mInfoHeight = std::max(0, height); }
+    int GetInfoHeight() const { return mInfoHeight; }
+    // Where the trace is drawn: below the info strip.
+    juce::Rectangle<int> GetTraceArea() const;
     float GetZoom() const { return mZoom; }
     float GetSampleRate() const { return mSampleRate; }
     float GetPeriod() const { return mPeriod; }
@@ -114,6 +123,7 @@ private:
     std::vector<uint32_t> mIds;
     std::vector<float> mDisplay;
     float mZoom = 1.0f;
+    int mInfoHeight = 0;
     bool mLastSilent = false;
     bool mForceRedraw = false;
     float mSampleRate = 44100.0f;

@@ -96,6 +96,8 @@ void WithModulationDisplay::SetAttributes(const XmlTools::Node* node, const std:
     mAmountIdx = static_cast<int32_t>(amount - titles.begin());
     const auto activated = std::find(titles.begin(), titles.end(), "mod-activated");
     mActivatedIdx = activated == titles.end() ? -1 : static_cast<int32_t>(activated - titles.begin());
+    const auto base = std::find(titles.begin(), titles.end(), "mod-base");
+    mBaseIdx = base == titles.end() ? -1 : static_cast<int32_t>(base - titles.begin());
 
     mModReverse = SliderViews::ReadFlag("mod-reverse", node, style, shared, mModReverse);
     // A NaN length would reach the range painting, a NaN position the host.
@@ -157,6 +159,14 @@ bool WithModulationDisplay::IsActivated()
     return slider.GetPositionOf(slider.GetParamIdFromIdx(mActivatedIdx)) > 0.5f;
 }
 
+float WithModulationDisplay::RangeStart()
+{
+    ISlider& slider = GetSlider();
+    if (mBaseIdx >= 0)
+        return slider.GetPositionOf(slider.GetParamIdFromIdx(mBaseIdx));
+    return slider.GetPosition(slider.GetCurrentParamId());
+}
+
 void WithModulationDisplay::EmitHasModulation()
 {
     const bool on = GetSlider().GetPositionOf(AmountParamId()) != kNeutralAmount && IsActivated();
@@ -165,7 +175,8 @@ void WithModulationDisplay::EmitHasModulation()
 
 void WithModulationDisplay::UpdateDisplayState()
 {
-    GetSlider().SetMainDisplayState(mHasModulation ? 2 : FeedbackDisplayState());
+    // A range from its own base does not mark the value: the value's drawing stays.
+    GetSlider().SetMainDisplayState(mHasModulation && mBaseIdx < 0 ? 2 : FeedbackDisplayState());
 }
 
 void WithModulationDisplay::SetHasModulation(bool on)
@@ -204,6 +215,9 @@ void WithModulationDisplay::OnParamValueChanged(uint32_t paramId)
     ISlider& slider = GetSlider();
     const bool amount = paramId == AmountParamId();
     const bool activated = mActivatedIdx >= 0 && paramId == slider.GetParamIdFromIdx(mActivatedIdx);
+    const bool base = mBaseIdx >= 0 && paramId == slider.GetParamIdFromIdx(mBaseIdx);
+    if (base)
+        slider.repaint();
     if (!amount && !activated)
         return;
     slider.repaint();
@@ -228,8 +242,8 @@ void WithModulationDisplay::PaintFeature(juce::Graphics& graphics)
                 else
                     colour = s != 0.0f ? mColour : mNoAmountColour;
             }
-            slider.PaintRange(graphics, colour, slider.GetLearnOverlayColour(AmountParamId()), mBipolar,
-                              slider.GetPosition(slider.GetCurrentParamId()), s * mRangeMultiplier);
+            slider.PaintRange(graphics, colour, slider.GetLearnOverlayColour(AmountParamId()), mBipolar, RangeStart(),
+                              s * mRangeMultiplier);
         }
     }
     if (IsOverModulation())
@@ -333,8 +347,7 @@ std::pair<float, bool> WithModulationDisplay::ApplyDragDelta(uint32_t paramId, f
     }
 
     bool endChangedSide = false;
-    ISlider& slider = GetSlider();
-    const float b = slider.GetPosition(slider.GetCurrentParamId());
+    const float b = RangeStart();
     if (!(centreInvolved && (b < 0.02f || b > 0.98f)))
     {
         auto end = [b](float a) { return b + 2.0f * a - 1.0f; };

@@ -4,6 +4,8 @@
 // selected, the slider shows that source's amount on it as a range from its value, and a drag
 // edits the amount instead of the value (a modifier chooses). The amount sticks briefly at its
 // centre and where the modulated range reaches the slider's ends. It shows feedback too.
+// With a parameter titled "mod-base" the range starts from that parameter's value instead (a
+// macro's span on its target, from the target's base), and the slider's own value stays shown.
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent/Signals.h"
 #include "jucekelvoralib/src/widgets/sliders/ModulationManagerDest.h"
@@ -56,6 +58,7 @@ public:
     float GetDeadZone() const { return mDeadZone; }
     int GetAmountClickModifiers() const { return mAmountClick; }
     int GetBaseClickModifiers() const { return mBaseClick; }
+    int32_t GetModBaseParamIdx() const { return mBaseIdx; }
 
 private:
     enum class EGestureTarget
@@ -69,6 +72,8 @@ private:
     // The signed amount: the range's length before the multiplier.
     float SignedAmount();
     bool IsActivated();
+    // Where the range starts: the "mod-base" parameter's position, else the slider's own.
+    float RangeStart();
     bool EditsAmount(const juce::MouseEvent& event) const;
     void EmitHasModulation();
     void UpdateDisplayState();
@@ -86,6 +91,7 @@ private:
     float mDeadZone = kDefaultDeadZone;
     int32_t mAmountIdx = -1;
     int32_t mActivatedIdx = -1;
+    int32_t mBaseIdx = -1;
     bool mHasModulation = false;
     bool mBipolar = false;
     bool mAssignAlwaysOn = false;

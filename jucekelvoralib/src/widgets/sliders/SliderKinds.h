@@ -49,7 +49,8 @@ namespace JuceKelvoraLib
     X(MouseUpNotifier, WithNotifyOnMouseUp)                                                                       \
     X(MagneticSwitch, WithMagnetism, WithSwitch)                                                                  \
     X(MagneticFaderSwitch, WithMagnetism, WithFader, WithSwitch)                                                  \
-    X(ModulationDiscretized, WithModulationDisplay, WithDiscretization)
+    X(ModulationDiscretized, WithModulationDisplay, WithDiscretization)                                           \
+    X(GhostModulation, WithModulationDisplay, WithGhost)
 
 // The tags: the kind's XML name (the "type" entry of its table) and every "type" text that
 // selects it.
@@ -100,6 +101,8 @@ VEXO_NAMED_SLIDER_KIND(MouseUpNotifier, "mouseupnotifier")
 VEXO_NAMED_SLIDER_KIND(MagneticSwitch, "magneticswitch")
 VEXO_NAMED_SLIDER_KIND(MagneticFaderSwitch, "magneticfaderswitch")
 VEXO_NAMED_SLIDER_KIND(ModulationDiscretized, "modulationdiscretized")
+// A modulation display with a hardware knob's ghost drawn over it: a macro's target.
+VEXO_NAMED_SLIDER_KIND(GhostModulation, "ghostmodulation")
 #undef VEXO_NAMED_SLIDER_KIND
 
 template <class Kind, class... Features>

@@ -392,6 +392,29 @@ TEST_F(InfoEditFixture, ASelectionWithEmptyListsKeepsItsCharacteristicsAndTags)
     EXPECT_EQ(read.mId.mCharacteristics.at("Moods"), std::vector<std::string>{"Calm"});
 }
 
+// A layout without the characteristics sets (the product's): the viewer is built, says so once,
+// and a save of an edited preset keeps its characteristics as they are.
+TEST_F(InfoEditFixture, WithoutTheCharacteristicsSetsASaveKeepsThePresetsCharacteristics)
+{
+    Attach();
+    BuildViewer({"Characteristics Set Styles", "Characteristics Set Genres", "Characteristics Set Characteristics"});
+    EXPECT_TRUE(mViewer->GetCharacteristicsSets().empty());
+    Edit("Mine", "Pad");
+    Select({});
+    mViewer->SetEditing(true);
+    mViewer->UpdateEditState();
+    ASSERT_EQ(mViewer->GetShownInfos().presetKeys, std::vector<std::string>{KeyOf("Mine", "Pad")});
+    EXPECT_TRUE(mViewer->ApplyChanges());
+    EXPECT_EQ(Names("SELECT c.name FROM Characteristics c INNER JOIN Preset_Characteristics pc ON "
+                    "pc.characteristic_key = c.key_id WHERE pc.preset_key = " +
+                    KeyOf("Mine", "Pad") + " ORDER BY c.name"),
+              (std::vector<std::string>{"Calm", "Warm"}));
+    PresetData read;
+    ASSERT_TRUE(JuceKelvoraLib::ReadPresetFile(UserFile("Mine", "Pad"), read, true, false, true));
+    EXPECT_EQ(read.mId.mCharacteristics.at("Styles"), std::vector<std::string>{"Warm"});
+    EXPECT_EQ(read.mId.mCharacteristics.at("Moods"), std::vector<std::string>{"Calm"});
+}
+
 TEST_F(InfoEditFixture, TagsOfTwoPresetsAreMergedSortedAndUnique)
 {
     ShowRows({{"Mine", "Lead"}, {"Mine", "Pad"}});

@@ -367,6 +367,60 @@ TEST_F(OscilloscopeTest, ZoomScalesTheTraceAndIsReadOnlyFromTheElement)
     EXPECT_FLOAT_EQ(styled->GetZoom(), 1.0f);
 }
 
+// With an info strip the rate reads in kHz and the period in ms with two decimals, both in the
+// strip; the trace keeps below it, centred in the rest, and a zoomed wave is cut at the strip.
+TEST_F(OscilloscopeTest, AnInfoStripHoldsTheShortLabelsAndTheTraceRunsBelowIt)
+{
+    struct SCase
+    {
+        double mRate;
+        std::vector<float> mHz;
+        const char* mRateText;
+        const char* mPeriodText;
+    };
+    const SCase cases[] = {
+        {48000.0, {}, "48 kHz", "Period 20.00 ms"},
+        {44100.0, {440.0f}, "44.1 kHz", "Period 2.27 ms"},
+        {96000.0, {10.0f}, "96 kHz", "Period 80.00 ms"},
+        {22050.0, {220.0f}, "22.05 kHz", "Period 4.55 ms"},
+    };
+    for (const SCase& c : cases)
+    {
+        auto scope = Connected(c.mRate, c.mHz, R"(info-height="14" zoom="4")");
+        // The period follows the frequencies at the next tick.
+        scope->timerCallback();
+        EXPECT_EQ(scope->GetInfoHeight(), 14);
+        EXPECT_EQ(scope->GetSampleRateText(), c.mRateText);
+        EXPECT_EQ(scope->GetPeriodText(), c.mPeriodText);
+    }
+    // A loud wave at four times the height: it would reach into the strip, but stops at its edge.
+    auto scope = Connected(44100.0, {220.0f}, R"(info-height="14" zoom="4")");
+    EXPECT_EQ(scope->GetTraceArea(), juce::Rectangle<int>(0, 14, 200, 86));
+    Feed(*scope, Sine(220.0, 44100.0, 4 * 882, 0.5f));
+    const juce::Image image = Snapshot(*scope);
+    const juce::Colour trace(Oscilloscope::kTraceColour);
+    const juce::Colour label(Oscilloscope::kLabelColour);
+    int labelPixels = 0;
+    int traceAtTheEdge = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+        {
+            const juce::Colour pixel = image.getPixelAt(x, y);
+            if (y < 14)
+            {
+                EXPECT_FALSE(PixelChecks::NearColour(pixel, trace, 40)) << "trace in the strip at " << x << "," << y;
+                labelPixels += PixelChecks::NearColour(pixel, label, 40) ? 1 : 0;
+            }
+            else
+            {
+                EXPECT_FALSE(PixelChecks::NearColour(pixel, label, 40)) << "label ink over the trace at " << x << "," << y;
+                traceAtTheEdge += y < 17 && PixelChecks::NearColour(pixel, trace, 40) ? 1 : 0;
+            }
+        }
+    EXPECT_GT(labelPixels, 20) << "the labels in their strip";
+    EXPECT_GT(traceAtTheEdge, 0) << "the wave reaches the strip's edge";
+}
+
 TEST_F(OscilloscopeTest, LayoutsItRefusesSayWhy)
 {
     Param(kFrequenciesId).mIsData = false;

@@ -18,6 +18,7 @@ constexpr uint32_t kFed = 2;
 constexpr uint32_t kAmount = 4;
 constexpr uint32_t kActivated = 5;
 constexpr uint32_t kOtherAmount = 6;
+constexpr uint32_t kBase = 7;
 constexpr float kHalfSweep = 2.6703539f;
 
 class ModulationFeature : public FeatureRecordingFixture
@@ -31,6 +32,7 @@ protected:
         Param(kAmount, "M", 0.75f);
         Param(kActivated, "Act", 1.0f);
         Param(kOtherAmount, "M2", 0.25f);
+        Param(kBase, "B", 0.6f);
     }
     static std::string Element(const std::string& attributes, const std::string& type = "modulation",
                                const std::string& more = "", const std::string& element = "slider")
@@ -94,6 +96,31 @@ TEST_F(ModulationFeature, RangeFromTheValueInTheColourOfItsState)
         EXPECT_EQ(lines.back().mValueText, each.mTooltip) << each.mName;
         EXPECT_EQ(lines.back().mColour.getARGB(), 0xFFE88723u) << each.mName;
     }
+}
+
+// A "mod-base" entry (a macro's base on its target): the range starts there, follows it, holds
+// the amount where the range from it meets an end, and leaves the slider's value drawn.
+TEST_F(ModulationFeature, ABaseEntryStartsTheRangeThereAndLeavesTheValueDrawn)
+{
+    const std::string base = "<multiple_params param=\"B\" title=\"mod-base\"/>";
+    auto slider = BuildRecorded<RecordedModulation>(Element("mod-assign-always-on=\"1\"", "modulation", base));
+    slider->PaintOnce();
+    ASSERT_EQ(slider->mRanges.size(), 1u);
+    EXPECT_FLOAT_EQ(slider->mRanges[0].mStart, 0.6f) << "from the base, not the value 0.25";
+    EXPECT_NEAR(slider->mRanges[0].mLength, 0.5f, 1e-6f);
+    EXPECT_EQ(slider->GetMainDisplayState(), 0) << "the value stays drawn";
+    auto plain = BuildRecorded<RecordedModulation>(On());
+    EXPECT_EQ(plain->GetMainDisplayState(), 2) << "without a base the range marks the value";
+
+    mModel.mParams[kBase].mValue = 0.3f;
+    slider->OnParamValueChanged(kBase);
+    slider->mRanges.clear();
+    slider->PaintOnce();
+    ASSERT_EQ(slider->mRanges.size(), 1u);
+    EXPECT_FLOAT_EQ(slider->mRanges[0].mStart, 0.3f);
+    // From base 0.8 the range's end reaches 1 at amount 0.6: held there, as for a value of 0.8.
+    mModel.mParams[kBase].mValue = 0.8f;
+    EXPECT_NEAR(slider->ApplyDragDelta(kAmount, 0.55f, 0.1f).first, 0.6f, 1e-6f);
 }
 
 TEST_F(ModulationFeature, AmountHoldsAtTheCentreAndWhereTheRangeMeetsAnEnd)

@@ -352,9 +352,9 @@ TEST_F(SliderTables, EachKindHasItsOwnTableWithTheFeatureEntriesLast)
     Param(1, "P", 0.5f);
     WritePng("strip_21.png", 8, 8, juce::Colours::red);
     WritePng("strip_22.png", 8, 8, juce::Colours::blue);
-    // "slider", then "fader" ... "modulationdiscretized".
+    // "slider", then "fader" ... "modulationdiscretized", "ghostmodulation".
     const std::vector<size_t> featureEntries{0,  11, 3, 21, 9, 1,  13, 0,  3,  11, 21, 4,  1, 24,
-                                             32, 35, 2, 1,  6, 1,  2,  23, 23, 0,  6,  17, 22};
+                                             32, 35, 2, 1,  6, 1,  2,  23, 23, 0,  6,  17, 22, 22};
 #define VEXO_CHECK_VIEW(View, Accessor) CheckEveryKind<JuceKelvoraLib::View>(featureEntries);
     VEXO_SLIDER_VIEWS(VEXO_CHECK_VIEW)
 #undef VEXO_CHECK_VIEW

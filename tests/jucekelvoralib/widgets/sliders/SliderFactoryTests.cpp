@@ -70,6 +70,11 @@ struct SMinimalElement<JuceKelvoraLib::ModulationDiscretized>
     static std::pair<std::string, std::string> Parts() { return {"", kAmountChild}; }
 };
 template <>
+struct SMinimalElement<JuceKelvoraLib::GhostModulation>
+{
+    static std::pair<std::string, std::string> Parts() { return {"", kAmountChild}; }
+};
+template <>
 struct SMinimalElement<JuceKelvoraLib::DoubleAndModulation>
 {
     static std::pair<std::string, std::string> Parts()
@@ -277,7 +282,7 @@ TEST_F(SliderFactory, EveryTypeOfTheLayoutBuildsAndNothingElseDoes)
           "doublemagnetic", "magneticfader", "magneticmodulation", "hiddenandvarying", "mapped_sensitivity",
           "doubleandmod", "modfader", "doublemodfader", "constrained", "customreset", "switch", "discretized",
           "highlight", "modulationhighlight", "magneticmodulationhighlight", "mouseupnotifier", "magneticswitch",
-          "magneticfaderswitch", "modulationdiscretized"})
+          "magneticfaderswitch", "modulationdiscretized", "ghostmodulation"})
     {
         const size_t before = Logged().size();
         const std::string element = std::string("<softknob param=\"P\" type=\"") + type + "\" fader-size=\"10\">" +
