@@ -364,10 +364,16 @@ TEST_F(ProjectLoadingTest, TheDemoIsSwappedInAndTheUsersOwnDemoComesBack)
     const std::string users = CoreTest::ReadFile(Archive("Demo Playlist"));
     Store("Mine", "mine");
 
+    EXPECT_FALSE(Projects().IsDemoProjectLoaded());
     EXPECT_TRUE(Projects().LoadDemoProject());
     EXPECT_EQ(Live(), "pristine");
+    // Edited and opened again: back as shipped, the user's own still aside.
+    mModule->mText = "edited demo";
+    ASSERT_TRUE(Projects().SaveProject());
     EXPECT_TRUE(Projects().LoadDemoProject());
+    EXPECT_EQ(Live(), "pristine");
     EXPECT_EQ(Projects().GetCurrentProjectName(), "Demo Playlist");
+    EXPECT_TRUE(Projects().IsDemoProjectLoaded());
 
     RecordingList list;
     Projects().SetProjectList(&list);
@@ -376,6 +382,62 @@ TEST_F(ProjectLoadingTest, TheDemoIsSwappedInAndTheUsersOwnDemoComesBack)
     EXPECT_EQ(CoreTest::ReadFile(Archive("Demo Playlist")), users);
     EXPECT_EQ(Projects().GetCurrentProjectName(), "Mine");
     EXPECT_EQ(Live(), "mine");
+    EXPECT_FALSE(Projects().IsDemoProjectLoaded());
+    // The user's own demo, opened from the list, is no demo session: nothing offers to leave it.
+    EXPECT_TRUE(Projects().LoadProject("Demo Playlist", false, true, false));
+    EXPECT_FALSE(Projects().IsDemoProjectLoaded());
+}
+
+TEST_F(ProjectLoadingTest, TheDemoOpenedTwiceWithoutAnOwnDemoLeavesForTheProjectBeforeIt)
+{
+    Store("Demo Playlist", "pristine");
+    fs::create_directories(Folder() + "/reserved");
+    fs::rename(Archive("Demo Playlist"), Folder() + "/reserved/Demo Playlist.kplst");
+    Store("Mine", "mine");
+    ASSERT_TRUE(Projects().LoadDemoProject());
+    ASSERT_TRUE(Projects().LoadDemoProject());
+    Projects().RestoreUserDemoProject();
+    EXPECT_EQ(Projects().GetCurrentProjectName(), "Mine");
+    EXPECT_EQ(Live(), "mine");
+    EXPECT_EQ(Listed(), std::vector<std::string>{"Mine"});
+}
+
+TEST_F(ProjectLoadingTest, WhatAnEarlierSessionLeftAsideIsTheUsersOwnDemo)
+{
+    Store("Demo Playlist", "pristine");
+    fs::create_directories(Folder() + "/reserved");
+    fs::rename(Archive("Demo Playlist"), Folder() + "/reserved/Demo Playlist.kplst");
+    Store("Demo Playlist", "the user's demo");
+    fs::rename(Archive("Demo Playlist"), Folder() + "/reserved/Demo Playlist_tmp.kplst");
+    const std::string own = CoreTest::ReadFile(Folder() + "/reserved/Demo Playlist_tmp.kplst");
+    Store("Demo Playlist", "that session's demo");
+    Store("Mine", "mine");
+    ASSERT_TRUE(Projects().LoadDemoProject());
+    EXPECT_EQ(Live(), "pristine");
+    Projects().RestoreUserDemoProject();
+    EXPECT_EQ(CoreTest::ReadFile(Archive("Demo Playlist")), own);
+    EXPECT_EQ(Projects().GetCurrentProjectName(), "Mine");
+}
+
+TEST_F(ProjectLoadingTest, TheShippedDemoIsInstalledWhenMissingOrChangedAndKeptWhenItShipsNone)
+{
+    const std::string pristine = Folder() + "/reserved/Demo Playlist.kplst";
+    EXPECT_FALSE(Projects().InstallShippedDemoProject()) << "none ships";
+    fs::create_directories(mDir.File("bundle"));
+    const std::string shipped = mDir.File("bundle/Demo Playlist.kplst");
+    CoreTest::WriteFile(shipped, "version 1");
+    Projects().SetShippedDemoProject(shipped);
+    Projects().Initialize();
+    EXPECT_EQ(CoreTest::ReadFile(pristine), "version 1");
+    CoreTest::WriteFile(shipped, "version two");
+    EXPECT_TRUE(Projects().InstallShippedDemoProject());
+    EXPECT_EQ(CoreTest::ReadFile(pristine), "version two");
+    EXPECT_FALSE(fs::exists(pristine + ".part"));
+    EXPECT_TRUE(Projects().InstallShippedDemoProject()) << "the same bytes stay";
+    EXPECT_EQ(CoreTest::ReadFile(pristine), "version two");
+    fs::remove(shipped);
+    EXPECT_FALSE(Projects().InstallShippedDemoProject());
+    EXPECT_EQ(CoreTest::ReadFile(pristine), "version two") << "a bundle without it takes nothing away";
 }
 
 TEST_F(ProjectLoadingTest, TheDemoWithAViewNeedsTheBrowsersPresetSelection)
