@@ -183,6 +183,8 @@ public:
 private:
     std::int64_t Now() const;
     bool PromptApplies(bool skipPrompt);
+    // LoadDemoProject once the question, if any, is answered.
+    bool OpenDemoProject();
     void CommitNewProject(const std::string& name, bool withDefaultContent);
     // The component shows the name and the list selects it.
     void ShowCurrentProject();

@@ -338,6 +338,25 @@ void ProjectController::Repack(const std::string& source, const std::string& des
 bool ProjectController::LoadDemoProject()
 {
     const std::string folder = GetProjectsFolder();
+    std::error_code error;
+    if (folder.empty() || !fs::is_regular_file(fs::path(folder) / "reserved" / (std::string(kDemoProjectName) + ".kplst"), error))
+        return false;
+    // The demo is opened without a question, as a project of its own would be: the user's
+    // unsaved changes are offered for saving first, or they would be gone unasked.
+    if (!mDemoSession && PromptApplies(false))
+    {
+        std::weak_ptr<int> alive = mAlive;
+        mProjectComponent->PromptSaveBeforeAction(
+            "Do you want to save changes on " + mProjectTypeName + " " + mCurrentProjectName + " before closing it ?",
+            [this, alive] { return !alive.expired() && OpenDemoProject(); });
+        return true;
+    }
+    return OpenDemoProject();
+}
+
+bool ProjectController::OpenDemoProject()
+{
+    const std::string folder = GetProjectsFolder();
     if (folder.empty())
         return false;
     const fs::path reserved = fs::path(folder) / "reserved";

@@ -419,6 +419,30 @@ TEST_F(ProjectLoadingTest, WhatAnEarlierSessionLeftAsideIsTheUsersOwnDemo)
     EXPECT_EQ(Projects().GetCurrentProjectName(), "Mine");
 }
 
+TEST_F(ProjectLoadingTest, TheDemoAsksFirstAboutTheUsersUnsavedChangesButNotAboutTheDemos)
+{
+    Store("Demo Playlist", "pristine");
+    fs::create_directories(Folder() + "/reserved");
+    fs::rename(Archive("Demo Playlist"), Folder() + "/reserved/Demo Playlist.kplst");
+    Store("A", "a");
+    Store("B", "b");
+    RecordingView view;
+    Projects().SetProjectComponent(&view);
+    Projects().SetDemoPresetSelector([] {});
+    Projects().SetModified(true);
+    EXPECT_TRUE(Projects().LoadDemoProject());
+    EXPECT_EQ(view.mPrompts, std::vector<std::string>{"Do you want to save changes on Playlist B before closing it ?"});
+    EXPECT_EQ(Projects().GetCurrentProjectName(), "B") << "nothing before the answer";
+    ASSERT_TRUE(view.mAction());
+    EXPECT_EQ(Projects().GetCurrentProjectName(), "Demo Playlist");
+    EXPECT_EQ(Live(), "pristine");
+    // Inside the demo its own changes go without a question: it comes back as shipped.
+    Projects().SetModified(true);
+    EXPECT_TRUE(Projects().LoadDemoProject());
+    EXPECT_EQ(view.mPrompts.size(), 1u);
+    EXPECT_EQ(Live(), "pristine");
+}
+
 TEST_F(ProjectLoadingTest, TheShippedDemoIsInstalledWhenMissingOrChangedAndKeptWhenItShipsNone)
 {
     const std::string pristine = Folder() + "/reserved/Demo Playlist.kplst";
