@@ -343,7 +343,7 @@ bool ProjectController::LoadDemoProject()
         return false;
     // The demo is opened without a question, as a project of its own would be: the user's
     // unsaved changes are offered for saving first, or they would be gone unasked.
-    if (!mDemoSession && PromptApplies(false))
+    if (!IsDemoProjectLoaded() && PromptApplies(false))
     {
         std::weak_ptr<int> alive = mAlive;
         mProjectComponent->PromptSaveBeforeAction(
@@ -366,16 +366,11 @@ bool ProjectController::OpenDemoProject()
     std::error_code error;
     if (!fs::is_regular_file(pristine, error))
         return false;
-    if (mDemoSession)
+    if (mDemoSession || fs::exists(fs::symlink_status(aside, error)))
     {
-        // The demo is open already: it goes back as shipped, the user's own demo project stays
-        // aside, and the project to return to stays the one before the demo.
-        fs::remove(user);
-    }
-    else if (fs::exists(fs::symlink_status(aside, error)))
-    {
-        // An earlier session ended inside the demo: what lies aside is the user's own demo, the
-        // demo archive that session's copy.
+        // The demo was opened before, in this session or in one that ended inside it: what lies
+        // aside is the user's own demo project and stays there, the demo archive is the demo's
+        // copy and goes back as shipped. From inside the demo the project to return to stays.
         if (mCurrentProjectName != kDemoProjectName)
             mPreviousProjectName = mCurrentProjectName;
         fs::remove(user);

@@ -443,6 +443,29 @@ TEST_F(ProjectLoadingTest, TheDemoAsksFirstAboutTheUsersUnsavedChangesButNotAbou
     EXPECT_EQ(Live(), "pristine");
 }
 
+TEST_F(ProjectLoadingTest, AProjectOpenedFromTheListDuringTheDemoIsAskedAboutAndReturnedTo)
+{
+    Store("Demo Playlist", "pristine");
+    fs::create_directories(Folder() + "/reserved");
+    fs::rename(Archive("Demo Playlist"), Folder() + "/reserved/Demo Playlist.kplst");
+    Store("A", "a");
+    Store("B", "b");
+    RecordingView view;
+    Projects().SetProjectComponent(&view);
+    Projects().SetDemoPresetSelector([] {});
+    ASSERT_TRUE(Projects().LoadDemoProject());
+    ASSERT_TRUE(Projects().LoadProject("A", false, true, false));
+    EXPECT_FALSE(Projects().IsDemoProjectLoaded());
+    Projects().SetModified(true);
+    EXPECT_TRUE(Projects().LoadDemoProject());
+    ASSERT_EQ(view.mPrompts, std::vector<std::string>{"Do you want to save changes on Playlist A before closing it ?"});
+    ASSERT_TRUE(view.mAction());
+    EXPECT_TRUE(Projects().IsDemoProjectLoaded());
+    Projects().RestoreUserDemoProject();
+    EXPECT_EQ(Projects().GetCurrentProjectName(), "A");
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"A", "B"}));
+}
+
 TEST_F(ProjectLoadingTest, TheShippedDemoIsInstalledWhenMissingOrChangedAndKeptWhenItShipsNone)
 {
     const std::string pristine = Folder() + "/reserved/Demo Playlist.kplst";
