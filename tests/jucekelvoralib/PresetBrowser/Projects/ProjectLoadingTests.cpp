@@ -43,6 +43,13 @@ protected:
         return Outside(name);
     }
     std::vector<std::string> Listed() { return Projects().ListProjects(); }
+    // The shipped demo in place, its playlist file reading "pristine".
+    void PlacePristineDemo()
+    {
+        Store("Demo Playlist", "pristine");
+        fs::create_directories(Folder() + "/reserved");
+        fs::rename(Archive("Demo Playlist"), Folder() + "/reserved/Demo Playlist.kplst");
+    }
 };
 
 TEST_F(ProjectLoadingTest, TheCurrentProjectIsReadAgainOnlyWhenForced)
@@ -357,9 +364,7 @@ TEST_F(ProjectLoadingTest, TheDemoIsSwappedInAndTheUsersOwnDemoComesBack)
 {
     EXPECT_FALSE(Projects().LoadDemoProject());
 
-    Store("Demo Playlist", "pristine");
-    fs::create_directories(Folder() + "/reserved");
-    fs::rename(Archive("Demo Playlist"), Folder() + "/reserved/Demo Playlist.kplst");
+    PlacePristineDemo();
     Store("Demo Playlist", "the user's demo");
     const std::string users = CoreTest::ReadFile(Archive("Demo Playlist"));
     Store("Mine", "mine");
@@ -390,9 +395,7 @@ TEST_F(ProjectLoadingTest, TheDemoIsSwappedInAndTheUsersOwnDemoComesBack)
 
 TEST_F(ProjectLoadingTest, TheDemoOpenedTwiceWithoutAnOwnDemoLeavesForTheProjectBeforeIt)
 {
-    Store("Demo Playlist", "pristine");
-    fs::create_directories(Folder() + "/reserved");
-    fs::rename(Archive("Demo Playlist"), Folder() + "/reserved/Demo Playlist.kplst");
+    PlacePristineDemo();
     Store("Mine", "mine");
     ASSERT_TRUE(Projects().LoadDemoProject());
     ASSERT_TRUE(Projects().LoadDemoProject());
@@ -404,9 +407,7 @@ TEST_F(ProjectLoadingTest, TheDemoOpenedTwiceWithoutAnOwnDemoLeavesForTheProject
 
 TEST_F(ProjectLoadingTest, WhatAnEarlierSessionLeftAsideIsTheUsersOwnDemo)
 {
-    Store("Demo Playlist", "pristine");
-    fs::create_directories(Folder() + "/reserved");
-    fs::rename(Archive("Demo Playlist"), Folder() + "/reserved/Demo Playlist.kplst");
+    PlacePristineDemo();
     Store("Demo Playlist", "the user's demo");
     fs::rename(Archive("Demo Playlist"), Folder() + "/reserved/Demo Playlist_tmp.kplst");
     const std::string own = CoreTest::ReadFile(Folder() + "/reserved/Demo Playlist_tmp.kplst");
@@ -421,9 +422,7 @@ TEST_F(ProjectLoadingTest, WhatAnEarlierSessionLeftAsideIsTheUsersOwnDemo)
 
 TEST_F(ProjectLoadingTest, TheDemoAsksFirstAboutTheUsersUnsavedChangesButNotAboutTheDemos)
 {
-    Store("Demo Playlist", "pristine");
-    fs::create_directories(Folder() + "/reserved");
-    fs::rename(Archive("Demo Playlist"), Folder() + "/reserved/Demo Playlist.kplst");
+    PlacePristineDemo();
     Store("A", "a");
     Store("B", "b");
     RecordingView view;
@@ -445,9 +444,7 @@ TEST_F(ProjectLoadingTest, TheDemoAsksFirstAboutTheUsersUnsavedChangesButNotAbou
 
 TEST_F(ProjectLoadingTest, AProjectOpenedFromTheListDuringTheDemoIsAskedAboutAndReturnedTo)
 {
-    Store("Demo Playlist", "pristine");
-    fs::create_directories(Folder() + "/reserved");
-    fs::rename(Archive("Demo Playlist"), Folder() + "/reserved/Demo Playlist.kplst");
+    PlacePristineDemo();
     Store("A", "a");
     Store("B", "b");
     RecordingView view;
@@ -489,9 +486,7 @@ TEST_F(ProjectLoadingTest, TheShippedDemoIsInstalledWhenMissingOrChangedAndKeptW
 
 TEST_F(ProjectLoadingTest, TheDemoWithAViewNeedsTheBrowsersPresetSelection)
 {
-    Store("Demo Playlist", "pristine");
-    fs::create_directories(Folder() + "/reserved");
-    fs::rename(Archive("Demo Playlist"), Folder() + "/reserved/Demo Playlist.kplst");
+    PlacePristineDemo();
     RecordingView view;
     Projects().SetProjectComponent(&view);
     EXPECT_THROW(Projects().LoadDemoProject(), std::runtime_error);
