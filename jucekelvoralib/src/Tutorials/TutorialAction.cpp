@@ -300,6 +300,10 @@ void TutorialAction::onAllGUILoaded()
     require(mTitleComponent, "TutoTitle " + mName + "_Title not found.");
     mTextViewport = NamedAs<ZoomableComponent>(*mShared, "Tuto Text Viewport");
     require(mTextViewport, "Tuto Text Viewport from tuto-gui-generated not found.");
+    // The host parameter may already hold its value and never change again: the help
+    // tutorial follows what it holds now, or "LoadTutoHelp" would find none.
+    if (mHostParamId != kNoParam)
+        FollowHostParam();
 
     int start = 0;
     if (!mPresetManager->GetPreferenceInt(kStartPreference, start) || start <= 0)

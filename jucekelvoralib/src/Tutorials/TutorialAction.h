@@ -207,6 +207,8 @@ private:
     IParameterController* BoundController(uint32_t paramId) const;
     float NormalizedValue(const TutorialParamValue& value);
     int HelpTutorialIndex() const;
+    // The help name from the host parameter's current item, and the list's "Routing Help" after it.
+    void FollowHostParam();
     void ShowFirstStartPrompt();
     // The screen's preset and values, the part of its settings that needs no widget.
     void ApplyScreenSound(const TutorialScreen& screen);

@@ -53,27 +53,30 @@ void TutorialAction::OnParamValueChanged(uint32_t paramId)
 {
     Guard("OnParamValueChanged", [&] {
         if (mHostParamId != kNoParam && paramId == mHostParamId)
-        {
-            std::string hostText;
-            for (const SControlledParam& entry : GetControlledParams())
-                if (entry.mParamId == paramId && entry.mController != nullptr && entry.mController->HasItems())
-                {
-                    const std::vector<std::string> items = entry.mController->GetItems();
-                    const int32_t index = entry.mController->GetItemIndex();
-                    if (index >= 0 && static_cast<size_t>(index) < items.size())
-                        hostText = items[static_cast<size_t>(index)];
-                    break;
-                }
-            mHelpTutoName = HelpNameFromHostText(hostText);
-            if (mTutoList != nullptr)
-                mTutoList->RefreshRoutingHelp();
-        }
+            FollowHostParam();
         if (mDragged)
             mDraggedParamId = paramId;
         if (mCurrentScreen != nullptr && mCurrentScreen->content.condition == TutorialConditionNumber("paramChangedOnly") &&
             mCurrentScreen->content.paramId == paramId)
             AdvanceOnCondition();
     });
+}
+
+void TutorialAction::FollowHostParam()
+{
+    std::string hostText;
+    for (const SControlledParam& entry : GetControlledParams())
+        if (entry.mParamId == mHostParamId && entry.mController != nullptr && entry.mController->HasItems())
+        {
+            const std::vector<std::string> items = entry.mController->GetItems();
+            const int32_t index = entry.mController->GetItemIndex();
+            if (index >= 0 && static_cast<size_t>(index) < items.size())
+                hostText = items[static_cast<size_t>(index)];
+            break;
+        }
+    mHelpTutoName = HelpNameFromHostText(hostText);
+    if (mTutoList != nullptr)
+        mTutoList->RefreshRoutingHelp();
 }
 
 void TutorialAction::timerCallback()

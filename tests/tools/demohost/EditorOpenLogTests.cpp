@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace EditorOpenLogTest
 {
@@ -60,8 +62,9 @@ TEST(EditorOpenLog, TheProductsEditorLogsOnlyTheBrowsersPlaceholdersAndNoMissedM
     EXPECT_FALSE(output.contains("Child Toolbar_MiniView not found")) << output;
 }
 
-// A new user's first start makes the projects folder, empty, and leaves no work folder.
-TEST(EditorOpenLog, AFirstStartLeavesAnEmptyProjectsFolder)
+// A new user's first start makes the projects folder with no project in it and no work folder:
+// only the shipped demo, installed as the pristine copy its "Demo" key opens.
+TEST(EditorOpenLog, AFirstStartLeavesNoProjectButThePristineDemo)
 {
     CoreTest::TempDir folder;
     CoreTest::ScopedEnv home("HOME", folder.File("home"));
@@ -79,7 +82,15 @@ TEST(EditorOpenLog, AFirstStartLeavesAnEmptyProjectsFolder)
     ASSERT_EQ(exitCode, 0) << output;
     const std::filesystem::path projects = folder.File("home/.local/share/Kelvora/Vexo V/projects");
     ASSERT_TRUE(std::filesystem::is_directory(projects)) << output;
-    EXPECT_TRUE(std::filesystem::is_empty(projects));
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(projects))
+        entries.push_back(std::filesystem::relative(entry.path(), projects).string());
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"reserved", "reserved/Demo Playlist.kplst"}));
+    const std::string shipped = CoreTest::ReadFile(
+        juce::File(VEXO_BUNDLE_DIR).getChildFile("Contents/Resources/projects/reserved/Demo Playlist.kplst").getFullPathName().toStdString());
+    EXPECT_FALSE(shipped.empty());
+    EXPECT_EQ(CoreTest::ReadFile((projects / "reserved/Demo Playlist.kplst").string()), shipped);
 }
 } // namespace
 } // namespace EditorOpenLogTest

@@ -5,6 +5,7 @@
 
 #include "EditorInHostFixture.h"
 #include "LayoutConstants.h"
+#include "ProjectSeeding.h"
 #include "XPointer.h"
 #include "tests/support/PixelChecks.h"
 #include "tests/support/Waits.h"
@@ -21,13 +22,7 @@ namespace
 {
 using PixelChecks::NearColour;
 
-std::string ReadText(const std::filesystem::path& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using DemoHost::ReadText;
 
 class ProjectListInHostTest : public DemoHost::EditorInHostTest
 {
@@ -46,13 +41,7 @@ protected:
         for (const char* name : {"BG_BROWSER", "BG_RESULT_ACTIVE", "BG_TITLEBAR", "INK_BRIGHT", "ACCENT"})
             ASSERT_EQ(mLayout->mColours.count(name), 1u) << "the layout defines no colour " << name;
         // Two stored projects, none current, before the plug-in loads.
-        juce::ChildProcess seed;
-        ASSERT_TRUE(seed.start(juce::StringArray{VEXO_PROJECT_SEED,
-                                                 DemoHost::ProductDataFolderIn(mHome / ".local/share").string(),
-                                                 "Gig", "Live"}));
-        const juce::String output = seed.readAllProcessOutput();
-        ASSERT_TRUE(seed.waitForProcessToFinish(30000));
-        ASSERT_EQ(seed.getExitCode(), 0u) << output;
+        ASSERT_TRUE(DemoHost::SeedProjects(DemoHost::ProductDataFolderIn(mHome / ".local/share"), {"Gig", "Live"}));
     }
 
     int N(const char* name) const { return static_cast<int>(mLayout->Number(name)); }

@@ -73,6 +73,34 @@ protected:
     {
         return std::find(rows.begin(), rows.end(), row) != rows.end();
     }
+    // The tutorial-editor mode's marker file, then the menu's entry that opens its window.
+    JuceKelvoraLib::TutoEditor::TutoEditorWindow* OpenTutorialEditor()
+    {
+        namespace fs = std::filesystem;
+        const fs::path marker = fs::path(Resources::Instance()->GetProgramDataPath()) / "Kelvora" / "tutoeditormode.txt";
+        fs::create_directories(marker.parent_path());
+        std::ofstream(marker) << "1";
+        EXPECT_TRUE(Has(OpenMenu(), "13 Open Tuto Editor Window "));
+        Answer(13);
+        return mToolbar->GetTutoEditorWindow();
+    }
+    // The shipped tour loaded into the editor through its toolbar's "Load"; false when not listed.
+    static bool LoadShippedTour(JuceKelvoraLib::TutoEditor::TutoEditorToolbar& toolbar,
+                                const std::shared_ptr<MenuTest::RecordingPresenter>& menu)
+    {
+        toolbar.SetMenuPresenter(menu);
+        toolbar.GetMenuButton().triggerClick();
+        if (!TestWaits::PumpQueued() || menu->mItems.size() < 3)
+            return false;
+        int basics = 0;
+        for (const auto& item : menu->mItems[2].mSubItems)
+            if (item.mText == "01_Basics")
+                basics = item.mId;
+        if (basics == 0)
+            return false;
+        menu->Choose(basics);
+        return true;
+    }
 
     BrowserToolbarPreset* mToolbar = nullptr;
     std::shared_ptr<MenuTest::RecordingPresenter> mPresenter = std::make_shared<MenuTest::RecordingPresenter>();
@@ -139,12 +167,7 @@ TEST_F(ProductSettingsMenuTest, TheTutorialEditorEditsTheShippedTourIntoTheUserC
     using JuceKelvoraLib::TutoEditor::TutoEditorToolbar;
     using JuceKelvoraLib::TutoEditor::TutoStepEditor;
     using PixelChecks::NearColour;
-    const fs::path marker = fs::path(Resources::Instance()->GetProgramDataPath()) / "Kelvora" / "tutoeditormode.txt";
-    fs::create_directories(marker.parent_path());
-    std::ofstream(marker) << "1";
-    ASSERT_TRUE(Has(OpenMenu(), "13 Open Tuto Editor Window "));
-    Answer(13);
-    JuceKelvoraLib::TutoEditor::TutoEditorWindow* window = mToolbar->GetTutoEditorWindow();
+    JuceKelvoraLib::TutoEditor::TutoEditorWindow* window = OpenTutorialEditor();
     ASSERT_NE(window, nullptr);
     ContentWindow& content = window->GetContent();
     TutoEditorToolbar& toolbar = content.GetToolbar();
@@ -161,17 +184,8 @@ TEST_F(ProductSettingsMenuTest, TheTutorialEditorEditsTheShippedTourIntoTheUserC
                            juce::Colour(TutoEditorToolbar::kGreen).withMultipliedSaturation(0.9f), 1));
     EXPECT_TRUE(NearColour(shot.getPixelAt(w / 6, h / 2), juce::Colour(ContentWindow::kBackgroundColour), 1));
 
-    auto menu = std::make_shared<MenuTest::RecordingPresenter>();
-    toolbar.SetMenuPresenter(menu);
-    toolbar.GetMenuButton().triggerClick();
-    ASSERT_TRUE(TestWaits::PumpQueued());
-    ASSERT_FALSE(menu->mItems.size() < 3);
-    int basics = 0;
-    for (const auto& item : menu->mItems[2].mSubItems)
-        if (item.mText == "01_Basics")
-            basics = item.mId;
-    ASSERT_NE(basics, 0) << "Load lists the shipped tour";
-    menu->Choose(basics);
+    ASSERT_TRUE(LoadShippedTour(toolbar, std::make_shared<MenuTest::RecordingPresenter>()))
+        << "Load lists the shipped tour";
     std::vector<std::string> labels;
     for (JuceKelvoraLib::TutoEditor::TutoStepItem* item : content.GetItems())
         labels.push_back(item->GetNumberLabel().getText().toStdString());
@@ -207,17 +221,70 @@ TEST_F(ProductSettingsMenuTest, TheTutorialEditorEditsTheShippedTourIntoTheUserC
     EXPECT_EQ(mToolbar->GetTutoEditorWindow(), nullptr);
     EXPECT_FALSE(cutoff->IsHighlighted());
 }
+// The tutorial editor's "Zones Selection" over the product's editor: the overlay darkens it, a
+// drag draws a zone that shows the controls under it, outlined in red, and "Save Zones" keeps it
+// in the step being edited.
+TEST_F(ProductSettingsMenuTest, ZonesSelectionDrawsAStepsZoneOverTheEditor)
+{
+    using PixelChecks::NearColour;
+    JuceKelvoraLib::TutoEditor::TutoEditorWindow* window = OpenTutorialEditor();
+    ASSERT_NE(window, nullptr);
+    JuceKelvoraLib::TutoEditor::ContentWindow& content = window->GetContent();
+    ASSERT_TRUE(LoadShippedTour(content.GetToolbar(), std::make_shared<MenuTest::RecordingPresenter>()));
+    ASSERT_NE(window->GetController().GetCurrentStep(), nullptr);
+
+    JuceKelvoraLib::DeclarativeUI::SmartComponent* root = mController->GetUIBuilder(0)->GetShared().mRootComponent;
+    JuceKelvoraLib::DeclarativeUI::SmartComponent* zones = Find("Tutorial_Zones");
+    JuceKelvoraLib::DeclarativeUI::SmartComponent* cutoff = Find("Knob_Cutoff");
+    ASSERT_TRUE(root != nullptr && zones != nullptr && cutoff != nullptr);
+    EXPECT_EQ(zones->getBounds(), root->getLocalBounds()) << "over the whole editor";
+    const auto shot = [&] { return root->createComponentSnapshot(root->getLocalBounds(), true, 1.0f); };
+    const juce::Image before = shot();
+    const juce::Point<int> beside(Number("GAP") / 2, Number("PANEL_TOP") + 8);
+    const juce::Colour darkened =
+        before.getPixelAt(beside.x, beside.y).overlaidWith(juce::Colours::black.withAlpha(static_cast<juce::uint8>(125)));
+
+    juce::TextButton& toggle = content.GetStepEditor().GetZonesSelectionButton();
+    EXPECT_EQ(toggle.getButtonText(), "Zones Selection");
+    toggle.triggerClick();
+    ASSERT_TRUE(TestWaits::PumpQueued());
+    ASSERT_TRUE(zones->isVisible());
+    EXPECT_EQ(toggle.getButtonText(), "Save Zones");
+    EXPECT_TRUE(NearColour(shot().getPixelAt(beside.x, beside.y), darkened, 2)) << "the editor darkened";
+
+    // A drag around the Cutoff knob, from its lower right to its upper left.
+    const juce::Rectangle<int> knob = root->getLocalArea(cutoff, cutoff->getLocalBounds());
+    const juce::Rectangle<int> zone = knob.expanded(4);
+    const juce::Point<float> from = zone.getBottomRight().toFloat();
+    const juce::Point<float> to = zone.getTopLeft().toFloat();
+    zones->mouseDown(ProductLayoutSupport::PressEvent(*zones, from, from));
+    zones->mouseDrag(ProductLayoutSupport::PressEvent(*zones, (from + to) / 2.0f, from));
+    zones->mouseDrag(ProductLayoutSupport::PressEvent(*zones, to, from));
+    zones->mouseUp(ProductLayoutSupport::PressEvent(*zones, to, from));
+    const juce::Image drawn = shot();
+    const juce::Point<int> centre = knob.getCentre();
+    EXPECT_EQ(drawn.getPixelAt(centre.x, centre.y), before.getPixelAt(centre.x, centre.y)) << "the knob shows through";
+    EXPECT_TRUE(NearColour(drawn.getPixelAt(zone.getCentreX(), zone.getY()), juce::Colour(0xFFFF0000u), 2))
+        << drawn.getPixelAt(zone.getCentreX(), zone.getY()).toDisplayString(true);
+    EXPECT_TRUE(NearColour(drawn.getPixelAt(zone.getX(), zone.getCentreY()), juce::Colour(0xFFFF0000u), 2));
+    EXPECT_TRUE(NearColour(drawn.getPixelAt(beside.x, beside.y), darkened, 2));
+
+    toggle.triggerClick();
+    ASSERT_TRUE(TestWaits::PumpQueued());
+    EXPECT_FALSE(zones->isVisible());
+    EXPECT_EQ(toggle.getButtonText(), "Zones Selection");
+    const juce::RectangleList<int>& kept = window->GetController().GetCurrentStep()->zones;
+    ASSERT_EQ(kept.getNumRectangles(), 1);
+    EXPECT_EQ(kept.getRectangle(0), zone);
+    EXPECT_EQ(shot().getPixelAt(beside.x, beside.y), before.getPixelAt(beside.x, beside.y)) << "the editor as it was";
+    window->closeButtonPressed();
+}
+
 // The tutorial editor stays open while the editor is rebuilt, closed and opened again, and
 // while the controller ends: its toolbar goes with the builder it calls still there.
 TEST_F(ProductSettingsMenuTest, TheTutorialEditorWindowOpenThroughARebuildAReopeningAndTheEnd)
 {
-    namespace fs = std::filesystem;
-    const fs::path marker = fs::path(Resources::Instance()->GetProgramDataPath()) / "Kelvora" / "tutoeditormode.txt";
-    fs::create_directories(marker.parent_path());
-    std::ofstream(marker) << "1";
-    ASSERT_TRUE(Has(OpenMenu(), "13 Open Tuto Editor Window "));
-    Answer(13);
-    ASSERT_NE(mToolbar->GetTutoEditorWindow(), nullptr);
+    ASSERT_NE(OpenTutorialEditor(), nullptr);
 
     ASSERT_TRUE(mController->ReloadGui());
     ASSERT_TRUE(TestWaits::PumpQueued());

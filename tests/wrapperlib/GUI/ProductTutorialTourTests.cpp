@@ -128,7 +128,7 @@ TEST_F(ProductTutorialTourTest, TheSettingsMenuOpensThePanelWhoseListOffersTheBa
 {
     for (const std::string& line : SinkLines())
         EXPECT_EQ(line.find("Placeholder Tuto"), std::string::npos) << line;
-    EXPECT_THAT(mAction->GetTutorialList(), testing::ElementsAre("01_Basics"));
+    EXPECT_THAT(mAction->GetTutorialList(), testing::ElementsAre("01_Basics", "Ardour", "Reaper", "Unknown Host"));
     ASSERT_FALSE(Find("Tutorial_Main")->isVisible());
     ASSERT_FALSE(Find("First Start MessagePopup")->isVisible()) << "the fixture declined the tour";
 
@@ -136,7 +136,8 @@ TEST_F(ProductTutorialTourTest, TheSettingsMenuOpensThePanelWhoseListOffersTheBa
     EXPECT_TRUE(Find("Tutorial_Main")->isVisible());
     EXPECT_TRUE(List()->isVisible());
     EXPECT_FALSE(Find("tuto_TextBox")->isVisible());
-    EXPECT_THAT(ListTexts(), testing::ElementsAre("Learn The Instrument", "Basics"));
+    // Of the routing help, only the host's own: a host the instrument does not know by name.
+    EXPECT_THAT(ListTexts(), testing::ElementsAre("Learn The Instrument", "Basics", "Routing Help", "Unknown Host"));
     // The panel covers the Output panel below its two rows; the Volume knob stays in view.
     EXPECT_EQ(BoundsOf("Tutorial_Main"),
               juce::Rectangle<int>(Pixels("OUT_LEFT"), Pixels("PANEL_TOP") + Pixels("SCOPE_TOP") - 8, Pixels("PANEL_W"),
@@ -242,6 +243,56 @@ TEST_F(ProductTutorialTourTest, AFreshUsersFirstOpeningOffersTheTourOnceAndYesSt
     EXPECT_EQ(Find("Tutorial_Title")->GetText(), "Basics");
     EXPECT_EQ(Steps(), "1/4");
     EXPECT_FALSE(List()->isVisible()) << "the tour, not the list";
+}
+
+// "Routing help" in the MIDI panel's title plays the host's routing help over the editor; the
+// list follows the host's name when it changes.
+TEST_F(ProductTutorialTourTest, RoutingHelpInTheMidiPanelPlaysTheHostsOwnRoutingTutorial)
+{
+    EXPECT_EQ(mAction->GetHelpTutoName(), "Unknown Host") << "the host parameter's item before any change";
+    ProductLayoutSupport::ClickWith(*Find("MidiListButton"), juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
+    ASSERT_TRUE(Find("MidiPanel")->isVisible());
+
+    // The key sits in the panel's title, left of Close, its caption drawn on the title's colour.
+    const juce::Rectangle<int> help = BoundsOf("MidiPanel_RoutingHelp");
+    const juce::Rectangle<int> title = BoundsOf("MidiPanel_Title");
+    EXPECT_TRUE(title.contains(help)) << help.toString() << " in " << title.toString();
+    EXPECT_FALSE(help.intersects(BoundsOf("MidiPanel_Close")));
+    const juce::Image panel = Editor();
+    EXPECT_TRUE(NearColour(panel.getPixelAt(help.getX() + 2, help.getY() + 2), Colour("BG_TITLEBAR"), 8));
+    int ink = 0;
+    for (int x = help.getX(); x < help.getRight(); ++x)
+        ink += NearColour(panel.getPixelAt(x, help.getCentreY()), Colour("INK_LABEL"), 60) ? 1 : 0;
+    EXPECT_GT(ink, 4) << "its caption";
+
+    ProductLayoutSupport::ClickWith(*Find("MidiPanel_RoutingHelp"), juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return Find("Tutorial_Main")->isVisible(); }));
+    EXPECT_EQ(Find("Tutorial_Title")->GetText(), "Unknown Host");
+    EXPECT_TRUE(Find("tuto_TextBox")->isVisible());
+    EXPECT_EQ(Steps(), "1/2");
+    EXPECT_TRUE(Find("tuto_TextBox_Next")->isVisible());
+    // The step over the darkened editor: the panel keeps its colour, the editor beside it not.
+    const juce::Image shot = Editor();
+    EXPECT_TRUE(NearColour(shot.getPixelAt(Background().x, Background().y), Darkened(Colour("BG_EDITOR")), 1));
+    const juce::Point<int> inPanel = BoundsOf("Tutorial_Main").getTopLeft() + juce::Point<int>(4, 4);
+    EXPECT_TRUE(NearColour(shot.getPixelAt(inPanel.x, inPanel.y), Colour("BG_TITLEBAR")));
+    // The second step points at the keyboard: it shows as it does outside the tutorial.
+    PressNext();
+    EXPECT_EQ(Steps(), "2/2");
+    const juce::Point<int> key = BoundsOf("Keyboard").getCentre();
+    EXPECT_FALSE(NearColour(Editor().getPixelAt(key.x, key.y), Darkened(panel.getPixelAt(key.x, key.y)), 2));
+    PressNext();
+    EXPECT_EQ(mAction->GetCurrentTutorialIdx(), -1);
+
+    // In Ardour the list offers Ardour's routing help in place of the general one.
+    const float ardour = 8.0f / 46.0f;
+    mController->SetParamValue(WrapperLib::kSourceProgrammatic, IdOf("PluginHostType"), WrapperLib::ParamValue(ardour));
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return mAction->GetHelpTutoName() == "Ardour"; }));
+    OpenTutorials();
+    ASSERT_TRUE(TestWaits::PumpUntil([&] {
+        const std::vector<std::string> texts = ListTexts();
+        return texts.size() == 4u && texts[3] == "Ardour";
+    })) << testing::PrintToString(ListTexts());
 }
 } // namespace
 } // namespace ProductTutorialTourTest

@@ -39,13 +39,13 @@ TEST_F(ProductTutorialsTest, TheBasicsTourReadsStrictlyOverTheProductsControls)
     shared.mStrictParamIds = true;
     const std::vector<TutorialAction::TutorialFile> files =
         TutorialAction::ListTutorialFiles(std::string(VEXO_RESOURCES_DIR) + "/gui_xml/tutorials");
-    ASSERT_EQ(files.size(), 1u);
+    ASSERT_EQ(files.size(), 4u);
     EXPECT_EQ(files[0].first, "01_Basics");
     std::vector<TutorialAction::tutorial> tutorials;
     std::vector<uint32_t> params;
     TutorialAction::GetTutosAndParams(files, tutorials, params, shared, TutorialAction::ReadMode::kStrict);
 
-    ASSERT_EQ(tutorials.size(), 1u);
+    ASSERT_EQ(tutorials.size(), 4u);
     const TutorialAction::tutorial& basics = tutorials[0];
     EXPECT_EQ(basics.category, "Learn The Instrument");
     std::vector<int32_t> conditions;
@@ -63,11 +63,24 @@ TEST_F(ProductTutorialsTest, TheBasicsTourReadsStrictlyOverTheProductsControls)
         return line.find("A preset must be specified") != std::string::npos;
     }));
 
+    // The routing help: one per host name the host parameter gives, "Unknown Host" for the rest;
+    // text to read and the keyboard to try, no preset.
+    for (size_t i = 1; i < tutorials.size(); ++i)
+    {
+        EXPECT_EQ(tutorials[i].category, "Routing Help") << tutorials[i].name;
+        EXPECT_EQ(tutorials[i].preset, "") << tutorials[i].name;
+        EXPECT_EQ(tutorials[i].screens.size(), 2u) << tutorials[i].name;
+    }
+    EXPECT_EQ(tutorials[1].name, "Ardour");
+    EXPECT_EQ(tutorials[2].name, "Reaper");
+    EXPECT_EQ(tutorials[3].name, "Unknown Host");
+
     // Every component a step points at or listens to is one of the built editor's.
-    for (const auto& screen : basics.screens)
-        for (const std::string& names : {screen.content.components, screen.content.listeners})
-            for (const std::string& name : Split(names))
-                EXPECT_NE(mBuilder->FindComponent(name), nullptr) << screen.content.title << ": " << name;
+    for (const auto& tutorial : tutorials)
+        for (const auto& screen : tutorial.screens)
+            for (const std::string& names : {screen.content.components, screen.content.listeners})
+                for (const std::string& name : Split(names))
+                    EXPECT_NE(mBuilder->FindComponent(name), nullptr) << screen.content.title << ": " << name;
 }
 } // namespace
 #endif

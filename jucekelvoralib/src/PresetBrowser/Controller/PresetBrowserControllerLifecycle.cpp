@@ -90,6 +90,10 @@ PresetBrowserController::PresetBrowserController(std::string databasePath, IPres
       mDatabaseFilePath(databasePath), mOptions(WithDefaults(std::move(options)))
 {
     mInstrumentNames = instrumentNames;
+    // The bundle's pristine demo, which the store installs for the user when it starts.
+    const std::string resources = CSingleton<Kelvora::Resources>::Instance()->GetResourcesFolder();
+    if (!resources.empty())
+        mProjectController.SetShippedDemoProject(resources + "/projects/reserved/Demo Playlist.kplst");
     if (mModel.mDatabase.IsOpenPending())
     {
         // The keys come from the catalogue alone; the schema and the rows wait for the

@@ -133,6 +133,9 @@ public:
     // playlist < 0: the last one; position < 0 or beyond the end: appended. All or none
     // within the limit; a preset that cannot be written or registered is skipped.
     void AddPresetsToPlaylist(const std::vector<PresetData>& presets, int32_t playlist, int32_t position);
+    // The preset as a playlist keeps its copy: a user preset of the playlist that remembers the
+    // factory preset it came from.
+    static PresetData MakeCopyOf(const PresetData& preset);
     // Reads the files and adds the readable ones.
     void DropInConcert(const std::vector<std::string>& paths, int32_t playlist, int32_t position);
     // toIndex out of range: the end. Across playlists the copy's folder moves along.

@@ -91,6 +91,26 @@ void RemoveOldFile(const std::string& path, std::chrono::milliseconds delay)
 }
 } // namespace
 
+PresetData PlaylistController::MakeCopyOf(const PresetData& preset)
+{
+    PresetData copy = preset;
+    if (copy.mId.mFactory)
+    {
+        copy.mId.mOriginalPackName = copy.mId.mPack;
+        copy.mId.mOriginalPresetName = copy.mId.mName;
+    }
+    MakeUserIdentity(copy.mId);
+    if (copy.mId.mInstrumentIndex == kPartsChangingInstrument)
+    {
+        for (PresetDataId& part : copy.mSlotIds)
+            MakeUserIdentity(part);
+        for (std::vector<PresetDataId>& children : copy.mSlotChildren)
+            for (PresetDataId& part : children)
+                MakeUserIdentity(part);
+    }
+    return copy;
+}
+
 std::string PlaylistController::MakeUniqueId(const std::string& pattern) const
 {
     std::mt19937 generator(mIdSeedSource ? mIdSeedSource() : std::random_device("/dev/urandom")());
@@ -165,21 +185,7 @@ void PlaylistController::AddPresetsToPlaylist(const std::vector<PresetData>& pre
         int32_t pos = position;
         for (const PresetData& preset : presets)
         {
-            PresetData copy = preset;
-            if (copy.mId.mFactory)
-            {
-                copy.mId.mOriginalPackName = copy.mId.mPack;
-                copy.mId.mOriginalPresetName = copy.mId.mName;
-            }
-            MakeUserIdentity(copy.mId);
-            if (copy.mId.mInstrumentIndex == kPartsChangingInstrument)
-            {
-                for (PresetDataId& part : copy.mSlotIds)
-                    MakeUserIdentity(part);
-                for (std::vector<PresetDataId>& children : copy.mSlotChildren)
-                    for (PresetDataId& part : children)
-                        MakeUserIdentity(part);
-            }
+            PresetData copy = MakeCopyOf(preset);
             if (mClearCopyExtraText)
                 copy.mId.mExtraText.clear();
             const std::string path = MakeCopyPath(copy, name);

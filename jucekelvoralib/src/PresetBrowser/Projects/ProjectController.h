@@ -162,6 +162,13 @@ public:
     void RestoreUserDemoProject();
     // What the demo's start selects through the browser (its first preset).
     void SetDemoPresetSelector(std::function<void()> select);
+    // The pristine demo the bundle ships: Initialize installs it as "reserved/Demo Playlist.kplst"
+    // when that is missing or differs (the user never edits it; a new product brings a new one).
+    void SetShippedDemoProject(std::string path) { mShippedDemoProject = std::move(path); }
+    // Copies the shipped demo into place; false, logged, when it cannot (or none ships).
+    bool InstallShippedDemoProject();
+    // The demo opened by LoadDemoProject is the current project: leaving it gives back the user's own.
+    bool IsDemoProjectLoaded() const;
 
     const std::string& GetCurrentProjectName() const { return mCurrentProjectName; }
     void SetCurrentProjectName(std::string name) { mCurrentProjectName = std::move(name); }
@@ -176,6 +183,8 @@ public:
 private:
     std::int64_t Now() const;
     bool PromptApplies(bool skipPrompt);
+    // LoadDemoProject once the question, if any, is answered.
+    bool OpenDemoProject();
     void CommitNewProject(const std::string& name, bool withDefaultContent);
     // The component shows the name and the list selects it.
     void ShowCurrentProject();
@@ -222,6 +231,9 @@ private:
     Clock mClock;
     ArchiveStreamFactory mOpenArchiveStream;
     std::function<void()> mSelectDemoPreset;
+    std::string mShippedDemoProject;
+    // From LoadDemoProject to RestoreUserDemoProject.
+    bool mDemoSession = false;
     // A deferred action outlives nothing it runs on: it holds this token weakly.
     std::shared_ptr<int> mAlive = std::make_shared<int>(0);
 };

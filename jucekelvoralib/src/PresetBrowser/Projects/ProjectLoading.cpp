@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <system_error>
 
@@ -336,6 +338,25 @@ void ProjectController::Repack(const std::string& source, const std::string& des
 bool ProjectController::LoadDemoProject()
 {
     const std::string folder = GetProjectsFolder();
+    std::error_code error;
+    if (folder.empty() || !fs::is_regular_file(fs::path(folder) / "reserved" / (std::string(kDemoProjectName) + ".kplst"), error))
+        return false;
+    // The demo is opened without a question, as a project of its own would be: the user's
+    // unsaved changes are offered for saving first, or they would be gone unasked.
+    if (!IsDemoProjectLoaded() && PromptApplies(false))
+    {
+        std::weak_ptr<int> alive = mAlive;
+        mProjectComponent->PromptSaveBeforeAction(
+            "Do you want to save changes on " + mProjectTypeName + " " + mCurrentProjectName + " before closing it ?",
+            [this, alive] { return !alive.expired() && OpenDemoProject(); });
+        return true;
+    }
+    return OpenDemoProject();
+}
+
+bool ProjectController::OpenDemoProject()
+{
+    const std::string folder = GetProjectsFolder();
     if (folder.empty())
         return false;
     const fs::path reserved = fs::path(folder) / "reserved";
@@ -345,10 +366,13 @@ bool ProjectController::LoadDemoProject()
     std::error_code error;
     if (!fs::is_regular_file(pristine, error))
         return false;
-    if (fs::exists(fs::symlink_status(aside, error)))
+    if (mDemoSession || fs::exists(fs::symlink_status(aside, error)))
     {
-        // The demo is loaded already: the user's own demo project stays aside, and the project to
-        // return to stays the one before the demo.
+        // The demo was opened before, in this session or in one that ended inside it: what lies
+        // aside is the user's own demo project and stays there, the demo archive is the demo's
+        // copy and goes back as shipped. From inside the demo the project to return to stays.
+        if (mCurrentProjectName != kDemoProjectName)
+            mPreviousProjectName = mCurrentProjectName;
         fs::remove(user);
     }
     else
@@ -358,6 +382,8 @@ bool ProjectController::LoadDemoProject()
             fs::rename(user, aside);
     }
     fs::copy_file(pristine, user, fs::copy_options::none);
+    // Before the load, which shows the project: the panel then offers the way out of the demo.
+    mDemoSession = true;
     const bool result = LoadProject(kDemoProjectName, true, true, true);
     if (mProjectComponent != nullptr)
     {
@@ -371,6 +397,7 @@ bool ProjectController::LoadDemoProject()
 
 void ProjectController::RestoreUserDemoProject()
 {
+    mDemoSession = false;
     if (mProjectList != nullptr)
         mProjectList->ClosePlaylistView();
     DeleteProject(kDemoProjectName);
@@ -384,5 +411,52 @@ void ProjectController::RestoreUserDemoProject()
     const std::vector<std::string> names = ListProjects();
     if (std::find(names.begin(), names.end(), mPreviousProjectName) != names.end())
         LoadProject(mPreviousProjectName, true, true, true);
+}
+
+bool ProjectController::IsDemoProjectLoaded() const
+{
+    return mDemoSession && mCurrentProjectName == kDemoProjectName;
+}
+
+bool ProjectController::InstallShippedDemoProject()
+{
+    const std::string folder = GetProjectsFolder();
+    if (mShippedDemoProject.empty() || folder.empty())
+        return false;
+    std::error_code error;
+    if (!fs::is_regular_file(mShippedDemoProject, error))
+    {
+        LogLoading(CLog::kNotice, "No demo project ships at " + mShippedDemoProject);
+        return false;
+    }
+    const fs::path reserved = fs::path(folder) / "reserved";
+    const fs::path pristine = reserved / (std::string(kDemoProjectName) + ".kplst");
+    const auto sameBytes = [&] {
+        std::error_code sizeError;
+        if (!fs::is_regular_file(pristine, sizeError) ||
+            fs::file_size(pristine, sizeError) != fs::file_size(mShippedDemoProject, sizeError) || sizeError)
+            return false;
+        std::ifstream a(pristine, std::ios::binary);
+        std::ifstream b(mShippedDemoProject, std::ios::binary);
+        return std::equal(std::istreambuf_iterator<char>(a), std::istreambuf_iterator<char>(),
+                          std::istreambuf_iterator<char>(b), std::istreambuf_iterator<char>());
+    };
+    if (sameBytes())
+        return true;
+    // Written beside and renamed into place: a start that stops half-way leaves the old copy whole.
+    const fs::path partial = reserved / (std::string(kDemoProjectName) + ".kplst.part");
+    fs::create_directories(reserved, error);
+    if (!error)
+        fs::copy_file(mShippedDemoProject, partial, fs::copy_options::overwrite_existing, error);
+    if (!error)
+        fs::rename(partial, pristine, error);
+    if (error)
+    {
+        const std::string reason = error.message();
+        fs::remove(partial, error);
+        LogLoading(CLog::kWarning, "Cannot install the demo project into " + pristine.string() + ": " + reason);
+        return false;
+    }
+    return true;
 }
 } // namespace JuceKelvoraLib

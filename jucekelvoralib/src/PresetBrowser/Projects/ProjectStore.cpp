@@ -87,6 +87,7 @@ void ProjectController::Initialize()
         // With its parents: at a first start the user data folder may not exist yet.
         if (!fs::exists(folder))
             fs::create_directories(folder);
+        InstallShippedDemoProject();
         ReadProjectInfo();
     }
     IProjectListView* activate = nullptr;

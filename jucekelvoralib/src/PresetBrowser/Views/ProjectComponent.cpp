@@ -37,9 +37,7 @@ ProjectComponent::ProjectComponent(const std::string& name, IPresetManager& mana
     slot("SaveProject", &ProjectComponent::SaveProject);
     slot("SaveProjectAs", &ProjectComponent::SaveProjectAs);
     slot("NewProject", &ProjectComponent::NewProject);
-    RegisterSlot("LoadDemoProject", e_void_void, SlotOf<e_void_void>([this] {
-                     Guard("LoadDemoProject", [&] { Projects().LoadDemoProject(); });
-                 }));
+    slot("LoadDemoProject", &ProjectComponent::LoadDemoProject);
     RegisterSlot("RestoreUserDemoProject", e_void_void, SlotOf<e_void_void>([this] {
                      Guard("RestoreUserDemoProject", [&] { Projects().RestoreUserDemoProject(); });
                  }));
@@ -59,6 +57,7 @@ void ProjectComponent::UpdateAfterChildrenLoading()
     mNameText = FindOptionalChild(kNameTextName, true);
     mDateText = FindOptionalChild(kDateTextName, true);
     mButtonStrip = FindOptionalChild(kButtonStripName, true);
+    mLeaveDemoButton = FindOptionalChild(kLeaveDemoButtonName, true);
 }
 
 namespace ProjectComponentParts
@@ -147,6 +146,8 @@ void ProjectComponent::SetCurrentProjectName(const std::string& name)
     // The list's signal may have rebuilt the panel's children.
     if (mNameText == nullptr)
         return;
+    if (mLeaveDemoButton != nullptr)
+        mLeaveDemoButton->setVisible(Projects().IsDemoProjectLoaded());
     mNameText->SetText(name.empty() ? std::string(kDefaultName) : ShownName(name, modified));
     mNameText->repaint();
     if (mButtonStrip != nullptr)
@@ -155,6 +156,17 @@ void ProjectComponent::SetCurrentProjectName(const std::string& name)
         SmartComponent::UpdateRelativeBounds(mButtonStrip);
     }
     UpdateProjectDate();
+}
+
+void ProjectComponent::LoadDemoProject()
+{
+    juce::Component::SafePointer<ProjectComponent> self(this);
+    const bool opened = Guard("LoadDemoProject", [&] {
+        if (!Projects().LoadDemoProject())
+            throw std::runtime_error("the demo project is not installed or did not load");
+    });
+    if (!opened && self != nullptr)
+        ShowRefusal("The demo " + TypeWord() + " could not be opened.");
 }
 
 void ProjectComponent::UpdateProjectDate()

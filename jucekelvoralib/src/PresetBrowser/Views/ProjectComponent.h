@@ -1,9 +1,9 @@
 #pragma once
 
 // The current project's panel in the playlists column: its name with the modified mark, the
-// date of its last save, the save button while it has unsaved changes, and the project menu
-// (save as, rename, revert, import, export, delete, the preset entries and the autosave
-// option). The store does the work; the panel chooses the question, the name checks and the
+// date of its last save, the save button while it has unsaved changes, the demo's keys (open it
+// as shipped; leave it, shown while it is open), and the project menu (save as, rename, revert,
+// import, export, delete, the preset entries and the autosave option). The store does the work; the panel chooses the question, the name checks and the
 // texts. Every question goes through the layout's popups, the menu and the export dialog
 // through asynchronous seams, and each answer acts only while the panel exists.
 
@@ -46,6 +46,8 @@ public:
     static constexpr const char* kNameTextName = "Current Concert Name Display";
     static constexpr const char* kDateTextName = "Current Concert Description";
     static constexpr const char* kButtonStripName = "Project Panel Buttons";
+    // Optional: shown while the demo is the current project, the way back to the user's own.
+    static constexpr const char* kLeaveDemoButtonName = "Leave Demo Project Button";
     static constexpr const char* kSavePopupName = "ProjectSavePopup";
     static constexpr const char* kMessagePopupName = "MessagePopup";
     static constexpr const char* kProjectListName = "Project List";
@@ -87,6 +89,9 @@ public:
     // Saves the project under the name (numbered when taken); false when refused or not saved.
     bool SendSaveProjectAs(const std::string& name);
     void ShowProjectMenu();
+    // The pristine demo, opened afresh (a demo already open goes back to its shipped state);
+    // the message popup says so when it cannot be opened.
+    void LoadDemoProject();
     // The menu's rows as they stand now; throws while there is no playlist controller.
     std::vector<SMenuItem> BuildMenuItems();
 
@@ -135,6 +140,7 @@ private:
     juce::Component::SafePointer<ProjectList> mProjectList;
     juce::Component::SafePointer<PlaylistComponent> mPlaylistView;
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mNameText;
+    juce::Component::SafePointer<DeclarativeUI::SmartComponent> mLeaveDemoButton;
 
     std::shared_ptr<IMenuPresenter> mMenuPresenter = AsyncMenuPresenter();
     std::unique_ptr<IFileChooser> mFileChooser = CreateAsyncFileChooser();

@@ -43,6 +43,13 @@ protected:
         return Outside(name);
     }
     std::vector<std::string> Listed() { return Projects().ListProjects(); }
+    // The shipped demo in place, its playlist file reading "pristine".
+    void PlacePristineDemo()
+    {
+        Store("Demo Playlist", "pristine");
+        fs::create_directories(Folder() + "/reserved");
+        fs::rename(Archive("Demo Playlist"), Folder() + "/reserved/Demo Playlist.kplst");
+    }
 };
 
 TEST_F(ProjectLoadingTest, TheCurrentProjectIsReadAgainOnlyWhenForced)
@@ -357,17 +364,21 @@ TEST_F(ProjectLoadingTest, TheDemoIsSwappedInAndTheUsersOwnDemoComesBack)
 {
     EXPECT_FALSE(Projects().LoadDemoProject());
 
-    Store("Demo Playlist", "pristine");
-    fs::create_directories(Folder() + "/reserved");
-    fs::rename(Archive("Demo Playlist"), Folder() + "/reserved/Demo Playlist.kplst");
+    PlacePristineDemo();
     Store("Demo Playlist", "the user's demo");
     const std::string users = CoreTest::ReadFile(Archive("Demo Playlist"));
     Store("Mine", "mine");
 
+    EXPECT_FALSE(Projects().IsDemoProjectLoaded());
     EXPECT_TRUE(Projects().LoadDemoProject());
     EXPECT_EQ(Live(), "pristine");
+    // Edited and opened again: back as shipped, the user's own still aside.
+    mModule->mText = "edited demo";
+    ASSERT_TRUE(Projects().SaveProject());
     EXPECT_TRUE(Projects().LoadDemoProject());
+    EXPECT_EQ(Live(), "pristine");
     EXPECT_EQ(Projects().GetCurrentProjectName(), "Demo Playlist");
+    EXPECT_TRUE(Projects().IsDemoProjectLoaded());
 
     RecordingList list;
     Projects().SetProjectList(&list);
@@ -376,13 +387,106 @@ TEST_F(ProjectLoadingTest, TheDemoIsSwappedInAndTheUsersOwnDemoComesBack)
     EXPECT_EQ(CoreTest::ReadFile(Archive("Demo Playlist")), users);
     EXPECT_EQ(Projects().GetCurrentProjectName(), "Mine");
     EXPECT_EQ(Live(), "mine");
+    EXPECT_FALSE(Projects().IsDemoProjectLoaded());
+    // The user's own demo, opened from the list, is no demo session: nothing offers to leave it.
+    EXPECT_TRUE(Projects().LoadProject("Demo Playlist", false, true, false));
+    EXPECT_FALSE(Projects().IsDemoProjectLoaded());
+}
+
+TEST_F(ProjectLoadingTest, TheDemoOpenedTwiceWithoutAnOwnDemoLeavesForTheProjectBeforeIt)
+{
+    PlacePristineDemo();
+    Store("Mine", "mine");
+    ASSERT_TRUE(Projects().LoadDemoProject());
+    ASSERT_TRUE(Projects().LoadDemoProject());
+    Projects().RestoreUserDemoProject();
+    EXPECT_EQ(Projects().GetCurrentProjectName(), "Mine");
+    EXPECT_EQ(Live(), "mine");
+    EXPECT_EQ(Listed(), std::vector<std::string>{"Mine"});
+}
+
+TEST_F(ProjectLoadingTest, WhatAnEarlierSessionLeftAsideIsTheUsersOwnDemo)
+{
+    PlacePristineDemo();
+    Store("Demo Playlist", "the user's demo");
+    fs::rename(Archive("Demo Playlist"), Folder() + "/reserved/Demo Playlist_tmp.kplst");
+    const std::string own = CoreTest::ReadFile(Folder() + "/reserved/Demo Playlist_tmp.kplst");
+    Store("Demo Playlist", "that session's demo");
+    Store("Mine", "mine");
+    ASSERT_TRUE(Projects().LoadDemoProject());
+    EXPECT_EQ(Live(), "pristine");
+    Projects().RestoreUserDemoProject();
+    EXPECT_EQ(CoreTest::ReadFile(Archive("Demo Playlist")), own);
+    EXPECT_EQ(Projects().GetCurrentProjectName(), "Mine");
+}
+
+TEST_F(ProjectLoadingTest, TheDemoAsksFirstAboutTheUsersUnsavedChangesButNotAboutTheDemos)
+{
+    PlacePristineDemo();
+    Store("A", "a");
+    Store("B", "b");
+    RecordingView view;
+    Projects().SetProjectComponent(&view);
+    Projects().SetDemoPresetSelector([] {});
+    Projects().SetModified(true);
+    EXPECT_TRUE(Projects().LoadDemoProject());
+    EXPECT_EQ(view.mPrompts, std::vector<std::string>{"Do you want to save changes on Playlist B before closing it ?"});
+    EXPECT_EQ(Projects().GetCurrentProjectName(), "B") << "nothing before the answer";
+    ASSERT_TRUE(view.mAction());
+    EXPECT_EQ(Projects().GetCurrentProjectName(), "Demo Playlist");
+    EXPECT_EQ(Live(), "pristine");
+    // Inside the demo its own changes go without a question: it comes back as shipped.
+    Projects().SetModified(true);
+    EXPECT_TRUE(Projects().LoadDemoProject());
+    EXPECT_EQ(view.mPrompts.size(), 1u);
+    EXPECT_EQ(Live(), "pristine");
+}
+
+TEST_F(ProjectLoadingTest, AProjectOpenedFromTheListDuringTheDemoIsAskedAboutAndReturnedTo)
+{
+    PlacePristineDemo();
+    Store("A", "a");
+    Store("B", "b");
+    RecordingView view;
+    Projects().SetProjectComponent(&view);
+    Projects().SetDemoPresetSelector([] {});
+    ASSERT_TRUE(Projects().LoadDemoProject());
+    ASSERT_TRUE(Projects().LoadProject("A", false, true, false));
+    EXPECT_FALSE(Projects().IsDemoProjectLoaded());
+    Projects().SetModified(true);
+    EXPECT_TRUE(Projects().LoadDemoProject());
+    ASSERT_EQ(view.mPrompts, std::vector<std::string>{"Do you want to save changes on Playlist A before closing it ?"});
+    ASSERT_TRUE(view.mAction());
+    EXPECT_TRUE(Projects().IsDemoProjectLoaded());
+    Projects().RestoreUserDemoProject();
+    EXPECT_EQ(Projects().GetCurrentProjectName(), "A");
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"A", "B"}));
+}
+
+TEST_F(ProjectLoadingTest, TheShippedDemoIsInstalledWhenMissingOrChangedAndKeptWhenItShipsNone)
+{
+    const std::string pristine = Folder() + "/reserved/Demo Playlist.kplst";
+    EXPECT_FALSE(Projects().InstallShippedDemoProject()) << "none ships";
+    fs::create_directories(mDir.File("bundle"));
+    const std::string shipped = mDir.File("bundle/Demo Playlist.kplst");
+    CoreTest::WriteFile(shipped, "version 1");
+    Projects().SetShippedDemoProject(shipped);
+    Projects().Initialize();
+    EXPECT_EQ(CoreTest::ReadFile(pristine), "version 1");
+    CoreTest::WriteFile(shipped, "version two");
+    EXPECT_TRUE(Projects().InstallShippedDemoProject());
+    EXPECT_EQ(CoreTest::ReadFile(pristine), "version two");
+    EXPECT_FALSE(fs::exists(pristine + ".part"));
+    EXPECT_TRUE(Projects().InstallShippedDemoProject()) << "the same bytes stay";
+    EXPECT_EQ(CoreTest::ReadFile(pristine), "version two");
+    fs::remove(shipped);
+    EXPECT_FALSE(Projects().InstallShippedDemoProject());
+    EXPECT_EQ(CoreTest::ReadFile(pristine), "version two") << "a bundle without it takes nothing away";
 }
 
 TEST_F(ProjectLoadingTest, TheDemoWithAViewNeedsTheBrowsersPresetSelection)
 {
-    Store("Demo Playlist", "pristine");
-    fs::create_directories(Folder() + "/reserved");
-    fs::rename(Archive("Demo Playlist"), Folder() + "/reserved/Demo Playlist.kplst");
+    PlacePristineDemo();
     RecordingView view;
     Projects().SetProjectComponent(&view);
     EXPECT_THROW(Projects().LoadDemoProject(), std::runtime_error);

@@ -45,6 +45,8 @@ protected:
                    R"(<button title="Current Concert Menu Button" x="370" y="0" w="24" h="24"/>)") +
             unless("Current Concert Description",
                    R"(<label title="Current Concert Description" x="0" y="24" w="400" h="24" fontsize="12"/>)") +
+            unless("Leave Demo Project Button",
+                   R"(<button title="Leave Demo Project Button" x="300" y="24" w="60" h="24" hide="1"/>)") +
             "</project-panel>";
         const std::string body =
             R"(<components x="0" y="0" w="800" h="600">)" + panel +

@@ -139,6 +139,31 @@ TEST_F(ProjectComponentTest, ARecordedProjectShowsItsNameAndDateAndTheSaveContai
     }
 }
 
+TEST_F(ProjectComponentTest, TheDemoSlotsOpenTheDemoShowTheWayOutOnlyThenAndSayWhenNoneIsInstalled)
+{
+    MakeProjects({"Demo Playlist", "Live"});
+    ASSERT_TRUE(BuildPanel()) << mError;
+    Store().SetDemoPresetSelector([] {});
+    UI::SmartComponent* leave = mRoot->FindOptionalChild("Leave Demo Project Button", true);
+    ASSERT_NE(leave, nullptr);
+    // The user's own "Demo Playlist" is no demo opened from the panel.
+    ASSERT_TRUE(Store().LoadProject("Demo Playlist", false, true, false));
+    EXPECT_FALSE(leave->isVisible());
+    Slot("LoadDemoProject");
+    EXPECT_EQ(Refusal(), "Action canceled: The demo Playlist could not be opened.");
+    ClosePopups();
+
+    fs::create_directories(UserData() + "/projects/reserved");
+    fs::copy_file(UserData() + "/projects/Live.kplst", UserData() + "/projects/reserved/Demo Playlist.kplst");
+    Slot("LoadDemoProject");
+    EXPECT_EQ(Refusal(), "no popup");
+    EXPECT_EQ(mName->GetText(), "Demo Playlist");
+    EXPECT_TRUE(leave->isVisible());
+    Slot("RestoreUserDemoProject");
+    EXPECT_EQ(mName->GetText(), "Demo Playlist") << "the user's own demo again";
+    EXPECT_FALSE(leave->isVisible());
+}
+
 TEST_F(ProjectComponentTest, TheButtonStripStartsWhereTheNameEnds)
 {
     MakeProjects({"Live"});
