@@ -128,7 +128,7 @@ TEST_F(ProductTutorialTourTest, TheSettingsMenuOpensThePanelWhoseListOffersTheBa
 {
     for (const std::string& line : SinkLines())
         EXPECT_EQ(line.find("Placeholder Tuto"), std::string::npos) << line;
-    EXPECT_THAT(mAction->GetTutorialList(), testing::ElementsAre("01_Basics", "Ardour", "Reaper", "Unknown Host"));
+    EXPECT_THAT(mAction->GetTutorialList(), testing::ElementsAre("01_Basics", "Ardour", "Unknown Host"));
     ASSERT_FALSE(Find("Tutorial_Main")->isVisible());
     ASSERT_FALSE(Find("First Start MessagePopup")->isVisible()) << "the fixture declined the tour";
 

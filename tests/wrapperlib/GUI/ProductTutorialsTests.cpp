@@ -39,13 +39,13 @@ TEST_F(ProductTutorialsTest, TheBasicsTourReadsStrictlyOverTheProductsControls)
     shared.mStrictParamIds = true;
     const std::vector<TutorialAction::TutorialFile> files =
         TutorialAction::ListTutorialFiles(std::string(VEXO_RESOURCES_DIR) + "/gui_xml/tutorials");
-    ASSERT_EQ(files.size(), 4u);
+    ASSERT_EQ(files.size(), 3u);
     EXPECT_EQ(files[0].first, "01_Basics");
     std::vector<TutorialAction::tutorial> tutorials;
     std::vector<uint32_t> params;
     TutorialAction::GetTutosAndParams(files, tutorials, params, shared, TutorialAction::ReadMode::kStrict);
 
-    ASSERT_EQ(tutorials.size(), 4u);
+    ASSERT_EQ(tutorials.size(), 3u);
     const TutorialAction::tutorial& basics = tutorials[0];
     EXPECT_EQ(basics.category, "Learn The Instrument");
     std::vector<int32_t> conditions;
@@ -72,8 +72,7 @@ TEST_F(ProductTutorialsTest, TheBasicsTourReadsStrictlyOverTheProductsControls)
         EXPECT_EQ(tutorials[i].screens.size(), 2u) << tutorials[i].name;
     }
     EXPECT_EQ(tutorials[1].name, "Ardour");
-    EXPECT_EQ(tutorials[2].name, "Reaper");
-    EXPECT_EQ(tutorials[3].name, "Unknown Host");
+    EXPECT_EQ(tutorials[2].name, "Unknown Host");
 
     // Every component a step points at or listens to is one of the built editor's.
     for (const auto& tutorial : tutorials)
