@@ -579,11 +579,17 @@ void BM_CreateViewWithLargeLibraryStored(benchmark::State& state)
             done = CreateViewInOneRun(inEmpty, empty, error) && CreateViewInOneRun(inLarge, large, error);
             if (!done)
                 break;
+            // The editor's openings and their phases (the view made, the window shown, the
+            // message thread's CPU time) in each home.
+            for (const auto& [name, value] : large)
+                if (juce::String(name).startsWith("editor_"))
+                {
+                    seen["large_" + name.substr(7)].push_back(value);
+                    seen["shipped_" + name.substr(7)].push_back(empty[name]);
+                }
             for (const char* opening : {"cold", "warm"})
             {
                 const std::string name = std::string("editor_") + opening + "_ms";
-                seen[std::string("shipped_") + opening + "_ms"].push_back(empty[name]);
-                seen[std::string("large_") + opening + "_ms"].push_back(large[name]);
                 seen[std::string("open_ratio_100k") + (opening == std::string("warm") ? "_warm" : "")].push_back(
                     empty[name] > 0.0 ? large[name] / empty[name] : 0.0);
             }
