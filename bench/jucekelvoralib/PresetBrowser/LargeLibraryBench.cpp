@@ -114,14 +114,18 @@ SLargeLibrary& Library()
     return library;
 }
 
-// A start in a child process of its own; how far its resident size rose, in MB.
-double StartGrowthInChild(bool empty)
+// A first start in a child process of its own, its first lists made or left for later; how
+// far its resident size rose, in MB.
+double StartGrowthInChild(bool empty, bool lists)
 {
     SLargeLibrary& library = Library();
     library.RemoveDatabase(empty);
     malloc_trim(0);
-    const CoreTest::SChildRun run = CoreTest::RunInChild([&library, empty] {
-        library.Make(empty)->Initialize(true, false, false);
+    const CoreTest::SChildRun run = CoreTest::RunInChild([&library, empty, lists] {
+        auto controller = library.Make(empty);
+        if (!lists)
+            controller->DeferInitialLists();
+        controller->Initialize(true, false, false);
         return 0;
     });
     return run.mExited && run.mCode == 0 ? static_cast<double>(run.mGrowthBytes) / (1024.0 * 1024.0) : -1.0;
@@ -129,7 +133,8 @@ double StartGrowthInChild(bool empty)
 
 // The first scan of an instance on an empty database (its first lists included), three times,
 // each beside a read of every identity alone; then five rescans of the unchanged library; then
-// the peak resident growth of a first scan and of an empty library's start, each in a child.
+// the peak resident growth of a first scan and of an empty library's, each in a child, with
+// the first lists left for later and with them.
 void BM_LargeLibraryScan(benchmark::State& state)
 {
     SLargeLibrary& library = Library();
@@ -155,9 +160,11 @@ void BM_LargeLibraryScan(benchmark::State& state)
             rescans.push_back(library.TimedStart());
         const double scanMedian = Median(scans);
         const double rescanMedian = Median(rescans);
-        const double emptyGrowth = StartGrowthInChild(true);
-        const double growth = StartGrowthInChild(false);
-        if (emptyGrowth < 0.0 || growth < 0.0)
+        const double emptyGrowth = StartGrowthInChild(true, false);
+        const double growth = StartGrowthInChild(false, false);
+        const double emptyStartGrowth = StartGrowthInChild(true, true);
+        const double startGrowth = StartGrowthInChild(false, true);
+        if (emptyGrowth < 0.0 || growth < 0.0 || emptyStartGrowth < 0.0 || startGrowth < 0.0)
         {
             state.SkipWithError("a start in a child process failed");
             return;
@@ -170,8 +177,10 @@ void BM_LargeLibraryScan(benchmark::State& state)
         state.counters["scan_over_identities"] = Median(ratios);
         state.counters["rescan_ms"] = rescanMedian;
         state.counters["rescan_over_scan"] = scanMedian > 0.0 ? rescanMedian / scanMedian : 0.0;
+        // The scan alone (its first lists left for later), and the whole start with the
+        // lists: the result list of 100 000 entries is held once the lists are made.
         state.counters["scan_peak_mb"] = growth - emptyGrowth;
-        state.counters["scan_growth_mb"] = growth;
+        state.counters["start_peak_mb"] = startGrowth - emptyStartGrowth;
         state.counters["empty_growth_mb"] = emptyGrowth;
         state.counters["files"] = static_cast<double>(library.mFiles.size());
         state.counters["load"] = (load + Load()) / 2.0;
