@@ -37,6 +37,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -429,6 +430,53 @@ bool IsPassedUp(const juce::String& name)
 // an error.
 using SSettings = std::vector<std::pair<const char*, juce::String>>;
 
+// One run of BM_CreateViewToFirstFrame in a process of its own with the settings added: its
+// counters that a run passes up, or false with the end of its output in error.
+bool CreateViewInOneRun(const SSettings& settings, std::map<std::string, double>& counters, juce::String& error)
+{
+    const juce::File self = juce::File::getSpecialLocation(juce::File::currentExecutableFile);
+    setenv(kColdChildVariable, "1", 1);
+    for (const auto& [variable, value] : settings)
+        setenv(variable, value.toRawUTF8(), 1);
+    juce::ChildProcess child;
+    const bool started = child.start(
+        juce::StringArray{self.getFullPathName(), "--benchmark_filter=^BM_CreateViewToFirstFrame/",
+                          "--benchmark_format=json"},
+        juce::ChildProcess::wantStdOut);
+    unsetenv(kColdChildVariable);
+    for (const auto& setting : settings)
+        unsetenv(setting.first);
+    const juce::String output = started ? child.readAllProcessOutput() : juce::String();
+    const juce::var parsed = juce::JSON::parse(output.fromFirstOccurrenceOf("{", true, false));
+    const juce::var result = parsed["benchmarks"][0];
+    if (!result.isObject() || result.hasProperty("error_message") || !result.hasProperty("editor_cold_ms"))
+    {
+        error = output.getLastCharacters(400);
+        return false;
+    }
+    counters.clear();
+    for (const auto& property : result.getDynamicObject()->getProperties())
+        if (IsPassedUp(property.name.toString()) &&
+            (property.value.isDouble() || property.value.isInt() || property.value.isInt64()))
+            counters[property.name.toString().toStdString()] = static_cast<double>(property.value);
+    return true;
+}
+
+// Each counter's median over the runs, each ratio with its least and greatest.
+void ReportRunMedians(benchmark::State& state, const std::map<std::string, std::vector<double>>& seen, int runs)
+{
+    for (const auto& [name, values] : seen)
+    {
+        state.counters[name] = Median(values);
+        if (juce::String(name).contains("_ratio"))
+        {
+            state.counters[name + "_min"] = Smallest(values);
+            state.counters[name + "_max"] = Largest(values);
+        }
+    }
+    state.counters["cold_runs"] = runs;
+}
+
 void CreateViewInRunOfItsOwn(benchmark::State& state, const SSettings& settings, const char* what)
 {
     const bool already = std::any_of(settings.begin(), settings.end(),
@@ -444,42 +492,18 @@ void CreateViewInRunOfItsOwn(benchmark::State& state, const SSettings& settings,
         std::map<std::string, std::vector<double>> seen;
         for (int run = 0; run < runs; ++run)
         {
-            const juce::File self = juce::File::getSpecialLocation(juce::File::currentExecutableFile);
-            setenv(kColdChildVariable, "1", 1);
-            for (const auto& [variable, value] : settings)
-                setenv(variable, value.toRawUTF8(), 1);
-            juce::ChildProcess child;
-            const bool started = child.start(juce::StringArray{self.getFullPathName(),
-                                                               "--benchmark_filter=^BM_CreateViewToFirstFrame/",
-                                                               "--benchmark_format=json"},
-                                             juce::ChildProcess::wantStdOut);
-            unsetenv(kColdChildVariable);
-            for (const auto& setting : settings)
-                unsetenv(setting.first);
-            const juce::String output = started ? child.readAllProcessOutput() : juce::String();
-            const juce::var parsed = juce::JSON::parse(output.fromFirstOccurrenceOf("{", true, false));
-            const juce::var result = parsed["benchmarks"][0];
-            if (!result.isObject() || result.hasProperty("error_message") || !result.hasProperty("editor_cold_ms"))
+            std::map<std::string, double> counters;
+            juce::String error;
+            if (!CreateViewInOneRun(settings, counters, error))
             {
-                state.SkipWithError((juce::String(what) + " failed: " + output.getLastCharacters(400)).toRawUTF8());
+                state.SkipWithError((juce::String(what) + " failed: " + error).toRawUTF8());
                 return;
             }
-            for (const auto& property : result.getDynamicObject()->getProperties())
-                if (IsPassedUp(property.name.toString()) && (property.value.isDouble() || property.value.isInt() ||
-                                                             property.value.isInt64()))
-                    seen[property.name.toString().toStdString()].push_back(static_cast<double>(property.value));
+            for (const auto& [name, value] : counters)
+                seen[name].push_back(value);
         }
         state.SetIterationTime(Median(seen["editor_cold_ms"]) / 1000.0);
-        for (const auto& [name, values] : seen)
-        {
-            state.counters[name] = Median(values);
-            if (juce::String(name).endsWith("_ratio"))
-            {
-                state.counters[name + "_min"] = Smallest(values);
-                state.counters[name + "_max"] = Largest(values);
-            }
-        }
-        state.counters["cold_runs"] = runs;
+        ReportRunMedians(state, seen, runs);
     }
 }
 
@@ -490,6 +514,102 @@ void BM_CreateViewInRunsOfItsOwn(benchmark::State& state)
     CreateViewInRunOfItsOwn(state, {}, "a run of its own");
 }
 BENCHMARK(BM_CreateViewInRunsOfItsOwn)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The editor's opening with a collector's library of 100 000 presets stored in the user's
+// preset folder, against the same opening in a home with the shipped presets alone: both
+// homes are made here (the library written and scanned into its home by the library's
+// benchmark program), each opened once unmeasured (the shipped presets installed and scanned),
+// then VEXO_BENCH_COLD_RUNS runs of BM_CreateViewToFirstFrame in each, alternating; each ratio
+// is taken between neighbouring runs (open_ratio_100k cold, open_ratio_100k_warm warm), median,
+// least and greatest. "load" is the machine's one-minute load at the start and the end.
+void BM_CreateViewWithLargeLibraryStored(benchmark::State& state)
+{
+#ifdef VEXO_LIBRARY_BENCH
+    if (std::getenv(kColdChildVariable) != nullptr || std::getenv("VEXO_BENCH_HOME") != nullptr)
+    {
+        state.SkipWithError("already in a home of its own");
+        return;
+    }
+    const auto load = [] {
+        double value[1] = {0.0};
+        return getloadavg(value, 1) == 1 ? value[0] : 0.0;
+    };
+    const double loadBefore = load();
+    const juce::File temporary = juce::File::getSpecialLocation(juce::File::tempDirectory);
+    const juce::File emptyHome = temporary.getNonexistentChildFile("vexo-editor-bench-shipped", "", false);
+    const juce::File largeHome = temporary.getNonexistentChildFile("vexo-editor-bench-100k", "", false);
+    const auto removeHomes = [&] {
+        emptyHome.deleteRecursively();
+        largeHome.deleteRecursively();
+    };
+    emptyHome.createDirectory();
+    largeHome.createDirectory();
+    const std::filesystem::path presets =
+        DemoHost::ProductDataFolderIn(largeHome.getChildFile(".local/share").getFullPathName().toStdString())
+            .parent_path() /
+        "Presets";
+    {
+        setenv("VEXO_BENCH_LIBRARY", presets.string().c_str(), 1);
+        juce::ChildProcess store;
+        const bool started =
+            store.start(juce::StringArray{VEXO_LIBRARY_BENCH, "--benchmark_filter=^BM_StoreCollectorsLibrary/"},
+                        juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr);
+        unsetenv("VEXO_BENCH_LIBRARY");
+        const juce::String output = started ? store.readAllProcessOutput() : juce::String();
+        if (!started || store.getExitCode() != 0 || !output.contains("BM_StoreCollectorsLibrary") ||
+            output.contains("ERROR") || !std::filesystem::exists(presets / "db.db3"))
+        {
+            removeHomes();
+            state.SkipWithError(("the library's making failed: " + output.getLastCharacters(400)).toRawUTF8());
+            return;
+        }
+    }
+    const SSettings inEmpty{{"VEXO_BENCH_HOME", emptyHome.getFullPathName()}};
+    const SSettings inLarge{{"VEXO_BENCH_HOME", largeHome.getFullPathName()}};
+    const int runs = PositiveSetting("VEXO_BENCH_COLD_RUNS", kColdRuns);
+    for (auto _ : state)
+    {
+        std::map<std::string, std::vector<double>> seen;
+        juce::String error;
+        std::map<std::string, double> empty;
+        std::map<std::string, double> large;
+        bool done = CreateViewInOneRun(inEmpty, empty, error) && CreateViewInOneRun(inLarge, large, error);
+        for (int run = 0; done && run < runs; ++run)
+        {
+            done = CreateViewInOneRun(inEmpty, empty, error) && CreateViewInOneRun(inLarge, large, error);
+            if (!done)
+                break;
+            // The editor's openings and their phases (the view made, the window shown, the
+            // message thread's CPU time) in each home.
+            for (const auto& [name, value] : large)
+                if (juce::String(name).startsWith("editor_"))
+                {
+                    seen["large_" + name.substr(7)].push_back(value);
+                    seen["shipped_" + name.substr(7)].push_back(empty[name]);
+                }
+            for (const char* opening : {"cold", "warm"})
+            {
+                const std::string name = std::string("editor_") + opening + "_ms";
+                seen[std::string("open_ratio_100k") + (opening == std::string("warm") ? "_warm" : "")].push_back(
+                    empty[name] > 0.0 ? large[name] / empty[name] : 0.0);
+            }
+        }
+        if (!done)
+        {
+            removeHomes();
+            state.SkipWithError(("an opening failed: " + error).toRawUTF8());
+            return;
+        }
+        state.SetIterationTime(Median(seen["large_cold_ms"]) / 1000.0);
+        ReportRunMedians(state, seen, runs);
+    }
+    state.counters["load"] = (loadBefore + load()) / 2.0;
+    removeHomes();
+#else
+    state.SkipWithError("built without the library's benchmark program");
+#endif
+}
+BENCHMARK(BM_CreateViewWithLargeLibraryStored)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Mesa announces OpenGL 1.4 with this setting, which the editor's version check refuses.
 const std::pair<const char*, juce::String> kNoOpenGL{"MESA_GL_VERSION_OVERRIDE", "1.4"};

@@ -19,6 +19,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -49,10 +52,10 @@ public:
     ProjectPanel() : SmartComponent("Project Main Panel") {}
 };
 
-std::vector<PresetBrowserEntry> Entries()
+std::vector<PresetBrowserEntry> Entries(int count)
 {
-    std::vector<PresetBrowserEntry> entries(kResults);
-    for (int i = 0; i < kResults; ++i)
+    std::vector<PresetBrowserEntry> entries(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
     {
         PresetBrowserEntry& entry = entries[static_cast<size_t>(i)];
         entry.id.mName = "Preset " + std::to_string(i);
@@ -71,7 +74,7 @@ std::vector<PresetBrowserEntry> Entries()
 // A panel with its list and header over a controller on a database in a scratch folder.
 struct SBrowserBench
 {
-    SBrowserBench()
+    explicit SBrowserBench(int results = kResults)
     {
         mFolder = std::filesystem::temp_directory_path() / ("vexo_view_bench_" + std::to_string(::getpid()));
         std::filesystem::create_directories(mFolder / "fonts");
@@ -84,7 +87,7 @@ struct SBrowserBench
             std::vector<std::string>{GetInstrumentFullName(kThisInstrumentId)});
         mController->Initialize(false, false, false);
         mManager.mBrowser = mController.get();
-        mController->GetModel().mEntries = Entries();
+        mController->GetModel().mEntries = Entries(results);
         mRoot = std::make_unique<SmartComponent>("root");
         Add(*mRoot, new ProjectPanel());
         mPanel = Add(*mRoot, new PresetBrowser("Preset Browser", mManager));
@@ -101,7 +104,7 @@ struct SBrowserBench
         header->UpdateAfterChildrenLoading();
         mPanel->UpdateAfterChildrenLoading();
         // The current preset is the last but one: the search walks nearly every row.
-        mManager.EditedPreset().mPreset.mId = mController->GetModel().mEntries[kResults - 2].id;
+        mManager.EditedPreset().mPreset.mId = mController->GetModel().mEntries[static_cast<size_t>(results) - 2].id;
     }
     ~SBrowserBench()
     {
@@ -252,4 +255,47 @@ void BM_HandDrawnPresetRowsPaint(benchmark::State& state)
     PaintVisibleRows(state, rows);
 }
 BENCHMARK(BM_HandDrawnPresetRowsPaint);
+
+// The result list of 100 000 rows scrolled by a page in its viewport, one page further each
+// frame (back to the top at the end), and that frame painted: the median of the scroll and the
+// frame's paint, and the child components the list holds (it paints its rows itself) against
+// the rows a page shows.
+constexpr int kLargeResults = 100000;
+
+void BM_LargeResultListScrolledByAPage(benchmark::State& state)
+{
+    SBrowserBench bench(kLargeResults);
+    bench.mPanel->UpdateView(false);
+    bench.mRoot->removeChildComponent(bench.mPanel);
+    PresetBrowserResultList& list = *bench.mList;
+    juce::Viewport viewport;
+    viewport.setBounds(0, 0, kWidth, kViewHeight);
+    viewport.setViewedComponent(&list, false);
+    juce::Image image(juce::Image::ARGB, kWidth, kViewHeight, true);
+    std::vector<double> paints;
+    int top = 0;
+    int mostChildren = 0;
+    for (auto _ : state)
+    {
+        top += kViewHeight;
+        if (top + kViewHeight > list.getHeight())
+            top = 0;
+        juce::Graphics graphics(image);
+        const auto start = std::chrono::steady_clock::now();
+        viewport.setViewPosition(0, top);
+        viewport.paintEntireComponent(graphics, false);
+        paints.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        mostChildren = std::max(mostChildren, list.getNumChildComponents());
+        benchmark::DoNotOptimize(image.getPixelAt(10, 10));
+    }
+    std::sort(paints.begin(), paints.end());
+    state.counters["scroll_paint_ms"] = paints.empty() ? 0.0 : paints[paints.size() / 2];
+    state.counters["rows"] = static_cast<double>(list.GetRowCount());
+    state.counters["rows_shown"] = kViewHeight / kRowHeight;
+    state.counters["child_components"] = mostChildren;
+    double load[1] = {0.0};
+    state.counters["load"] = getloadavg(load, 1) == 1 ? load[0] : 0.0;
+    viewport.setViewedComponent(nullptr, false);
+}
+BENCHMARK(BM_LargeResultListScrolledByAPage)->Unit(benchmark::kMillisecond)->Iterations(200);
 } // namespace

@@ -18,6 +18,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Controller/ResultListListeners.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/CategoryTables.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/LeanRowCache.h"
+#include "jucekelvoralib/src/PresetBrowser/Filters/CategoryRefillCache.h"
 #include "jucekelvoralib/src/PresetBrowser/Filters/ResultRowOrder.h"
 #include "jucekelvoralib/src/PresetBrowser/Scan/ScanRecords.h"
 #include "jucekelvoralib/src/PresetBrowser/Filters/SmartFilledController.h"
@@ -872,6 +873,8 @@ private:
     int mAsciiLower = -1;
     SCategoryTables mCategoryTables;
     LeanRows::LeanRowCache mLeanRowCache;
+    // The value lists' pass over every preset, kept while the database is unchanged.
+    SCategoryRefillCache mRefillCache;
     LeanRows::SStagedRows mStagedRows;
     std::vector<int64_t> mMatchedKeys;
 

@@ -17,6 +17,7 @@
 #include <map>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace JuceKelvoraLib
 {
@@ -113,9 +114,11 @@ struct SRefillCombination
     const SRefillName* mRows[kSlots] = {};
 };
 
+static_assert(SRefillPassRow::kSlots == kSlots);
+
 int ReadRefillCombinationRow(void* param, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* statement)
 {
-    SRefillCombination combination;
+    SRefillPassRow combination;
     for (int slot = 0; slot < kSlots; ++slot)
     {
         // Only an integer meets an INTEGER PRIMARY KEY.
@@ -124,7 +127,7 @@ int ReadRefillCombinationRow(void* param, const PlatformSqlite::SSqliteApi& api,
             combination.mIds[slot] = api.mColumnInt64(statement, slot);
     }
     combination.mFlags = api.mColumnInt64(statement, kSlots);
-    static_cast<std::vector<SRefillCombination>*>(param)->push_back(combination);
+    static_cast<std::vector<SRefillPassRow>*>(param)->push_back(combination);
     return 0;
 }
 
@@ -163,8 +166,8 @@ int ReadRefillLinkRow(void* param, const PlatformSqlite::SSqliteApi& api, sqlite
 int ReadRefillDesignerCount(void* param, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* statement)
 {
     if (api.mColumnType(statement, 0) == SQLITE_INTEGER)
-        (*static_cast<std::unordered_map<int64_t, int64_t>*>(param))[api.mColumnInt64(statement, 0)] +=
-            api.mColumnInt64(statement, 1);
+        static_cast<std::vector<std::pair<int64_t, int64_t>>*>(param)->emplace_back(api.mColumnInt64(statement, 0),
+                                                                                     api.mColumnInt64(statement, 1));
     return 0;
 }
 
@@ -187,11 +190,13 @@ std::vector<std::string> ListNames(const std::vector<SRefillCombination>& combin
                                    const std::vector<bool>& descending)
 {
     std::vector<const SRefillName*> rows;
+    // A row met before has had its name looked at: most combinations repeat a row.
+    std::unordered_set<const SRefillName*> met;
     std::set<std::string> seen;
     for (const SRefillCombination& combination : combinations)
     {
         const SRefillName* row = combination.mRows[slot];
-        if (row != nullptr && accept(combination) && seen.insert(row->mName).second)
+        if (row != nullptr && accept(combination) && met.insert(row).second && seen.insert(row->mName).second)
             rows.push_back(row);
     }
     std::stable_sort(rows.begin(), rows.end(), [&](const SRefillName* left, const SRefillName* right) {
@@ -301,9 +306,34 @@ bool PresetBrowserController::RefillValueListsInOnePass(const SFilterConditions&
                         RefillFlag(pieces.mType, kSubtypeShownFlag) +
                         " FROM (SELECT DISTINCT type_v2, subtype_v2, instrument_variation_key_id, pack, sound_designer, "
                         "hide_in_browser, instrument_key, mode FROM Preset_Id) pi";
+    // The pass and the designers' counts read every preset: kept while the database is as it
+    // was when they were read (a commit between the two stamps keeps nothing).
+    LeanRows::LeanRowCache::SStamp stamp;
+    const bool stamped = LeanRows::LeanRowCache::ReadStamp(database, stamp);
+    if (!stamped || !mRefillCache.Serves(stamp, pass))
+    {
+        mRefillCache.mValid = false;
+        mRefillCache.mRows.clear();
+        mRefillCache.mDesignerCounts.clear();
+        if (database.ExecuteStatement(pass.mText, pass.mValues, &ReadRefillCombinationRow, &mRefillCache.mRows) != 0 ||
+            database.ExecuteStatement("SELECT sound_designer, COUNT(*) FROM Preset_Id GROUP BY sound_designer", {},
+                                      &ReadRefillDesignerCount, &mRefillCache.mDesignerCounts) != 0)
+            return false;
+        LeanRows::LeanRowCache::SStamp after;
+        mRefillCache.mValid = stamped && LeanRows::LeanRowCache::ReadStamp(database, after) && after == stamp;
+        mRefillCache.mStamp = stamp;
+        mRefillCache.mPass = pass;
+    }
     std::vector<SRefillCombination> combinations;
-    if (database.ExecuteStatement(pass.mText, pass.mValues, &ReadRefillCombinationRow, &combinations) != 0)
-        return false;
+    combinations.reserve(mRefillCache.mRows.size());
+    for (const SRefillPassRow& read : mRefillCache.mRows)
+    {
+        SRefillCombination combination;
+        std::copy(std::begin(read.mIds), std::end(read.mIds), std::begin(combination.mIds));
+        std::copy(std::begin(read.mHasId), std::end(read.mHasId), std::begin(combination.mHasId));
+        combination.mFlags = read.mFlags;
+        combinations.push_back(combination);
+    }
     // Every category's statement keeps the visible presets alone.
     combinations.erase(std::remove_if(combinations.begin(), combinations.end(),
                                       [](const SRefillCombination& c) { return (c.mFlags & kVisibleFlag) == 0; }),
@@ -352,9 +382,8 @@ bool PresetBrowserController::RefillValueListsInOnePass(const SFilterConditions&
     // The designers' preset counts over every preset, most first. SQLite hands the groups to
     // the descending sort by name and gives equal counts in the reverse of that order.
     std::unordered_map<int64_t, int64_t> countsById;
-    if (database.ExecuteStatement("SELECT sound_designer, COUNT(*) FROM Preset_Id GROUP BY sound_designer", {},
-                                  &ReadRefillDesignerCount, &countsById) != 0)
-        return false;
+    for (const auto& [id, count] : mRefillCache.mDesignerCounts)
+        countsById[id] += count;
     std::map<std::string, int64_t> countsByName;
     for (const auto& [id, count] : countsById)
         if (const auto designer = designers.find(id); designer != designers.end())
@@ -386,9 +415,11 @@ bool PresetBrowserController::RefillValueListsInOnePass(const SFilterConditions&
     {
         // The distinct (subtype, type) pairs, sorted as the subtypes, grouped by type.
         std::vector<const SRefillCombination*> pairs;
+        std::set<std::pair<const SRefillName*, const SRefillName*>> met;
         std::set<std::pair<std::string, std::string>> seen;
         for (const SRefillCombination& c : combinations)
             if (c.mRows[kSubtypeSlot] != nullptr && subtypeRow(c) &&
+                met.insert({c.mRows[kSubtypeSlot], c.mRows[kTypeSlot]}).second &&
                 seen.insert({c.mRows[kSubtypeSlot]->mName, c.mRows[kTypeSlot]->mName}).second)
                 pairs.push_back(&c);
         const std::vector<bool>& terms = order(mSubtypesController);

@@ -236,8 +236,19 @@ SSqlFragment ValueListFlag(const SSqlFragment& condition, int bit)
 }
 
 // Through the key list when the presets found are few: the links of every preset would be
-// read for a handful of them.
+// read for a handful of them. A key's lookup costs about as much as reading ten links in the
+// table's order, so in a large library "few" grows with the links (their highest key, read
+// from the end of the table's tree, stands for their count).
 constexpr size_t kFewMatchedKeys = 2000;
+constexpr size_t kLinksPerLookup = 10;
+
+bool FewAmongLinks(Database& database, size_t matched)
+{
+    if (matched <= kFewMatchedKeys)
+        return true;
+    // 0 when it cannot be read: every link is read then, as for many presets.
+    return database.ExecuteCount("SELECT MAX(key_id) FROM Preset_Characteristics") / kLinksPerLookup >= matched;
+}
 const std::string kCharacteristicLinks = "SELECT characteristic_key, preset_key FROM Preset_Characteristics";
 // A characteristic is listed with its type.
 const std::string kCharacteristicNames =
@@ -308,7 +319,7 @@ bool PresetBrowserController::RunValueListPass(const SSqlFragment& query, int va
         pass.mNamedKeys.erase(std::unique(pass.mNamedKeys.begin(), pass.mNamedKeys.end()), pass.mNamedKeys.end());
         // Without a characteristic to list no link matters.
         bool read = pass.mNamedKeys.empty();
-        if (!read && mMatchedKeys.size() <= kFewMatchedKeys)
+        if (!read && FewAmongLinks(database, mMatchedKeys.size()))
         {
             std::string keys = "[";
             for (const int64_t key : mMatchedKeys)

@@ -256,6 +256,10 @@ bool PresetBrowserController::CollectFolderFiles(const std::string& instrumentFo
     // start.
     if (!ListPackFolders(folders, ScanReaderCount(mOptions.mScanReaders), mStopRequested))
         return false;
+    // Each new entry holds a whole identity: at 100 000 files a vector grown by doubling held
+    // half as much again as its entries while it moved them. The new files are noted in the
+    // walk's order and their entries made once their count is known.
+    std::vector<std::pair<SListedFile*, uint32_t>> newFiles;
     for (size_t folderIndex = 0; folderIndex < folders.size(); ++folderIndex)
     {
         const uint32_t folderNumber = static_cast<uint32_t>(folderIndex + 1);
@@ -283,13 +287,19 @@ bool PresetBrowserController::CollectFolderFiles(const std::string& instrumentFo
                 continue;
             }
             known.emplace(file.mPath, SKnownPresetFile{std::string(), std::string(), true});
-            ScanEntry& entry = added.emplace_back();
-            entry.mText = file.mPath;
-            entry.mTime = file.mTime;
-            entry.mFolder = folderNumber;
-            toRead.push_back({std::move(file.mPath), std::move(file.mName), added.size() - 1, true});
+            toRead.push_back({file.mPath, std::move(file.mName), newFiles.size(), true});
+            newFiles.emplace_back(&file, folderNumber);
         }
     }
+    added.reserve(newFiles.size());
+    for (const auto& [file, folderNumber] : newFiles)
+    {
+        ScanEntry& entry = added.emplace_back();
+        entry.mText = std::move(file->mPath);
+        entry.mTime = file->mTime;
+        entry.mFolder = folderNumber;
+    }
+    newFiles.clear();
     folders.clear();
 
     // The entries stay where they are from here on: the reads write into them.
@@ -311,7 +321,12 @@ bool PresetBrowserController::CollectFolderFiles(const std::string& instrumentFo
             id.mSoundDesigner = toRead[i].mName;
         values.Add(id);
     }
-    changed.insert(changed.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    // A first scan changes nothing: its new entries become the list as they are, not a copy
+    // beside them.
+    if (changed.empty())
+        changed.swap(added);
+    else
+        changed.insert(changed.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
     return true;
 }
 

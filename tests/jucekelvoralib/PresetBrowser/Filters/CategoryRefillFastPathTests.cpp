@@ -129,7 +129,10 @@ protected:
         return seen;
     }
 
-    size_t OnePasses() const { return ExecutedStarting("SELECT pi.type_v2, pi.subtype_v2").size(); }
+    // The one pass's tag statement runs at every refresh it makes; its read of every preset
+    // only when the library changed since the last one.
+    size_t OnePasses() const { return ExecutedStarting("SELECT t.name, LOWER(t.name), (SELECT l.key_id").size(); }
+    size_t PresetPasses() const { return ExecutedStarting("SELECT pi.type_v2, pi.subtype_v2").size(); }
 
     void ExpectSameLists(const std::map<size_t, std::set<std::string>>& selections, const std::string& context)
     {
@@ -218,5 +221,47 @@ TEST_F(CategoryRefillFastPathTest, WithoutTheLinkIndexesTheStatementsGiveTheList
     const size_t passes = OnePasses();
     ExpectSame(Update(true, {}), fast, "without the indexes");
     EXPECT_EQ(OnePasses(), passes);
+}
+
+// The pass over every preset is kept while the library is unchanged: a second refresh reads
+// only the small tables, with the same lists; a preset written by the browser's own
+// connection, or committed by another one, is in the next refresh's lists, as the statements
+// give them.
+TEST_F(CategoryRefillFastPathTest, AnUnchangedLibraryKeepsItsPassAndEveryChangeIsReadAgain)
+{
+    Fill(41);
+    const std::vector<std::string> first = Update(true, {});
+    const size_t reads = PresetPasses();
+    ExpectSame(Update(true, {}), first, "unchanged");
+    EXPECT_EQ(PresetPasses(), reads) << "an unchanged library read again";
+
+    const auto visiblePreset = [](int64_t key, int64_t type, int64_t designer) {
+        return SqlValues{key, "Written " + std::to_string(key), type, designer, "/presets/written" + std::to_string(key)};
+    };
+    const std::string insert =
+        "INSERT INTO Preset_Id (key_id, name, type_v2, subtype_v2, instrument_key, sound_designer, pack, file_path, "
+        "time_last_save, hide_in_browser, mode, instrument_variation_key_id) VALUES (?, ?, ?, 1, 51, ?, 1, ?, '0', 0, "
+        "1, 1)";
+    Run("DELETE FROM Preset_Id WHERE type_v2 = 6 OR sound_designer = 4");
+    const std::vector<std::string> without = Update(true, {});
+    EXPECT_GT(PresetPasses(), reads);
+    Run(insert, visiblePreset(5000, 6, 1));
+    const std::vector<std::string> own = Update(true, {});
+    EXPECT_NE(own, without) << "the own connection's write was not read";
+    ExpectSame(own, Update(false, {}), "after the own connection's write");
+    EXPECT_TRUE(std::any_of(without.begin(), without.end(),
+                            [](const std::string& line) { return line.find(" values:") != std::string::npos; }));
+    const auto listsZed = [](const std::vector<std::string>& lines) {
+        return std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find(" values:") != std::string::npos && line.find("[Zed]") != std::string::npos;
+        });
+    };
+    EXPECT_FALSE(listsZed(without));
+    EXPECT_TRUE(listsZed(own));
+
+    ASSERT_EQ(Db().executeValues(insert, visiblePreset(5001, 1, 4), nullptr, nullptr), 0);
+    const std::vector<std::string> other = Update(true, {});
+    ExpectSame(other, Update(false, {}), "after another connection's commit");
+    EXPECT_NE(std::find(other.begin(), other.end(), "designer Cy 1"), other.end());
 }
 } // namespace

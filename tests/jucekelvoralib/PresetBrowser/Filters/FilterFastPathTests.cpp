@@ -327,4 +327,42 @@ TEST_F(FilterFastPathTest, HookedConditionsOnTheJoinedTablesGiveTheRowsOfTheQuer
         ExpectSameAsTheQuery(Modes(), hooked);
     }
 }
+
+// A search that finds more presets than a handful among many more links: the found presets'
+// links are read through their keys, not every link of the library, and the characteristics
+// offered are still those of the query.
+TEST_F(FilterFastPathTest, ASearchFindingThousandsAmongManyMoreLinksOffersTheCharacteristicsOfTheQuery)
+{
+    Database& db = mController->GetModel().mDatabase;
+    const auto run = [&](const std::string& sql) { ASSERT_EQ(db.executeValues(sql, {}, nullptr, nullptr), 0) << sql; };
+    {
+        Database::Transaction transaction(db);
+        run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2600) INSERT INTO Preset_Id "
+            "(name, type_v2, subtype_v2, instrument_key, sound_designer, pack, file_path, time_last_save) SELECT "
+            "'Many ' || n.i, p.type_v2, p.subtype_v2, p.instrument_key, p.sound_designer, p.pack, '/presets/many/' || "
+            "n.i, '0' FROM n, (SELECT * FROM Preset_Id WHERE name = 'Bass pad') p");
+        run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 16) INSERT INTO Characteristics "
+            "(name, type_key) SELECT 'Extra ' || n.i, c.type_key FROM n, (SELECT type_key FROM Characteristics WHERE "
+            "name = 'Cold') c");
+        // Every extra characteristic but the last on the found presets; the last one only on a
+        // preset the search does not find.
+        run("INSERT INTO Preset_Characteristics (preset_key, characteristic_key) SELECT pi.key_id, c.key_id FROM "
+            "Preset_Id pi, Characteristics c WHERE pi.name LIKE 'Many %' AND c.name LIKE 'Extra %' AND c.name <> "
+            "'Extra 16' AND (pi.key_id + c.key_id) % 7 <> 0");
+        run("INSERT INTO Preset_Characteristics (preset_key, characteristic_key) SELECT pi.key_id, c.key_id FROM "
+            "Preset_Id pi, Characteristics c WHERE pi.name = 'Zed' AND c.name = 'Extra 16'");
+        ASSERT_EQ(transaction.Commit(), 0);
+    }
+    const size_t keyed = ExecutedStarting("SELECT characteristic_key, preset_key FROM Preset_Characteristics WHERE").size();
+    SArgs many;
+    many.mSearch = "many";
+    const std::vector<std::string> query = Run(many, false);
+    const std::vector<std::string> fast = Run(many, true);
+    EXPECT_EQ(fast, query);
+    EXPECT_GT(fast.size(), 2600u);
+    EXPECT_GT(ExecutedStarting("SELECT characteristic_key, preset_key FROM Preset_Characteristics WHERE").size(), keyed);
+    const std::string& characteristics = fast[fast.size() - mController->GetFilterControllers().size() + 4];
+    EXPECT_NE(characteristics.find("[Extra 15]"), std::string::npos) << characteristics;
+    EXPECT_EQ(characteristics.find("[Extra 16]"), std::string::npos) << characteristics;
+}
 } // namespace
