@@ -64,8 +64,7 @@ public:
     {
         // The audio thread's path, inline: the cached table and two bounds checks.
         const SParamIdParts parts = DecodeParamId(id);
-        if (parts.mSlot < mSlotTables.size())
-            if (const InstrumentParamDesc* table = mSlotTables[parts.mSlot])
+        if (const InstrumentParamDesc* table = TableOf(parts.mSlot))
             {
                 const std::vector<ParamDescriptor>& list =
                     parts.mIsVst ? table->GetVstParamDescriptors() : table->GetInternalParamDescriptors();
@@ -79,7 +78,7 @@ public:
     // when the slot shows none the array holds (GetInstrumentParamDesc then decides).
     const InstrumentParamDesc* GetCachedTable(uint32_t slot) const
     {
-        return slot < mSlotTables.size() ? mSlotTables[slot] : nullptr;
+        return TableOf(slot);
     }
     // The slot's host parameter descriptors as GetDescriptorFromParamId finds them; false (and
     // nothing) for a missing or empty slot.
@@ -87,9 +86,10 @@ public:
     {
         first = nullptr;
         count = 0;
-        if (slot >= mSlotTables.size() || mSlotTables[slot] == nullptr)
+        const InstrumentParamDesc* table = TableOf(slot);
+        if (table == nullptr)
             return false;
-        const std::vector<ParamDescriptor>& list = mSlotTables[slot]->GetVstParamDescriptors();
+        const std::vector<ParamDescriptor>& list = table->GetVstParamDescriptors();
         first = list.data();
         count = static_cast<uint32_t>(list.size());
         return true;
@@ -215,7 +215,13 @@ private:
     ParamDescriptor mDefaultDescriptor;
     // Tables never move once created, so the slots keep their addresses: the audio
     // thread then never reads the array's list, which another instance's parse may grow.
-    std::vector<InstrumentParamDesc*> mSlotTables;
+    // Atomic: a part's load re-points its slot while slot 0's block reads through it (a
+    // table is never freed while the process runs, so the old one stays readable).
+    std::vector<std::atomic<InstrumentParamDesc*>> mSlotTables;
+    InstrumentParamDesc* TableOf(uint32_t slot) const
+    {
+        return slot < mSlotTables.size() ? mSlotTables[slot].load(std::memory_order_acquire) : nullptr;
+    }
     std::unordered_map<uint32_t, SParamOverride> mOverrides;
     // The published snapshot; earlier ones are freed once no audio-side reader is inside.
     std::atomic<const MappingSnapshot*> mAudioMappings{nullptr};

@@ -329,8 +329,10 @@ InstrumentParamDesc* InstrumentParamDescArray::GetAt(uint32_t index)
 // InstrumentParamDescProxy
 
 InstrumentParamDescProxy::InstrumentParamDescProxy(uint32_t slotCount)
-    : mSlotToDescriptorsIndex(slotCount, -1), mSlotTables(slotCount, nullptr)
+    : mSlotToDescriptorsIndex(slotCount, -1), mSlotTables(slotCount)
 {
+    for (std::atomic<InstrumentParamDesc*>& table : mSlotTables)
+        table.store(nullptr);
     // The array first, so that slot 0 can keep the address of instrument 0.
     InstrumentParamDescArray* array = InstrumentParamDescArray::Instance();
     if (array->GetCount() == 0)
@@ -356,9 +358,10 @@ bool InstrumentParamDescProxy::SetInstrumentIndexForSlot(uint32_t inSlotId, int3
     }
     mSlotToDescriptorsIndex[inSlotId] = index;
     InstrumentParamDescArray* array = InstrumentParamDescArray::Instance();
-    mSlotTables[inSlotId] = index >= 0 && static_cast<uint32_t>(index) < array->GetCount()
-                                ? &array->At(static_cast<uint32_t>(index))
-                                : nullptr;
+    mSlotTables[inSlotId].store(index >= 0 && static_cast<uint32_t>(index) < array->GetCount()
+                                    ? &array->At(static_cast<uint32_t>(index))
+                                    : nullptr,
+                                std::memory_order_release);
     return true;
 }
 
@@ -374,8 +377,8 @@ bool InstrumentParamDescProxy::HasInstrument(uint32_t slot) const
 
 const InstrumentParamDesc* InstrumentParamDescProxy::FindTable(uint32_t inSlotId) const
 {
-    if (inSlotId < mSlotTables.size() && mSlotTables[inSlotId] != nullptr)
-        return mSlotTables[inSlotId];
+    if (const InstrumentParamDesc* table = TableOf(inSlotId))
+        return table;
     try
     {
         return &GetInstrumentParamDesc(inSlotId);
@@ -401,8 +404,8 @@ const InstrumentParamDesc& InstrumentParamDescProxy::GetInstrumentParamDesc(uint
                         " is not mapped to an InstrumentParamDesc");
         throw std::out_of_range("empty slot");
     }
-    if (mSlotTables[inSlotId] != nullptr)
-        return *mSlotTables[inSlotId];
+    if (const InstrumentParamDesc* table = TableOf(inSlotId))
+        return *table;
     return InstrumentParamDescArray::Instance()->At(static_cast<uint32_t>(index));
 }
 

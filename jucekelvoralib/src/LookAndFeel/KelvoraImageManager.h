@@ -73,6 +73,19 @@ public:
     void CheckCase(const std::string& folder, const std::string& relative);
     void SetCaseCheck(bool enabled);
     bool IsCaseCheckEnabled() const { return mCaseCheck; }
+    // The check on (or off) for one scope, off again (its checked paths forgotten) however
+    // the scope ends.
+    class ScopedCaseCheck
+    {
+    public:
+        ScopedCaseCheck(KelvoraImageManager& images, bool enabled) : mImages(images) { mImages.SetCaseCheck(enabled); }
+        ~ScopedCaseCheck() { mImages.SetCaseCheck(false); }
+        ScopedCaseCheck(const ScopedCaseCheck&) = delete;
+        ScopedCaseCheck& operator=(const ScopedCaseCheck&) = delete;
+
+    private:
+        KelvoraImageManager& mImages;
+    };
 
     static bool GetImageFileSize(const std::string& path, int& width, int& height);
 

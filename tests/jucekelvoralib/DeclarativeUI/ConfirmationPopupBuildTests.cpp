@@ -11,14 +11,13 @@ class ConfirmationPopupBuildTest : public LayoutTestBase
 {
 };
 
-TEST_F(ConfirmationPopupBuildTest, AMissingPopupIsLoggedAndTheRestIsBuilt)
+TEST_F(ConfirmationPopupBuildTest, AMissingPopupFailsTheBuildWithItsReasonAndKeepsTheTree)
 {
-    ASSERT_TRUE(Build(R"(<components x="0" y="0" w="PW" h="PH"><confirmationbutton title="Ask" x="0" y="0" w="40" h="20" info-text="Reset?"/>
-                         <button title="Other" x="50" y="0" w="40" h="20"/></components>)"))
-        << Error();
+    EXPECT_FALSE(Build(R"(<components x="0" y="0" w="PW" h="PH"><confirmationbutton title="Ask" x="0" y="0" w="40" h="20" info-text="Reset?"/>
+                          <button title="Other" x="50" y="0" w="40" h="20"/></components>)"));
+    EXPECT_NE(Error().find("Mandatory component MessagePopup not found"), std::string::npos) << Error();
     EXPECT_EQ(ClassOf(Find("Ask")), "ConfirmationButton");
     EXPECT_EQ(ClassOf(Find("Other")), "Button");
-    EXPECT_TRUE(Logged("Ask: Mandatory component MessagePopup not found"));
     EXPECT_FALSE(Logged("Placeholder ConfirmationButton"));
 }
 

@@ -1,5 +1,6 @@
 #include "LayoutTestSupport.h"
 #include "../actions/TabbedGroupTestSupport.h"
+#include "TutorialWidgetsElement.h"
 
 #include "jucekelvoralib/src/actions/layout/Layout.h"
 #include "jucekelvoralib/src/actions/layout/TabbedGroupControlled.h"
@@ -222,7 +223,7 @@ TEST_F(WiringTest, TheActionsNodeKeepsLayoutsTutorialAndCustomActions)
         asked.push_back(JuceKelvoraLib::DeclarativeUI::LayoutXml::NameOf(element) + " " + title);
         return new SlotAction(title, "Any");
     };
-    ASSERT_TRUE(BuildWith(Label("A"), R"(<layout title="L1"/><tuto_action title="Tuto"/>
+    ASSERT_TRUE(BuildWith(Label("A") + TutorialWidgetsElement::Widgets("Tuto", 400), R"(<layout title="L1"/><tuto_action title="Tuto"/>
         <actions><layout title="L2"/><animated-layout title="L3"/></actions><Layout title="Custom"/>)"))
         << mLayout->GetLastError();
     ASSERT_EQ(mLayout->GetLayouts().size(), 2u) << "a nested actions element restarts the list";

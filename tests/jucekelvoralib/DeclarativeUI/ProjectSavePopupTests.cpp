@@ -42,9 +42,10 @@ TEST_F(ProjectSavePopupTest, TheProjectPanelMustBeFoundOnceTheEditorIsBuilt)
     {
         SCOPED_TRACE(panel);
         Fresh();
-        // The builder logs a partner's failure and keeps the rest of the editor.
-        ASSERT_TRUE(Build(PopupLayout(AllChildren(), panel))) << Error();
-        EXPECT_TRUE(Logged("ProjectSavePopup: Mandatory component Project Main Panel not found"));
+        // A partner missing after the tree fails the build; the rest of the editor stays.
+        EXPECT_FALSE(Build(PopupLayout(AllChildren(), panel)));
+        EXPECT_THAT(Error(), ::testing::HasSubstr("Mandatory component Project Main Panel not found"));
+        EXPECT_NE(Find("ProjectSavePopup"), nullptr);
     }
     // The check itself, as the builder's hook runs it.
     ProjectSavePopup lone("ProjectSavePopup", nullptr);

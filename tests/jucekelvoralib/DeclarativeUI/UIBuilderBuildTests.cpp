@@ -192,7 +192,7 @@ TEST_F(BuildTest, AfterTheTreeEveryComponentIsInitialisedInNameOrderThenAsynchro
     EXPECT_EQ(events, (std::vector<std::string>{"init a", "init b", "init c", "async a", "async b", "async c"}));
 }
 
-TEST_F(BuildTest, AComponentFailingAPassAfterTheTreeLeavesTheOthersTheirPasses)
+TEST_F(BuildTest, AComponentFailingAPassAfterTheTreeEndsTheBuildWithItsError)
 {
     std::vector<std::string> events;
     LayoutBuilder& builder = NewBuilder();
@@ -201,11 +201,12 @@ TEST_F(BuildTest, AComponentFailingAPassAfterTheTreeLeavesTheOthersTheirPasses)
             return new PassThrower(name, events);
         return new PassRecorder(name, events);
     };
-    EXPECT_TRUE(Build(kComponents + Component("thrower", "a") + Component("pass", "b") + kEnd))
-        << mLayout->GetLastError();
-    EXPECT_EQ(events, (std::vector<std::string>{"init b", "async b"}));
-    EXPECT_TRUE(Logged("[ InitAfterAllGUILoaded ] a: no init today"));
-    EXPECT_TRUE(Logged("[ InitAsynchronouslyAtTheEnd ] a: no keys today"));
+    EXPECT_FALSE(Build(kComponents + Component("thrower", "a") + Component("pass", "b") + kEnd));
+    // "a" comes first in name order: nothing after it runs, the tree stays.
+    EXPECT_EQ(events, std::vector<std::string>{});
+    EXPECT_NE(mLayout->GetLastError().find("[XML] Error on parse file "), std::string::npos);
+    EXPECT_NE(mLayout->GetLastError().find(" : no init today"), std::string::npos) << mLayout->GetLastError();
+    EXPECT_NE(builder.FindComponent("b"), nullptr);
 }
 
 TEST_F(BuildTest, TheLogTellsTheParserFaultAndTheTimes)

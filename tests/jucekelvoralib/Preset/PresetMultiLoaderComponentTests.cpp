@@ -130,12 +130,12 @@ TEST_F(PresetMultiLoaderComponentTest, RowsAreFoundByNumberOnce)
         << mBuilder->GetLastError();
 }
 
-TEST_F(PresetMultiLoaderComponentTest, MissingPopupsAreLoggedByTheBuildersPassAndTheBuildGoesOn)
+TEST_F(PresetMultiLoaderComponentTest, MissingPopupsFailTheBuildersPassWithTheirTexts)
 {
-    ASSERT_TRUE(Build(LayoutXml(std::vector<SRow>(4), false, true))) << mBuilder->GetLastError();
+    EXPECT_FALSE(Build(LayoutXml(std::vector<SRow>(4), false, true)));
     EXPECT_EQ(CountGui("Mandatory component preset save popup not found in PresetMultiLoaderComponent"), 1);
 
-    ASSERT_TRUE(Build(LayoutXml(std::vector<SRow>(4), true, false)));
+    EXPECT_FALSE(Build(LayoutXml(std::vector<SRow>(4), true, false)));
     EXPECT_EQ(CountGui("PresetMultiLoaderComponent: Mandatory component MessagePopup not found. (Required if you "
                        "have Reset buttons)"),
               1);
@@ -147,8 +147,9 @@ TEST_F(PresetMultiLoaderComponentTest, MissingPopupsAreLoggedByTheBuildersPassAn
     EXPECT_EQ(CountGui("Mandatory component MessagePopup"), before) << "without reset buttons it is not needed";
     EXPECT_EQ(Shown(1), "B") << "the first refresh ran";
 
-    // A reset click without the popup is logged, not thrown out of the click.
-    ASSERT_TRUE(Build(LayoutXml(std::vector<SRow>(4), true, false)));
+    // A reset click without the popup (the build failed, the loader stands) is logged, not
+    // thrown out of the click.
+    EXPECT_FALSE(Build(LayoutXml(std::vector<SRow>(4), true, false)));
     Click(Row(0).mResetButton);
     EXPECT_EQ(CountGui("PresetMultiLoaderComponent: MessagePopup not found. (Required if you have Reset buttons)"), 1);
 }

@@ -91,9 +91,10 @@ TEST_F(SampleBrowserTest, AMissingImportButtonFailsAfterTheListsAndTwoButtonsWer
     EXPECT_TRUE(folder->HasListener(&browser));
 }
 
-TEST_F(SampleBrowserTest, WithoutThePopupTheBrowserIsBuiltAndTheBuilderLogs)
+TEST_F(SampleBrowserTest, WithoutThePopupTheBrowserIsBuiltAndTheBuildFails)
 {
-    ASSERT_TRUE(BuildBrowser("", R"(param="1")", false)) << Error();
+    // The browser's pass after the tree fails the build; the browser built stays.
+    EXPECT_FALSE(BuildBrowser("", R"(param="1")", false));
     ASSERT_NE(Browser(), nullptr);
     EXPECT_EQ(Browser()->GetMessagePopup(), nullptr);
     bool logged = false;

@@ -232,7 +232,8 @@ TEST_F(SampleListsTest, AListMustSitDirectlyInAZoomableComponent)
         R"(attached_comp="H"><smartcomponent title="H" x="0" y="0" w="300" h="200">)"
         R"(<samplelist title="L" x="0" y="0" w="300" h="100"/></smartcomponent></zoomablecomponent>)" +
         MessagePopupFixture::PopupElement("MessagePopup", 200, 150, 400, 200, "hide=\"1\"") + "</components>";
-    ASSERT_TRUE(Build(body)) << Error();
+    // The list's pass after the tree fails the build; the list built stays.
+    EXPECT_FALSE(Build(body));
     EXPECT_TRUE(Logged("Parent of SampleBrowserList \"L\" should be a zoomablecomponent"));
     EXPECT_EQ(Samples()->GetZoomableParent(), nullptr);
 

@@ -177,7 +177,8 @@ TEST_F(SampleRowsTest, RowsWithoutContainerAskNothing)
 TEST_F(SampleRowsTest, WithoutThePopupARemovalRemovesNothing)
 {
     mBank = MakeFiles("User/Kicks", {"a.wav"});
-    ASSERT_TRUE(BuildList(R"(<samplelist title="L" x="0" y="0" w="300" h="100"/>)", 300, 200, false)) << Error();
+    // The list's pass after the tree fails the build; the list built stays.
+    EXPECT_FALSE(BuildList(R"(<samplelist title="L" x="0" y="0" w="300" h="100"/>)", 300, 200, false));
     EXPECT_TRUE(Logged("Mandatory component MessagePopup not found"));
     SampleList& list = SetUpSamples();
     list.SetFolder(mBank, false, false, false);

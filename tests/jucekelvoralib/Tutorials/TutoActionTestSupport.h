@@ -7,6 +7,7 @@
 
 #include "../DeclarativeUI/FakeParameterController.h"
 #include "../DeclarativeUI/MessagePopupFixture.h"
+#include "../DeclarativeUI/TutorialWidgetsElement.h"
 #include "TutoOverlayTestSupport.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/ViewComp.h"
@@ -126,22 +127,7 @@ public:
 
 inline std::string Widgets()
 {
-    return R"(
-  <smartcomponent title="Tutorial_Main" x="500" y="0" w="400" h="540" hide="1">
-    <tuto-list title="Tuto_List" x="0" y="0" w="400" h="150"/>
-    <smartcomponent title="Tutorial_Title" x="0" y="150" w="400" h="30"/>
-    <zoomablecomponent title="Tuto Text Viewport" x="0" y="180" w="400" h="250" attached_comp="Tutorial_TextDisplay">
-      <tuto_text_display title="Tutorial_TextDisplay" x="0" y="0" w="400" h="10">
-        <body font="DejaVu Sans" fontsize="14" text-color="0xFFCCCCCC" text-y="3"/>
-      </tuto_text_display>
-    </zoomablecomponent>
-    <smartcomponent title="tuto_TextBox" x="0" y="430" w="400" h="110">
-      <label title="tuto_TextBox_Steps" x="10" y="10" w="60" h="20"/>
-      <button title="tuto_TextBox_Next" x="200" y="70" w="80" h="28" text="Next" monostable="1"/>
-      <button title="tuto_TextBox_Close" x="300" y="70" w="80" h="28" text="Quit" monostable="1"/>
-    </smartcomponent>
-  </smartcomponent>
-  <tuto_focus_component title="Tutorial_Focus" x="0" y="0" w="900" h="540" hide="1"/>)";
+    return TutorialWidgetsElement::Widgets("Tutorial");
 }
 
 inline std::string Knobs()

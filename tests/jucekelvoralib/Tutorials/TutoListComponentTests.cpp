@@ -293,7 +293,7 @@ TEST_F(TutoListTest, EachMissingPartOfTheTextBoxIsNamed)
     for (const auto& [title, text] : cases)
     {
         SCOPED_TRACE(text);
-        // The builder logs a component's failed final pass and builds the others.
+        // The list's failed final pass fails the build with its text.
         BuildRig(R"(param="Host")", Knobs() + WidgetsWith(title, R"(title="Other")") + Popups());
         EXPECT_EQ(LoggedWith("gui", "error", text), 1);
     }

@@ -104,8 +104,9 @@ TEST_F(TutorialActionTest, YesStartsTheFirstTourAtItsFirstStepOrOpensThePanel)
 TEST_F(TutorialActionTest, APromptDueWithoutItsPopupIsAnError)
 {
     mManager.mPreferences.clear();
-    ASSERT_TRUE(BuildRig(R"(launch-first-time="")", Knobs() + Widgets()));
-    EXPECT_TRUE(Logged("Tutorial: Mandatory component First Start MessagePopup not found"));
+    EXPECT_FALSE(BuildRig(R"(launch-first-time="")", Knobs() + Widgets()));
+    EXPECT_NE(mLayout->GetLastError().find("Mandatory component First Start MessagePopup not found"), std::string::npos)
+        << mLayout->GetLastError();
 }
 
 TEST_F(TutorialActionTest, EachMissingWidgetNamesItselfAndStopsTheLaterLookups)
@@ -135,8 +136,9 @@ TEST_F(TutorialActionTest, EachMissingWidgetNamesItselfAndStopsTheLaterLookups)
             const std::string attached = "attached_comp=\"Tutorial_TextDisplay\"";
             widgets.replace(widgets.find(attached), attached.size(), "attached_comp=\"Renamed\"");
         }
-        ASSERT_TRUE(BuildRig(R"(param="Host")", Knobs() + widgets + Popups())) << mLayout->GetLastError();
-        EXPECT_TRUE(Logged(std::string("Tutorial: ") + each.mText));
+        // The action's pass after the tree fails the build with its text.
+        EXPECT_FALSE(BuildRig(R"(param="Host")", Knobs() + widgets + Popups()));
+        EXPECT_NE(mLayout->GetLastError().find(each.mText), std::string::npos) << mLayout->GetLastError();
         EXPECT_EQ(mAction->GetTutoList() != nullptr, each.mListFound);
     }
 

@@ -3,6 +3,7 @@
 // parameter dump.
 #include "../VST3/PresetPluginTestSupport.h"
 #include "GuiTestSupport.h"
+#include "MacroPanelLayout.h"
 
 #include "../../jucekelvoralib/DeclarativeUI/DeclarativeUITestSupport.h"
 
@@ -143,11 +144,14 @@ TEST_F(JucedUIBuilderTest, ControllersServeTheirParameterAndFollowARebind)
 
 TEST_F(JucedUIBuilderTest, TheTwoPlugInWidgetsAreBuiltByTheirExactNames)
 {
+    // Room for the panel's rows.
+    mRoot->setSize(400, 460);
     const std::string layout = mDir.File("layout_gui.xml");
     auto write = [&](const std::string& selector) {
+        // The panel with the rows and selector it cannot work without.
         CoreTest::WriteFile(layout, R"(<rootnode><components x="0" y="0" w="PW" h="PH">)" + selector +
-                                        R"(<macro-content-panel title="Macros" x="0" y="10" w="10" h="10"/>
-                                        </components></rootnode>)");
+                                        MacroPanelLayout::PanelElement({}, "Macros", R"(x="0" y="10" w="205" h="444")") +
+                                        "</components></rootnode>");
     };
     const std::string selectorElement =
         R"(<param-selector title="Selector" param="Macro 1" mapping-index="3" x="0" y="0" w="10" h="10"/>)";

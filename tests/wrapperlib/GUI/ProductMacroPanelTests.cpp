@@ -2,6 +2,7 @@
 // ranges and envelopes, a row selected for assignment and deleted by key or menu, assign mode
 // entered and left, the children the panel cannot work without, and its lifetime against the
 // mapping manager.
+#include "MacroPanelLayout.h"
 #include "ProductMacroFixture.h"
 
 #include "wrapperlib/src/GUI/MacroContentPanel.h"
@@ -42,56 +43,8 @@ using testing::ElementsAre;
 using testing::ElementsAreArray;
 using WrapperLib::MacroContentPanel;
 
-// A small layout around a panel: which rows and controls it holds.
-struct SPanelLayout
-{
-    int mRows = 4;
-    int mMissingContainer = 0;
-    int mRowWithoutMax = 0;
-    bool mMacroPanel = true;
-    int mToolbarSliders = 0;
-    int mInfoKnobs = 0;
-};
-
-std::string RowXml(int n, bool withMax)
-{
-    const std::string k = std::to_string(n);
-    std::string envelope;
-    for (const char* entry : {"X1", "Y1", "X2", "Y2", "X3", "Y3", "Steps"})
-        envelope += "<multiple_params param=\"Macro1_Env" + k + "_" + entry + "\"/>";
-    return "<button title=\"Macro Container " + k + "\" monostable=\"0\" left-click-only=\"1\" x=\"8\" y=\"" +
-           std::to_string(136 + 76 * (n - 1)) + "\" w=\"189\" h=\"72\">" + "<softknob title=\"Macro Min " + k +
-           " Knob\" param=\"Macro1_Min" + k + "\" x=\"6\" y=\"30\" w=\"36\" h=\"36\"/>" +
-           (withMax ? "<softknob title=\"Macro Max " + k + " Knob\" param=\"Macro1_Max" + k +
-                          "\" x=\"46\" y=\"30\" w=\"36\" h=\"36\"/>"
-                    : std::string()) +
-           "<multisegment title=\"Macro Envelope " + k +
-           " Editor\" x=\"90\" y=\"30\" w=\"90\" h=\"36\" max-points=\"3\" has-tension=\"0\" segment-color=\"FFFF8000\">" + envelope +
-           "</multisegment><softbar title=\"Macro Envelope " + k +
-           " Macro View\" param=\"Macro 1\" horizontal=\"1\" x=\"90\" y=\"66\" w=\"90\" h=\"4\"/></button>";
-}
-
-std::string PanelXml(const SPanelLayout& layout)
-{
-    std::string xml = R"(<rootnode><components x="0" y="0" w="900" h="652">)"
-                      R"(<macro-content-panel title="Panel" x="0" y="0" w="205" h="444">)";
-    for (int n = 1; n <= layout.mRows; ++n)
-        if (n != layout.mMissingContainer)
-            xml += RowXml(n, n != layout.mRowWithoutMax);
-    if (layout.mMacroPanel)
-        xml += R"(<smartcomponent title="macroPanel" x="0" y="36" w="205" h="64">)"
-               R"(<softknob title="Macro Selector Knob" param="Macro 1" x="12" y="4" w="56" h="56"/>)"
-               R"(<textboxcontrolled title="Macro Selector Name" param="Macro1_Name" editable="1" x="76" y="22" w="117" h="20"/>)"
-               R"(</smartcomponent>)";
-    xml += "</macro-content-panel>";
-    for (int n = 1; n <= layout.mToolbarSliders; ++n)
-        xml += "<softknob title=\"Toolbar_Macros " + std::to_string(n) + " Slider\" param=\"Macro " +
-               std::to_string(n) + "\" x=\"300\" y=\"" + std::to_string(40 * n) + "\" w=\"30\" h=\"30\"/>";
-    for (int n = 1; n <= layout.mInfoKnobs; ++n)
-        xml += "<softknob title=\"Info Macro " + std::to_string(n) + " Knob\" param=\"Macro " + std::to_string(n) +
-               "\" x=\"400\" y=\"" + std::to_string(40 * n) + "\" w=\"30\" h=\"30\"/>";
-    return xml + "</components></rootnode>";
-}
+using MacroPanelLayout::PanelXml;
+using MacroPanelLayout::SPanelLayout;
 
 using ProductLayoutSupport::ClickWith;
 void Click(SmartComponent& component)
@@ -179,7 +132,7 @@ protected:
     }
 };
 
-TEST_F(ProductMacroPanelTest, TheChildrenThePanelCannotWorkWithoutAreNamedInTheBuildersLog)
+TEST_F(ProductMacroPanelTest, TheChildrenThePanelCannotWorkWithoutFailTheBuildByName)
 {
     struct SCase
     {
@@ -201,7 +154,8 @@ TEST_F(ProductMacroPanelTest, TheChildrenThePanelCannotWorkWithoutAreNamedInTheB
     for (const SCase& entry : cases)
     {
         const size_t before = Logged("Error in MacroContentPanel");
-        ASSERT_TRUE(BuildSmall(entry.mLayout)) << mBuilder->GetLastError();
+        // The panel's pass after the tree fails the build with its reason; the panel stays.
+        EXPECT_EQ(BuildSmall(entry.mLayout), entry.mError.empty()) << mBuilder->GetLastError();
         MacroContentPanel& panel = Panel("Panel");
         const std::string label = entry.mError.empty() ? "complete layout" : entry.mError;
         EXPECT_EQ(panel.IsInitialised(), entry.mError.empty()) << label;
@@ -210,7 +164,7 @@ TEST_F(ProductMacroPanelTest, TheChildrenThePanelCannotWorkWithoutAreNamedInTheB
         if (entry.mError.empty())
             EXPECT_EQ(Logged("Error in MacroContentPanel"), before) << label;
         else
-            EXPECT_EQ(Logged("[ InitAfterAllGUILoaded ] Panel: " + entry.mError), 1u) << label;
+            EXPECT_THAT(mBuilder->GetLastError(), testing::HasSubstr(entry.mError)) << label;
         // Uninitialised, the manager's calls do nothing.
         Manager().SetEditedMacro(1);
         EXPECT_EQ(Manager().GetMacroContentPanel(), &panel);

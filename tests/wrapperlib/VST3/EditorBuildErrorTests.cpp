@@ -89,6 +89,7 @@ TEST_F(EditorBuildErrorTest, APopupWithoutItsChildrenFailsAndTheOverlayShowsTheE
                 testing::HasSubstr("Missing mandatory button in MessagePopup"));
     EXPECT_FALSE(view->IsErrorOverlayHidden());
 }
+
 TEST_F(EditorBuildErrorTest, ATabbedGroupThatDoesNotMatchItsParameterFailsTheBuildAndTheOverlayShows)
 {
     // "Waveform" has four items; the group has two tabs.
@@ -102,6 +103,18 @@ TEST_F(EditorBuildErrorTest, ATabbedGroupThatDoesNotMatchItsParameterFailsTheBui
     ASSERT_NE(view, nullptr) << "the editor opens all the same";
     EXPECT_THAT(mController->GetUIBuilder(0)->GetLastError(),
                 testing::HasSubstr("There is not as many parameter id as buttons in the tabbed group 'Tabs'"));
+    EXPECT_FALSE(view->IsErrorOverlayHidden());
+}
+
+TEST_F(EditorBuildErrorTest, AComponentFailingItsPassAfterTheTreeFailsTheBuildAndTheOverlayShows)
+{
+    // The whole tree builds; the button's pass after it finds no "MessagePopup" to ask in.
+    WriteLayout(LayoutWith(R"(<confirmationbutton title="Ask" x="0" y="0" w="40" h="20" param="Cutoff" info-text="Reset?"/>)"));
+    WrapperLib::JucedBaseView* view = Open();
+    ASSERT_NE(view, nullptr) << "the editor opens all the same";
+    EXPECT_THAT(mController->GetUIBuilder(0)->GetLastError(),
+                testing::HasSubstr("Mandatory component MessagePopup not found"));
+    EXPECT_NE(mController->GetUIBuilder(0)->FindComponent("Ask"), nullptr) << "what was built stays";
     EXPECT_FALSE(view->IsErrorOverlayHidden());
 }
 } // namespace

@@ -1,5 +1,6 @@
 // The samples manager in the editor: the slot's builder hands it to a layout's sample
 // loader, whose chosen file reaches the processor path.
+#include "../../jucekelvoralib/DeclarativeUI/MessagePopupFixture.h"
 #include "SamplesManagerTestSupport.h"
 
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
@@ -29,14 +30,16 @@ TEST_F(SamplesManagerEditorTest, ALayoutsSampleLoaderBuildsAndItsFileReachesTheP
     ASSERT_NE(mController->GetSlots()[0].mActions.mSamplesManager, nullptr);
     {
         UI::SmartComponent root("root");
-        root.setSize(200, 100);
+        root.setSize(300, 100);
         mController->CreateUIBuilder(0, "", &root);
         WrapperLib::JucedUIBuilder* builder = mController->GetUIBuilder(0);
         ASSERT_NE(builder, nullptr);
         const std::string layout = mDir.File("loader_gui.xml");
+        // The loader with the message popup it tells a missing file in.
         CoreTest::WriteFile(layout, R"(<rootnode><components x="0" y="0" w="PW" h="PH">
-            <sampleloader param="Sample0" title="Kick" x="0" y="0" w="80" h="20"/>
-          </components></rootnode>)");
+            <sampleloader param="Sample0" title="Kick" x="0" y="0" w="80" h="20"/>)" +
+                                        MessagePopupFixture::PopupElement("MessagePopup", 0, 0, 300, 100, R"(hide="1")") +
+                                        "</components></rootnode>");
         ASSERT_TRUE(builder->BuildUI(layout, "", false)) << builder->GetLastError();
         UI::SmartComponent* loader = builder->FindComponent("Kick");
         ASSERT_NE(loader, nullptr);

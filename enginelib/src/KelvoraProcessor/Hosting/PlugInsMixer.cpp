@@ -187,6 +187,9 @@ bool PlugInsMixer::Process(Steinberg::Vst::ProcessData& data, bool multiCore)
         record.mActive = false;
         if (!TryTakeSlot(slot))
             continue;
+        // Before slot 0's set-up, whose macros reach into the part's caches: the caches a
+        // part's load published while the main slot played on.
+        mProcessDataManager->AdoptSlotParamCache(slot);
         record.mHandler = mPlugInsManager->GetHandler(slot);
         if (HandlerReady(slot))
             record.mActive = true;

@@ -123,6 +123,8 @@ void ProcessDataManager::Drain()
         for (uint32_t slot = 0; slot < kProcessDataSlotCount - 1; ++slot)
         {
             FreeReleasedMessages(slot);
+            // A part's caches the audio side took over give their old storage back here.
+            mCacheHandOvers[slot].Reclaim();
             DrainOutputData(slot);
             DrainOutputParams(slot);
             // Whatever happened above, the slot may queue output parameters again.

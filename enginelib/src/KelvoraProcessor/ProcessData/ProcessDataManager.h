@@ -9,6 +9,7 @@
 #include "enginelib/src/KelvoraProcessor/ProcessData/ProcessDataPool.h"
 #include "enginelib/src/KelvoraProcessor/ProcessData/ProcessDataRings.h"
 #include "enginelib/src/KelvoraProcessor/ProcessData/ProcessDataNeighbours.h"
+#include "enginelib/src/KelvoraProcessor/ProcessData/SlotCacheHandOver.h"
 #include "enginelib/src/KelvoraProcessor/Hosting/ProcessorContract.h"
 
 #include <juce_events/juce_events.h>
@@ -17,6 +18,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace Steinberg
@@ -112,8 +114,25 @@ public:
     void SetSampleRate(double rate);
     // Message thread, right after the slot's parameters were bound to its processor: the
     // value caches of the slot from the current values, and slot 0's all-sounds-off and
-    // all-notes-off ids. Nothing for a slot without instrument.
+    // all-notes-off ids. Nothing for a slot without instrument. The caller holds every slot
+    // whose block reads the caches (slot 0's load holds them all): they are written in place.
     void InitSlotParamCache(uint32_t slot);
+    // The same for a part (slot 1 or 2) whose load holds only the part while slot 0 plays on
+    // and reads the part's caches: the new caches are published, and the audio side takes
+    // them over at its first block holding the part (AdoptSlotParamCache). Slot 0 and slots
+    // outside the parts are written in place.
+    void PublishSlotParamCache(uint32_t slot);
+    // Audio side, right after it took part slot for the block, before any slot's set-up.
+    void AdoptSlotParamCache(uint32_t slot) noexcept
+    {
+        if (slot != 0 && slot < mCacheHandOvers.size())
+            mCacheHandOvers[slot].Adopt(mParamValueCache[slot]);
+    }
+    // Message thread: a part's caches published and not taken over yet.
+    bool IsSlotParamCachePending(uint32_t slot) const
+    {
+        return slot < mCacheHandOvers.size() && mCacheHandOvers[slot].IsPending();
+    }
     // Message thread, no block running: the slot holds exactly count feedback streams.
     void ResizeFeedbackStreams(uint32_t slot, uint32_t count);
     void SetFeedbackStreamCount(uint32_t slot, uint32_t count, double rate);
@@ -486,6 +505,11 @@ private:
     uint64_t mMovedMask = 0;
     static uint64_t MovedBit(uint32_t id) { return uint64_t{1} << (id & 63u); }
     SlotParamValueCache mParamValueCache;
+    // The parts' caches on their way from the message thread (index 0 unused).
+    std::array<SlotCacheHandOver, std::tuple_size_v<SlotParamValueCache>> mCacheHandOvers;
+    // The slot's caches from the current values, as InitSlotParamCache writes them.
+    SlotCacheHandOver::Tables ReadSlotParamCache(uint32_t slot);
+    void ReadSlot0NotesOffIds();
     int32_t mAllSoundsOffId = -1;
     int32_t mAllNotesOffId = -1;
     std::array<SKeyboardNote, 128> mKeyboardNotes{};

@@ -51,14 +51,13 @@ FeedbackRingBuffer* ProcessDataManager::GetFeedbackStream(uint32_t slot, uint32_
     return mSlotQueues->mFeedbackStreams[slot][index].get();
 }
 
-void ProcessDataManager::InitSlotParamCache(uint32_t slot)
+SlotCacheHandOver::Tables ProcessDataManager::ReadSlotParamCache(uint32_t slot)
 {
-    if (mController == nullptr || slot >= mParamValueCache.size() || !mController->HasInstrument(slot))
-        return;
+    SlotCacheHandOver::Tables tables;
     for (int kind = 0; kind < 2; ++kind)
     {
         const bool isVst = kind == 0;
-        std::vector<float>& cache = mParamValueCache[slot][kind];
+        std::vector<float>& cache = tables[static_cast<std::size_t>(kind)];
         cache.assign(mController->GetParamCount(slot, isVst), 0.0f);
         if (mController->ReadSlotParamFloats(slot, isVst, cache))
             continue;
@@ -72,7 +71,11 @@ void ProcessDataManager::InitSlotParamCache(uint32_t slot)
                 std::memcpy(&cache[index], data, sizeof(float));
         }
     }
+    return tables;
+}
 
+void ProcessDataManager::ReadSlot0NotesOffIds()
+{
     auto findSlot0Id = [this](const char* name) {
         // Slot 0's parameters are found through its descriptors by name.
         for (uint32_t index = 0; index < mController->GetParamCount(0, true); ++index)
@@ -82,6 +85,29 @@ void ProcessDataManager::InitSlotParamCache(uint32_t slot)
     };
     mAllSoundsOffId = findSlot0Id("VST3_CtrlAllSoundsOff");
     mAllNotesOffId = findSlot0Id("VST3_CtrlAllNotesOff");
+}
+
+void ProcessDataManager::InitSlotParamCache(uint32_t slot)
+{
+    if (mController == nullptr || slot >= mParamValueCache.size() || !mController->HasInstrument(slot))
+        return;
+    // Every reader is held: what was published before must not come over these values.
+    mCacheHandOvers[slot].Drop();
+    mParamValueCache[slot] = ReadSlotParamCache(slot);
+    ReadSlot0NotesOffIds();
+}
+
+void ProcessDataManager::PublishSlotParamCache(uint32_t slot)
+{
+    if (slot == 0 || slot >= mParamValueCache.size())
+    {
+        InitSlotParamCache(slot);
+        return;
+    }
+    if (mController == nullptr || !mController->HasInstrument(slot))
+        return;
+    // Slot 0's ids stay as they are: its block reads them meanwhile.
+    mCacheHandOvers[slot].Publish(ReadSlotParamCache(slot));
 }
 
 void ProcessDataManager::GetMandatoryParamItemIndex(int32_t& outIndex, uint32_t m, bool centred)

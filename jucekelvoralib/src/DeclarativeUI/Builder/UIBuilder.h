@@ -216,6 +216,9 @@ public:
     {
         // A parameter name that no parameter has is an error, not a decimal id.
         kStrictParamIdsOption = 2,
+        // A developer's recording build (the used components, the images' letter case, every
+        // tutorial).
+        kRecordingBuildOption = 4,
     };
     uint64_t mOptions = 0;
 

@@ -9,7 +9,6 @@
 #include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilderUtils.h"
 #include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 #include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
-#include "jucekelvoralib/src/Support/FailureOf.h"
 
 #include "basictools/AtomicFileWriter.h"
 #include "basictools/Exception.h"
@@ -228,33 +227,23 @@ void UIBuilder::AttachMessageManager()
     mSharedObjects.mMessageManagerView->UpdateAfterChildrenLoading();
 }
 
-namespace
-{
-void RunFinalPassStep(const char* pass, const std::string& name, FunctionRef call)
-{
-    // One component failing its pass leaves the others theirs.
-    if (const std::optional<std::string> failure = FailureOf(call))
-        CSingleton<CLog>::Instance()->Log("gui", CLog::kError, LOG_SOURCE, " [ ", pass, " ] ", name, ": ", *failure);
-}
-} // namespace
-
+// A component or action that fails its pass ends the build there, as any failure after the
+// tree does: the build then answers false and the editor shows its error.
 void UIBuilder::RunAfterBuildPasses()
 {
     {
         CTiming initTiming("InitAfterAllGUILoaded", 2, true);
         for (auto& [name, component] : mShared.mComponents)
             if (component != nullptr)
-                RunFinalPassStep("InitAfterAllGUILoaded", name,
-                                 [&, component = component] { component->InitAfterAllGUILoaded(mRootComponent); });
+                component->InitAfterAllGUILoaded(mRootComponent);
         for (auto& [name, action] : mShared.mActions)
             if (action != nullptr)
-                RunFinalPassStep("onAllGUILoaded", name, [action = action] { action->onAllGUILoaded(); });
+                action->onAllGUILoaded();
     }
     CTiming asyncTiming("InitAsynchronouslyAtTheEnd (not asynchronous for now)", 2, true);
     for (auto& [name, component] : mShared.mComponents)
         if (component != nullptr)
-            RunFinalPassStep("InitAsynchronouslyAtTheEnd", name,
-                             [component = component] { component->InitAsynchronouslyAtTheEnd(); });
+            component->InitAsynchronouslyAtTheEnd();
 }
 
 void UIBuilder::LogLoadingTimes()

@@ -284,7 +284,7 @@ void EightPositionsKeyboard::UpdateAfterChildrenLoading()
 
 void EightPositionsKeyboard::InitAfterAllGUILoaded(SmartComponent* /*rootView*/)
 {
-    // A key that cannot be built fails the builder's final pass, which logs it; the keys are
+    // A key that cannot be built fails the builder's final pass and so the build; the keys are
     // made before any is attached, so the keyboard is left with none.
     BuildKeys();
 }

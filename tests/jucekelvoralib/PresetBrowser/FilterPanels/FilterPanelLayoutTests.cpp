@@ -218,10 +218,10 @@ TEST_F(FilterPanelLayout, NotMatchingKeepsObscureForAnyTextButTheThreeNames)
     }
 }
 
-TEST_F(FilterPanelLayout, WithoutTheMessagePopupTheBuilderReportsItAndNothingIsLaidOut)
+TEST_F(FilterPanelLayout, WithoutTheMessagePopupTheBuildFailsAndNothingIsLaidOut)
 {
-    // The builder logs a component's failed final pass and keeps the others'.
-    ASSERT_TRUE(BuildComponents(
+    // The panel's final pass fails the build; the panel built stays.
+    EXPECT_FALSE(BuildComponents(
         R"(<simplefilledcomponent title="P" x="0" y="0" w="300" h="20" elem-by-row="3" item-h="20"/>)"));
     EXPECT_TRUE(Logged("Mandatory component MessagePopup not found"));
     auto* panel = dynamic_cast<SimpleFilledComponent*>(Find("P"));

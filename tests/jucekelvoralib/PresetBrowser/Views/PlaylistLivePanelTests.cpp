@@ -425,10 +425,11 @@ TEST_F(LivePanelTest, AMissingChildStopsTheSetUpThereAndLeavesThePanelUnregister
     EXPECT_FALSE(LoggedLine("Cannot find \"Live Playlist Component\"")) << "stopped at the first";
 
     MarkLog();
-    ASSERT_TRUE(Build("", {"Playlist Content Viewport"})) << mError;
+    // The live component's own pass fails, which fails the build; what was built stays.
+    EXPECT_FALSE(Build("", {"Playlist Content Viewport"}));
     EXPECT_TRUE(LoggedLine(
         "Cannot find zoomable parent of PlaylistLiveComponent(Live Playlist Component) named Playlist Content Viewport"));
-    EXPECT_TRUE(IsView());
+    EXPECT_FALSE(IsView()) << "the build ended there, before the panel's own pass";
 }
 
 TEST_F(LivePanelTest, TheLiveComponentDeletesTheRowsItOwnsWhenReplacedOrDestroyed)

@@ -6,6 +6,7 @@
 // export dialog to an answering chooser.
 
 #include "ProjectListTestSupport.h"
+#include "../../DeclarativeUI/PresetSavePopupElement.h"
 #include "../../DeclarativeUI/ProjectSavePopupFixture.h"
 
 #include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistComponent.h"
@@ -54,8 +55,13 @@ protected:
                    R"(<project-list title="Project List" x="0" y="48" w="200" h="400" fontsize="14" )"
                    R"(bg-color="0xFF101010" text-color="0xFFC0C0C0" text-color-active="0xFF00FF00" )"
                    R"(text-color-hover="0xFFFF0000"/>)") +
+            // The playlist view as the editor holds it: in its viewport, beside the preset save
+            // popup it saves through.
             unless("Playlists Filter",
-                   R"(<playlistcomponent title="Playlists Filter" x="200" y="48" w="200" h="400" fontsize="14"/>)") +
+                   R"(<zoomablecomponent title="Playlists Zoomable" x="200" y="48" w="200" h="400" )"
+                   R"(attached_comp="Playlists Filter" zooming="0">)"
+                   R"(<playlistcomponent title="Playlists Filter" x="0" y="0" w="PW" h="PH" fontsize="14"/>)"
+                   R"(</zoomablecomponent>)" + PresetSavePopupElement::Element()) +
             R"(<button title="Create New Project Button" x="400" y="0" w="100" h="30"/>)" +
             unless("MessagePopup", MessagePopupFixture::PopupElement("MessagePopup", 300, 200, 400, 200, "hide=\"1\"")) +
             unless("ProjectSavePopup",

@@ -198,17 +198,20 @@ TEST_F(ProjectComponentTest, EachMissingSharedComponentIsReportedByItsOwnText)
     {
         const char* mLeftOut;
         const char* mText;
+        // Left out with it: the playlist view, whose own pass (earlier by name) needs the
+        // message popup and ends the build first.
+        const char* mAlsoLeftOut;
     } cases[] = {
-        {"ProjectSavePopup", "Mandatory component ProjectSavePopup not found, projects are disabled."},
-        {"MessagePopup", "Mandatory component MessagePopup not found  in BrowserToolbarPreset"},
-        {"Project List", "Mandatory component Project List not found  in BrowserToolbarPreset"},
-        {"Playlists Filter", "Mandatory component Playlists Filter not found  in BrowserToolbarPreset"},
+        {"ProjectSavePopup", "Mandatory component ProjectSavePopup not found, projects are disabled.", ""},
+        {"MessagePopup", "Mandatory component MessagePopup not found  in BrowserToolbarPreset", "Playlists Filter"},
+        {"Project List", "Mandatory component Project List not found  in BrowserToolbarPreset", ""},
+        {"Playlists Filter", "Mandatory component Playlists Filter not found  in BrowserToolbarPreset", ""},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.mLeftOut);
         mRoot.reset();
-        BuildPanel({c.mLeftOut});
+        EXPECT_FALSE(BuildPanel({c.mLeftOut, c.mAlsoLeftOut}));
         ASSERT_NE(mProject, nullptr);
         EXPECT_TRUE(Logged(c.mText));
         // The step ended before the name was shown.
@@ -277,7 +280,7 @@ TEST_F(ProjectComponentTest, SavePresetAsIsOfferedAfterASeparatorOnlyWithAPreset
     Store().SetCurrentProjectName("Live");
     ASSERT_TRUE(BuildPanel()) << mError;
     PlaylistTest::FillPlaylists(Playlists(), {{"Set", {WritePreset("Basics", "Loud")}}});
-    auto* view = dynamic_cast<JuceKelvoraLib::PlaylistComponent*>(mRoot->FindOptionalChild("Playlists Filter", true));
+    auto* view = dynamic_cast<JuceKelvoraLib::PlaylistComponent*>(mBuilder->FindComponent("Playlists Filter"));
     ASSERT_NE(view, nullptr);
     view->BuildItems();
     const auto rows = [&] {

@@ -325,7 +325,7 @@ TEST_F(EightPositionsKeyTest, AKeyRefusesADiscreteParameterAndNeverWritesByItsel
 
 TEST_F(EightPositionsKeyboardTest, ADiscreteKeyParameterFailsTheBuildersFinalPassAndLeavesNoKeys)
 {
-    // The keys are made once the whole layout is built: the builder reports the refusal.
+    // The keys are made once the whole layout is built: the refusal fails the build.
     WriteFiveKeys();
     WriteResource("layout.xml", R"(<rootnode><components x="0" y="0" w="PW" h="PH">)"
                                 R"(<eight-positions-keyboard title="k" x="0" y="0" w="130" h="200" )"
@@ -336,7 +336,7 @@ TEST_F(EightPositionsKeyboardTest, ADiscreteKeyParameterFailsTheBuildersFinalPas
     NoteBuilder builder(&mPresets, &root);
     builder.SetResourcesPath(mResources);
     builder.mParams.mDiscrete.insert(IdOfNote(62));
-    EXPECT_TRUE(builder.BuildUI(ResourceFile("layout.xml"), "", false)) << builder.GetLastError();
+    EXPECT_FALSE(builder.BuildUI(ResourceFile("layout.xml"), "", false));
     auto* keyboard = dynamic_cast<EightPositionsKeyboard*>(builder.FindComponent("k"));
     ASSERT_NE(keyboard, nullptr);
 
@@ -347,8 +347,8 @@ TEST_F(EightPositionsKeyboardTest, ADiscreteKeyParameterFailsTheBuildersFinalPas
             refusals.push_back(line.mCategory + " " + line.mLevel + " " + line.mText);
     ASSERT_EQ(refusals.size(), 1u);
     EXPECT_NE(refusals[0].find("gui error "), std::string::npos) << refusals[0];
-    EXPECT_NE(refusals[0].find("[ InitAfterAllGUILoaded ] k: Do not use a discrete parameter for "
-                               "EightPositionsKeyboard keys"),
+    EXPECT_NE(refusals[0].find("[ BuildUI ] [XML] Error on parse file " + ResourceFile("layout.xml") +
+                               " : Do not use a discrete parameter for EightPositionsKeyboard keys"),
               std::string::npos)
         << refusals[0];
     for (uint32_t note = 60; note <= 64; ++note)

@@ -70,35 +70,27 @@ TEST_F(HighlightContainerTest, ErrorsCarryTheirSourceLines)
 {
     const std::string withoutEdit = R"(<multiple_params param="On" title="highlight-on"/>)"
                                     R"(<multiple_params param="Hover" title="highlight-hover"/>)";
+    // A failure in the passes after the tree (the overlay's leds) fails the build as well.
     const struct
     {
         std::string components;
-        // A failure after the build is logged, not returned.
-        bool logged;
         const char* place;
     } cases[] = {
-        {R"(<highlight_overlay title="Overlay" x="0" y="0" w="10" h="10"/>)", false, "HighlightOverlay:65"},
-        {Overlay(R"(leds="Nope")"), true, "HighlightOverlay:54"},
-        {Overlay() + Container("X", R"(highlight-method="border")", Target("X"), withoutEdit), false,
+        {R"(<highlight_overlay title="Overlay" x="0" y="0" w="10" h="10"/>)", "HighlightOverlay:65"},
+        {Overlay(R"(leds="Nope")"), "HighlightOverlay:54"},
+        {Overlay() + Container("X", R"(highlight-method="border")", Target("X"), withoutEdit),
          "IViewControlledWithParamList:155"},
         {Overlay() + R"(<smartcomponent title="Tips Help" x="400" y="0" w="40" h="20"/>)"
                      R"(<highlightmenu title="Tips" x="300" y="0" w="40" h="20" button="Tips Help">)" +
              withoutEdit + "</highlightmenu>",
-         false, "IViewControlledWithParamList:155"},
-        {Overlay() + Container("X", R"(highlight-method="Knob")", Knob("X")), false, "widgets/HighlightContainer:414"},
+         "IViewControlledWithParamList:155"},
+        {Overlay() + Container("X", R"(highlight-method="Knob")", Knob("X")), "widgets/HighlightContainer:414"},
     };
     for (const auto& entry : cases)
     {
         MakeBuilder();
-        const size_t before = SinkLines().size();
-        const bool built = BuildTips(entry.components);
-        EXPECT_EQ(built, entry.logged) << entry.place;
-        std::string where = mLayout->GetLastError();
-        if (entry.logged)
-        {
-            const std::vector<std::string> lines = SinkLines();
-            where = testing::PrintToString(std::vector<std::string>(lines.begin() + static_cast<long>(before), lines.end()));
-        }
+        EXPECT_FALSE(BuildTips(entry.components)) << entry.place;
+        const std::string where = mLayout->GetLastError();
         EXPECT_NE(where.find(std::string(entry.place) + ")"), std::string::npos) << entry.place << " in " << where;
     }
 }

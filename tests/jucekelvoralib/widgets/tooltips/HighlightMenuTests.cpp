@@ -171,9 +171,10 @@ TEST_F(HighlightMenuTest, WatchedComponentPreviewsTheTips)
     EXPECT_EQ(mMenu->GetWatchedComponent(), nullptr);
 }
 
-TEST_F(HighlightMenuTest, WithoutMessagePopupTheBuilderReportsTheMenuAndGoesOn)
+TEST_F(HighlightMenuTest, WithoutMessagePopupTheMenusPassFailsTheBuild)
 {
-    EXPECT_NO_THROW(BuildTips(Overlay() + kWatched + kMenu));
-    EXPECT_TRUE(Logged("Tips: Mandatory component MessagePopup not found")) << ::testing::PrintToString(SinkLines());
+    EXPECT_FALSE(BuildTips(Overlay() + kWatched + kMenu));
+    EXPECT_NE(mLayout->GetLastError().find("Mandatory component MessagePopup not found"), std::string::npos)
+        << mLayout->GetLastError();
 }
 } // namespace

@@ -69,10 +69,10 @@ TEST_F(HighlightOverlayTest, LedNamesAreSplitAtCommasSkippingEmptyOnes)
 
 TEST_F(HighlightOverlayTest, BadOverlaysFailWithTheirTexts)
 {
-    // Found after the whole editor exists: the builder reports it and goes on.
-    BuildTips(Overlay(R"(leds="Nope")"));
-    EXPECT_TRUE(Logged("Highlight Overlay: highlight_overlay: component Nope not found."))
-        << ::testing::PrintToString(SinkLines());
+    // Found after the whole editor exists: the build fails all the same.
+    EXPECT_FALSE(BuildTips(Overlay(R"(leds="Nope")")));
+    EXPECT_NE(mLayout->GetLastError().find("highlight_overlay: component Nope not found."), std::string::npos)
+        << mLayout->GetLastError();
     MakeBuilder();
     ASSERT_FALSE(BuildTips(R"(<highlight_overlay title="Overlay" x="0" y="0" w="10" h="10"/>)"));
     EXPECT_EQ(Cause(), "highlight_overlay: must be named Highlight Overlay");

@@ -443,8 +443,8 @@ public:
     // parameter already holds it.
     void ApplyProcessorOutput(const PlugInHandler& handler, uint32_t slot, uint32_t processorIndex,
                               const ParamValue& value);
-    // The load road's hold on the processor slots (slot 0 takes the parts with it, a part takes
-    // slot 0 with it). Unlocking slot 0 picks up "MultiCore" as the load left it.
+    // The load road's hold on the processor slots (slot 0 takes the parts with it; a part is
+    // held alone, slot 0 plays on). Unlocking slot 0 picks up "MultiCore" as the load left it.
     void LockProcessorSlots(bool lock, uint32_t slot);
     // Gives each stream parameter of the slot the address of its feedback ring (source 3).
     // Two stream parameters with one stream number throw Kelvora::CException.

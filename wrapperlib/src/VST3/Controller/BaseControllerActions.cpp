@@ -34,20 +34,27 @@ bool BaseController::CheckBindingAndInitCaches(uint32_t slot)
         return true;
     // A host state brings the values it saved, a preset those the preset saved.
     const uint32_t selection = mRestoringState ? kSelectSavedInState : kSelectSavedInPreset;
-    auto checkSlot = [&](uint32_t checked) {
+    // A part's load holds only the part while slot 0 plays on and reads the part's caches:
+    // they are published for the audio side. Slot 0's load holds every slot: in place.
+    auto checkSlot = [&](uint32_t checked, bool publish) {
         const bool bound = mPlugInsManager->CheckBinding(checked, selection);
         if (mProcessDataManager != nullptr)
-            mProcessDataManager->InitSlotParamCache(checked);
+        {
+            if (publish)
+                mProcessDataManager->PublishSlotParamCache(checked);
+            else
+                mProcessDataManager->InitSlotParamCache(checked);
+        }
         return bound;
     };
 
     if (slot != 0)
-        return mSlots[slot].mInstrumentIndex == 0 || checkSlot(slot);
+        return mSlots[slot].mInstrumentIndex == 0 || checkSlot(slot, true);
     // The main slot stands for every populated slot; a failure does not stop the others.
     bool allBound = true;
     for (uint32_t checked = 0; checked < kSlotCount; ++checked)
         if (mSlots[checked].mInstrumentIndex != 0)
-            allBound = checkSlot(checked) && allBound;
+            allBound = checkSlot(checked, false) && allBound;
     return allBound;
 }
 

@@ -32,21 +32,12 @@ void BaseController::LockProcessorSlots(bool lock, uint32_t slot)
     }
     if (mPlugInsMixer == nullptr || mPlugInsManager == nullptr)
         return;
+    // A part's load holds the part alone: slot 0 plays on, and the part's descriptor table and
+    // value caches, which slot 0's macros reach into, are published to it (an atomic table
+    // pointer, caches taken over at the block that next holds the part).
     if (slot != 0)
     {
-        // A part's load re-points its descriptor table and replaces its value cache, which the
-        // main slot's macro expansion follows into the part: the main slot is held as well, as
-        // a load into it holds every slot. Taken first, given back last, as a block takes them.
-        if (lock)
-        {
-            mPlugInsMixer->LockSlot(true, 0);
-            mPlugInsMixer->LockSlot(true, slot);
-        }
-        else
-        {
-            mPlugInsMixer->LockSlot(false, slot);
-            mPlugInsMixer->LockSlot(false, 0);
-        }
+        mPlugInsMixer->LockSlot(lock, slot);
         return;
     }
     mPlugInsMixer->LockSlot(lock, 0);

@@ -42,11 +42,13 @@
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <functional>
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace WrapperLib
@@ -73,6 +75,14 @@ std::string VersionMismatchText(const std::string& pluginVersion, const std::str
            "- Open the Kelvora installer and go to 'My Preferences > 'Folders'\n" +
            "- Make sure the VST paths matches the plugin folder defined in your DAW.\n" +
            "- Reinstall the instrument from the Kelvora installer with the 'Reinstall' button.";
+}
+
+// A layout developer's recording build of the editor, asked for in the environment of the
+// host that creates it: "VEXO_RECORD_GUI=1".
+bool RecordingBuildRequested()
+{
+    const char* setting = std::getenv("VEXO_RECORD_GUI");
+    return setting != nullptr && std::string_view(setting) == "1";
 }
 } // namespace
 
@@ -270,10 +280,20 @@ bool ControllerEditor::LoadGui(bool record)
             Logger().Log("description", CLog::kError, "[XML] File not found ", name);
     }
 
-    builder.mOptions = record ? 6 : 2;
+    // A recording build checks the letter case of every image path it resolves (a layout
+    // written on a disk that ignores case breaks on one that does not), keeping each path
+    // checked until its end; it also writes the element names it used and loads every
+    // tutorial.
+    builder.mOptions = record ? JucedUIBuilder::kStrictParamIdsOption | JucedUIBuilder::kRecordingBuildOption
+                              : JucedUIBuilder::kStrictParamIdsOption;
     builder.GetShared().mRecordUsedComponents = record;
     builder.SetStandalone(mView.GetHostName() == kStandaloneName);
-    const bool built = builder.BuildUI(path, "", true);
+    bool built = false;
+    {
+        const JuceKelvoraLib::KelvoraImageManager::ScopedCaseCheck caseCheck(
+            *JuceKelvoraLib::KelvoraImageManager::Instance(), record);
+        built = builder.BuildUI(path, "", true);
+    }
     mView.RegisterSamplesManagers();
 
     const std::string pluginVersion = GetPluginVersionString();
@@ -322,7 +342,7 @@ Steinberg::IPlugView* ControllerEditor::createView()
                 browser->HoldHandOverForEditorFrame();
             bool guiLoaded = true;
             if (mViewComp == nullptr || mSlotBuilders[0] == nullptr)
-                guiLoaded = LoadGui(false);
+                guiLoaded = LoadGui(RecordingBuildRequested());
             view = mView.CreateEditorView(guiLoaded);
             if (view == nullptr)
             {
@@ -681,11 +701,16 @@ bool ControllerEditor::LoadSlotGui(uint32_t slot, const std::string& name, bool 
         builder.SetHosted(true);
         builder.SetStandalone(mView.GetHostName() == kStandaloneName);
         builder.SetResourcesPath(PathTools::GetParentPath(path));
-        builder.mOptions = 2;
+        builder.mOptions = JucedUIBuilder::kStrictParamIdsOption;
         builder.GetShared().mRecordUsedComponents = false;
-        (void)record;
 
-        const bool built = builder.BuildUI(path, name, true);
+        // As the main build's recording: the letter case of every image path it resolves.
+        bool built = false;
+        {
+            const JuceKelvoraLib::KelvoraImageManager::ScopedCaseCheck caseCheck(
+                *JuceKelvoraLib::KelvoraImageManager::Instance(), record);
+            built = builder.BuildUI(path, name, true);
+        }
         if (built)
         {
             result = true;
