@@ -8,6 +8,8 @@
 
 #include "../../basictools/mididevices/RegistryRig.h"
 
+#include "tests/support/AlsaSequencer.h"
+#include "tests/support/FakeMidiPorts.h"
 #include "tests/support/RecordingMenuPresenter.h"
 #include "tests/support/Waits.h"
 
@@ -21,9 +23,6 @@
 #include "PixelChecks.h"
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cmath>
@@ -49,17 +48,6 @@ const std::vector<std::pair<const char*, uint8_t>> kKnobParams = {
     {"Detune", 21},  {"Cutoff", 22},  {"Attack", 23},  {"Volume", 24},
     {"Macro 1", 25}, {"Macro 2", 26}, {"Macro 3", 27}, {"Macro 4", 28}};
 
-// A USB bus without devices: the registry hears only of the system's ports.
-class NoUsb : public UsbMidiDeviceManager
-{
-public:
-    void StartWatching(uint16_t, uint16_t, bool) override {}
-    void StopWatching(uint16_t, uint16_t) override {}
-    std::vector<SPortIndexes> GetMidiPortIndexes(uint16_t, uint16_t) override { return {}; }
-    void AddListener(Listener*) override {}
-    void RemoveListener(Listener*) override {}
-};
-
 class ProductMidiControllerTest : public ProductLayoutSupport::ProductLayoutFixture
 {
 protected:
@@ -71,7 +59,8 @@ protected:
     }
     void SetUp() override
     {
-        UsbMidiDeviceManager::SetInstance(new NoUsb);
+        // A USB bus without devices: the registry hears only of the system's ports.
+        UsbMidiDeviceManager::SetInstance(new MidiPortsTest::QuietUsbManager);
         if (!mSystemPorts)
         {
             MidiDevices::SetEnvironment({mPorts, mSleeper});
@@ -148,15 +137,6 @@ protected:
     bool mSystemPorts = false;
 };
 
-bool SequencerOpens()
-{
-    const int descriptor = ::open("/dev/snd/seq", O_RDWR);
-    if (descriptor < 0)
-        return false;
-    ::close(descriptor);
-    return true;
-}
-
 // The controller's side as virtual ports of the system: what it sends is a MIDI input of the
 // system, what it hears an output.
 class ProductMidiControllerOnAlsaTest : public ProductMidiControllerTest
@@ -175,7 +155,7 @@ protected:
 
     void SetUp() override
     {
-        if (!SequencerOpens())
+        if (!AlsaSequencer::Opens())
             GTEST_SKIP() << "/dev/snd/seq does not open here: virtual MIDI ports need the ALSA sequencer";
         mSystemPorts = true;
         mDeviceOut = juce::MidiOutput::createNewDevice(kVirtual);
