@@ -182,32 +182,28 @@ protected:
 
 TEST_F(ProductMidiControllerTest, ThePortIsOfferedAndChoosingItSendsTheEightCurrentValues)
 {
-    // Found at start among the system's outputs, and registered with its input.
-    EXPECT_EQ(mChoice->GetText(), kGeneric);
-    EXPECT_EQ(mController->GetOutputMidiManager().GetCurrentOutputName(), kKnobs);
+    // Registered at start with its input open; nothing is sent to it before the user's choice.
     ASSERT_NE(RegisteredInput(), nullptr) << "the port was never registered and opened";
+    EXPECT_EQ(mChoice->GetText(), "None");
+    ASSERT_TRUE(TestWaits::PumpQueued());
+    EXPECT_TRUE(ControlChanges().empty()) << testing::PrintToString(ControlChanges());
 
     ProductLayoutSupport::ClickWith(*mChoice, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
-    const std::vector<std::string> rows = mMenus->Rows();
-    EXPECT_NE(std::find(rows.begin(), rows.end(), "1 None"), rows.end()) << testing::PrintToString(rows);
-    EXPECT_NE(std::find(rows.begin(), rows.end(), "2 Generic MIDI Controller ticked"), rows.end())
-        << testing::PrintToString(rows);
+    EXPECT_EQ(mMenus->Rows(), (std::vector<std::string>{"1 None ticked", "2 Generic MIDI Controller"}));
     mMenus->Choose(0);
-
-    ASSERT_NO_FATAL_FAILURE(Choose("None"));
-    EXPECT_EQ(mChoice->GetText(), "None");
-    EXPECT_TRUE(mController->GetOutputMidiManager().GetCurrentOutputName().empty());
-    TestWaits::PumpQueued();
-    const size_t before = ControlChanges().size();
 
     ASSERT_NO_FATAL_FAILURE(Choose(kGeneric));
     EXPECT_EQ(mChoice->GetText(), kGeneric);
-    ASSERT_TRUE(TestWaits::PumpUntil([&] { return ControlChanges().size() >= before + kKnobParams.size(); }))
-        << ControlChanges().size() - before << " values sent";
+    EXPECT_EQ(mController->GetOutputMidiManager().GetCurrentOutputName(), kKnobs);
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return ControlChanges().size() >= kKnobParams.size(); }))
+        << ControlChanges().size() << " values sent";
     const std::vector<Bytes> sent = ControlChanges();
+    ASSERT_EQ(sent.size(), kKnobParams.size());
     for (size_t i = 0; i < kKnobParams.size(); ++i)
-        EXPECT_EQ(sent[before + i], (Bytes{0xB0, kKnobParams[i].second, CcOf(kKnobParams[i].first)}))
-            << kKnobParams[i].first;
+        EXPECT_EQ(sent[i], (Bytes{0xB0, kKnobParams[i].second, CcOf(kKnobParams[i].first)})) << kKnobParams[i].first;
+
+    ASSERT_NO_FATAL_FAILURE(Choose("None"));
+    EXPECT_TRUE(mController->GetOutputMidiManager().GetCurrentOutputName().empty());
 }
 
 TEST_F(ProductMidiControllerTest, AKnobTurnedSendsItsCcAndACcFromThePortMovesTheKnob)
@@ -217,7 +213,8 @@ TEST_F(ProductMidiControllerTest, AKnobTurnedSendsItsCcAndACcFromThePortMovesThe
     auto* knob = dynamic_cast<JuceKelvoraLib::ISlider*>(&Find("Knob_Cutoff"));
     ASSERT_NE(knob, nullptr);
 
-    // The values sent when the controller was found at start come first, at the hardware's pace.
+    // The values sent at the choice come first, at the hardware's pace.
+    ASSERT_NO_FATAL_FAILURE(Choose(kGeneric));
     ASSERT_TRUE(TestWaits::PumpUntil([&] { return ControlChanges().size() >= kKnobParams.size(); }));
     const size_t before = ControlChanges().size();
     const float start = Value("Cutoff");
@@ -271,6 +268,7 @@ TEST_F(ProductMidiControllerTest, TheListShowsTheControllersNameInFull)
                 }
         return span;
     };
+    ASSERT_NO_FATAL_FAILURE(Choose(kGeneric));
     const juce::Image shot = panel.createComponentSnapshot(panel.getLocalBounds(), true, 1.0f);
     // The box's own colour beside its text, at both ends.
     EXPECT_TRUE(NearColour(shot.getPixelAt(box.getX() + 4, box.getCentreY()), background, 8));

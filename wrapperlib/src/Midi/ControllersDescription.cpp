@@ -192,6 +192,8 @@ void OutputMidiManager::ReadController(const Node& node, const std::string& path
         controller.mSynth = XmlTools::GetBoolAttribute(a, "synth");
     if (const Attribute* a = Find(node, "midiforward"))
         controller.mMidiForward = XmlTools::GetBoolAttribute(a, "midiforward");
+    if (const Attribute* a = Find(node, "detect"))
+        controller.mDetect = XmlTools::GetBoolAttribute(a, "detect");
     mControllers.push_back(std::move(controller));
     ReadActions(node, mControllers.back(), resolver);
 }

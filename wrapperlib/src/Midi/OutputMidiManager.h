@@ -127,6 +127,9 @@ public:
         bool mSynth = false;
         bool mMidiForward = false;
         bool mSubstringMatch = false;
+        // Chosen at start when one of its outputs is present; a controller that matches any
+        // port (a generic one) waits for the user's choice instead.
+        bool mDetect = true;
         uint32_t mFlags = 0;
 
         bool DisplaysValues() const { return (mFlags & kDisplayValuesFlag) != 0; }
@@ -195,6 +198,7 @@ public:
     const std::string& GetCurrentController() const { return mCurrentControllerName; }
     const std::string& GetCurrentOutputName() const { return mCurrentOutputName; }
     // The controller one of whose input names the port matches is selected; false when none.
+    // Controllers with "detect" off are skipped here as at start.
     bool OnDeviceConnected(const std::string& port);
     // The current input name, else the current controller's first input name, else "".
     std::string GetCurrentInputName() const;

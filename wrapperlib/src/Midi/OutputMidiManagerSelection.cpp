@@ -114,6 +114,9 @@ bool OutputMidiManager::OnDeviceConnected(const std::string& port)
 {
     for (const Controller& controller : mControllers)
     {
+        // A generic controller matches every port: only the user chooses it.
+        if (!controller.mDetect)
+            continue;
         bool found = false;
         std::string output;
         const std::vector<std::string>& inputs = controller.mInputNames;
@@ -157,7 +160,7 @@ std::string OutputMidiManager::DetectConnectedController()
     for (const Controller& controller : mControllers)
         for (const std::string& listed : controller.mOutputNames)
             for (const SMidiPortInfo& port : outputs)
-                if (PortMatching::Matches(port.mName, listed, controller.mSubstringMatch))
+                if (controller.mDetect && PortMatching::Matches(port.mName, listed, controller.mSubstringMatch))
                     return controller.mName;
     return {};
 }
