@@ -496,6 +496,7 @@ void ControllersSeeds()
              "    </actions>\n"
              "    <actions type=\"lcd\" version=\"2\"><param param=\"Hardware Display\"/></actions>\n"
              "    <action type=\"nrpn\" param=\"Cutoff\" itemid=\"300\"/>\n"
+             "    <actions type=\"cc\"><param param=\"Cutoff\" itemid=\"22\"/></actions>\n"
              "    <action type=\"send_current_values\" init=\"1\"/>\n"
              "    <flags display_values=\"1\"/>\n"
              "  </controller>\n"

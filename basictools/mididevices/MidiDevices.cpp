@@ -78,7 +78,56 @@ void MidiDevices::RegisterDevice(const DeviceDescription& description)
     entry->mConnected = false;
     entry->mUpdaterMode = false;
     std::lock_guard<std::recursive_mutex> lock(mDispatchMutex);
-    mEntries.push_back(std::move(entry));
+    auto place = mEntries.end();
+    if (!description.mSystemPort)
+        place = std::find_if(mEntries.begin(), mEntries.end(),
+                             [](const std::unique_ptr<DeviceEntry>& each) { return each->mSystemPort; });
+    mEntries.insert(place, std::move(entry));
+}
+
+void MidiDevices::RegisterSystemPorts()
+{
+    const std::vector<SMidiPortInfo> inputs = mDirectory->GetInputs();
+    const std::vector<SMidiPortInfo> outputs = mDirectory->GetOutputs();
+    std::vector<std::string> listed;
+    for (const SMidiPortInfo& input : inputs)
+    {
+        const bool answers = std::any_of(outputs.begin(), outputs.end(),
+                                         [&](const SMidiPortInfo& output) { return output.mName == input.mName; });
+        if (answers && !input.mName.empty() && std::find(listed.begin(), listed.end(), input.mName) == listed.end())
+            listed.push_back(input.mName);
+    }
+    bool changed = false;
+    for (const std::string& name : listed)
+    {
+        DeviceEntry* entry = FindDevice(name);
+        if (entry == nullptr)
+        {
+            DeviceDescription description;
+            description.mName = name;
+            description.mSystemPort = true;
+            RegisterDevice(description);
+            entry = FindDevice(name);
+            CLog::Instance()->Log(kCategory, CLog::kNotice, "Registered MIDI port ", name);
+        }
+        if (!entry->mSystemPort || entry->mConnected)
+            continue;
+        entry->mConnected = true;
+        MarkChanged(name);
+        changed = true;
+    }
+    for (const std::unique_ptr<DeviceEntry>& entry : mEntries)
+    {
+        if (!entry->mSystemPort || !entry->mConnected ||
+            std::find(listed.begin(), listed.end(), entry->mName) != listed.end())
+            continue;
+        entry->mConnected = false;
+        MarkChanged(entry->mName);
+        changed = true;
+    }
+    // The detections and closings run from the change message, never inside the caller.
+    if (changed)
+        sendChangeMessage();
 }
 
 MidiDevices::DeviceEntry* MidiDevices::FindDevice(const std::string& name)
@@ -157,10 +206,27 @@ void MidiDevices::handleIncomingMidiMessage(juce::MidiInput* source, const juce:
     {
         if (entry->mInput == nullptr || entry->mInput->GetSource() != source)
             continue;
+        if (entry->mSystemPort)
+            LogIdentityReply(entry->mName, message);
         // A callback may unsubscribe on this thread: the length is read again each time.
         for (size_t i = 0; i < entry->mCallbacks.size(); ++i)
             entry->mCallbacks[i]->handleIncomingMidiMessage(source, message);
     }
+}
+
+void MidiDevices::LogIdentityReply(const std::string& name, const juce::MidiMessage& message)
+{
+    // An identity reply: F0 7E id 06 02, the manufacturer (1 or 3 bytes), family, member.
+    const uint8_t* data = message.getRawData();
+    const int size = message.getRawDataSize();
+    if (size < 15 || data[0] != 0xF0 || data[1] != 0x7E || data[3] != 0x06 || data[4] != 0x02)
+        return;
+    const int at = data[5] == 0x00 ? 8 : 6;
+    if (size < at + 5)
+        return;
+    CLog::Instance()->Log(kCategory, CLog::kNotice, "Device info of ", name, " : ", static_cast<int>(data[at]), ' ',
+                          static_cast<int>(data[at + 1]), ' ', static_cast<int>(data[at + 2]), ' ',
+                          static_cast<int>(data[at + 3]));
 }
 
 void MidiDevices::PostToMessageThread(std::function<void()> call)
@@ -343,6 +409,14 @@ void MidiDevices::WorkerLoop()
             }
             oldInput.reset();
             Announce(name);
+            // Who answers on a port the system listed: the reply comes back on its input.
+            entry = FindDevice(name);
+            if (entry != nullptr && entry->mSystemPort && entry->mOutput != nullptr)
+            {
+                CLog::Instance()->Log(kCategory, CLog::kNotice, "Identity request sent to ", name);
+                const int size = static_cast<int>(kIdentityRequest.size());
+                entry->mOutput->SendNow(juce::MidiMessage(kIdentityRequest.data(), size));
+            }
         });
     }
 }

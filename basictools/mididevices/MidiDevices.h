@@ -56,6 +56,10 @@ public:
         uint8_t mDeviceId = 0x7F;
         // Bytes 12 to 15 of a good reply.
         std::array<uint8_t, 4> mSoftwareRevision{};
+        // A port pair the system lists (any class-compliant controller), not one of the maker's
+        // devices: it comes and goes with the system's listing, not with USB ids, and is asked
+        // for its identity once its ports are open.
+        bool mSystemPort = false;
     };
 
     struct DeviceEntry : DeviceDescription
@@ -121,8 +125,14 @@ public:
 
     ~MidiDevices() override;
 
-    // On the message thread; register a device before asking for its watch.
+    // On the message thread; register a device before asking for its watch. The maker's
+    // devices stay ahead of the system's ports, so that a USB walk by vendor meets them first.
     void RegisterDevice(const DeviceDescription& description);
+    // Message thread. Every name the system lists both as an input and as an output gets an
+    // entry of its own, connected: its detection opens both ports, then the registry sends them
+    // an identity request. A registered port the system no longer lists is disconnected (its
+    // ports close), and comes back at the scan that lists it again. Nothing here waits.
+    void RegisterSystemPorts();
 
     // The first entry of exactly that name; null when none.
     DeviceEntry* FindDevice(const std::string& name);
@@ -162,6 +172,8 @@ private:
     void QueueDetection(const DeviceEntry& entry);
     void WorkerLoop();
     void PostToMessageThread(std::function<void()> call);
+    // Input thread: a system port's answer to the identity request goes to the log.
+    static void LogIdentityReply(const std::string& name, const juce::MidiMessage& message);
 
     std::vector<std::unique_ptr<DeviceEntry>> mEntries;
     std::string mLastChangedDeviceName;

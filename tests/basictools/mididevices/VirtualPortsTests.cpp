@@ -3,8 +3,7 @@
 // sequencer, which containers and CI machines lack: there the case is skipped.
 #include "RegistryRig.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "AlsaSequencer.h"
 
 using namespace MidiDevicesTest;
 
@@ -34,20 +33,11 @@ protected:
         MidiDevices::SetEnvironment({nullptr, mSleeper});
     }
 };
-
-bool SequencerOpens()
-{
-    const int descriptor = ::open("/dev/snd/seq", O_RDWR);
-    if (descriptor < 0)
-        return false;
-    ::close(descriptor);
-    return true;
-}
 } // namespace
 
 TEST_F(VirtualPortsTest, ADeviceOnVirtualPortsIsFoundByNameAndExchangesMidi)
 {
-    if (!SequencerOpens())
+    if (!AlsaSequencer::Opens())
         GTEST_SKIP() << "/dev/snd/seq does not open here: JUCE's virtual MIDI ports need the ALSA sequencer";
     RecordingCallback device;
     // The device's side: what it sends is a MIDI input of the system, what it receives an output.

@@ -1,5 +1,7 @@
-// The product registers no MIDI device: a host process that runs it makes no USB manager (no
-// event thread) and no device registry (no identity request, no opened MIDI port).
+// What the product's MIDI devices cost a host process: with the shipped controllers description
+// the device registry starts from the message loop once (its scan of the system's ports), held
+// by the instance alone; a preset load and a note add nothing to it, and the instance's end
+// takes the registry and the USB watcher with it.
 
 #include "VexoPluginTestSupport.h"
 
@@ -10,16 +12,30 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #if defined(VEXO_TEST_INSTALLATION_DIR)
 namespace
 {
 class VexoMidiDevicesCostTest : public VexoTest::VexoPluginFixture
 {
+protected:
+    void PrepareResources(const std::string& resources) override
+    {
+        std::filesystem::copy(std::filesystem::path(VEXO_RESOURCES_DIR) / "controllers",
+                              std::filesystem::path(resources) / "controllers", std::filesystem::copy_options::recursive);
+    }
 };
 } // namespace
 
-TEST_F(VexoMidiDevicesCostTest, APresetLoadAndANoteStartNoDeviceWatch)
+TEST_F(VexoMidiDevicesCostTest, TheRegistryStartsOnceAndAPresetLoadAndANoteAddNothing)
 {
+    ASSERT_TRUE(TestWaits::PumpUntil([] { return CRefCountedSingleton<MidiDevices>::HasInstance(); }))
+        << "the system's ports were never registered";
+    ASSERT_TRUE(TestWaits::PumpQueued());
+    EXPECT_EQ(CRefCountedSingleton<MidiDevices>::RefCount(), 1);
+    EXPECT_NE(UsbMidiDeviceManager::GetInstance(), nullptr);
+
     JuceKelvoraLib::PresetData preset;
     preset.mId.mName = "Plain";
     preset.mId.mPack = "User Pack";
@@ -30,9 +46,15 @@ TEST_F(VexoMidiDevicesCostTest, APresetLoadAndANoteStartNoDeviceWatch)
     ASSERT_TRUE(TestWaits::PumpUntil([&] { return !mController->IsPresetLoading(); }));
     EXPECT_GT(PlayBlock(true), 0.0f);
     ASSERT_TRUE(TestWaits::PumpQueued());
+    EXPECT_EQ(CRefCountedSingleton<MidiDevices>::RefCount(), 1);
 
-    EXPECT_EQ(UsbMidiDeviceManager::GetInstance(), nullptr);
+    mController->setProcessing(false);
+    mController->setActive(false);
+    mController->terminate();
+    mController->release();
+    mController = nullptr;
+    // The last instance's end: nothing waits for the message loop.
     EXPECT_FALSE(CRefCountedSingleton<MidiDevices>::HasInstance());
-    EXPECT_EQ(CRefCountedSingleton<MidiDevices>::RefCount(), 0);
+    EXPECT_EQ(UsbMidiDeviceManager::GetInstance(), nullptr);
 }
 #endif

@@ -171,6 +171,14 @@ TEST_F(ActionSendersTest, EachSenderPutsItsBytesOnTheOutput)
         // A learned key: channel × 16384 + number.
         {"rpn on channel 2", Make(A::kRpn, 1, 16384 + 5, {}, -1, kLinear), 1.0f, Rpn(0xB1, 5, 8191)},
         {"rpn past 14 bits", Make(A::kRpn, 1, 5, {}, -1, kScaled), 1.0f, {}},
+        // A learned controller's c / 127 comes back as c.
+        {"cc 21 at 0.5", Make(A::kControlChange, 1, 21), 0.5f, {{0xB0, 21, 64}}},
+        {"cc 28 at 100 / 127", Make(A::kControlChange, 1, 28), 100.0f / 127.0f, {{0xB0, 28, 100}}},
+        {"cc at 1", Make(A::kControlChange, 1, 22), 1.0f, {{0xB0, 22, 127}}},
+        {"cc clamps below 0", Make(A::kControlChange, 1, 22), -2.0f, {{0xB0, 22, 0}}},
+        {"cc's on value", Make(A::kControlChange, 1, 22, {}, 9), 0.7f, {{0xB0, 22, 9}}},
+        {"cc of NaN", Make(A::kControlChange, 1, 22), std::nanf(""), {}},
+        {"a hand-made cc above 127 is never sent", Make(A::kControlChange, 1, 200), 0.5f, {}},
     };
     for (const SSendCase& row : cases)
         EXPECT_EQ(Sent(row.mAction, row.mValue), row.mBytes) << row.mWhat;
@@ -211,7 +219,7 @@ TEST_F(ActionSendersTest, ExecuteActionRefusesWhatItCannotSend)
 
     EXPECT_TRUE(Sent(Make(Action::kSetValue, 3, 5), 0.5f).empty());
     EXPECT_TRUE(Logged("OutputMidiManager: Unknown protocol version '3'"));
-    EXPECT_TRUE(Sent(Make(7, 1, 5), 0.5f).empty());
+    EXPECT_TRUE(Sent(Make(8, 1, 5), 0.5f).empty());
     EXPECT_TRUE(Logged("OutputMidiManager: Unknown action"));
     EXPECT_TRUE(Sent(Make(Action::kSetLedColor, 1, 5), 0.5f).empty());
     EXPECT_TRUE(Logged("OutputMidiManager: No action set_led_color for protocol version 1"));

@@ -128,6 +128,20 @@ TEST_F(ControllerSelectionTest, DetectionTakesTheFirstControllerOfTheFileWithAny
     EXPECT_EQ(mManager.DetectConnectedController(), "");
 }
 
+// A generic controller matches every port: it is chosen by the user only, never at start nor
+// by a connected input, and is chosen then like any other.
+TEST_F(ControllerSelectionTest, AControllerWithDetectionOffWaitsForItsChoice)
+{
+    Load("<controller name=\"Generic\" midiname=\"\" substr=\"1\" detect=\"0\"/>"
+         "<controller name=\"Second\" midiname=\"Pad A\"/>",
+         "None");
+    EXPECT_EQ(mManager.DetectConnectedController(), "Second");
+    EXPECT_FALSE(mManager.OnDeviceConnected("Anything"));
+    EXPECT_EQ(mManager.GetCurrentController(), "None");
+    EXPECT_TRUE(Select("Generic"));
+    EXPECT_EQ(mManager.GetCurrentOutputName(), mPorts->mOutputNames.front());
+}
+
 TEST_F(ControllerSelectionTest, InitActionsGetOneAndSendTheCurrentValuesAtTheirPlace)
 {
     mOwner.LookUpParam(MidiTest::kCutoffId)->SetValue(WrapperLib::ParamValue(0.5f), 0);

@@ -142,6 +142,11 @@ TEST_F(ControllersDescriptionTest, EveryMalformedElementFailsWithItsOwnText)
          "Pad: Bad itemid: 4294967296"},
         {Pad("<action type=\"set_value\" version=\"1\" param=\"Cutoff\"><item itemid=\"+7\"/></action>"),
          "Pad: Bad itemid: +7"},
+        // A Control Change names one controller number.
+        {Pad("<actions type=\"cc\"><param param=\"Cutoff\" itemid=\"128\"/></actions>"),
+         "Pad: action on param Cutoff: a cc action needs one itemid, a controller number 0..127'"},
+        {Pad("<actions type=\"cc\"><param param=\"Cutoff\"><item itemid=\"21\"/></param></actions>"),
+         "Pad: action on param Cutoff: a cc action needs one itemid, a controller number 0..127'"},
     };
     for (const SErrorCase& row : cases)
     {
@@ -177,6 +182,7 @@ TEST_F(ControllersDescriptionTest, AGoodFileGivesTheRecordsInTheirOrder)
                      "<action type=\"set_value\" version=\"1\" param=\"Cutoff\" itemid=\"4\" transmitfromcc=\"1\"/>"
                      "<action type=\"rpn\" init=\"1\" itemid=\"300\" onlyfromcc=\"1\"/>"
                      "<actions type=\"lcd\" version=\"2\"><param param=\"Text\"/></actions>"
+                     "<actions type=\"cc\"><param param=\"Cutoff\" itemid=\"21\"/></actions>"
                      "<flags display_values=\"1\"/>"
                      "</controller>"
                      "<controller name=\"Two\" midiname=\"C\" inputname=\"D\" substr=\"0\"/>",
@@ -193,7 +199,7 @@ TEST_F(ControllersDescriptionTest, AGoodFileGivesTheRecordsInTheirOrder)
     EXPECT_TRUE(one.DisplaysValues());
 
     // The single actions first, then the groups' children, in each list.
-    ASSERT_EQ(one.mParamActions.size(), 3u);
+    ASSERT_EQ(one.mParamActions.size(), 4u);
     const Action& value = one.mParamActions[0];
     EXPECT_EQ(value.mType, Action::kSetValue);
     EXPECT_EQ(value.mParamId, kCutoff);
@@ -209,6 +215,11 @@ TEST_F(ControllersDescriptionTest, AGoodFileGivesTheRecordsInTheirOrder)
     EXPECT_EQ(led.mOnValue, 127) << "0x7f";
     EXPECT_EQ(one.mParamActions[2].mType, Action::kLcd);
     EXPECT_EQ(one.mParamActions[2].mParamId, kText);
+    const Action& cc = one.mParamActions[3];
+    EXPECT_EQ(cc.mType, Action::kControlChange);
+    EXPECT_EQ(cc.mVersion, 1u) << "cc reads no version";
+    EXPECT_EQ(cc.mItemId, 21u);
+    EXPECT_EQ(cc.mParamId, kCutoff);
 
     ASSERT_EQ(one.mInitActions.size(), 2u);
     EXPECT_EQ(one.mInitActions[0].mType, Action::kRpn);

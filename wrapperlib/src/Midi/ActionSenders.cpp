@@ -199,6 +199,21 @@ void SetValue(IMidiOutputPort& output, const Action& action, const ParamValue& v
     SendListSelection(output, action, Message::kValue, v, OnValueOr127(action), "SetValue", "values");
 }
 
+void SendControlChange(IMidiOutputPort& output, const Action& action, const ParamValue& value,
+                       const IOutputMidiOwner*)
+{
+    const float v = value.GetFloat();
+    // The item is a controller number: the reader keeps it within 0..127.
+    if (!std::isfinite(v) || action.mItemId > 127)
+        return;
+    // The inverse of a learned controller's value / 127, so that the knob's own value comes back.
+    const int32_t sent = action.mOnValue >= 0 ? action.mOnValue
+                                              : static_cast<int32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 127.0f));
+    CSingleton<CLog>::Instance()->Log(kCategory, CLog::kDebug, "SendControlChange: controller ", action.mItemId,
+                                      ", value ", sent, " (float val: ", v, ")");
+    output.SendNow(juce::MidiMessage::controllerEvent(1, static_cast<int>(action.mItemId), sent));
+}
+
 void SetLed(IMidiOutputPort& output, const Action& action, const ParamValue& value, const IOutputMidiOwner*)
 {
     const float v = value.GetFloat();
@@ -311,7 +326,7 @@ juce::MidiMessage BuildDisplayTextMessage(const std::string_view* line1, const s
 
 namespace
 {
-constexpr Sender kSenders[7][2] = {
+constexpr Sender kSenders[8][2] = {
     {&SetValue, &SetValue},       // "set_value"
     {&SetLed, &SetLed},           // "set_led"
     {nullptr, &SetLedColor},      // "set_led_color"
@@ -319,20 +334,22 @@ constexpr Sender kSenders[7][2] = {
     {nullptr, nullptr},           // "send_current_values": the manager's own
     {&SendRpn, &SendRpn},         // "rpn"
     {&SendNrpn, &SendNrpn},       // "nrpn"
+    {&SendControlChange, &SendControlChange}, // "cc"
 };
-constexpr const char* kTypeWords[7] = {"set_value", "set_led", "set_led_color", "lcd",
-                                       "send_current_values", "rpn", "nrpn"};
+constexpr uint32_t kTypeCount = 8;
+constexpr const char* kTypeWords[kTypeCount] = {"set_value", "set_led", "set_led_color", "lcd",
+                                                "send_current_values", "rpn", "nrpn", "cc"};
 } // namespace
 
 Sender FindSender(uint32_t type, uint32_t version)
 {
-    if (type > 6 || version < 1 || version > 2)
+    if (type >= kTypeCount || version < 1 || version > 2)
         return nullptr;
     return kSenders[type][version - 1];
 }
 
 const char* TypeWord(uint32_t type)
 {
-    return type <= 6 ? kTypeWords[type] : "";
+    return type < kTypeCount ? kTypeWords[type] : "";
 }
 } // namespace WrapperLib::ActionSenders

@@ -1,8 +1,8 @@
 #pragma once
 
 // The senders that turn one action and one value into the messages of the maker's hardware:
-// SysEx of protocols 1 and 2 (values, LEDs, LED colours, the two-line display) and RPN/NRPN
-// sequences. Plain functions without state, run on the thread of ExecuteAction.
+// SysEx of protocols 1 and 2 (values, LEDs, LED colours, the two-line display), RPN/NRPN
+// sequences and, for class-compliant controllers, plain Control Changes. Plain functions without state, run on the thread of ExecuteAction.
 
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 
@@ -17,9 +17,9 @@ namespace WrapperLib::ActionSenders
 using Sender = void (*)(IMidiOutputPort& output, const OutputMidiManager::Action& action, const ParamValue& value,
                         const IOutputMidiOwner* owner);
 
-// The sender of the type (0..6) and protocol version (1, 2); null when there is none.
+// The sender of the type (0..7) and protocol version (1, 2); null when there is none.
 Sender FindSender(uint32_t type, uint32_t version);
-// "set_value" .. "nrpn"; "" above 6.
+// "set_value" .. "cc"; "" above 7.
 const char* TypeWord(uint32_t type);
 
 void SetValue(IMidiOutputPort& output, const OutputMidiManager::Action& action, const ParamValue& value,
@@ -34,6 +34,10 @@ void SendRpn(IMidiOutputPort& output, const OutputMidiManager::Action& action, c
              const IOutputMidiOwner* owner);
 void SendNrpn(IMidiOutputPort& output, const OutputMidiManager::Action& action, const ParamValue& value,
               const IOutputMidiOwner* owner);
+// One Control Change on channel 1: controller = the item id, value = the on value, else the
+// value × 127 rounded.
+void SendControlChange(IMidiOutputPort& output, const OutputMidiManager::Action& action, const ParamValue& value,
+                       const IOutputMidiOwner* owner);
 
 // The display-text SysEx: each line (null leaves it out, marker and terminator included) is at
 // most 16 bytes, masked to 7 bits, cut at its first 0; the three bytes go after the

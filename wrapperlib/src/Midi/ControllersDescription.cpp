@@ -192,6 +192,8 @@ void OutputMidiManager::ReadController(const Node& node, const std::string& path
         controller.mSynth = XmlTools::GetBoolAttribute(a, "synth");
     if (const Attribute* a = Find(node, "midiforward"))
         controller.mMidiForward = XmlTools::GetBoolAttribute(a, "midiforward");
+    if (const Attribute* a = Find(node, "detect"))
+        controller.mDetect = XmlTools::GetBoolAttribute(a, "detect");
     mControllers.push_back(std::move(controller));
     ReadActions(node, mControllers.back(), resolver);
 }
@@ -262,7 +264,7 @@ void OutputMidiManager::ReadActions(const Node& node, Controller& controller, co
 uint32_t OutputMidiManager::ParseActionType(const Node& node, const std::string& context) const
 {
     const std::string type = Text(Require(node, "type", context));
-    for (uint32_t value = Action::kSetValue; value <= Action::kNrpn; ++value)
+    for (uint32_t value = Action::kSetValue; value <= Action::kControlChange; ++value)
         if (type == ActionSenders::TypeWord(value))
             return value;
     THROW_EXCEPTION(context + ": Unknown midi message type '" + type + "'");
@@ -352,6 +354,9 @@ void OutputMidiManager::ParseActionAttributes(const Node& node, Action& action, 
                 THROW_EXCEPTION(context + ": itemid " + std::to_string(entry) +
                                 " does not fit a protocol 2 message (1..127).");
     }
+    // A Control Change names one controller number: no list, nothing above 127.
+    if (action.mType == Action::kControlChange && (itemId == nullptr || action.mItemId > 127))
+        THROW_EXCEPTION(prefix + ": a cc action needs one itemid, a controller number 0..127'");
     // An RPN/NRPN key names one of the 16 channels.
     if ((action.mType == Action::kRpn || action.mType == Action::kNrpn) && itemId != nullptr &&
         action.mItemId >= ActionSenders::kMidiChannels * ActionSenders::kParamNumbersPerChannel)

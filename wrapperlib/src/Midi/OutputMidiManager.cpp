@@ -63,6 +63,7 @@ OutputMidiManager::~OutputMidiManager()
         mDevices->RemoveConnectionListener(this);
         for (const std::string& name : mSubscribedDevices)
             mDevices->UnsubscribeMidiCallback(this, name);
+        StopForwarding();
     }
     mMidiOutput.reset();
 }
@@ -140,7 +141,7 @@ void OutputMidiManager::ExecuteAction(const Action& action, const ParamValue& va
         log.Log("midi", CLog::kError, "OutputMidiManager: Unknown protocol version '", action.mVersion, "'");
         return;
     }
-    if (action.mType > Action::kNrpn)
+    if (action.mType > Action::kControlChange)
     {
         log.Log("midi", CLog::kError, "OutputMidiManager: Unknown action");
         return;

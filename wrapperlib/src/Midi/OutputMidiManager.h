@@ -85,7 +85,11 @@ public:
             kSendCurrentValues = 4,
             kRpn = 5,
             kNrpn = 6,
+            // A plain Control Change, for controllers that speak no SysEx of the maker.
+            kControlChange = 7,
         };
+        // The kinds that carry a parameter's current value to the hardware.
+        bool SendsValue() const { return mType == kSetValue || mType == kSetLed || mType == kControlChange; }
         // Changes that came from incoming MIDI: not echoed, echoed too, or the only ones echoed.
         enum EchoMode : int32_t
         {
@@ -123,6 +127,9 @@ public:
         bool mSynth = false;
         bool mMidiForward = false;
         bool mSubstringMatch = false;
+        // Chosen at start when one of its outputs is present; a controller that matches any
+        // port (a generic one) waits for the user's choice instead.
+        bool mDetect = true;
         uint32_t mFlags = 0;
 
         bool DisplaysValues() const { return (mFlags & kDisplayValuesFlag) != 0; }
@@ -172,6 +179,9 @@ public:
     void AddMidiConfigActions(JuceKelvoraLib::MidiConfigManager& configs);
     // The first controller of the file with a matching present output; empty when none.
     std::string DetectConnectedController();
+    // When a controller of the description forwards its input, the device registry lists the
+    // system's ports from the next turn of the message loop on (never inside the caller).
+    void WatchSystemPorts();
     // Makes the controller current, matches its ports and sends its init actions.
     void SendControllerInit(const std::string& name);
 
@@ -188,6 +198,7 @@ public:
     const std::string& GetCurrentController() const { return mCurrentControllerName; }
     const std::string& GetCurrentOutputName() const { return mCurrentOutputName; }
     // The controller one of whose input names the port matches is selected; false when none.
+    // Controllers with "detect" off are skipped here as at start.
     bool OnDeviceConnected(const std::string& port);
     // The current input name, else the current controller's first input name, else "".
     std::string GetCurrentInputName() const;
@@ -201,7 +212,8 @@ public:
     void ParamChangedNotification(uint32_t paramId, const ParamValue& value, int32_t source) override;
     // The device registry: a synth device came or went.
     void changeListenerCallback(juce::ChangeBroadcaster* source) override;
-    // MIDI input thread: a synth device's message. Control Changes wait for the message thread.
+    // MIDI input thread: a synth's or a forwarding controller's message. Control Changes wait
+    // for the message thread.
     void handleIncomingMidiMessage(juce::MidiInput* source, const juce::MidiMessage& message) override;
 
     // The echoes waiting for their tick; tests drain it by hand.
@@ -231,6 +243,12 @@ private:
     void SendOrPace(const EchoPacer::SEntry& entry, bool synth);
     void SendPaced(const EchoPacer::SEntry& entry);
     void RegisterWithRegistry(const std::string& name);
+    // A "midiforward" controller's Control Changes come from its input port's registry entry,
+    // which the registry's scan may create only later: its announcement subscribes then.
+    void ForwardInput(const std::string& port);
+    void SubscribeForwardedInput();
+    void StopForwarding();
+    void PostPortScan();
     void ReleaseOutput();
     std::vector<SMidiPortInfo> ListOutputs();
     IMidiPortDirectory& Directory();
@@ -247,6 +265,12 @@ private:
     // The registry knows this manager as a listener, and as callback of these devices.
     bool mListensToRegistry = false;
     std::vector<std::string> mSubscribedDevices;
+    // The input port a forwarding controller listens to; empty when none.
+    std::string mForwardedInput;
+    bool mForwardSubscribed = false;
+    // Its port went away since the selection: when it comes back, the controller is selected
+    // again (a new port to open, the values to send).
+    bool mForwardedInputLost = false;
     std::vector<uint32_t> mRegisteredParams;
     std::shared_ptr<IMidiPortDirectory> mDirectory;
     std::shared_ptr<IClock> mClock;

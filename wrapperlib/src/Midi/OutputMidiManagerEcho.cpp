@@ -101,7 +101,7 @@ void OutputMidiManager::RunInitActions(size_t index)
         for (size_t a = 0; a < controller.mParamActions.size(); ++a)
         {
             const Action& action = controller.mParamActions[a];
-            if (action.mType != Action::kSetValue && action.mType != Action::kSetLed)
+            if (!action.SendsValue())
                 continue;
             ParamInterface* parameter = mOwner != nullptr ? mOwner->LookUpParam(action.mParamId) : nullptr;
             if (parameter == nullptr || GetParamIdSlot(action.mParamId) != 0)

@@ -66,6 +66,7 @@ bool OutputMidiManager::SetCurrentController(const Controller& controller, const
     mCurrentInputName.clear();
     mCurrentOutputName.clear();
     ReleaseOutput();
+    StopForwarding();
     if (!controller.mOpenOutput || controller.mOutputNames.empty())
         return false;
 
@@ -101,6 +102,8 @@ bool OutputMidiManager::SetCurrentController(const Controller& controller, const
     {
         std::unique_ptr<IMidiOutputDevice> opened = Directory().OpenOutput(outputs[static_cast<size_t>(index)].mIdentifier);
         mMidiOutput = PortMatching::Wrap(std::shared_ptr<IMidiOutputDevice>(std::move(opened)));
+        if (controller.mMidiForward)
+            ForwardInput(inputName);
     }
     if (&controller != &mEmptyController)
         RunInitActions(static_cast<size_t>(&controller - mControllers.data()));
@@ -111,6 +114,9 @@ bool OutputMidiManager::OnDeviceConnected(const std::string& port)
 {
     for (const Controller& controller : mControllers)
     {
+        // A generic controller matches every port: only the user chooses it.
+        if (!controller.mDetect)
+            continue;
         bool found = false;
         std::string output;
         const std::vector<std::string>& inputs = controller.mInputNames;
@@ -154,7 +160,7 @@ std::string OutputMidiManager::DetectConnectedController()
     for (const Controller& controller : mControllers)
         for (const std::string& listed : controller.mOutputNames)
             for (const SMidiPortInfo& port : outputs)
-                if (PortMatching::Matches(port.mName, listed, controller.mSubstringMatch))
+                if (controller.mDetect && PortMatching::Matches(port.mName, listed, controller.mSubstringMatch))
                     return controller.mName;
     return {};
 }
@@ -199,8 +205,72 @@ void OutputMidiManager::RegisterWithRegistry(const std::string& name)
         mSubscribedDevices.push_back(name);
 }
 
+void OutputMidiManager::WatchSystemPorts()
+{
+    for (const Controller& controller : mControllers)
+        if (controller.mMidiForward && !controller.mSynth)
+        {
+            PostPortScan();
+            return;
+        }
+}
+
+void OutputMidiManager::PostPortScan()
+{
+    // The registry's creation and its listing wait for the message loop: a host's initialize
+    // and an editor that opens meanwhile do not.
+    juce::MessageManager::callAsync([this, alive = mAlive] {
+        if (alive->load())
+            mDevices->RegisterSystemPorts();
+    });
+}
+
+void OutputMidiManager::ForwardInput(const std::string& port)
+{
+    mDevices->AddConnectionListener(this);
+    mListensToRegistry = true;
+    mForwardedInput = port;
+    mForwardedInputLost = false;
+    SubscribeForwardedInput();
+    // A port plugged in since the last scan gets its entry.
+    PostPortScan();
+}
+
+void OutputMidiManager::SubscribeForwardedInput()
+{
+    if (mForwardedInput.empty() || mForwardSubscribed || mDevices->FindDevice(mForwardedInput) == nullptr)
+        return;
+    mForwardSubscribed = mDevices->SubscribeMidiCallback(this, mForwardedInput) != nullptr;
+}
+
+void OutputMidiManager::StopForwarding()
+{
+    // Waits for a delivery in progress: no Control Change of the old port is queued after this.
+    if (mForwardSubscribed)
+        mDevices->UnsubscribeMidiCallback(this, mForwardedInput);
+    mForwardSubscribed = false;
+    mForwardedInput.clear();
+    mForwardedInputLost = false;
+}
+
 void OutputMidiManager::changeListenerCallback(juce::ChangeBroadcaster*)
 {
+    const std::string& changedName = mDevices->GetLastChangedDeviceName();
+    if (!mForwardedInput.empty() && changedName == mForwardedInput)
+    {
+        const MidiDevices::DeviceEntry* port = mDevices->FindDevice(changedName);
+        if (port == nullptr)
+            return;
+        if (!port->mConnected)
+        {
+            mForwardedInputLost = true;
+            return;
+        }
+        SubscribeForwardedInput();
+        if (mForwardedInputLost)
+            SendControllerInit(std::string(mCurrentControllerName));
+        return;
+    }
     // A notice concerns the current controller only when it names that controller's own device:
     // the output of any other controller, a non-synth one included, stays as it is.
     const std::string name = mDevices->GetLastChangedDeviceName();

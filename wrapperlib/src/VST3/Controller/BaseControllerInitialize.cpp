@@ -259,6 +259,7 @@ void BaseController::LoadHardwareControllers()
     mHardware.GetOutputMidiManager().LoadControllersFile(mControllersXML, nameToId);
     mHardware.GetOutputMidiManager().AddMidiConfigActions(GetMidiAssignmentManager());
     mHardware.GetOutputMidiManager().Initialize();
+    mHardware.GetOutputMidiManager().WatchSystemPorts();
     std::string connected = mHardware.GetOutputMidiManager().DetectConnectedController();
     if (connected.empty())
         connected = mHardware.GetOutputMidiManager().GetCurrentController();

@@ -182,7 +182,10 @@ bool BaseController::ReactToReservedParameter(uint32_t paramId, const ParamValue
         {
             if (!mPresetManager->HasPresetBrowserController())
                 throw std::runtime_error("The preset Browser Controller hasn't been created yet");
-            if (auto* browser = dynamic_cast<IHardwarePresetBrowser*>(&mPresetManager->GetPresetBrowserController()))
+            // Flags only: the browser's first lists wait for their first reader, as they do
+            // without a hardware controller (a choice at start would otherwise make them early).
+            if (auto* browser =
+                    dynamic_cast<IHardwarePresetBrowser*>(mPresetManager->GetUnpreparedPresetBrowserController()))
             {
                 const bool filterEncoder = IsTastroTwoOrLite();
                 browser->SetFilterEncoderController(filterEncoder);

@@ -104,8 +104,8 @@ void ControllerHardware::SendValuesToHardware()
     {
         const OutputMidiManager::Action& action = all[i];
         // Only values of the main slot's parameters go out.
-        if ((action.mType == OutputMidiManager::Action::kSetValue || action.mType == OutputMidiManager::Action::kSetLed) &&
-            GetParamIdSlot(action.mParamId) == 0 && mView.LookUpParam(action.mParamId) != nullptr)
+        if (action.SendsValue() && GetParamIdSlot(action.mParamId) == 0 &&
+            mView.LookUpParam(action.mParamId) != nullptr)
             sent.push_back(action);
     }
     if (mValuesSender == nullptr)

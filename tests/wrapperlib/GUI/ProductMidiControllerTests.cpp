@@ -1,0 +1,314 @@
+// A class-compliant MIDI controller in the product's editor, through the device layer's seam: a
+// scripted port pair "Knobs MIDI 1" (an input and an output of that name) with the shipped
+// controllers description. The port is registered at start, offered in the MIDI panel's
+// "Controller" list as "Generic MIDI Controller"; choosing it sends the eight current values,
+// a knob turned in the editor sends its CC to the port, a CC from the port moves the knob, and
+// the list shows the controller's name in full.
+#include "ProductLayoutFixture.h"
+
+#include "../../basictools/mididevices/RegistryRig.h"
+
+#include "tests/support/AlsaSequencer.h"
+#include "tests/support/FakeMidiPorts.h"
+#include "tests/support/RecordingMenuPresenter.h"
+#include "tests/support/Waits.h"
+
+#include "basictools/mididevices/MidiDevices.h"
+#include "basictools/mididevices/UsbMidiDeviceManager.h"
+#include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
+#include "jucekelvoralib/src/widgets/controls/Combobox.h"
+#include "jucekelvoralib/src/widgets/sliders/ISlider.h"
+#include "wrapperlib/src/Midi/OutputMidiManager.h"
+
+#include "PixelChecks.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#if defined(VEXO_TEST_INSTALLATION_DIR)
+namespace
+{
+using JuceKelvoraLib::Combobox;
+using JuceKelvoraLib::DeclarativeUI::SmartComponent;
+using MidiDevicesTest::Bytes;
+using MidiDevicesTest::FakeMidiInput;
+using PixelChecks::NearColour;
+using WrapperLib::OutputMidiManager;
+
+const std::string kKnobs = "Knobs MIDI 1";
+constexpr const char* kGeneric = "Generic MIDI Controller";
+// The description's knobs: CC 21 to 28.
+const std::vector<std::pair<const char*, uint8_t>> kKnobParams = {
+    {"Detune", 21},  {"Cutoff", 22},  {"Attack", 23},  {"Volume", 24},
+    {"Macro 1", 25}, {"Macro 2", 26}, {"Macro 3", 27}, {"Macro 4", 28}};
+
+class ProductMidiControllerTest : public ProductLayoutSupport::ProductLayoutFixture
+{
+protected:
+    void PrepareResources(const std::string& resources) override
+    {
+        ProductLayoutFixture::PrepareResources(resources);
+        std::filesystem::copy(std::filesystem::path(VEXO_RESOURCES_DIR) / "controllers",
+                              std::filesystem::path(resources) / "controllers", std::filesystem::copy_options::recursive);
+    }
+    void SetUp() override
+    {
+        // A USB bus without devices: the registry hears only of the system's ports.
+        UsbMidiDeviceManager::SetInstance(new MidiPortsTest::QuietUsbManager);
+        if (!mSystemPorts)
+        {
+            MidiDevices::SetEnvironment({mPorts, mSleeper});
+            OutputMidiManager::SetDefaultEnvironment({mPorts, nullptr});
+            mPorts->SetPorts({kKnobs}, {kKnobs});
+        }
+        StartWithBuiltLayout();
+        if (HasFatalFailure())
+            return;
+        mChoice = dynamic_cast<Combobox*>(mBuilder->FindComponent("MidiControllerChoice"));
+        ASSERT_NE(mChoice, nullptr);
+        mChoice->SetMenuPresenter(mMenus);
+    }
+    void TearDown() override
+    {
+        // Announcements still posted keep the registry: they run before the instance goes.
+        if (mController != nullptr)
+            TestWaits::PumpQueued();
+        ProductLayoutFixture::TearDown();
+        OutputMidiManager::SetDefaultEnvironment({});
+        MidiDevices::SetEnvironment({});
+        UsbMidiDeviceManager::DeleteInstance();
+    }
+
+    SmartComponent& Find(const std::string& name)
+    {
+        SmartComponent* component = mBuilder->FindComponent(name);
+        EXPECT_NE(component, nullptr) << name;
+        return *component;
+    }
+    // The port's input as the registry opened it, once its detection has run.
+    FakeMidiInput* RegisteredInput()
+    {
+        FakeMidiInput* input = nullptr;
+        TestWaits::PumpUntil([&] {
+            input = mPorts->FindOpenInput(kKnobs, CRefCountedSingleton<MidiDevices>::HasInstance()
+                                                      ? &*CRefCountedSingleton<MidiDevices>::Ref()
+                                                      : nullptr);
+            return input != nullptr && input->Started();
+        });
+        return input;
+    }
+    // The Control Changes the port's output was sent, in order.
+    std::vector<Bytes> ControlChanges()
+    {
+        std::vector<Bytes> sent;
+        for (const auto& [name, bytes] : mPorts->Sent())
+            if (name == kKnobs && bytes.size() == 3 && (bytes[0] & 0xF0) == 0xB0)
+                sent.push_back(bytes);
+        return sent;
+    }
+    uint8_t CcOf(const char* param) { return static_cast<uint8_t>(std::lround(Value(param) * 127.0f)); }
+    float Value(const char* param) { return mController->GetParamValue(IdOf(param)); }
+    // The "Controller" list's menu, and the row chosen by its text.
+    void Choose(const std::string& text)
+    {
+        ProductLayoutSupport::ClickWith(*mChoice, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
+        ASSERT_FALSE(mMenus->mItems.empty()) << "the list opened no menu";
+        for (const JuceKelvoraLib::SMenuItem& item : mMenus->mItems)
+            if (item.mText == text)
+            {
+                mMenus->Choose(item.mId);
+                return;
+            }
+        FAIL() << "no row " << text;
+    }
+
+    std::shared_ptr<MidiDevicesTest::FakePortDirectory> mPorts = std::make_shared<MidiDevicesTest::FakePortDirectory>();
+    std::shared_ptr<MidiDevicesTest::CountingSleeper> mSleeper = std::make_shared<MidiDevicesTest::CountingSleeper>();
+    std::shared_ptr<MenuTest::RecordingPresenter> mMenus = std::make_shared<MenuTest::RecordingPresenter>();
+    Combobox* mChoice = nullptr;
+    ProductLayoutSupport::KnobPointer mPointer;
+    // JUCE's own ports (ALSA's sequencer) in place of the scripted ones.
+    bool mSystemPorts = false;
+};
+
+// The controller's side as virtual ports of the system: what it sends is a MIDI input of the
+// system, what it hears an output.
+class ProductMidiControllerOnAlsaTest : public ProductMidiControllerTest
+{
+protected:
+    class Heard : public juce::MidiInputCallback
+    {
+    public:
+        void handleIncomingMidiMessage(juce::MidiInput*, const juce::MidiMessage& message) override
+        {
+            if (message.isController() && message.getControllerNumber() == 22)
+                mCutoff.store(message.getControllerValue());
+        }
+        std::atomic<int> mCutoff{-1};
+    };
+
+    void SetUp() override
+    {
+        if (!AlsaSequencer::Opens())
+            GTEST_SKIP() << "/dev/snd/seq does not open here: virtual MIDI ports need the ALSA sequencer";
+        mSystemPorts = true;
+        mDeviceOut = juce::MidiOutput::createNewDevice(kVirtual);
+        mDeviceIn = juce::MidiInput::createNewDevice(kVirtual, &mHeard);
+        ASSERT_NE(mDeviceOut, nullptr);
+        ASSERT_NE(mDeviceIn, nullptr);
+        mDeviceIn->start();
+        ProductMidiControllerTest::SetUp();
+    }
+    void TearDown() override
+    {
+        if (mDeviceIn != nullptr)
+            mDeviceIn->stop();
+        ProductMidiControllerTest::TearDown();
+        mDeviceIn.reset();
+        mDeviceOut.reset();
+    }
+
+    const std::string kVirtual = "Vexo Test Knobs MIDI 1";
+    Heard mHeard;
+    std::unique_ptr<juce::MidiOutput> mDeviceOut;
+    std::unique_ptr<juce::MidiInput> mDeviceIn;
+};
+
+TEST_F(ProductMidiControllerTest, ThePortIsOfferedAndChoosingItSendsTheEightCurrentValues)
+{
+    // Registered at start with its input open; nothing is sent to it before the user's choice.
+    ASSERT_NE(RegisteredInput(), nullptr) << "the port was never registered and opened";
+    EXPECT_EQ(mChoice->GetText(), "None");
+    ASSERT_TRUE(TestWaits::PumpQueued());
+    EXPECT_TRUE(ControlChanges().empty()) << testing::PrintToString(ControlChanges());
+
+    ProductLayoutSupport::ClickWith(*mChoice, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
+    EXPECT_EQ(mMenus->Rows(), (std::vector<std::string>{"1 None ticked", "2 Generic MIDI Controller"}));
+    mMenus->Choose(0);
+
+    ASSERT_NO_FATAL_FAILURE(Choose(kGeneric));
+    EXPECT_EQ(mChoice->GetText(), kGeneric);
+    EXPECT_EQ(mController->GetOutputMidiManager().GetCurrentOutputName(), kKnobs);
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return ControlChanges().size() >= kKnobParams.size(); }))
+        << ControlChanges().size() << " values sent";
+    const std::vector<Bytes> sent = ControlChanges();
+    ASSERT_EQ(sent.size(), kKnobParams.size());
+    for (size_t i = 0; i < kKnobParams.size(); ++i)
+        EXPECT_EQ(sent[i], (Bytes{0xB0, kKnobParams[i].second, CcOf(kKnobParams[i].first)})) << kKnobParams[i].first;
+
+    ASSERT_NO_FATAL_FAILURE(Choose("None"));
+    EXPECT_TRUE(mController->GetOutputMidiManager().GetCurrentOutputName().empty());
+}
+
+TEST_F(ProductMidiControllerTest, AKnobTurnedSendsItsCcAndACcFromThePortMovesTheKnob)
+{
+    FakeMidiInput* input = RegisteredInput();
+    ASSERT_NE(input, nullptr) << "the port was never registered and opened";
+    auto* knob = dynamic_cast<JuceKelvoraLib::ISlider*>(&Find("Knob_Cutoff"));
+    ASSERT_NE(knob, nullptr);
+
+    // The values sent at the choice come first, at the hardware's pace.
+    ASSERT_NO_FATAL_FAILURE(Choose(kGeneric));
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return ControlChanges().size() >= kKnobParams.size(); }));
+    const size_t before = ControlChanges().size();
+    const float start = Value("Cutoff");
+    knob->SetPointerPort(&mPointer);
+    knob->mouseDown(ProductLayoutSupport::KnobEvent(*knob, 40.0f, 40.0f, false));
+    for (float step = 10.0f; step <= 30.0f; step += 10.0f)
+        knob->mouseDrag(ProductLayoutSupport::KnobEvent(*knob, 40.0f - step, 40.0f, true));
+    knob->mouseUp(ProductLayoutSupport::KnobEvent(*knob, 10.0f, 40.0f, true));
+    knob->SetPointerPort(nullptr);
+    ASSERT_NE(Value("Cutoff"), start) << "the drag moved nothing";
+    const Bytes turned{0xB0, 22, CcOf("Cutoff")};
+    EXPECT_TRUE(TestWaits::PumpUntil([&] {
+        const std::vector<Bytes> sent = ControlChanges();
+        return sent.size() > before && sent.back() == turned;
+    })) << "the port did not hear CC 22 at " << int(turned[2]) << ", only " << testing::PrintToString(ControlChanges());
+    for (size_t i = before; i < ControlChanges().size(); ++i)
+        EXPECT_EQ(ControlChanges()[i][1], 22) << "another knob's CC after the drag";
+
+    // The knob's CC on channel 3, from the MIDI input thread.
+    std::thread device([&] { input->Deliver(juce::MidiMessage::controllerEvent(3, 22, 100)); });
+    device.join();
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return std::abs(Value("Cutoff") - 100.0f / 127.0f) < 1e-5f; }))
+        << Value("Cutoff");
+    auto* view = dynamic_cast<JuceKelvoraLib::DeclarativeUI::IViewControlled*>(knob);
+    ASSERT_NE(view, nullptr);
+    EXPECT_NEAR(view->GetParamControllerById(IdOf("Cutoff"))->GetValue(), 100.0f / 127.0f, 1e-5f)
+        << "the knob does not show the value";
+}
+
+// The panel's list row as a user sees it: the label, then the list's box with the controller's
+// name in full inside it (its ink reaches far wider than "None"'s, and stays off the box's ends).
+TEST_F(ProductMidiControllerTest, TheListShowsTheControllersNameInFull)
+{
+    ProductLayoutSupport::ClickWith(Find("MidiListButton"), juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
+    SmartComponent& panel = Find("MidiPanel");
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return panel.isVisible(); }));
+    const juce::Rectangle<int> box = mChoice->getBounds();
+    const juce::Colour background = Colour("KNOB_TRACK");
+    const juce::Colour ink = Colour("INK_BRIGHT");
+    // The columns of the box whose middle band holds text ink.
+    const auto inkColumns = [&]() {
+        const juce::Image shot = panel.createComponentSnapshot(panel.getLocalBounds(), true, 1.0f);
+        std::pair<int, int> span{box.getRight(), box.getX() - 1};
+        for (int x = box.getX(); x < box.getRight(); ++x)
+            for (int y = box.getCentreY() - 5; y <= box.getCentreY() + 5; ++y)
+                if (!NearColour(shot.getPixelAt(x, y), background, 40) &&
+                    shot.getPixelAt(x, y).getBrightness() > background.getBrightness())
+                {
+                    span.first = std::min(span.first, x);
+                    span.second = std::max(span.second, x);
+                }
+        return span;
+    };
+    ASSERT_NO_FATAL_FAILURE(Choose(kGeneric));
+    const juce::Image shot = panel.createComponentSnapshot(panel.getLocalBounds(), true, 1.0f);
+    // The box's own colour beside its text, at both ends.
+    EXPECT_TRUE(NearColour(shot.getPixelAt(box.getX() + 4, box.getCentreY()), background, 8));
+    EXPECT_TRUE(NearColour(shot.getPixelAt(box.getRight() - 4, box.getCentreY()), background, 8));
+    EXPECT_TRUE(NearColour(shot.getPixelAt(box.getCentreX(), box.getY() + 2), background, 8));
+    ASSERT_EQ(mChoice->GetText(), kGeneric);
+    const auto generic = inkColumns();
+    ASSERT_LE(generic.first, generic.second) << "no text in the list's box";
+    EXPECT_GT(generic.first, box.getX() + 2) << "the name touches the box's left end";
+    EXPECT_LT(generic.second, box.getRight() - 3) << "the name touches the box's right end";
+    EXPECT_GT(generic.second - generic.first, box.getWidth() * 6 / 10) << "the name is cut";
+    bool inkSeen = false;
+    for (int x = generic.first; x <= generic.second && !inkSeen; ++x)
+        for (int y = box.getY(); y < box.getBottom() && !inkSeen; ++y)
+            inkSeen = NearColour(shot.getPixelAt(x, y), ink, 24);
+    EXPECT_TRUE(inkSeen) << "the text is not in the bright ink";
+    // The label before it, in the label's ink, on the panel's background.
+    const juce::Rectangle<int> label = Find("MidiControllerChoice_Label").getBounds();
+    EXPECT_TRUE(NearColour(shot.getPixelAt(label.getRight() - 2, label.getCentreY()), Colour("BG_TITLEBAR"), 8));
+
+    ASSERT_NO_FATAL_FAILURE(Choose("None"));
+    const auto none = inkColumns();
+    ASSERT_LE(none.first, none.second) << "no text in the list's box";
+    EXPECT_LT(none.second - none.first, (generic.second - generic.first) / 2);
+}
+TEST_F(ProductMidiControllerOnAlsaTest, AVirtualControllerHearsItsKnobAndMovesIt)
+{
+    ASSERT_NO_FATAL_FAILURE(Choose(kGeneric));
+    if (mController->GetOutputMidiManager().GetCurrentOutputName() != kVirtual)
+        GTEST_SKIP() << "another port of this machine holds \"MIDI\" before the test's own: "
+                     << mController->GetOutputMidiManager().GetCurrentOutputName();
+    // The values sent at the choice reach the controller's side.
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return mHeard.mCutoff.load() == CcOf("Cutoff"); }))
+        << mHeard.mCutoff.load();
+    // Its knob, once the registry has opened the port.
+    const bool moved = TestWaits::PumpUntil([&] {
+        mDeviceOut->sendMessageNow(juce::MidiMessage::controllerEvent(1, 22, 90));
+        return std::abs(Value("Cutoff") - 90.0f / 127.0f) < 1e-5f;
+    });
+    EXPECT_TRUE(moved) << Value("Cutoff");
+}
+} // namespace
+#endif
