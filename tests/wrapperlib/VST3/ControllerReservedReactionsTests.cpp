@@ -232,7 +232,7 @@ TEST_F(ReservedReactionsTest, TheTakeOverModeFollowsItsFirstThreeItems)
     for (const auto& [value, mode] : cases)
     {
         Set("MIDITakeOverMode", value);
-        EXPECT_EQ(mController->GetTakeOverMode(), mode) << value;
+        EXPECT_EQ(mController->GetGlobalTakeoverMode(), mode) << value;
     }
 }
 

@@ -7,11 +7,9 @@
 // block reached the host in the block's output changes; some hosts pass those on to the
 // controller only, so the controller tells them too, after the call that brought them.
 
-#include "wrapperlib/src/VST3/Controller/BaseControllerHostCall.h"
+#include "wrapperlib/src/VST3/Parts/ControllerHostReports.h"
 
-#include "wrapperlib/src/VST3/Controller/BaseControllerMessageListener.h"
 #include "enginelib/src/Params/IParamManager.h"
-#include "enginelib/src/Params/ParamId.h"
 #include "enginelib/src/Params/VstParam.h"
 
 #include "basictools/Log.h"
@@ -20,28 +18,28 @@
 
 namespace WrapperLib
 {
-BaseController::HostCallScope::~HostCallScope()
+ControllerHostReports::HostCallScope::~HostCallScope()
 {
-    --mController.mHostCallDepth;
-    const uint32_t setting = mController.mHostSettingId;
-    mController.mHostSettingId = mPreviousSettingId;
-    if (mController.mHostCallDepth > 0)
+    --mReports.mHostCallDepth;
+    const uint32_t setting = mReports.mHostSettingId;
+    mReports.mHostSettingId = mPreviousSettingId;
+    if (mReports.mHostCallDepth > 0)
         return;
-    const bool restarts = mController.mPendingRestartFlags.load() != 0;
-    if (!restarts && mController.mUnreportedHostValues.empty())
+    const bool restarts = mReports.mPendingRestartFlags.load() != 0;
+    if (!restarts && mReports.mUnreportedHostValues.empty())
         return;
     // A destructor at the host's boundary: nothing may leave it.
     try
     {
         // The restarts the call asked for come from the message loop, after it.
         if (restarts)
-            mController.PostMovedHostValuesReport();
-        if (mController.mUnreportedHostValues.empty())
+            mReports.PostMovedHostValuesReport();
+        if (mReports.mUnreportedHostValues.empty())
             return;
-        if (mReportAtEnd && mController.mPlayedDepth == 0)
-            mController.ReportMovedHostValues(setting);
+        if (mReportAtEnd && mReports.mPlayedDepth == 0)
+            mReports.ReportMovedHostValues(setting);
         else
-            mController.PostMovedHostValuesReport();
+            mReports.PostMovedHostValuesReport();
     }
     catch (...)
     {
@@ -49,7 +47,7 @@ BaseController::HostCallScope::~HostCallScope()
     }
 }
 
-void BaseController::NoteHostValueMoved(int32_t source, uint32_t paramId, float before, const ParamValue& after)
+void ControllerHostReports::NoteHostValueMoved(int32_t source, uint32_t paramId, float before, const ParamValue& after)
 {
     if (source != kSourceMappingTarget || !IsVstParamId(paramId) || paramId >= kParamIdsPerSlot || !after.IsFloat())
         return;
@@ -57,13 +55,13 @@ void BaseController::NoteHostValueMoved(int32_t source, uint32_t paramId, float 
         NoteUnreportedHostValue(paramId);
 }
 
-void BaseController::NoteUnreportedHostValue(uint32_t paramId)
+void ControllerHostReports::NoteUnreportedHostValue(uint32_t paramId)
 {
     if (std::find(mUnreportedHostValues.begin(), mUnreportedHostValues.end(), paramId) == mUnreportedHostValues.end())
         mUnreportedHostValues.push_back(paramId);
 }
 
-void BaseController::EndChange()
+void ControllerHostReports::EndChange()
 {
     if (--mChangeDepth > 0 || mUnreportedHostValues.empty() || mHostCallDepth > 0 || mPlayedDepth > 0)
         return;
@@ -77,15 +75,14 @@ void BaseController::EndChange()
     }
 }
 
-void BaseController::ReportMovedHostValues(uint32_t excluded)
+void ControllerHostReports::ReportMovedHostValues(uint32_t excluded)
 {
     if (mUnreportedHostValues.empty())
         return;
     // A load asks the host to read every value once it ends; a host state is read back by the
     // host; before the host connects, the declared defaults are what it reads.
-    Steinberg::Vst::IComponentHandler* handler = getComponentHandler();
-    if (handler == nullptr || mRestoringState || !mInitialized.load() || mTerminating.load() ||
-        (mPresetManager != nullptr && mPresetManager->IsPresetLoading()))
+    Steinberg::Vst::IComponentHandler* handler = mView.HostHandler();
+    if (handler == nullptr || !mView.MayReportValues())
     {
         mUnreportedHostValues.clear();
         return;
@@ -99,7 +96,7 @@ void BaseController::ReportMovedHostValues(uint32_t excluded)
             NoteUnreportedHostValue(id);
             continue;
         }
-        const VstParam* parameter = LookUpVstParam(id);
+        const VstParam* parameter = mView.ReportedHostParam(id);
         if (parameter == nullptr)
             continue;
         // The host may call back in (a host sets its own copy, then this value on the
@@ -109,20 +106,20 @@ void BaseController::ReportMovedHostValues(uint32_t excluded)
         handler->endEdit(id);
         if (result != Steinberg::kResultOk)
             CLog::Instance()->Log("message", CLog::kWarning, "could not send vst param perform edit : id ", id,
-                                  " name ", GetParamDescriptor(id).mName, " value ", parameter->getNormalized());
+                                  " name ", mView.ReportedParamName(id), " value ", parameter->getNormalized());
     }
     if (!mUnreportedHostValues.empty())
         PostMovedHostValuesReport();
 }
 
-void BaseController::PostMovedHostValuesReport()
+void ControllerHostReports::PostMovedHostValuesReport()
 {
     if (mReportPosted)
         return;
-    mReportPosted = mMessaging.PostLater(BaseControllerMessageListener::eReportHostValues);
+    mReportPosted = mView.PostReport();
 }
 
-void BaseController::ReportPostedHostValues()
+void ControllerHostReports::ReportPostedHostValues()
 {
     mReportPosted = false;
     if (mHostCallDepth > 0 || mPlayedDepth > 0)
@@ -141,13 +138,19 @@ void BaseController::ReportPostedHostValues()
     ReportMovedHostValues();
 }
 
-void BaseController::AskHostToRereadValues(bool later)
+void ControllerHostReports::ForgetUnreportedValue(uint32_t paramId)
+{
+    mUnreportedHostValues.erase(std::remove(mUnreportedHostValues.begin(), mUnreportedHostValues.end(), paramId),
+                                mUnreportedHostValues.end());
+}
+
+void ControllerHostReports::AskHostToRereadValues(bool later)
 {
     mUnreportedHostValues.clear();
     RestartHostComponent(Steinberg::Vst::kParamValuesChanged, later);
 }
 
-void BaseController::RestartHostComponent(Steinberg::int32 flags, bool later)
+void ControllerHostReports::RestartHostComponent(Steinberg::int32 flags, bool later)
 {
     if (later || mHostCallDepth > 0)
     {
@@ -155,54 +158,8 @@ void BaseController::RestartHostComponent(Steinberg::int32 flags, bool later)
         PostMovedHostValuesReport();
         return;
     }
-    if (Steinberg::Vst::IComponentHandler* handler = getComponentHandler())
+    if (Steinberg::Vst::IComponentHandler* handler = mView.HostHandler())
         handler->restartComponent(flags);
 }
 
-void BaseController::ApplyHostPlayedBatch(CallableRef<void()> drain)
-{
-    // At most one copy of the mappings for the processing path per drain, and none when the
-    // drained values changed nothing it reads: each played macro would otherwise publish the
-    // whole table again.
-    const ParamMappingMgr::SnapshotScope snapshot(mMappingManager, false);
-    drain();
-}
-
-void BaseController::ApplyProcessMappedValue(const SHostPlayedEntry& entry)
-{
-    // As the host's own change: nothing while a preset loads over it.
-    if (IsPresetManagerLoading() || LookUpVstParam(entry.mParamId) == nullptr)
-        return;
-    struct SPlayedScope
-    {
-        explicit SPlayedScope(int32_t& depth) : mDepth(depth) { ++mDepth; }
-        ~SPlayedScope() { --mDepth; }
-        SPlayedScope(const SPlayedScope&) = delete;
-        SPlayedScope& operator=(const SPlayedScope&) = delete;
-        int32_t& mDepth;
-    };
-    {
-        const SPlayedScope played(mPlayedDepth);
-        const bool target = entry.mKind == SHostPlayedEntry::kMoved || entry.mHasBase;
-        if (target)
-            mMappingManager.TakeTargetFromProcess(entry.mParamId, entry.mValue, entry.mHasBase, entry.mBase,
-                                                  entry.mSequence);
-        else
-        {
-            SetParamValue(kSourceMappingTarget, entry.mParamId, ParamValue(entry.mValue));
-            if (entry.mSequence != 0)
-                mMappingManager.TakePlayedSequence(entry.mSequence);
-        }
-        // The host played it: it knows the value.
-        if (entry.mKind == SHostPlayedEntry::kPlayedMapped)
-            mUnreportedHostValues.erase(
-                std::remove(mUnreportedHostValues.begin(), mUnreportedHostValues.end(), entry.mParamId),
-                mUnreportedHostValues.end());
-    }
-    if (mPlayedDepth > 0 || mUnreportedHostValues.empty())
-        return;
-    if (mHostCallDepth > 0)
-        return; // the host's call tells what is left when it ends
-    ReportMovedHostValues();
-}
 } // namespace WrapperLib
