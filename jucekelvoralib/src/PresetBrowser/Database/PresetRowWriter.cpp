@@ -1,7 +1,8 @@
 // One preset's rows: its Preset_Id row, the lookup rows it points to and its links to tags,
 // characteristics and metadata. Every value is bound; paths arrive canonical.
 
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/PresetRowWriter.h"
+
 
 #include "jucekelvoralib/src/PresetBrowser/Database/DatabaseLog.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/PresetUpsertSql.h"
@@ -13,6 +14,8 @@
 #include "basictools/Assert.h"
 
 #include <cstdlib>
+#include <optional>
+#include <set>
 
 namespace JuceKelvoraLib
 {
@@ -70,8 +73,8 @@ std::vector<std::string> Distinct(const std::vector<std::string>& texts)
 }
 } // namespace
 
-void PresetBrowserController::ReadRowKeys(Database& database, const PresetDataId& id, bool addMissing,
-                                          SPresetKeys& keys)
+void PresetRowWriter::ReadRowKeys(Database& database, const PresetDataId& id, bool addMissing,
+                                  SPresetKeys& keys)
 {
     keys.mPack = LookUpKey(database, "SELECT key_id FROM Packs WHERE name = ? AND factory = ?",
                            {id.mPack, static_cast<int64_t>(id.mFactory ? 1 : 0)});
@@ -98,14 +101,17 @@ void PresetBrowserController::ReadRowKeys(Database& database, const PresetDataId
         if (keys.mSubtype == 0)
             keys.mSubtype = GetOrAddSubtypeKey(database, id.mSubtype, id.mType);
     }
-    keys.mVariation = GetVariationKey(database, id.mVariationIndex, static_cast<uint32_t>(id.mInstrumentIndex), false);
-    keys.mPart1Variation = GetVariationKey(database, id.mInstrumentPart1VariationIdx, id.mInstrumentPart1, false);
-    keys.mPart2Variation = GetVariationKey(database, id.mInstrumentPart2VariationIdx, id.mInstrumentPart2, false);
+    keys.mVariation =
+        mLookups.GetVariationKey(database, id.mVariationIndex, static_cast<uint32_t>(id.mInstrumentIndex), false);
+    keys.mPart1Variation =
+        mLookups.GetVariationKey(database, id.mInstrumentPart1VariationIdx, id.mInstrumentPart1, false);
+    keys.mPart2Variation =
+        mLookups.GetVariationKey(database, id.mInstrumentPart2VariationIdx, id.mInstrumentPart2, false);
 }
 
-uint32_t PresetBrowserController::addPresetFromFile(Database& database, const PresetDataId& id,
-                                                    const std::string& path, uint64_t time, bool ownTransaction,
-                                                    bool hideInBrowser)
+uint32_t PresetRowWriter::addPresetFromFile(Database& database, const PresetDataId& id,
+                                            const std::string& path, uint64_t time, bool ownTransaction,
+                                            bool hideInBrowser)
 {
     std::optional<Database::Transaction> transaction;
     if (!Open(transaction, database, ownTransaction, "addPresetFromFile"))
@@ -115,7 +121,7 @@ uint32_t PresetBrowserController::addPresetFromFile(Database& database, const Pr
         SPresetRowValues row;
         row.mId = &id;
         row.mPath = path;
-        row.mTime = SettleTime(time, path, Now());
+        row.mTime = SettleTime(time, path, mLookups.Now());
         row.mHideInBrowser = hideInBrowser;
         ReadRowKeys(database, id, true, row.mKeys);
         const int32_t key = InsertPresetRow(database, row);
@@ -132,16 +138,16 @@ uint32_t PresetBrowserController::addPresetFromFile(Database& database, const Pr
     }
 }
 
-uint32_t PresetBrowserController::AddOrUpdatePresetRow(Database& database, const PresetDataId& id,
-                                                       const std::string& givenPath, uint64_t time,
-                                                       bool ownTransaction)
+uint32_t PresetRowWriter::AddOrUpdatePresetRow(Database& database, const PresetDataId& id,
+                                               const std::string& givenPath, uint64_t time,
+                                               bool ownTransaction)
 {
     // Stored paths are canonical: a path through a link finds the same row.
     const std::string path = GetCanonicalPath(givenPath);
     std::optional<Database::Transaction> transaction;
     if (!Open(transaction, database, ownTransaction, "AddOrUpdatePresetRow"))
         return kAddFailed;
-    const uint64_t settled = SettleTime(time, path, Now());
+    const uint64_t settled = SettleTime(time, path, mLookups.Now());
     AddInstrument(database, static_cast<uint32_t>(id.mInstrumentIndex));
     AddInstrument(database, id.mInstrumentPart1);
     AddInstrument(database, id.mInstrumentPart2);
@@ -151,9 +157,12 @@ uint32_t PresetBrowserController::AddOrUpdatePresetRow(Database& database, const
     keys.mSoundDesigner = GetOrAddSoundDesignerKey(database, id.mSoundDesigner);
     keys.mType = GetOrAddTypeKey(database, id.mType);
     keys.mSubtype = GetOrAddSubtypeKey(database, id.mSubtype, id.mType);
-    keys.mVariation = GetVariationKey(database, id.mVariationIndex, static_cast<uint32_t>(id.mInstrumentIndex), false);
-    keys.mPart1Variation = GetVariationKey(database, id.mInstrumentPart1VariationIdx, id.mInstrumentPart1, false);
-    keys.mPart2Variation = GetVariationKey(database, id.mInstrumentPart2VariationIdx, id.mInstrumentPart2, false);
+    keys.mVariation =
+        mLookups.GetVariationKey(database, id.mVariationIndex, static_cast<uint32_t>(id.mInstrumentIndex), false);
+    keys.mPart1Variation =
+        mLookups.GetVariationKey(database, id.mInstrumentPart1VariationIdx, id.mInstrumentPart1, false);
+    keys.mPart2Variation =
+        mLookups.GetVariationKey(database, id.mInstrumentPart2VariationIdx, id.mInstrumentPart2, false);
 
     Database::Rows rows;
     database.ExecuteRows("SELECT key_id, hide_in_browser FROM Preset_Id WHERE file_path = ?", {path}, rows);
@@ -184,15 +193,15 @@ uint32_t PresetBrowserController::AddOrUpdatePresetRow(Database& database, const
     return static_cast<uint32_t>(key);
 }
 
-void PresetBrowserController::LinkPresetLookups(Database& database, const PresetDataId& id, const std::string& key)
+void PresetRowWriter::LinkPresetLookups(Database& database, const PresetDataId& id, const std::string& key)
 {
-    InsertCharacteristicsTypes(database, id.mCharacteristics);
+    mLookups.InsertCharacteristicsTypes(database, id.mCharacteristics);
     linkPresetToCharacteristics(database, id.mCharacteristics, key, false);
     InsertTags(database, id.mTags);
     LinkPresetToTags(database, id.mTags, key, false);
 }
 
-int32_t PresetBrowserController::InsertPresetRow(Database& database, const SPresetRowValues& row)
+int32_t PresetRowWriter::InsertPresetRow(Database& database, const SPresetRowValues& row)
 {
     const PresetDataId& id = *row.mId;
     database.executeValues(
@@ -210,7 +219,7 @@ int32_t PresetBrowserController::InsertPresetRow(Database& database, const SPres
     return key;
 }
 
-void PresetBrowserController::UpdatePresetRow(Database& database, const SPresetRowUpdate& update)
+void PresetRowWriter::UpdatePresetRow(Database& database, const SPresetRowUpdate& update)
 {
     std::string sql = "UPDATE Preset_Id SET time_last_save = ?";
     SqlValues values{std::to_string(update.mTime)};
@@ -250,7 +259,7 @@ void PresetBrowserController::UpdatePresetRow(Database& database, const SPresetR
         LinkPresetToMetadata(database, update.mKey, *update.mMetadata);
 }
 
-int64_t PresetBrowserController::GetOrAddSoundDesignerKey(Database& database, const std::string& name)
+int64_t PresetRowWriter::GetOrAddSoundDesignerKey(Database& database, const std::string& name)
 {
     if (name.empty())
         return 0;
@@ -258,7 +267,7 @@ int64_t PresetBrowserController::GetOrAddSoundDesignerKey(Database& database, co
     return LookUpKey(database, "SELECT key_id FROM Sound_Designers WHERE name = ?", {name});
 }
 
-int64_t PresetBrowserController::GetOrAddTypeKey(Database& database, const std::string& type)
+int64_t PresetRowWriter::GetOrAddTypeKey(Database& database, const std::string& type)
 {
     if (type.empty())
         return 0;
@@ -266,18 +275,18 @@ int64_t PresetBrowserController::GetOrAddTypeKey(Database& database, const std::
     return LookUpKey(database, "SELECT key_id FROM Types_V2 WHERE name = ?", {type});
 }
 
-int64_t PresetBrowserController::GetOrAddSubtypeKey(Database& database, const std::string& subtype,
-                                                    const std::string& type)
+int64_t PresetRowWriter::GetOrAddSubtypeKey(Database& database, const std::string& subtype,
+                                            const std::string& type)
 {
     if (type.empty())
         return 0;
-    const std::string typeKey = GetTypeKey(database, type);
+    const std::string typeKey = mLookups.GetTypeKey(database, type);
     database.executeValues("INSERT OR IGNORE INTO Subtypes_V2 (name, type_key) VALUES (?, ?)", {subtype, typeKey},
                            nullptr, nullptr);
     return LookUpKey(database, "SELECT key_id FROM Subtypes_V2 WHERE name = ? AND type_key = ?", {subtype, typeKey});
 }
 
-int64_t PresetBrowserController::GetOrAddPackKey(Database& database, const std::string& pack, bool factory)
+int64_t PresetRowWriter::GetOrAddPackKey(Database& database, const std::string& pack, bool factory)
 {
     const int64_t flag = factory ? 1 : 0;
     database.executeValues("INSERT OR IGNORE INTO Packs (name, factory) VALUES (?, ?)", {pack, flag}, nullptr,
@@ -285,7 +294,7 @@ int64_t PresetBrowserController::GetOrAddPackKey(Database& database, const std::
     return LookUpKey(database, "SELECT key_id FROM Packs WHERE name = ? AND factory = ?", {pack, flag});
 }
 
-void PresetBrowserController::AddInstrument(Database& database, uint32_t index)
+void PresetRowWriter::AddInstrument(Database& database, uint32_t index)
 {
     if (index == 0)
         return;
@@ -296,13 +305,13 @@ void PresetBrowserController::AddInstrument(Database& database, uint32_t index)
                            nullptr, nullptr);
 }
 
-void PresetBrowserController::InsertTags(Database& database, const std::vector<std::string>& tags)
+void PresetRowWriter::InsertTags(Database& database, const std::vector<std::string>& tags)
 {
     ExecuteRowGroups(database, "INSERT OR IGNORE INTO Tags (name) VALUES ", 1, ToValues(tags));
 }
 
-void PresetBrowserController::LinkPresetToTags(Database& database, const std::vector<std::string>& tags,
-                                               const std::string& key, bool ownTransaction)
+void PresetRowWriter::LinkPresetToTags(Database& database, const std::vector<std::string>& tags,
+                                       const std::string& key, bool ownTransaction)
 {
     std::optional<Database::Transaction> transaction;
     if (!Open(transaction, database, ownTransaction, "LinkPresetToTags"))
@@ -338,7 +347,7 @@ void PresetBrowserController::LinkPresetToTags(Database& database, const std::ve
     CommitOwn(transaction);
 }
 
-void PresetBrowserController::linkPresetToCharacteristics(
+void PresetRowWriter::linkPresetToCharacteristics(
     Database& database, const std::map<std::string, std::vector<std::string>>& characteristics,
     const std::string& key, bool ownTransaction)
 {
@@ -365,7 +374,7 @@ void PresetBrowserController::linkPresetToCharacteristics(
             continue;
         }
         const std::vector<std::string> names = Distinct(listed);
-        const std::string typeKey = GetCharacteristicsTypeKey(database, type);
+        const std::string typeKey = mLookups.GetCharacteristicsTypeKey(database, type);
         SqlValues query = ToValues(names);
         query.emplace_back(typeKey);
         std::vector<std::string> keys;
@@ -394,8 +403,8 @@ void PresetBrowserController::linkPresetToCharacteristics(
     CommitOwn(transaction);
 }
 
-void PresetBrowserController::LinkPresetToMetadata(Database& database, const std::string& key,
-                                                   const std::map<std::string, std::string>& metadata)
+void PresetRowWriter::LinkPresetToMetadata(Database& database, const std::string& key,
+                                           const std::map<std::string, std::string>& metadata)
 {
     const int64_t presetKey = std::atoll(key.c_str());
     database.executeValues("DELETE FROM Preset_Metadata WHERE preset_key = ?", {presetKey}, nullptr, nullptr);
@@ -409,14 +418,14 @@ void PresetBrowserController::LinkPresetToMetadata(Database& database, const std
     ExecuteRowGroups(database, "INSERT OR REPLACE INTO Preset_Metadata (preset_key, name, value) VALUES ", 3, values);
 }
 
-int32_t PresetBrowserController::GetPresetKeyForPath(Database& database, const std::string& path)
+int32_t PresetRowWriter::GetPresetKeyForPath(Database& database, const std::string& path)
 {
     std::string key;
     database.ExecuteText("SELECT key_id FROM Preset_Id WHERE file_path = ?", &key, {path});
     return key.empty() ? -1 : std::atoi(key.c_str());
 }
 
-std::string PresetBrowserController::GetPresetPath(Database& database, const std::string& key)
+std::string PresetRowWriter::GetPresetPath(Database& database, const std::string& key)
 {
     std::string path;
     database.ExecuteText("SELECT file_path FROM Preset_Id WHERE key_id = ?", &path, {std::atoll(key.c_str())});
