@@ -1,4 +1,4 @@
-#include "jucekelvoralib/src/PresetBrowser/Presets/PresetNameValidation.h"
+#include "jucekelvoralib/src/Preset/Records/PresetNameValidation.h"
 
 #include <gtest/gtest.h>
 
