@@ -3,7 +3,7 @@
 
 #include "FilterPanelTestSupport.h"
 
-#include "jucekelvoralib/src/PresetBrowser/FilterPanels/ActiveFiltersComponent.h"
+#include "jucekelvoralib/src/PresetBrowserViews/FilterPanels/ActiveFiltersComponent.h"
 
 namespace FilterPanelTest
 {

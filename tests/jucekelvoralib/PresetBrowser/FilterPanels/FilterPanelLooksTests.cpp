@@ -1,6 +1,6 @@
 // The title colour and the separator places of the filter lists, as tables.
 
-#include "jucekelvoralib/src/PresetBrowser/FilterPanels/FilterPanelLooks.h"
+#include "jucekelvoralib/src/PresetBrowserViews/FilterPanels/FilterPanelLooks.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "../../DeclarativeUI/MessagePopupFixture.h"
 #include "DeclarativeUI/LayoutTestSupport.h"
 
-#include "jucekelvoralib/src/PresetBrowser/FilterPanels/SimpleFilledComponent.h"
+#include "jucekelvoralib/src/PresetBrowserViews/FilterPanels/SimpleFilledComponent.h"
 #include "jucekelvoralib/src/widgets/lists/EditableButton.h"
 
 #include <gtest/gtest.h>

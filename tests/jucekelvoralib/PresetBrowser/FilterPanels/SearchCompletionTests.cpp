@@ -7,9 +7,9 @@
 
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/BrowserViewInterfaces.h"
-#include "jucekelvoralib/src/PresetBrowser/FilterPanels/ActiveFiltersComponent.h"
-#include "jucekelvoralib/src/PresetBrowser/Search/SearchResultDialog.h"
-#include "jucekelvoralib/src/PresetBrowser/Search/SmartSearchBarPresetBrowser.h"
+#include "jucekelvoralib/src/PresetBrowserViews/FilterPanels/ActiveFiltersComponent.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Search/SearchResultDialog.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Search/SmartSearchBarPresetBrowser.h"
 
 #include "basictools/XmlTools.h"
 

@@ -4,10 +4,10 @@
 #include "SmartPanelTestSupport.h"
 #include "RecordingMenuPresenter.h"
 
-#include "jucekelvoralib/src/PresetBrowser/FilterPanels/SmartFilledBank.h"
-#include "jucekelvoralib/src/PresetBrowser/FilterPanels/SmartFilledIcon.h"
-#include "jucekelvoralib/src/PresetBrowser/FilterPanels/SmartFilledTypes.h"
-#include "jucekelvoralib/src/PresetBrowser/FilterPanels/SmartFilledWithImage.h"
+#include "jucekelvoralib/src/PresetBrowserViews/FilterPanels/SmartFilledBank.h"
+#include "jucekelvoralib/src/PresetBrowserViews/FilterPanels/SmartFilledIcon.h"
+#include "jucekelvoralib/src/PresetBrowserViews/FilterPanels/SmartFilledTypes.h"
+#include "jucekelvoralib/src/PresetBrowserViews/FilterPanels/SmartFilledWithImage.h"
 
 #include <gtest/gtest.h>
 

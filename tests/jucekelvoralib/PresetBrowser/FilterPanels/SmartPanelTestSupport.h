@@ -9,7 +9,7 @@
 #include "PresetBrowser/BrowserControllerTestSupport.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
-#include "jucekelvoralib/src/PresetBrowser/FilterPanels/SmartFilledComponent.h"
+#include "jucekelvoralib/src/PresetBrowserViews/FilterPanels/SmartFilledComponent.h"
 #include "jucekelvoralib/src/PresetBrowser/Filters/SmartFilledController.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 

@@ -11,9 +11,9 @@
 #include "SaveDialogTestSupport.h"
 
 #include "jucekelvoralib/src/PresetBrowser/Presets/PresetLoader.h"
-#include "jucekelvoralib/src/PresetBrowser/Views/BrowserToolbarPreset.h"
-#include "jucekelvoralib/src/PresetBrowser/Views/IPresetListMenu.h"
-#include "jucekelvoralib/src/PresetBrowser/Views/PresetListMenu.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/BrowserToolbarPreset.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/IPresetListMenu.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/PresetListMenu.h"
 #include "jucekelvoralib/src/widgets/controls/ButtonControlled.h"
 
 #include <optional>

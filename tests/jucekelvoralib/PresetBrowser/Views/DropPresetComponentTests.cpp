@@ -3,8 +3,8 @@
 #include "../../widgets/WidgetFromSnippet.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponentMouseGroup.h"
-#include "jucekelvoralib/src/PresetBrowser/Views/DropPresetComponent.h"
-#include "jucekelvoralib/src/PresetBrowser/Views/IPresetDragSource.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/DropPresetComponent.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/IPresetDragSource.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "../../widgets/controls/ButtonTestSupport.h"
 #include "../../widgets/WidgetFromSnippet.h"
 
-#include "jucekelvoralib/src/PresetBrowser/Views/FilterItem.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/FilterItem.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "InfoViewerTestSupport.h"
 #include "Waits.h"
 
-#include "jucekelvoralib/src/PresetBrowser/Views/PresetInfoEditChecks.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/PresetInfoEditChecks.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include "../../DeclarativeUI/MessagePopupFixture.h"
 #include "SaveDialogTestSupport.h"
 
-#include "jucekelvoralib/src/PresetBrowser/FilterPanels/SmartFilledComponent.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
-#include "jucekelvoralib/src/PresetBrowser/Views/PresetInfoViewer.h"
+#include "jucekelvoralib/src/PresetBrowserViews/FilterPanels/SmartFilledComponent.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/PresetInfoViewer.h"
 
 #include <filesystem>
 #include <map>

@@ -1,8 +1,8 @@
 #include "DisplayLock.h"
 #include "Waits.h"
 
-#include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistLiveItemAttributes.h"
-#include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistLiveItems.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Playlists/PlaylistLiveItemAttributes.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Playlists/PlaylistLiveItems.h"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 #include "Waits.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
-#include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistLiveComponent.h"
-#include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistLivePanel.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Playlists/PlaylistLiveComponent.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Playlists/PlaylistLivePanel.h"
 #include "jucekelvoralib/src/widgets/panels/ZoomableComponent.h"
 
 #include "basictools/Resources.h"

@@ -11,9 +11,9 @@
 #include "../PlaylistTestSupport.h"
 #include "ViewsTestSupport.h"
 
-#include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistComponent.h"
-#include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistComponentItems.h"
-#include "jucekelvoralib/src/PresetBrowser/Views/PresetSavePopup.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Playlists/PlaylistComponent.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Playlists/PlaylistComponentItems.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/PresetSavePopup.h"
 #include "jucekelvoralib/src/widgets/panels/ZoomableComponent.h"
 
 #include <set>

@@ -1,7 +1,7 @@
 #include "SaveDialogTestSupport.h"
 
 #include "jucekelvoralib/src/Preset/Files/PresetFolders.h"
-#include "jucekelvoralib/src/PresetBrowser/FilterPanels/SimpleFilledComponent.h"
+#include "jucekelvoralib/src/PresetBrowserViews/FilterPanels/SimpleFilledComponent.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -8,8 +8,8 @@
 #include "ProjectListTestSupport.h"
 #include "../../DeclarativeUI/ProjectSavePopupFixture.h"
 
-#include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistComponent.h"
-#include "jucekelvoralib/src/PresetBrowser/Views/ProjectComponent.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Playlists/PlaylistComponent.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/ProjectComponent.h"
 #include "jucekelvoralib/src/widgets/text/TextBox.h"
 
 namespace ProjectPanelTest

@@ -16,8 +16,8 @@
 #include "Waits.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
-#include "jucekelvoralib/src/PresetBrowser/Views/IPresetDragSource.h"
-#include "jucekelvoralib/src/PresetBrowser/Views/ProjectList.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/IPresetDragSource.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/ProjectList.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 #include "jucekelvoralib/src/widgets/controls/Button.h"
 

@@ -10,8 +10,8 @@
 #include "ViewsTestSupport.h"
 
 #include "jucekelvoralib/src/Preset/Manager/SavePopupListener.h"
-#include "jucekelvoralib/src/PresetBrowser/Views/BrowserCombobox.h"
-#include "jucekelvoralib/src/PresetBrowser/Views/PresetSavePopup.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/BrowserCombobox.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/PresetSavePopup.h"
 #include "jucekelvoralib/src/widgets/text/TextBox.h"
 
 namespace SaveTest

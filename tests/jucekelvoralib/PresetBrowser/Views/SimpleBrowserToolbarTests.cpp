@@ -4,7 +4,7 @@
 
 #include "BrowserToolbarTestSupport.h"
 
-#include "jucekelvoralib/src/PresetBrowser/Views/SimpleBrowserToolbarPreset.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/SimpleBrowserToolbarPreset.h"
 
 namespace
 {

@@ -9,7 +9,7 @@
 #include "../BrowserControllerTestSupport.h"
 
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
-#include "jucekelvoralib/src/PresetBrowser/Views/PresetBrowser.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/PresetBrowser.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 #include "jucekelvoralib/src/widgets/controls/Button.h"
 

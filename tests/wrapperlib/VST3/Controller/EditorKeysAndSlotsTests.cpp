@@ -7,7 +7,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/Builder/SharedComponents.h"
 #include "jucekelvoralib/src/Preset/Manager/StandaloneHostNotifier.h"
 #include "platform/vst3/IStandaloneHostBridge.h"
-#include "jucekelvoralib/src/PresetBrowser/Search/SmartSearchBar.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Search/SmartSearchBar.h"
 #include "jucekelvoralib/src/widgets/tooltips/MessageManager.h"
 #include "jucekelvoralib/src/widgets/tooltips/Tooltip.h"
 
