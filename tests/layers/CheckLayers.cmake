@@ -18,7 +18,7 @@ set(VEXO_LAYERS
   # which names every element and so sits on all of them.
   "jucekelvoralib/src/LookAndFeel|jucekelvoralib/src/Support|jucekelvoralib/src/Project|jucekelvoralib/src/Preset|jucekelvoralib/src/Midi|jucekelvoralib/src/SampleBrowser"
   "jucekelvoralib/src/DeclarativeUI"
-  "jucekelvoralib/src/widgets|jucekelvoralib/src/SampleBrowser/Widgets"
+  "jucekelvoralib/src/widgets"
   "jucekelvoralib/src/dialogs"
   "jucekelvoralib/src/PresetBrowser"
   "jucekelvoralib/src/actions|jucekelvoralib/src/PresetWidgets|jucekelvoralib/src/MidiList|jucekelvoralib/src/Tutorials"

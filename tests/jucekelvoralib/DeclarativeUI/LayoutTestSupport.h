@@ -72,7 +72,7 @@
 #include "jucekelvoralib/src/Tutorials/TutoListComponent.h"
 #include "jucekelvoralib/src/Tutorials/TutoTextDisplay.h"
 #include "jucekelvoralib/src/Tutorials/TutoZoneSelection.h"
-#include "jucekelvoralib/src/SampleBrowser/Widgets/SampleLists.h"
+#include "jucekelvoralib/src/widgets/samplebrowser/SampleLists.h"
 
 #include <filesystem>
 #include <fstream>

@@ -6,8 +6,8 @@
 #include "../../jucekelvoralib/DeclarativeUI/MessagePopupFixture.h"
 #include "Waits.h"
 
-#include "jucekelvoralib/src/SampleBrowser/Widgets/SampleBrowser.h"
-#include "jucekelvoralib/src/SampleBrowser/Widgets/SampleLists.h"
+#include "jucekelvoralib/src/widgets/samplebrowser/SampleBrowser.h"
+#include "jucekelvoralib/src/widgets/samplebrowser/SampleLists.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

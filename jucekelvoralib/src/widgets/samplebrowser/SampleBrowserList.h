@@ -5,7 +5,7 @@
 // layout's message popup. The list sits in a zoomable component, which scrolls it; it is as
 // tall as its rows.
 
-#include "jucekelvoralib/src/SampleBrowser/Widgets/SampleBrowserItem.h"
+#include "jucekelvoralib/src/widgets/samplebrowser/SampleBrowserItem.h"
 
 #include "basictools/XmlTools.h"
 

@@ -1,4 +1,4 @@
-#include "jucekelvoralib/src/SampleBrowser/Widgets/SampleFolderEntries.h"
+#include "jucekelvoralib/src/widgets/samplebrowser/SampleFolderEntries.h"
 
 #include "basictools/Log.h"
 #include "basictools/Singleton.h"

@@ -8,8 +8,8 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
-#include "jucekelvoralib/src/SampleBrowser/Widgets/SampleLists.h"
 #include "jucekelvoralib/src/Support/GuiBoundary.h"
+#include "jucekelvoralib/src/widgets/samplebrowser/SampleLists.h"
 
 #include "basictools/XmlTools.h"
 

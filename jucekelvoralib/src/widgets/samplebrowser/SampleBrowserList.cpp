@@ -1,4 +1,4 @@
-#include "jucekelvoralib/src/SampleBrowser/Widgets/SampleBrowserList.h"
+#include "jucekelvoralib/src/widgets/samplebrowser/SampleBrowserList.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IMessagePopup.h"
 #include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"

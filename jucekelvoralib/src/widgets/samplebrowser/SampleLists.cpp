@@ -1,10 +1,10 @@
-#include "jucekelvoralib/src/SampleBrowser/Widgets/SampleLists.h"
+#include "jucekelvoralib/src/widgets/samplebrowser/SampleLists.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilderUtils.h"
 #include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
-#include "jucekelvoralib/src/SampleBrowser/Widgets/SampleFolderEntries.h"
 #include "jucekelvoralib/src/Support/GuiBoundary.h"
+#include "jucekelvoralib/src/widgets/samplebrowser/SampleFolderEntries.h"
 
 #include "basictools/Log.h"
 #include "basictools/Singleton.h"

@@ -1,4 +1,4 @@
-#include "jucekelvoralib/src/SampleBrowser/Widgets/SampleBrowserItem.h"
+#include "jucekelvoralib/src/widgets/samplebrowser/SampleBrowserItem.h"
 
 #include "jucekelvoralib/src/LookAndFeel/KFont.h"
 #include "jucekelvoralib/src/Preset/Files/PresetFolders.h"

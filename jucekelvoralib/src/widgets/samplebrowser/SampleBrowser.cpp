@@ -1,4 +1,4 @@
-#include "jucekelvoralib/src/SampleBrowser/Widgets/SampleBrowser.h"
+#include "jucekelvoralib/src/widgets/samplebrowser/SampleBrowser.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/Attributes/ParametersAttributes.h"
 #include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
@@ -20,7 +20,7 @@ namespace JuceKelvoraLib
 {
 namespace
 {
-const char* const kSampleBrowserUnit = "jucekelvoralib/src/SampleBrowser/Widgets/SampleBrowser";
+const char* const kSampleBrowserUnit = "jucekelvoralib/src/widgets/samplebrowser/SampleBrowser";
 } // namespace
 
 void SampleBrowser::LogError(const std::string& text)

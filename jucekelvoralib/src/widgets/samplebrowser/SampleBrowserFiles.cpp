@@ -1,11 +1,11 @@
 // The browser's work on the banks' files: deleting user samples and banks, and importing files
 // and folders into the banks. Deletions are confined to the shown bank and the user banks;
 // imports never overwrite.
-#include "jucekelvoralib/src/SampleBrowser/Widgets/SampleBrowser.h"
+#include "jucekelvoralib/src/widgets/samplebrowser/SampleBrowser.h"
 
 #include "jucekelvoralib/src/Preset/Files/PresetFileLog.h"
 #include "jucekelvoralib/src/Preset/Files/PresetFolders.h"
-#include "jucekelvoralib/src/SampleBrowser/Widgets/SampleFolderEntries.h"
+#include "jucekelvoralib/src/widgets/samplebrowser/SampleFolderEntries.h"
 
 #include "basictools/StringUtils.h"
 

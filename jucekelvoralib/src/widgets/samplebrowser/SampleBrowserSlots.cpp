@@ -1,6 +1,6 @@
 // The browser's slots, keys and signals: stepping through the banks' samples, the other
 // slots, the signals and slots made on demand, and the refresh deferred after a removal.
-#include "jucekelvoralib/src/SampleBrowser/Widgets/SampleBrowser.h"
+#include "jucekelvoralib/src/widgets/samplebrowser/SampleBrowser.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IMessagePopup.h"
 

@@ -3,7 +3,7 @@
 // The two lists of the sample browser: the banks (folders) of the samples folder, factory and
 // user ones, and the sample files of one bank. Each reports to its owner, the browser.
 
-#include "jucekelvoralib/src/SampleBrowser/Widgets/SampleBrowserList.h"
+#include "jucekelvoralib/src/widgets/samplebrowser/SampleBrowserList.h"
 
 #include "basictools/XmlTools.h"
 
