@@ -17,6 +17,8 @@
 #include "wrapperlib/src/VST3/Parts/ControllerParamLinks.h"
 #include "wrapperlib/src/VST3/Parts/ControllerUndoCapture.h"
 #include "wrapperlib/src/VST3/Parts/ControllerUndoAccess.h"
+#include "wrapperlib/src/VST3/Controller/ControllerSlot.h"
+#include "wrapperlib/src/VST3/Controller/JuceGuiRuntimeHolder.h"
 #include "wrapperlib/src/VST3/Controller/ParametersModifierData.h"
 #include "wrapperlib/src/VST3/Parts/PartControllerTargets.h"
 
@@ -39,8 +41,6 @@
 
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
-
-#include <juce_events/juce_events.h>
 
 #include <array>
 #include <atomic>
@@ -78,18 +78,6 @@ class PlugInsMixer;
 class ProcessDataManager;
 class RemoteController;
 
-// Holds JUCE's GUI runtime for as long as the controller lives (the runtime's own holder
-// cannot be derived from).
-class JuceGuiRuntimeHolder
-{
-protected:
-    JuceGuiRuntimeHolder() = default;
-    ~JuceGuiRuntimeHolder() = default;
-
-private:
-    juce::ScopedJuceInitialiser_GUI mGuiRuntime;
-};
-
 class BaseController : public Steinberg::Vst::SingleComponentEffect,
                        public Steinberg::Vst::IMidiMapping,
                        public IBaseController,
@@ -104,24 +92,8 @@ class BaseController : public Steinberg::Vst::SingleComponentEffect,
 public:
     static constexpr uint32_t kSlotCount = 3;
 
-    // The per-slot state; the slot index is also the part number.
-    struct SControllerSlot
-    {
-        // 0: no instrument in the slot.
-        uint32_t mInstrumentIndex = 0;
-        std::vector<std::unique_ptr<ParamInterface>> mInternalParameters;
-        // The host parameters of a part slot (slot 0's live in the edit controller's
-        // container, where the host sees them).
-        std::vector<std::unique_ptr<VstParam>> mHostParameters;
-        ActionDescription::SSlotActions mActions;
-        Preferences mPreferences;
-        // Not owned; set while the slot's editor exists.
-        JucedUIBuilder* mUIBuilder = nullptr;
-        bool mRefreshPending = false;
-        bool mChanged = false;
-        int32_t mRefreshReason = 0;
-        int32_t mRefreshCount = 0;
-    };
+    // The per-slot state (ControllerSlot.h); the slot index is also the part number.
+    using SControllerSlot = ::WrapperLib::SControllerSlot;
 
     // Logs the entry trace, takes the logging bootstrap and locates the description files
     // named after the running plug-in file.
@@ -190,10 +162,7 @@ public:
     bool IsRestoringState() const override { return mRestoringState; }
     // The host's reports (ControllerHostReports.h).
     void AskHostToRereadValues(bool later = false) { mHostReports.AskHostToRereadValues(later); }
-    void RestartHostComponent(Steinberg::int32 flags, bool later = false)
-    {
-        mHostReports.RestartHostComponent(flags, later);
-    }
+    void RestartHostComponent(Steinberg::int32 flags, bool later = false);
     void ReportMovedHostValues(uint32_t excluded = kInvalidParamId) { mHostReports.ReportMovedHostValues(excluded); }
 
     // IBaseController.
