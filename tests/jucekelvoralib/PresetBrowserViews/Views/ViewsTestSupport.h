@@ -6,7 +6,7 @@
 
 #include "../../DeclarativeUI/MessagePopupFixture.h"
 #include "../../DeclarativeUI/SmartComponentTestSupport.h"
-#include "../BrowserControllerTestSupport.h"
+#include "../../PresetBrowser/BrowserControllerTestSupport.h"
 
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 #include "jucekelvoralib/src/PresetBrowserViews/Views/PresetBrowser.h"

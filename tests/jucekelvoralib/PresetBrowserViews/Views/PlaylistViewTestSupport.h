@@ -8,7 +8,7 @@
 #include "../../DeclarativeUI/MessagePopupFixture.h"
 #include "../../../support/RecordingMenuPresenter.h"
 #include "../../../support/Waits.h"
-#include "../PlaylistTestSupport.h"
+#include "../../PresetBrowser/PlaylistTestSupport.h"
 #include "ViewsTestSupport.h"
 
 #include "jucekelvoralib/src/PresetBrowserViews/Playlists/PlaylistComponent.h"

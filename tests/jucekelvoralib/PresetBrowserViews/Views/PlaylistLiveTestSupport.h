@@ -7,7 +7,7 @@
 
 #include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 #include "../../DeclarativeUI/SmartComponentTestSupport.h"
-#include "../PlaylistFixture.h"
+#include "../../PresetBrowser/PlaylistFixture.h"
 
 #include "RecordingMenuPresenter.h"
 #include "Waits.h"
