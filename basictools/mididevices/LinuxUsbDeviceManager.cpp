@@ -3,6 +3,7 @@
 #include "basictools/mididevices/LibusbBackend.h"
 
 #include <algorithm>
+#include <mutex>
 #include <utility>
 
 LinuxUsbDeviceManager::LinuxUsbDeviceManager(std::unique_ptr<IUsbBackend> backend,
@@ -121,4 +122,16 @@ void LinuxUsbDeviceManager::RemoveListener(Listener* listener)
 {
     std::lock_guard<std::mutex> lock(mListenerMutex);
     mListeners.erase(std::remove(mListeners.begin(), mListeners.end(), listener), mListeners.end());
+}
+
+UsbMidiDeviceManager* GetUsbMidiDeviceManager()
+{
+    // Two registries made at once on two threads make one manager.
+    static std::mutex creation;
+    std::lock_guard<std::mutex> lock(creation);
+    if (UsbMidiDeviceManager* manager = UsbMidiDeviceManager::GetInstance())
+        return manager;
+    UsbMidiDeviceManager::SetInstance(new LinuxUsbDeviceManager(
+        CreateLibusbBackend(), std::make_unique<UsbMidiPortFinder>(CreateAlsaPortWalk(), "/sys")));
+    return UsbMidiDeviceManager::GetInstance();
 }

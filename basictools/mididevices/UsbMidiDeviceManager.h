@@ -59,5 +59,6 @@ private:
     static inline std::atomic<UsbMidiDeviceManager*> sInstance{nullptr};
 };
 
-// The installed manager; the system's (libusb, ALSA, sysfs) is installed when none is.
+// The installed manager; the system's (libusb, ALSA, sysfs) is installed when none is
+// (defined beside that manager, LinuxUsbDeviceManager.cpp).
 UsbMidiDeviceManager* GetUsbMidiDeviceManager();

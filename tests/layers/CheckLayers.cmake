@@ -11,18 +11,19 @@ set(VEXO_LAYERS
   "platform"
   "enginelib|processors"
   # The UI library, from the bottom: the look and feel, the shared seams and the models; the
-  # view base and the builder; the widgets; the dialogs; what is built on the widgets and the
-  # dialogs (the tutorials ask through the message popup); and the catalogue, which names
-  # every element and so sits on all of them.
+  # view base and the builder; the widgets; the dialogs; the browser's model (its result list
+  # speaks the widgets' list events); what is built on the widgets and the dialogs (the
+  # tutorials ask through the message popup); the sound-design mode, which works on the
+  # presets and the browser; the browser's views, which open its window; and the catalogue,
+  # which names every element and so sits on all of them.
   "jucekelvoralib/src/LookAndFeel|jucekelvoralib/src/Support|jucekelvoralib/src/Project|jucekelvoralib/src/Preset|jucekelvoralib/src/Midi|jucekelvoralib/src/SampleBrowser"
   "jucekelvoralib/src/DeclarativeUI"
-  "jucekelvoralib/src/widgets|jucekelvoralib/src/SampleBrowser/Widgets"
+  "jucekelvoralib/src/widgets"
   "jucekelvoralib/src/dialogs"
-  "jucekelvoralib/src/actions|jucekelvoralib/src/PresetWidgets|jucekelvoralib/src/MidiList|jucekelvoralib/src/PresetBrowser|jucekelvoralib/src/Tutorials"
-  # The sound-design mode works on the presets and the browser; the browser's views open its
-  # window.
+  "jucekelvoralib/src/PresetBrowser"
+  "jucekelvoralib/src/actions|jucekelvoralib/src/PresetWidgets|jucekelvoralib/src/MidiList|jucekelvoralib/src/Tutorials"
   "jucekelvoralib/src/sounddesign"
-  "jucekelvoralib/src/PresetBrowser/Views|jucekelvoralib/src/PresetBrowser/Playlists"
+  "jucekelvoralib/src/PresetBrowserViews"
   "jucekelvoralib/src/Catalogue"
   "wrapperlib"
   "src")

@@ -2,7 +2,7 @@
 
 #include "jucekelvoralib/src/Catalogue/CatalogueRows.h"
 
-#include "jucekelvoralib/src/DeclarativeUI/Builder/ActionFactories.h"
+#include "jucekelvoralib/src/Catalogue/ActionClasses.h"
 #include "jucekelvoralib/src/DeclarativeUI/Builder/ComponentRegistry.h"
 
 #include <iterator>

@@ -1,7 +1,7 @@
 #include "jucekelvoralib/src/Catalogue/BuiltInElements.h"
 
 #include "jucekelvoralib/src/Catalogue/CatalogueRows.h"
-#include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
+#include "jucekelvoralib/src/Catalogue/WidgetClasses.h"
 
 namespace JuceKelvoraLib::Catalogue
 {

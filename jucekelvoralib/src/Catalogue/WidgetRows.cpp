@@ -4,8 +4,8 @@
 
 #include "jucekelvoralib/src/Catalogue/CatalogueRows.h"
 
+#include "jucekelvoralib/src/Catalogue/WidgetClasses.h"
 #include "jucekelvoralib/src/DeclarativeUI/Builder/ComponentRegistry.h"
-#include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
 #include "jucekelvoralib/src/dialogs/OkCancelDialogPresenter.h"
 #include "jucekelvoralib/src/widgets/klavrov1/BrowsableVelocityEditor.h"
 

@@ -1,7 +1,7 @@
 #include "LayoutTestSupport.h"
 
 #include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
-#include "jucekelvoralib/src/PresetBrowser/Search/SmartSearchBar.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Search/SmartSearchBar.h"
 
 #include "SmartComponentTestSupport.h"
 

@@ -10,7 +10,7 @@
 #include "SampleListsTestSupport.h"
 
 #include "SamplesManagerWithoutSamples.h"
-#include "jucekelvoralib/src/SampleBrowser/Widgets/SampleBrowser.h"
+#include "jucekelvoralib/src/widgets/samplebrowser/SampleBrowser.h"
 #include "jucekelvoralib/src/widgets/samples/SampleLoader.h"
 #include "tests/support/StubParameterController.h"
 

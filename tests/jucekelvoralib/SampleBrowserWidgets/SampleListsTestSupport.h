@@ -12,9 +12,9 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/ViewComp.h"
 #include "jucekelvoralib/src/Preset/Files/PresetFolders.h"
-#include "jucekelvoralib/src/SampleBrowser/Widgets/SampleLists.h"
 #include "jucekelvoralib/src/widgets/controls/Button.h"
 #include "jucekelvoralib/src/widgets/panels/ZoomableComponent.h"
+#include "jucekelvoralib/src/widgets/samplebrowser/SampleLists.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "Waits.h"
 
 #include "jucekelvoralib/src/Preset/Records/PresetVocabulary.h"
-#include "jucekelvoralib/src/PresetBrowser/FilterPanels/SmartFilledTypes.h"
+#include "jucekelvoralib/src/PresetBrowserViews/FilterPanels/SmartFilledTypes.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
-#include "jucekelvoralib/src/PresetBrowser/Search/FilterCallback.h"
+#include "jucekelvoralib/src/PresetBrowser/Filters/FilterCallback.h"
 #include "jucekelvoralib/src/PresetBrowser/Filters/SmartFilledController.h"
 #include "jucekelvoralib/src/widgets/lists/EditableButton.h"
 

@@ -7,7 +7,7 @@
 
 #include "PixelChecks.h"
 
-#include "jucekelvoralib/src/PresetBrowser/FilterPanels/SmartFilledComponent.h"
+#include "jucekelvoralib/src/PresetBrowserViews/FilterPanels/SmartFilledComponent.h"
 #include "jucekelvoralib/src/widgets/lists/EditableButton.h"
 #include "jucekelvoralib/src/widgets/text/TextBox.h"
 

@@ -10,7 +10,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/Database.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
-#include "jucekelvoralib/src/PresetBrowser/Views/PresetBrowserResultList.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/PresetBrowserResultList.h"
 #include "jucekelvoralib/src/widgets/panels/ZoomableComponent.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 
 #include "ProductLayoutFixture.h"
 
-#include "jucekelvoralib/src/PresetBrowser/Views/PresetBrowserResultListHeader.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/PresetBrowserResultListHeader.h"
 
 #include <gtest/gtest.h>
 

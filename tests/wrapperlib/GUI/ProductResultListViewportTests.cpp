@@ -5,7 +5,7 @@
 
 #include "ProductLayoutFixture.h"
 
-#include "jucekelvoralib/src/PresetBrowser/Views/PresetBrowserResultList.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/PresetBrowserResultList.h"
 #include "jucekelvoralib/src/widgets/panels/ZoomableComponent.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // taking the keyboard focus after the popup's delay.
 #include "ProductLayoutFixture.h"
 
-#include "jucekelvoralib/src/PresetBrowser/Views/BrowserCombobox.h"
-#include "jucekelvoralib/src/PresetBrowser/Views/PresetSavePopup.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/BrowserCombobox.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/PresetSavePopup.h"
 #include "jucekelvoralib/src/widgets/text/TextBox.h"
 
 #include "tests/support/DisplayLock.h"

@@ -5,7 +5,7 @@
 #include "PixelChecks.h"
 #include "RecordingMenuPresenter.h"
 
-#include "jucekelvoralib/src/PresetBrowser/Views/BrowserToolbarPreset.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/BrowserToolbarPreset.h"
 #include "jucekelvoralib/src/Tutorials/TutoEditor/TutoEditorWindow.h"
 #include "jucekelvoralib/src/Tutorials/TutoEditor/TutoStepItem.h"
 #include "jucekelvoralib/src/Tutorials/TutorialAction.h"

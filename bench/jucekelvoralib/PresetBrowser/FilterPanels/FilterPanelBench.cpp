@@ -5,7 +5,7 @@
 #include "../../../../tests/jucekelvoralib/DeclarativeUI/MessagePopupFixture.h"
 #include "../../../wrapperlib/BenchAllocationCounter.h"
 
-#include "jucekelvoralib/src/PresetBrowser/FilterPanels/SimpleFilledComponent.h"
+#include "jucekelvoralib/src/PresetBrowserViews/FilterPanels/SimpleFilledComponent.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 
 #include <benchmark/benchmark.h>

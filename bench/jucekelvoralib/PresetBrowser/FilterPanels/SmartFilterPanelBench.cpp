@@ -4,7 +4,7 @@
 // placed by a hand-written loop, with its later updates beside it.
 
 #include "../../../../tests/jucekelvoralib/DeclarativeUI/MessagePopupFixture.h"
-#include "jucekelvoralib/src/PresetBrowser/FilterPanels/SmartFilledTypes.h"
+#include "jucekelvoralib/src/PresetBrowserViews/FilterPanels/SmartFilledTypes.h"
 #include "jucekelvoralib/src/PresetBrowser/Filters/SmartFilledController.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 

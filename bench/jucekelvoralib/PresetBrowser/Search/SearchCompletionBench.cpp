@@ -5,7 +5,7 @@
 #include "../../../BenchCallTiming.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/BrowserViewInterfaces.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
-#include "jucekelvoralib/src/PresetBrowser/Search/SearchResultDialog.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Search/SearchResultDialog.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -5,7 +5,7 @@
 
 #include "InfoViewerBenchSupport.h"
 
-#include "jucekelvoralib/src/PresetBrowser/Views/PresetInfoEditChecks.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/PresetInfoEditChecks.h"
 
 #include <benchmark/benchmark.h>
 

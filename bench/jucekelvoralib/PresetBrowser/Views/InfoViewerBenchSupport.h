@@ -5,10 +5,10 @@
 
 #include "../../../../tests/jucekelvoralib/DeclarativeUI/MessagePopupFixture.h"
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
-#include "jucekelvoralib/src/PresetBrowser/FilterPanels/SmartFilledComponent.h"
+#include "jucekelvoralib/src/PresetBrowserViews/FilterPanels/SmartFilledComponent.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
-#include "jucekelvoralib/src/PresetBrowser/Views/BrowserCombobox.h"
-#include "jucekelvoralib/src/PresetBrowser/Views/PresetInfoViewer.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/BrowserCombobox.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/PresetInfoViewer.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 #include "jucekelvoralib/src/widgets/controls/Button.h"
 #include "jucekelvoralib/src/widgets/text/TextBox.h"

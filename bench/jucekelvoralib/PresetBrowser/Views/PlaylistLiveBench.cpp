@@ -10,8 +10,8 @@
 #include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
-#include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistLiveComponent.h"
-#include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistLivePanel.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Playlists/PlaylistLiveComponent.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Playlists/PlaylistLivePanel.h"
 
 #include "basictools/Resources.h"
 

@@ -8,7 +8,7 @@
 #include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
-#include "jucekelvoralib/src/PresetBrowser/Playlists/PlaylistComponent.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Playlists/PlaylistComponent.h"
 #include "jucekelvoralib/src/widgets/lists/EditableButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

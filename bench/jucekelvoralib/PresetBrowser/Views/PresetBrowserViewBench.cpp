@@ -8,7 +8,7 @@
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 #include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
-#include "jucekelvoralib/src/PresetBrowser/Views/PresetBrowser.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/PresetBrowser.h"
 #include "jucekelvoralib/src/widgets/controls/Button.h"
 
 #include "basictools/Resources.h"

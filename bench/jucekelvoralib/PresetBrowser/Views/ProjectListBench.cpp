@@ -10,7 +10,7 @@
 #include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Projects/ProjectController.h"
-#include "jucekelvoralib/src/PresetBrowser/Views/ProjectList.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/ProjectList.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -8,8 +8,8 @@
 #include "../../../BenchCallTiming.h"
 #include "../../../wrapperlib/BenchAllocationCounter.h"
 
-#include "jucekelvoralib/src/PresetBrowser/Views/DropPresetComponent.h"
-#include "jucekelvoralib/src/PresetBrowser/Views/FilterItem.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/DropPresetComponent.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/FilterItem.h"
 #include "jucekelvoralib/src/widgets/lists/EditableButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

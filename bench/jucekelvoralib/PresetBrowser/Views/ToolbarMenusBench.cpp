@@ -10,7 +10,7 @@
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 #include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
-#include "jucekelvoralib/src/PresetBrowser/Views/SimpleBrowserToolbarPreset.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/SimpleBrowserToolbarPreset.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

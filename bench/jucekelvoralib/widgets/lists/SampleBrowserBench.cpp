@@ -5,7 +5,7 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterControllerGenerator.h"
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
-#include "jucekelvoralib/src/SampleBrowser/Widgets/SampleBrowser.h"
+#include "jucekelvoralib/src/widgets/samplebrowser/SampleBrowser.h"
 #include "tests/support/StubParameterController.h"
 
 #include "basictools/Resources.h"

@@ -6,7 +6,7 @@
 
 #include "BenchHeap.h"
 
-#include "jucekelvoralib/src/SampleBrowser/Widgets/SampleLists.h"
+#include "jucekelvoralib/src/widgets/samplebrowser/SampleLists.h"
 
 #include "basictools/Resources.h"
 

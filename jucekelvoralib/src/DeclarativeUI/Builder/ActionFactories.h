@@ -1,8 +1,7 @@
 #pragma once
 
-// One factory per action class the actions node builds. The classes belong to other parts of
-// the library; until a class lands, its factory makes a recording placeholder
-// (RecordingAction.h), and the part that brings the class defines the factory itself.
+// What the actions node hands an action class's factory, and what the builder asks of two
+// action classes. Each class defines its factory beside it; the catalogue names them all.
 
 #include "basictools/XmlTools.h"
 
@@ -33,21 +32,9 @@ struct SActionArgs
     SmartComponent* mComponent = nullptr;
 };
 
-#define VEXO_ACTION_CLASSES(X)                                                                                    \
-    X(SignalDispatcher) X(DataDispatcher) X(GroupDispatcher) X(MouseDispatcher) X(MultiComponentListener)         \
-    X(LinkedComponentParamDispatcher) X(ClickAndDragSelector) X(DiscreteSignalConverter)                          \
-    X(DiscreteParamConverter) X(DiscreteConstantConverter) X(Positionner) X(RelativePositionner) X(Layout)        \
-    X(AnimatedLayout) X(Animation) X(KnobMover) X(ComponentAnimator) X(MultipleStepComponentAnimator)             \
-    X(ComponentFlasher) X(FunctionGenerator) X(ViewLinked) X(ViewLinkedControlled) X(ViewLinkedGroup)             \
-    X(MouseBoundsScroll) X(MultiEnvAutoZoom) X(EnvelopePanelManager) X(MsegPanelManager) X(TabbedGroup)           \
-    X(TabbedGroupControlled) X(ResizableTabbedGroup) X(ResizableTabbedGroupControlled)                            \
-    X(SlidingTabbedGroupControlled) X(EnvelopeTabbedGroup) X(ParamCopier) X(ParamBlockSelector)                   \
-    X(ParamBlockModifier) X(ABComparison) X(CopySelector) X(ExclusiveComboboxValue) X(GroupVoiceManager)          \
-    X(UnisonPolyConstrainer) X(ModulationManager) X(LocalPresetManager) X(TutorialAction)
-
-#define VEXO_DECLARE_ACTION_FACTORY(Class) ISmartComponentListener* Create##Class(const SActionArgs& args);
-VEXO_ACTION_CLASSES(VEXO_DECLARE_ACTION_FACTORY)
-#undef VEXO_DECLARE_ACTION_FACTORY
+// The form of every action class's factory; the catalogue lists the classes
+// (Catalogue/ActionClasses.h).
+using ActionFactory = ISmartComponentListener* (*)(const SActionArgs& args);
 } // namespace JuceKelvoraLib::DeclarativeUI
 
 namespace JuceKelvoraLib::DeclarativeUI

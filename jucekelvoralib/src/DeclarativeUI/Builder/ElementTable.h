@@ -38,9 +38,6 @@ constexpr unsigned kGivesSharedMidi = kGivesShared | kGivesMidi;
 constexpr unsigned kGivesSharedPresetMidi = kGivesShared | kGivesPreset | kGivesMidi;
 constexpr unsigned kGivesSharedPresetBuilder = kGivesShared | kGivesPreset | kGivesBuilder;
 
-using WidgetFactory = SmartComponent* (*)(const SWidgetArgs& args);
-using ActionFactory = ISmartComponentListener* (*)(const SActionArgs& args);
-
 struct SWidgetRow
 {
     std::string_view mName;

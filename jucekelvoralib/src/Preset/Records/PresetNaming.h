@@ -12,6 +12,10 @@ inline constexpr const char* kPresetNameCharacters =
 inline constexpr const char* kPresetTextExtraCharacters = ",;:!?=<>#/\\\"";
 static_assert(std::char_traits<char>::length(kPresetNameCharacters) == 74);
 static_assert(std::char_traits<char>::length(kPresetTextExtraCharacters) == 12);
+// The 74 characters the name text boxes accept, and the 12 refused in names: these sets under
+// the names the browser and the name checks use, one object each.
+inline constexpr const char* const& kAllowedNameCharacters = kPresetNameCharacters;
+inline constexpr const char* const& kForbiddenNameCharacters = kPresetTextExtraCharacters;
 // Longest name the project save popup takes.
 inline constexpr size_t kProjectNameMaxLength = 40;
 

@@ -3,7 +3,7 @@
 // The small records of the preset browser controller: the description of a filter category,
 // a node of the browse tree and the list of active filters.
 
-#include "jucekelvoralib/src/PresetBrowser/Search/FilterCallback.h"
+#include "jucekelvoralib/src/PresetBrowser/Filters/FilterCallback.h"
 
 #include <cstdint>
 #include <string>

@@ -19,6 +19,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Database/CategoryTables.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/LeanRowCache.h"
 #include "jucekelvoralib/src/PresetBrowser/Filters/CategoryRefillCache.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/PresetRowWriter.h"
 #include "jucekelvoralib/src/PresetBrowser/Filters/ResultRowOrder.h"
 #include "jucekelvoralib/src/PresetBrowser/Scan/ScanRecords.h"
 #include "jucekelvoralib/src/PresetBrowser/Filters/SmartFilledController.h"
@@ -121,7 +122,7 @@ public:
     static constexpr int kPresetsPerBatch = 500;
     // The rows of one transaction of the incomplete rows' repair.
     static constexpr size_t kMinBatchPresets = 50;
-    static constexpr uint32_t kAddFailed = 0xFFFFFFFF;
+    static constexpr uint32_t kAddFailed = PresetRowWriter::kAddFailed;
 
     // Opens and prepares the database and registers the instruments; starts nothing. The
     // update task calls virtual operations (WriteScanBatch, PostScanHook): the owner stops it
@@ -460,28 +461,22 @@ public:
     void ListInstrumentNames(std::vector<std::string>& names, const std::string& prefix,
                              const std::string& presetName, const std::string& packName) override;
 
-    // --- Row writers (each on the connection given). One asked for its own transaction runs
-    // nothing when that cannot begin; the two that answer a key then answer kAddFailed (also
-    // when the commit failed).
+    // --- Row writers (PresetRowWriter.h), each on the connection given; kAddFailed when a
+    // writer's own transaction could not begin or commit.
+    PresetRowWriter& GetRowWriter() { return mRowWriter; }
     virtual uint32_t addPresetFromFile(Database& database, const PresetDataId& id, const std::string& path,
                                        uint64_t time, bool ownTransaction, bool hideInBrowser);
     virtual uint32_t AddOrUpdatePresetRow(Database& database, const PresetDataId& id, const std::string& path,
                                           uint64_t time, bool ownTransaction);
-    int32_t InsertPresetRow(Database& database, const SPresetRowValues& row);
-    void UpdatePresetRow(Database& database, const SPresetRowUpdate& update);
-    int64_t GetOrAddSoundDesignerKey(Database& database, const std::string& name);
     int64_t GetOrAddTypeKey(Database& database, const std::string& type);
     int64_t GetOrAddSubtypeKey(Database& database, const std::string& subtype, const std::string& type);
     int64_t GetOrAddPackKey(Database& database, const std::string& pack, bool factory);
-    void AddInstrument(Database& database, uint32_t index);
     void InsertTags(Database& database, const std::vector<std::string>& tags);
     void LinkPresetToTags(Database& database, const std::vector<std::string>& tags, const std::string& key,
                           bool ownTransaction);
     void linkPresetToCharacteristics(Database& database,
                                      const std::map<std::string, std::vector<std::string>>& characteristics,
                                      const std::string& key, bool ownTransaction);
-    // The characteristics and tags of the identity registered and linked to the row.
-    void LinkPresetLookups(Database& database, const PresetDataId& id, const std::string& key);
     void LinkPresetToMetadata(Database& database, const std::string& key,
                               const std::map<std::string, std::string>& metadata);
     // -1 when the path has no row.
@@ -648,6 +643,11 @@ public:
 
 private:
     class BatchWriter;
+    // The row writer's view of the lookup tables and the time (PresetBrowserRowWriting.cpp).
+    struct RowLookups;
+    static std::unique_ptr<IPresetRowLookups> NewRowLookups(PresetBrowserController& owner);
+    std::unique_ptr<IPresetRowLookups> mRowLookups{NewRowLookups(*this)};
+    PresetRowWriter mRowWriter{*mRowLookups};
 
     // The result list's rows as a statement hands them over (22 columns, the rank when there
     // is one, the sort terms' values), and the order put on them once read.
@@ -801,7 +801,6 @@ private:
     void SetUpFilterControllers();
     void AddScanEntryValues(ScanLookupValues& values, const PresetDataId& id, bool newFile,
                             const std::string& fileName);
-    void ReadRowKeys(Database& database, const PresetDataId& id, bool addMissing, SPresetKeys& keys);
     void RenewClaim(Database& database);
     // Begins a batch of the update into `transaction`; 0, or the code of the refused begin
     // (mBatchRefused set). On the update task a busy file is waited for and the begin tried

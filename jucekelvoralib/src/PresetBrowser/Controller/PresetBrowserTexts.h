@@ -54,11 +54,6 @@ extern const std::string kPrefLegacyPlaylistAlreadyLoaded;
 extern const std::string kPrefLegacyPlaylistV2AlreadyLoaded;
 extern const std::string kPrefSoundDesignExportFolderPath;
 
-// The 74 characters the name text boxes accept, and the 12 refused in names: the preset
-// naming's sets under the browser's names, one object each.
-inline constexpr const char* const& kAllowedNameCharacters = kPresetNameCharacters;
-inline constexpr const char* const& kForbiddenNameCharacters = kPresetTextExtraCharacters;
-
 // Playlist files.
 extern const std::string kPlaylistExtension;
 extern const std::string kPlaylistFileName;

@@ -1,8 +1,8 @@
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistNameGate.h"
 
 #include "jucekelvoralib/src/Preset/Files/PresetPathRules.h"
+#include "jucekelvoralib/src/Preset/Records/PresetNameValidation.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
-#include "jucekelvoralib/src/PresetBrowser/Presets/PresetNameValidation.h"
 
 #include <algorithm>
 #include <cctype>

@@ -7,7 +7,7 @@
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistLog.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
-#include "jucekelvoralib/src/PresetBrowser/Presets/PresetNameValidation.h"
+#include "jucekelvoralib/src/Preset/Records/PresetNameValidation.h"
 
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 #include "jucekelvoralib/src/Preset/Records/PresetData.h"

@@ -3,7 +3,7 @@
 // bank goes, and only its user presets: factory files are never touched there.
 
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
-#include "jucekelvoralib/src/PresetBrowser/Presets/PresetNameValidation.h"
+#include "jucekelvoralib/src/Preset/Records/PresetNameValidation.h"
 #include "jucekelvoralib/src/PresetBrowser/Filters/SmartFilledController.h"
 
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"

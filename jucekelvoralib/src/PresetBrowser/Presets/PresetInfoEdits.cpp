@@ -5,7 +5,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Database/DatabaseLog.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
-#include "jucekelvoralib/src/PresetBrowser/Presets/PresetNameValidation.h"
+#include "jucekelvoralib/src/Preset/Records/PresetNameValidation.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/RowReaders.h"
 #include "jucekelvoralib/src/PresetBrowser/Scan/ScanRecords.h"
 
@@ -79,7 +79,8 @@ bool PresetBrowserController::updatePreset(const SPresetInfoEdits& edits, const 
             return false;
         }
     const std::string designerKey =
-        edits.mSoundDesigner.empty() ? row[1] : std::to_string(GetOrAddSoundDesignerKey(database, edits.mSoundDesigner));
+        edits.mSoundDesigner.empty() ? row[1]
+                                     : std::to_string(mRowWriter.GetOrAddSoundDesignerKey(database, edits.mSoundDesigner));
 
     std::map<std::string, std::vector<std::string>> characteristics;
     database.executeValues(kSelectPresetCharacteristics + "?", {presetKey}, &ReadCharacteristicPair,
@@ -209,7 +210,7 @@ bool PresetBrowserController::updatePreset(const SPresetInfoEdits& edits, const 
     update.mPart2VariationKey =
         GetVariationKey(database, record.mId.mInstrumentPart2VariationIdx, record.mId.mInstrumentPart2, false);
     update.mWriteMetadata = false;
-    UpdatePresetRow(database, update);
+    mRowWriter.UpdatePresetRow(database, update);
     if (moved)
         AnnouncePresetRowsChanged();
     return true;

@@ -5,8 +5,8 @@
 
 #include "jucekelvoralib/src/PresetBrowser/Projects/ProjectController.h"
 
+#include "jucekelvoralib/src/Preset/Records/PresetNameValidation.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistArchiveUnpack.h"
-#include "jucekelvoralib/src/PresetBrowser/Presets/PresetNameValidation.h"
 
 #include "basictools/Log.h"
 #include "basictools/Singleton.h"

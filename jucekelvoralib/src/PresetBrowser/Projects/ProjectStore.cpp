@@ -5,7 +5,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Projects/ProjectController.h"
 
 #include "jucekelvoralib/src/Preset/Files/PresetPathRules.h"
-#include "jucekelvoralib/src/PresetBrowser/Presets/PresetNameValidation.h"
+#include "jucekelvoralib/src/Preset/Records/PresetNameValidation.h"
 
 #include "basictools/Log.h"
 #include "basictools/Singleton.h"

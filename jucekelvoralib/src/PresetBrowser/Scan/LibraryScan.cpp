@@ -405,9 +405,9 @@ void PresetBrowserController::updatePresetFromFile(Database& database, const Pre
     SPresetKeys keys;
     try
     {
-        ReadRowKeys(database, id, true, keys);
-        UpdatePresetRow(database, MakeRowUpdate(key, id, keys, static_cast<uint64_t>(time), hideInBrowser));
-        LinkPresetLookups(database, id, key);
+        mRowWriter.ReadRowKeys(database, id, true, keys);
+        mRowWriter.UpdatePresetRow(database, MakeRowUpdate(key, id, keys, static_cast<uint64_t>(time), hideInBrowser));
+        mRowWriter.LinkPresetLookups(database, id, key);
     }
     catch (const std::exception&)
     {

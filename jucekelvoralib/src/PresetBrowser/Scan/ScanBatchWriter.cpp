@@ -375,7 +375,7 @@ void PresetBrowserController::WriteScanBatch(Database& database, const ScanEntry
             }
             else
             {
-                ReadRowKeys(database, id, true, rowKeys);
+                mRowWriter.ReadRowKeys(database, id, true, rowKeys);
                 keys.mStale = true;
             }
             const std::string& path = entry.mText;
@@ -446,7 +446,7 @@ void PresetBrowserController::WriteScanBatch(Database& database, const ScanEntry
                 {
                     const std::string keyText = std::to_string(key);
                     LinkPresetToMetadata(database, keyText, id.mMetadata);
-                    LinkPresetLookups(database, id, keyText);
+                    mRowWriter.LinkPresetLookups(database, id, keyText);
                     keys.mStale = true;
                     continue;
                 }

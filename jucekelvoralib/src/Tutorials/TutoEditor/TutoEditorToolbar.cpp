@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/Tutorials/TutoEditor/TutoEditorToolbar.h"
 
-#include "jucekelvoralib/src/PresetBrowser/Presets/PresetNameValidation.h"
+#include "jucekelvoralib/src/Preset/Records/PresetNameValidation.h"
 #include "jucekelvoralib/src/Tutorials/TutoEditor/TutoClickGuard.h"
 #include "jucekelvoralib/src/Tutorials/TutoEditor/TutoEditorController.h"
 #include "jucekelvoralib/src/Tutorials/TutoEditor/TutoEditorWindow.h"

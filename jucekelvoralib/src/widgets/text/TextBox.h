@@ -8,7 +8,7 @@
 // The "filename" data type only drops the characters that can never be typed into a file
 // name; "", ".", "..", names ending in dots or blanks and overlong names still pass. Every
 // caller that uses the text as a file name checks it as one path component with
-// IsSafeNameComponent (PresetBrowser/Presets/PresetNameValidation.h) before any file operation.
+// IsSafeNameComponent (Preset/Records/PresetNameValidation.h) before any file operation.
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 

@@ -5,7 +5,7 @@
 #include "CraftedArchives.h"
 #include "PlaylistFixture.h"
 
-#include "jucekelvoralib/src/PresetBrowser/Views/BrowserToolbarPreset.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/BrowserToolbarPreset.h"
 
 #include <Poco/DateTime.h>
 #include <Poco/Path.h>

@@ -4,7 +4,7 @@
 #include "ClassicSliderTestSupport.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent/Signals.h"
-#include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
+#include "jucekelvoralib/src/Catalogue/WidgetClasses.h"
 
 #include "tests/support/Waits.h"
 

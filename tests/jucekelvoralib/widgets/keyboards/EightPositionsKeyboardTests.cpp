@@ -6,7 +6,7 @@
 
 #include "jucekelvoralib/src/widgets/keyboards/EightPositionsKeyboard.h"
 #include "jucekelvoralib/src/widgets/keyboards/EightPositionsKeyboardKey.h"
-#include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
+#include "jucekelvoralib/src/Catalogue/WidgetClasses.h"
 #include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
 
 #include <filesystem>

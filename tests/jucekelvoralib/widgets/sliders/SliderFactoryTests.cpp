@@ -3,8 +3,8 @@
 
 #include "SliderTestSupport.h"
 
+#include "jucekelvoralib/src/Catalogue/WidgetClasses.h"
 #include "jucekelvoralib/src/DeclarativeUI/Builder/RecordingWidget.h"
-#include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
 #include "jucekelvoralib/src/widgets/tooltips/MessageManager.h"
 #include "jucekelvoralib/src/widgets/tooltips/Tooltip.h"
 

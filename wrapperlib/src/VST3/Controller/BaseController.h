@@ -11,11 +11,14 @@
 #include "wrapperlib/src/VST3/HostState/ControllerHostState.h"
 #include "wrapperlib/src/VST3/Parts/ControllerMidiLearn.h"
 #include "wrapperlib/src/VST3/Parts/ControllerEditor.h"
+#include "wrapperlib/src/VST3/Parts/ControllerHostReports.h"
 #include "wrapperlib/src/VST3/Parts/ControllerSlotPreferences.h"
 #include "wrapperlib/src/VST3/Parts/ControllerMessaging.h"
 #include "wrapperlib/src/VST3/Parts/ControllerParamLinks.h"
 #include "wrapperlib/src/VST3/Parts/ControllerUndoCapture.h"
 #include "wrapperlib/src/VST3/Parts/ControllerUndoAccess.h"
+#include "wrapperlib/src/VST3/Controller/ControllerSlot.h"
+#include "wrapperlib/src/VST3/Controller/JuceGuiRuntimeHolder.h"
 #include "wrapperlib/src/VST3/Controller/ParametersModifierData.h"
 #include "wrapperlib/src/VST3/Parts/PartControllerTargets.h"
 
@@ -39,8 +42,6 @@
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
-#include <juce_events/juce_events.h>
-
 #include <array>
 #include <atomic>
 #include <functional>
@@ -53,7 +54,6 @@
 
 namespace JuceKelvoraLib
 {
-class ISampleExportService;
 struct SampleExportInfo;
 struct SBrowserControllerOptions;
 namespace DeclarativeUI
@@ -78,18 +78,6 @@ class PlugInsMixer;
 class ProcessDataManager;
 class RemoteController;
 
-// Holds JUCE's GUI runtime for as long as the controller lives (the runtime's own holder
-// cannot be derived from).
-class JuceGuiRuntimeHolder
-{
-protected:
-    JuceGuiRuntimeHolder() = default;
-    ~JuceGuiRuntimeHolder() = default;
-
-private:
-    juce::ScopedJuceInitialiser_GUI mGuiRuntime;
-};
-
 class BaseController : public Steinberg::Vst::SingleComponentEffect,
                        public Steinberg::Vst::IMidiMapping,
                        public IBaseController,
@@ -104,24 +92,8 @@ class BaseController : public Steinberg::Vst::SingleComponentEffect,
 public:
     static constexpr uint32_t kSlotCount = 3;
 
-    // The per-slot state; the slot index is also the part number.
-    struct SControllerSlot
-    {
-        // 0: no instrument in the slot.
-        uint32_t mInstrumentIndex = 0;
-        std::vector<std::unique_ptr<ParamInterface>> mInternalParameters;
-        // The host parameters of a part slot (slot 0's live in the edit controller's
-        // container, where the host sees them).
-        std::vector<std::unique_ptr<VstParam>> mHostParameters;
-        ActionDescription::SSlotActions mActions;
-        Preferences mPreferences;
-        // Not owned; set while the slot's editor exists.
-        JucedUIBuilder* mUIBuilder = nullptr;
-        bool mRefreshPending = false;
-        bool mChanged = false;
-        int32_t mRefreshReason = 0;
-        int32_t mRefreshCount = 0;
-    };
+    // The per-slot state (ControllerSlot.h); the slot index is also the part number.
+    using SControllerSlot = ::WrapperLib::SControllerSlot;
 
     // Logs the entry trace, takes the logging bootstrap and locates the description files
     // named after the running plug-in file.
@@ -188,15 +160,10 @@ public:
     FeedbackRingBuffer* GetFeedbackStream(uint32_t slot, int32_t index) override;
     bool IsPresetLoading() const override { return mPresetLoading; }
     bool IsRestoringState() const override { return mRestoringState; }
-    // Asks the host to read every parameter value again; what the mappings moved is then told.
-    // Inside a host's call, or later, it waits for the next turn of the message loop.
-    void AskHostToRereadValues(bool later = false);
-    // restartComponent(flags), at once outside the host's calls; inside one, or later, the
-    // flags wait (gathered, told once) for the next turn of the message loop.
+    // The host's reports (ControllerHostReports.h).
+    void AskHostToRereadValues(bool later = false) { mHostReports.AskHostToRereadValues(later); }
     void RestartHostComponent(Steinberg::int32 flags, bool later = false);
-    // Tells the host, with a gesture each, the host parameters the plug-in moved and has not
-    // told yet, except the one the host is setting (that one waits for a posted report).
-    void ReportMovedHostValues(uint32_t excluded = kInvalidParamId);
+    void ReportMovedHostValues(uint32_t excluded = kInvalidParamId) { mHostReports.ReportMovedHostValues(excluded); }
 
     // IBaseController.
     InstrumentParamDescProxy& GetDescProxy() override { return mDescProxy; }
@@ -549,7 +516,6 @@ public:
     void ReleaseTooltipForHardwareControl() { mEditor.ReleaseTooltipForHardwareControl(); }
     // A new view component and a new slot-0 builder, built from the layout; true when built.
     bool LoadGui(bool record) { return mEditor.LoadGui(record); }
-    bool BuildGUI(bool record) { return LoadGui(record); }
     // Every slot's samples manager registered with the editor's missing-sample popup, then
     // each tells its listeners the state of its samples.
     void RegisterSamplesManagers();
@@ -593,8 +559,6 @@ public:
     // samples folder, "" when the instrument has no sample description.
     std::string ImportPresetSamples(JuceKelvoraLib::PresetData& preset,
                                     std::vector<JuceKelvoraLib::FileToImport>& files, bool ignored);
-    // Replaces the controller's own sample service (not owned; null: the own one again).
-    void SetSampleExportService(JuceKelvoraLib::ISampleExportService* service) { mSampleExportService = service; }
     // Lets the mapping manager's "sample_active" test read the slots' samples.
     void InstallSampleNameReader();
     // Not owned; null in a VST3 host. The VST2 wrapper hands its own.
@@ -630,8 +594,6 @@ public:
     bool IsStandaloneHostAttached() const override;
     void SetHardwareButtonHeld(uint32_t slot, bool held) { mHardware.SetHardwareButtonHeld(slot, held); }
     bool IsHardwareButtonUsed() const { return mHardware.IsHardwareButtonUsed(); }
-    // 0, 1 or 2, as "MIDITakeOverMode" last chose.
-    int32_t GetTakeOverMode() const { return mMidiLearn.GetGlobalTakeoverMode(); }
     // Set by the preset-loading road for the slot it loads; while any is set no change marks
     // the edited preset modified.
     void SetSlotLoading(uint32_t slot, bool loading)
@@ -678,8 +640,6 @@ protected:
     bool ReadMultiCoreParameter();
     // Steps of SetParamValue, each in the change-road files.
     bool ChangeRoad(int32_t source, uint32_t paramId, ParamValue& value);
-    void NoteHostValueMoved(int32_t source, uint32_t paramId, float before, const ParamValue& after);
-    void EndChange();
     void MarkPresetModified(int32_t source, uint32_t paramId, const ParamDescriptor& descriptor,
                             const ParamValue& stored, const ParamValue& value);
     // False when the road ends there (a value only shown).
@@ -706,26 +666,7 @@ protected:
     // The editor's gestures open with the host, by parameter: a value the road reports
     // outside one is a gesture of its own (begin, perform, end).
     std::map<uint32_t, int> mOpenHostEdits;
-    // Host parameters the plug-in moved and has not told the host of: the mappings' moves,
-    // and what the road would report while the host is calling in. Once the outermost change
-    // ends outside any host call, or the host's call ends, each is told with a gesture, or the
-    // host would save and show what it set before the macros moved them. A request to read
-    // every value again would overwrite what the host set and has not delivered yet.
-    int32_t mChangeDepth = 0;
-    std::vector<uint32_t> mUnreportedHostValues;
-    // Host calls in progress on the message thread (setState, setComponentState,
-    // setParamNormalized, getParamNormalized, getState) and the parameter the host is setting,
-    // never reported inside its own call.
-    int32_t mHostCallDepth = 0;
-    uint32_t mHostSettingId = kInvalidParamId;
-    // Restart flags asked for inside a host call, told by the posted report. A new host state
-    // drops the values request (its own application asks again), from whichever thread it comes.
-    std::atomic<Steinberg::int32> mPendingRestartFlags{0};
-    // Values the audio side took care of are being applied: the host heard of them there.
-    int32_t mPlayedDepth = 0;
-    bool mReportPosted = false;
-    void NoteUnreportedHostValue(uint32_t paramId);
-    void PostMovedHostValuesReport();
+    // A host's call into the controller (BaseControllerHostCall.h).
     class HostCallScope;
     // Not owned: the open editor view; terminate resets it.
     Steinberg::IPlugView* mPlugView = nullptr;
@@ -750,6 +691,7 @@ private:
         return dynamic_cast<View&>(*side);
     }
     struct HostStateSide;
+    struct HostReportsSide;
     struct SlotPreferencesSide;
     struct MessageSide;
     struct ParamLinksSide;
@@ -764,6 +706,7 @@ private:
     struct ConsoleHostSide;
     struct StandaloneBridgeSide;
     static std::unique_ptr<Side> NewHostStateSide(BaseController& owner);
+    static std::unique_ptr<Side> NewHostReportsSide(BaseController& owner);
     static std::unique_ptr<Side> NewSlotPreferencesSide(BaseController& owner);
     static std::unique_ptr<Side> NewMessageSide(BaseController& owner);
     static std::unique_ptr<Side> NewParamLinksSide(BaseController& owner);
@@ -777,6 +720,7 @@ private:
     static std::unique_ptr<Side> NewStandaloneBridgeSide(BaseController& owner);
     // Made before the parts that hold them, destroyed after them.
     std::unique_ptr<Side> mHostStateSide{NewHostStateSide(*this)};
+    std::unique_ptr<Side> mHostReportsSide{NewHostReportsSide(*this)};
     std::unique_ptr<Side> mSlotPreferencesSide{NewSlotPreferencesSide(*this)};
     std::unique_ptr<Side> mMessageSide{NewMessageSide(*this)};
     std::unique_ptr<Side> mParamLinksSide{NewParamLinksSide(*this)};
@@ -796,6 +740,8 @@ private:
 
 protected:
     ControllerMessaging mMessaging{ViewOf<IControllerMessageView>(mMessageSide)};
+    // What the plug-in moved and the restarts it asked for, told to the host.
+    ControllerHostReports mHostReports{ViewOf<IHostReportsView>(mHostReportsSide)};
     ControllerMidiLearn mMidiLearn{ViewOf<IMidiLearnView>(mMidiLearnSide), mDescProxy, mPresetManager,
                                    mMandatoryParamIds, mMidiAndBrowseParamIds, mControllerInternalParamIds};
     ControllerHardware mHardware{ViewOf<IHardwareView>(mHardwareSide), mPresetManager, mControllerInternalParamIds};
@@ -875,7 +821,6 @@ protected:
     };
     std::array<std::string, kSlotCount> mSlotInstrumentNames;
     SampleExportService mOwnSampleExportService;
-    JuceKelvoraLib::ISampleExportService* mSampleExportService = nullptr;
     SSplitState mSplit;
     float mLastMpeValue = 0.0f;
     // The reserved latency switch as last applied.
@@ -883,9 +828,6 @@ protected:
     std::array<bool, kSlotCount> mSlotLoading{};
 
 private:
-    // The host parameters the plug-in moved during a host call, told once the call is over.
-    void ReportPostedHostValues();
-
     // --- Host controllers transferred to the parts (the links are read on any thread).
     void RefreshSlotTransferLinks(uint32_t slot);
     void FollowSlotTransferLinks(int32_t source, uint32_t paramId, const ParamValue& value);

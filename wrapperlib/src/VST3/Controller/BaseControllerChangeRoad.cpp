@@ -81,8 +81,11 @@ int32_t BaseController::SetParamValue(int32_t source, uint32_t paramId, const Pa
     // Whatever leaves the road, the outermost change ends once.
     struct SChangeScope
     {
-        explicit SChangeScope(BaseController& controller) : mController(controller) { ++mController.mChangeDepth; }
-        ~SChangeScope() { mController.EndChange(); }
+        explicit SChangeScope(BaseController& controller) : mController(controller)
+        {
+            mController.mHostReports.BeginChange();
+        }
+        ~SChangeScope() { mController.mHostReports.EndChange(); }
         SChangeScope(const SChangeScope&) = delete;
         SChangeScope& operator=(const SChangeScope&) = delete;
         BaseController& mController;
@@ -136,7 +139,7 @@ bool BaseController::ChangeRoad(int32_t source, uint32_t paramId, ParamValue& va
     const float before = parameter->GetValue().IsFloat() ? parameter->GetValue().GetFloat() : 0.0f;
     parameter->StoreValueAndNotify(value, source, quiet ? BaseParameter::kNoNotify : BaseParameter::kNotifyAlways);
     value = parameter->GetValue();
-    NoteHostValueMoved(source, paramId, before, value);
+    mHostReports.NoteHostValueMoved(source, paramId, before, value);
 
     // The audio side reads the flag, never the parameter.
     if (static_cast<int32_t>(paramId) == mMandatoryParamIds[0][kMandatoryMultiCore])
@@ -211,9 +214,9 @@ void BaseController::TransmitChange(int32_t source, uint32_t paramId, const Para
             log.Log("parameters", CLog::kInfo, "Controller::performEdit(", descriptor.mName, ") ", normalised);
         // While the host calls in, what the road reports waits for the call's end; what the
         // audio side took care of, the host heard of there.
-        if (mHostCallDepth > 0 || mPlayedDepth > 0)
+        if (mHostReports.IsInHostCall() || mHostReports.IsApplyingPlayed())
         {
-            NoteUnreportedHostValue(paramId);
+            mHostReports.NoteUnreportedHostValue(paramId);
             return;
         }
         mReportedParamId = static_cast<int32_t>(paramId);

@@ -1,32 +1,20 @@
 #pragma once
 
-// A host's call into the controller on the message thread: what the plug-in moves during it
-// is told to the host when the call ends, never the parameter the host is setting. Restarts it
-// asks for wait until the call has returned; so does everything asked for inside a state call
-// (setState, setComponentState, getState), since some hosts hold a lock for the whole of it.
+// A host's call into the controller on the message thread: the reports' scope
+// (ControllerHostReports.h) on the controller's own reports.
 
 #include "wrapperlib/src/VST3/Controller/BaseController.h"
 
 namespace WrapperLib
 {
-class BaseController::HostCallScope
+class BaseController::HostCallScope : public ControllerHostReports::HostCallScope
 {
 public:
     // reportAtEnd false: a query or a state call; what is left to tell is posted instead of
     // told in it.
     HostCallScope(BaseController& controller, uint32_t settingId, bool reportAtEnd)
-        : mController(controller), mPreviousSettingId(controller.mHostSettingId), mReportAtEnd(reportAtEnd)
+        : ControllerHostReports::HostCallScope(controller.mHostReports, settingId, reportAtEnd)
     {
-        ++mController.mHostCallDepth;
-        mController.mHostSettingId = settingId;
     }
-    ~HostCallScope();
-    HostCallScope(const HostCallScope&) = delete;
-    HostCallScope& operator=(const HostCallScope&) = delete;
-
-private:
-    BaseController& mController;
-    uint32_t mPreviousSettingId;
-    bool mReportAtEnd;
 };
 } // namespace WrapperLib

@@ -70,8 +70,7 @@ Steinberg::tresult PLUGIN_API BaseController::setParamNormalized(Steinberg::Vst:
                 return Steinberg::kResultOk;
             // The host sets another value than the one the plug-in moved it to: the host's
             // value stands and it knows it.
-            mUnreportedHostValues.erase(std::remove(mUnreportedHostValues.begin(), mUnreportedHostValues.end(), id),
-                                        mUnreportedHostValues.end());
+            mHostReports.ForgetUnreportedValue(id);
             parameter->setNormalized(value);
         }
         SetParamValue(kSourceHost, id, static_cast<float>(value));

@@ -165,7 +165,7 @@ struct BaseController::HostStateSide final : BaseController::Side, IHostStateVie
             mOwner.mPresetManager->IncrementStatistic("Session", "SetState");
         // The request to read the values of a state this one replaces is not told: this
         // state's application asks once it is in place.
-        mOwner.mPendingRestartFlags.fetch_and(~Steinberg::Vst::kParamValuesChanged);
+        mOwner.mHostReports.DropPendingValuesRestart();
         mOwner.PostToMessageThread(BaseControllerMessageListener::eStateApplied, 2, 0.0f);
     }
 

@@ -85,12 +85,11 @@ void BaseController::ApplyPendingStateQuietly()
     // Nothing the application moves is told to the host one value at a time.
     struct SQuietHostValues
     {
-        explicit SQuietHostValues(BaseController& controller) : mController(controller) { ++mController.mChangeDepth; }
-        ~SQuietHostValues()
+        explicit SQuietHostValues(BaseController& controller) : mController(controller)
         {
-            --mController.mChangeDepth;
-            mController.mUnreportedHostValues.clear();
+            mController.mHostReports.BeginChange();
         }
+        ~SQuietHostValues() { mController.mHostReports.EndChangeUntold(); }
         SQuietHostValues(const SQuietHostValues&) = delete;
         SQuietHostValues& operator=(const SQuietHostValues&) = delete;
         BaseController& mController;

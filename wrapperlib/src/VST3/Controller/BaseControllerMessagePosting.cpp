@@ -251,7 +251,7 @@ struct BaseController::MessageSide final : BaseController::Side, IControllerMess
     {
         mOwner.LoadMonoStereoDefaultPreset(selector);
     }
-    void ReportPostedHostValues() override { mOwner.ReportPostedHostValues(); }
+    void ReportPostedHostValues() override { mOwner.mHostReports.ReportPostedHostValues(); }
 
     void MarkRefreshPending(uint32_t slot) override
     {

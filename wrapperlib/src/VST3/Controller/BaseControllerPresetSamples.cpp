@@ -51,23 +51,20 @@ void BaseController::ShowHardwareDisplayText(const std::string& text)
 bool BaseController::GetSampleExportInfo(int32_t instrument, JuceKelvoraLib::SampleExportInfo& info)
 {
     const ControllerSampleSlots slots(mSlots);
-    return PresetSamples(slots, mSampleExportService != nullptr ? *mSampleExportService : mOwnSampleExportService)
-        .GetSampleExportInfo(instrument, info);
+    return PresetSamples(slots, mOwnSampleExportService).GetSampleExportInfo(instrument, info);
 }
 
 void BaseController::ExportPresetSamples(JuceKelvoraLib::PresetData& preset,
                                          std::vector<JuceKelvoraLib::FileToExport>& files, bool inApp)
 {
     const ControllerSampleSlots slots(mSlots);
-    PresetSamples(slots, mSampleExportService != nullptr ? *mSampleExportService : mOwnSampleExportService)
-        .ExportPresetSamples(preset, files, inApp);
+    PresetSamples(slots, mOwnSampleExportService).ExportPresetSamples(preset, files, inApp);
 }
 
 std::string BaseController::ImportPresetSamples(JuceKelvoraLib::PresetData& preset,
                                                 std::vector<JuceKelvoraLib::FileToImport>& files, bool ignored)
 {
     const ControllerSampleSlots slots(mSlots);
-    return PresetSamples(slots, mSampleExportService != nullptr ? *mSampleExportService : mOwnSampleExportService)
-        .ImportPresetSamples(preset, files, ignored);
+    return PresetSamples(slots, mOwnSampleExportService).ImportPresetSamples(preset, files, ignored);
 }
 } // namespace WrapperLib

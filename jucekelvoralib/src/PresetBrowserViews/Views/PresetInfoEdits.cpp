@@ -1,0 +1,329 @@
+// The info viewer's edits written: the editors are read into one record, checked as a whole,
+// and only then handed to the controller preset by preset, with the characteristics and tags
+// of the shown presets, the playlist entry of a renamed copy and the refreshed browser.
+
+#include "jucekelvoralib/src/PresetBrowserViews/Views/PresetInfoViewer.h"
+
+#include "jucekelvoralib/src/PresetBrowserViews/FilterPanels/SmartFilledComponent.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Filters/SmartFilledController.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/BrowserCombobox.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/PresetInfoEditChecks.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
+#include "jucekelvoralib/src/widgets/text/TextBox.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+namespace JuceKelvoraLib
+{
+namespace
+{
+// The field of the name among those the shown presets may not share.
+constexpr int kNameBit = 0;
+
+// A combo box as the lookup registration sees it: the lists it gets back are rebuilt from
+// the database when its menu opens, so they are only kept here.
+class ComboboxLookup : public IBrowserCombobox
+{
+public:
+    explicit ComboboxLookup(BrowserCombobox& combo) : mCombo(combo), mItems(combo.GetCurrentList()) {}
+    int32_t GetSelectedIndex() const override { return mCombo.GetSelectedIndex(); }
+    std::string GetEditorText() const override { return mCombo.GetBoxText(); }
+    std::vector<std::string> GetItems() const override { return mItems; }
+    void SetItems(const std::vector<std::string>& items) override { mItems = items; }
+    void SetText(const std::string& text) override { mCombo.SetText(text); }
+    int GetListKind() const override
+    {
+        return mCombo.GetMode() == BrowserCombobox::EMode::kPacks ? kPackList : kTypeList;
+    }
+
+private:
+    BrowserCombobox& mCombo;
+    std::vector<std::string> mItems;
+};
+
+// While set, the controller does not load the preset that its refilter selects.
+class ScopedInfoEdit
+{
+public:
+    explicit ScopedInfoEdit(IPresetManager& manager) : mManager(manager) { mManager.SetInfoEditActive(true); }
+    ~ScopedInfoEdit() { mManager.SetInfoEditActive(false); }
+    ScopedInfoEdit(const ScopedInfoEdit&) = delete;
+    ScopedInfoEdit& operator=(const ScopedInfoEdit&) = delete;
+
+private:
+    IPresetManager& mManager;
+};
+
+std::string Text(const TextBox* box)
+{
+    return box != nullptr ? box->mEditor.getText().toStdString() : std::string();
+}
+
+bool Contains(const std::vector<std::string>& names, const std::string& name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// A list's items with their states; the add element is no item.
+struct SListItems
+{
+    std::vector<std::string> mNames;
+    std::vector<std::string> mOn;
+
+    bool Lists(const std::string& name) const { return Contains(mNames, name); }
+    bool IsOn(const std::string& name) const { return Contains(mOn, name); }
+};
+
+SListItems ItemsOf(SmartFilledComponent& list)
+{
+    SListItems items;
+    const std::string plus = list.GetAdditionalElementText();
+    for (const std::string& name : list.GetNames())
+        if (!name.empty() && name != plus)
+        {
+            items.mNames.push_back(name);
+            if (list.IsSelected(name))
+                items.mOn.push_back(name);
+        }
+    return items;
+}
+
+void CommitIfFocused(TextBox* box)
+{
+    if (box == nullptr || !box->mEditor.hasKeyboardFocus(true))
+        return;
+    box->CommitText();
+    box->SetEditingState(false);
+}
+} // namespace
+
+bool PresetInfoViewer::ApplyChanges()
+{
+    PresetBrowserController& controller = Controller();
+    const SPresetInfos shown = mInfo.mFields;
+    const bool anyKey = std::any_of(shown.presetKeys.begin(), shown.presetKeys.end(),
+                                    [](const std::string& key) { return !key.empty(); });
+    if (controller.GetBrowserView() == nullptr || !controller.AreViewsAttached() || !anyKey)
+        return false;
+    Database& database = controller.GetModel().mDatabase;
+    const bool soundDesign = mPresetManager.GetSoundDesignMode();
+
+    for (TextBox* box : {mNameEditor, mTypeSelector != nullptr ? mTypeSelector->GetTextBox() : nullptr,
+                         mBankSelector != nullptr ? mBankSelector->GetTextBox() : nullptr, mDesignerEditor,
+                         mCommentEditor})
+        CommitIfFocused(box);
+    if (mBankSelector != nullptr)
+    {
+        ComboboxLookup banks(*mBankSelector);
+        mInfo.AddLookupValue(banks, "Packs", std::string());
+    }
+    std::string type = mTypeSelector != nullptr ? mTypeSelector->GetChosenType() : std::string();
+    std::string subtype = mTypeSelector != nullptr ? mTypeSelector->GetBoxText() : std::string();
+    if (mTypeSelector != nullptr)
+    {
+        if (type.empty() && !subtype.empty())
+        {
+            const auto [owner, found] = PresetBrowserController::FindTypeOfSubtypeInTable(subtype);
+            if (found && !owner.empty())
+            {
+                type = owner;
+                mTypeSelector->SetChosenType(type);
+                mTypeSelector->SetPreviousType(type);
+            }
+        }
+        ComboboxLookup types(*mTypeSelector);
+        mInfo.AddLookupValue(types, "Types", type);
+        mTypeSelector->EndTextEntry();
+    }
+
+    // The new record; the star marks a modified preset and is no part of its name.
+    const bool multiple = IsMultipleSelection();
+    const std::string typedName = Text(mNameEditor);
+    SPresetInfoEdits edits;
+    edits.mName = typedName;
+    if (!edits.mName.empty() && edits.mName.back() == '*')
+        edits.mName.pop_back();
+    edits.mComment = Text(mCommentEditor);
+    edits.mTypeName = type;
+    edits.mTypeKey = controller.GetTypeKey(database, type);
+    edits.mSubtypeName = subtype;
+    edits.mSubtypeKey = controller.GetSubtypeKey(subtype, type);
+    if (edits.mSubtypeKey.empty())
+    {
+        edits.mSubtypeName.clear();
+        edits.mSubtypeKey = controller.GetSubtypeKey(std::string(), type);
+    }
+    if (multiple && edits.mSubtypeKey.empty())
+    {
+        edits.mTypeName.clear();
+        edits.mTypeKey.clear();
+    }
+    edits.mPackName = mBankSelector != nullptr ? mBankSelector->GetBoxText() : std::string();
+    edits.mPackKey = mInfo.GetPackKey(edits.mPackName, soundDesign);
+    edits.mFavorite = mFavoriteButton != nullptr && mFavoriteButton->GetToggleState() ? "1" : "0";
+    edits.mSoundDesigner = Text(mDesignerEditor);
+    const bool nameKept = shown.differs.test(kNameBit) && edits.mName.empty();
+
+    SInfoEditCheckInput check;
+    check.mProbe.mName = edits.mName;
+    check.mProbe.mPack = edits.mPackName;
+    check.mProbe.mInstrumentIndex = shown.instrumentKey.empty() ? 0 : std::atoi(shown.instrumentKey.c_str());
+    check.mProbe.mFactory = soundDesign;
+    check.mShown = shown;
+    check.mEdited = mPresetManager.GetEditedPreset().mPreset.mId;
+    check.mMultiple = multiple;
+    check.mSoundDesign = soundDesign;
+    if (const std::optional<SInfoEditRefusal> refusal = CheckInfoEdit(check, *MakeInfoEditLookup(controller)))
+    {
+        ShowMessage(refusal->mTitle, refusal->mText);
+        ShowInfos(shown);
+        return false;
+    }
+
+    if (edits.mPackName != kMultipleSelection && edits.mPackName != shown.packName)
+        if (StringSetContains(controller.GetMyBanksCategory(), shown.packName))
+            controller.ResetFilters(false);
+
+    const bool characteristicsWritten = WriteCharacteristics(shown.presetKeys, multiple);
+    const bool tagsWritten = WriteTags(shown.presetKeys, multiple);
+
+    // A playlist's copy: its entry follows the file that the write below renames.
+    PlaylistController* playlists = controller.GetPlaylistControllerObject();
+    int32_t entryPlaylist = -1;
+    int32_t entryPosition = -1;
+    const PresetDataId& edited = mPresetManager.GetEditedPreset().mPreset.mId;
+    if (!multiple && edited.mHideInBrowser != 0 && typedName != edited.mName && playlists != nullptr &&
+        playlists->mCurrentRow != -1)
+    {
+        const int32_t current = playlists->mCurrentRow;
+        if (current >= 0 && static_cast<size_t>(current) < playlists->mRows.size())
+            for (int32_t row = current; row >= 0; --row)
+                if (playlists->mRows[static_cast<size_t>(row)].mIsPlaylist)
+                {
+                    entryPlaylist = playlists->mRows[static_cast<size_t>(row)].mPlaylist.mIdx;
+                    if (!playlists->mRows[static_cast<size_t>(current)].mIsPlaylist)
+                        entryPosition = current - row - 1;
+                    break;
+                }
+    }
+
+    const bool writeComment = shown.presetKeys.size() == 1 || !edits.mComment.empty();
+    for (const std::string& key : shown.presetKeys)
+    {
+        if (key.empty())
+            continue;
+        const bool written = controller.updatePreset(edits, key, writeComment, characteristicsWritten, tagsWritten);
+        if (written && entryPlaylist != -1 && entryPosition != -1 && !edits.mName.empty())
+            playlists->RenameEntry(entryPlaylist, entryPosition, edits.mName);
+    }
+
+    controller.CleanOrphanRows(database, false);
+    controller.UpdateSmartFilledControllers(true);
+    if (playlists != nullptr)
+        playlists->SaveToFile();
+    controller.CleanOrphanRows(database, true);
+
+    if (nameKept)
+        controller.Refilter(true, !multiple);
+    else
+    {
+        {
+            ScopedInfoEdit infoEdit(mPresetManager);
+            controller.Refilter(true, true);
+        }
+        NotifyEditedPresetChanged();
+    }
+
+    IBrowserView* view = controller.GetBrowserView();
+    if (view != nullptr && controller.AreViewsAttached() && hasKeyboardFocus(true))
+        view->FocusResultList();
+    return true;
+}
+
+bool PresetInfoViewer::WriteCharacteristics(const std::vector<std::string>& keys, bool multiple)
+{
+    PresetBrowserController& controller = Controller();
+    Database& database = controller.GetModel().mDatabase;
+    // Without the sets the characteristics are left as they are.
+    if (mCharacteristicsSets.empty())
+        return false;
+    std::vector<std::pair<std::string, SListItems>> sets;
+    size_t itemCount = 0;
+    for (const auto& [category, list] : mCharacteristicsSets)
+        if (list != nullptr)
+        {
+            sets.emplace_back(category, ItemsOf(*list));
+            itemCount += sets.back().second.mNames.size();
+        }
+    if (multiple && itemCount == 0)
+        return false;
+    std::map<std::string, std::vector<std::string>> chosen;
+    for (const auto& [category, items] : sets)
+        chosen[category] = items.mOn;
+    controller.InsertCharacteristicsTypes(database, chosen);
+    if (keys.size() == 1)
+        controller.linkPresetToCharacteristics(database, chosen, keys[0], true);
+    else
+        for (size_t i = 0; i < keys.size(); ++i)
+        {
+            std::map<std::string, std::vector<std::string>> current;
+            mInfo.GetPresetCharacteristics(current, static_cast<int32_t>(i));
+            std::map<std::string, std::vector<std::string>> result;
+            for (const auto& [category, names] : current)
+            {
+                // A structured binding cannot be captured before C++20: the lambda takes a copy's reference.
+                const std::string& wanted = category;
+                const auto set = std::find_if(sets.begin(), sets.end(),
+                                              [&wanted](const auto& entry) { return entry.first == wanted; });
+                for (const std::string& name : names)
+                    if (set == sets.end() || !set->second.Lists(name) || set->second.IsOn(name))
+                        result[category].push_back(name);
+            }
+            for (const auto& [category, items] : sets)
+            {
+                std::vector<std::string>& names = result[category];
+                for (const std::string& name : items.mOn)
+                    if (!Contains(names, name))
+                        names.push_back(name);
+            }
+            controller.linkPresetToCharacteristics(database, result, keys[i], true);
+        }
+    FillCharacteristicsView(true);
+    FillCharacteristicsSets();
+    return true;
+}
+
+bool PresetInfoViewer::WriteTags(const std::vector<std::string>& keys, bool multiple)
+{
+    if (mTagsSet == nullptr || mTagsView == nullptr)
+        return false;
+    PresetBrowserController& controller = Controller();
+    Database& database = controller.GetModel().mDatabase;
+    const SListItems items = ItemsOf(*mTagsView);
+    if (multiple && items.mNames.empty())
+        return false;
+    controller.InsertTags(database, items.mOn);
+    if (keys.size() == 1)
+        controller.LinkPresetToTags(database, items.mOn, keys[0], true);
+    else
+        for (size_t i = 0; i < keys.size(); ++i)
+        {
+            std::vector<std::string> current;
+            mInfo.GetPresetTags(current, static_cast<int32_t>(i));
+            std::set<std::string> result;
+            for (const std::string& tag : current)
+                if (!items.Lists(tag) || items.IsOn(tag))
+                    result.insert(tag);
+            result.insert(items.mOn.begin(), items.mOn.end());
+            controller.LinkPresetToTags(database, std::vector<std::string>(result.begin(), result.end()), keys[i],
+                                        true);
+        }
+    FillTagsView(true);
+    FillTagsSet();
+    return true;
+}
+} // namespace JuceKelvoraLib

@@ -1,0 +1,88 @@
+// The controller's side of the host's reports (ControllerHostReports.h), and the values the
+// audio side played, which the host heard of in the block's output changes.
+
+#include "wrapperlib/src/VST3/Controller/BaseController.h"
+
+#include "wrapperlib/src/VST3/Controller/BaseControllerMessageListener.h"
+
+namespace WrapperLib
+{
+struct BaseController::HostReportsSide final : BaseController::Side, IHostReportsView
+{
+    explicit HostReportsSide(BaseController& owner) : mOwner(owner) {}
+
+    Steinberg::Vst::IComponentHandler* HostHandler() override { return mOwner.getComponentHandler(); }
+
+    bool MayReportValues() const override
+    {
+        return !mOwner.mRestoringState && mOwner.mInitialized.load() && !mOwner.mTerminating.load() &&
+               (mOwner.mPresetManager == nullptr || !mOwner.mPresetManager->IsPresetLoading());
+    }
+
+    const VstParam* ReportedHostParam(uint32_t paramId) override { return mOwner.LookUpVstParam(paramId); }
+
+    std::string ReportedParamName(uint32_t paramId) const override
+    {
+        return mOwner.GetParamDescriptor(paramId).mName;
+    }
+
+    bool PostReport() override { return mOwner.mMessaging.PostLater(BaseControllerMessageListener::eReportHostValues); }
+
+    BaseController& mOwner;
+};
+
+std::unique_ptr<BaseController::Side> BaseController::NewHostReportsSide(BaseController& owner)
+{
+    return std::make_unique<HostReportsSide>(owner);
+}
+
+void BaseController::RestartHostComponent(Steinberg::int32 flags, bool later)
+{
+    mHostReports.RestartHostComponent(flags, later);
+}
+
+void BaseController::ApplyHostPlayedBatch(CallableRef<void()> drain)
+{
+    // At most one copy of the mappings for the processing path per drain, and none when the
+    // drained values changed nothing it reads: each played macro would otherwise publish the
+    // whole table again.
+    const ParamMappingMgr::SnapshotScope snapshot(mMappingManager, false);
+    drain();
+}
+
+void BaseController::ApplyProcessMappedValue(const SHostPlayedEntry& entry)
+{
+    // As the host's own change: nothing while a preset loads over it.
+    if (IsPresetManagerLoading() || LookUpVstParam(entry.mParamId) == nullptr)
+        return;
+    struct SPlayedScope
+    {
+        explicit SPlayedScope(ControllerHostReports& reports) : mReports(reports) { mReports.BeginPlayed(); }
+        ~SPlayedScope() { mReports.EndPlayed(); }
+        SPlayedScope(const SPlayedScope&) = delete;
+        SPlayedScope& operator=(const SPlayedScope&) = delete;
+        ControllerHostReports& mReports;
+    };
+    {
+        const SPlayedScope played(mHostReports);
+        const bool target = entry.mKind == SHostPlayedEntry::kMoved || entry.mHasBase;
+        if (target)
+            mMappingManager.TakeTargetFromProcess(entry.mParamId, entry.mValue, entry.mHasBase, entry.mBase,
+                                                  entry.mSequence);
+        else
+        {
+            SetParamValue(kSourceMappingTarget, entry.mParamId, ParamValue(entry.mValue));
+            if (entry.mSequence != 0)
+                mMappingManager.TakePlayedSequence(entry.mSequence);
+        }
+        // The host played it: it knows the value.
+        if (entry.mKind == SHostPlayedEntry::kPlayedMapped)
+            mHostReports.ForgetUnreportedValue(entry.mParamId);
+    }
+    if (mHostReports.IsApplyingPlayed() || !mHostReports.HasUnreportedValues())
+        return;
+    if (mHostReports.IsInHostCall())
+        return; // the host's call tells what is left when it ends
+    mHostReports.ReportMovedHostValues();
+}
+} // namespace WrapperLib

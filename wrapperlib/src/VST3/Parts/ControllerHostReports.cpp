@@ -1,0 +1,165 @@
+// How the host hears of values the plug-in moved itself. A macro's targets move on the message
+// thread (the editor, a host's change of the macro): each moved host parameter is told once,
+// with a gesture of its final value, when the outermost change or the host's parameter call
+// ends; what a state call moved, from the message loop once the call has returned. A
+// request to read every value again would overwrite what the host set from its automation
+// thread and has not delivered yet, so it stays for loads. What the audio side moved in a
+// block reached the host in the block's output changes; some hosts pass those on to the
+// controller only, so the controller tells them too, after the call that brought them.
+
+#include "wrapperlib/src/VST3/Parts/ControllerHostReports.h"
+
+#include "enginelib/src/Params/IParamManager.h"
+#include "enginelib/src/Params/VstParam.h"
+
+#include "basictools/Log.h"
+
+#include <algorithm>
+
+namespace WrapperLib
+{
+ControllerHostReports::HostCallScope::~HostCallScope()
+{
+    --mReports.mHostCallDepth;
+    const uint32_t setting = mReports.mHostSettingId;
+    mReports.mHostSettingId = mPreviousSettingId;
+    if (mReports.mHostCallDepth > 0)
+        return;
+    const bool restarts = mReports.mPendingRestartFlags.load() != 0;
+    if (!restarts && mReports.mUnreportedHostValues.empty())
+        return;
+    // A destructor at the host's boundary: nothing may leave it.
+    try
+    {
+        // The restarts the call asked for come from the message loop, after it.
+        if (restarts)
+            mReports.PostMovedHostValuesReport();
+        if (mReports.mUnreportedHostValues.empty())
+            return;
+        if (mReportAtEnd && mReports.mPlayedDepth == 0)
+            mReports.ReportMovedHostValues(setting);
+        else
+            mReports.PostMovedHostValuesReport();
+    }
+    catch (...)
+    {
+        CLog::Instance()->Log("message", CLog::kError, "the host could not be told the values the plug-in moved");
+    }
+}
+
+void ControllerHostReports::NoteHostValueMoved(int32_t source, uint32_t paramId, float before, const ParamValue& after)
+{
+    if (source != kSourceMappingTarget || !IsVstParamId(paramId) || paramId >= kParamIdsPerSlot || !after.IsFloat())
+        return;
+    if (before < after.GetFloat() || before > after.GetFloat())
+        NoteUnreportedHostValue(paramId);
+}
+
+void ControllerHostReports::NoteUnreportedHostValue(uint32_t paramId)
+{
+    if (std::find(mUnreportedHostValues.begin(), mUnreportedHostValues.end(), paramId) == mUnreportedHostValues.end())
+        mUnreportedHostValues.push_back(paramId);
+}
+
+void ControllerHostReports::EndChange()
+{
+    if (--mChangeDepth > 0 || mUnreportedHostValues.empty() || mHostCallDepth > 0 || mPlayedDepth > 0)
+        return;
+    try
+    {
+        ReportMovedHostValues();
+    }
+    catch (...)
+    {
+        CLog::Instance()->Log("message", CLog::kError, "the host could not be told the values the plug-in moved");
+    }
+}
+
+void ControllerHostReports::ReportMovedHostValues(uint32_t excluded)
+{
+    if (mUnreportedHostValues.empty())
+        return;
+    // A load asks the host to read every value once it ends; a host state is read back by the
+    // host; before the host connects, the declared defaults are what it reads.
+    Steinberg::Vst::IComponentHandler* handler = mView.HostHandler();
+    if (handler == nullptr || !mView.MayReportValues())
+    {
+        mUnreportedHostValues.clear();
+        return;
+    }
+    std::vector<uint32_t> moved;
+    moved.swap(mUnreportedHostValues);
+    for (const uint32_t id : moved)
+    {
+        if (id == excluded)
+        {
+            NoteUnreportedHostValue(id);
+            continue;
+        }
+        const VstParam* parameter = mView.ReportedHostParam(id);
+        if (parameter == nullptr)
+            continue;
+        // The host may call back in (a host sets its own copy, then this value on the
+        // controller): the value is read at each step, the gesture always closed.
+        handler->beginEdit(id);
+        const Steinberg::tresult result = handler->performEdit(id, parameter->getNormalized());
+        handler->endEdit(id);
+        if (result != Steinberg::kResultOk)
+            CLog::Instance()->Log("message", CLog::kWarning, "could not send vst param perform edit : id ", id,
+                                  " name ", mView.ReportedParamName(id), " value ", parameter->getNormalized());
+    }
+    if (!mUnreportedHostValues.empty())
+        PostMovedHostValuesReport();
+}
+
+void ControllerHostReports::PostMovedHostValuesReport()
+{
+    if (mReportPosted)
+        return;
+    mReportPosted = mView.PostReport();
+}
+
+void ControllerHostReports::ReportPostedHostValues()
+{
+    mReportPosted = false;
+    if (mHostCallDepth > 0 || mPlayedDepth > 0)
+    {
+        PostMovedHostValuesReport();
+        return;
+    }
+    const Steinberg::int32 flags = mPendingRestartFlags.exchange(0);
+    if (flags != 0)
+    {
+        // Every value is read again: what the mappings moved is in what the host reads.
+        if ((flags & Steinberg::Vst::kParamValuesChanged) != 0)
+            mUnreportedHostValues.clear();
+        RestartHostComponent(flags, false);
+    }
+    ReportMovedHostValues();
+}
+
+void ControllerHostReports::ForgetUnreportedValue(uint32_t paramId)
+{
+    mUnreportedHostValues.erase(std::remove(mUnreportedHostValues.begin(), mUnreportedHostValues.end(), paramId),
+                                mUnreportedHostValues.end());
+}
+
+void ControllerHostReports::AskHostToRereadValues(bool later)
+{
+    mUnreportedHostValues.clear();
+    RestartHostComponent(Steinberg::Vst::kParamValuesChanged, later);
+}
+
+void ControllerHostReports::RestartHostComponent(Steinberg::int32 flags, bool later)
+{
+    if (later || mHostCallDepth > 0)
+    {
+        mPendingRestartFlags.fetch_or(flags);
+        PostMovedHostValuesReport();
+        return;
+    }
+    if (Steinberg::Vst::IComponentHandler* handler = mView.HostHandler())
+        handler->restartComponent(flags);
+}
+
+} // namespace WrapperLib
