@@ -5,7 +5,7 @@
 #include "RecordingMenuPresenter.h"
 
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
-#include "jucekelvoralib/src/PresetBrowser/Views/BrowserToolbarPreset.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/BrowserToolbarPreset.h"
 #include "jucekelvoralib/src/Tutorials/TutoListComponent.h"
 #include "jucekelvoralib/src/Tutorials/TutorialAction.h"
 #include "jucekelvoralib/src/widgets/controls/Button.h"
