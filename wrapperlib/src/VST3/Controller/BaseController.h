@@ -715,7 +715,8 @@ protected:
     std::vector<uint32_t> mUnreportedHostValues;
     // Host calls in progress on the message thread (setState, setComponentState,
     // setParamNormalized, getParamNormalized, getState) and the parameter the host is setting,
-    // never reported inside its own call.
+    // not reported inside its own call unless the host set the very value the plug-in moved
+    // it to (kInvalidParamId then).
     int32_t mHostCallDepth = 0;
     uint32_t mHostSettingId = kInvalidParamId;
     // Restart flags asked for inside a host call, told by the posted report. A new host state

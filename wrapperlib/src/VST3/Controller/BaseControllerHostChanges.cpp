@@ -1,7 +1,8 @@
 // The host's change of one of its parameters (automation, a host control): stored first, then
 // shown and mapped through the change road as a host change, which is never sent back to the
 // host. Stored first, the change counts as playing the preset, not as editing it. What the
-// change moves besides is told to the host when the call ends.
+// change moves besides is told to the host, each with its gesture, when the call ends, inside
+// it; only a request to read every value again waits until the call has returned.
 
 #include "wrapperlib/src/VST3/Controller/BaseControllerHostCall.h"
 
@@ -67,7 +68,15 @@ Steinberg::tresult PLUGIN_API BaseController::setParamNormalized(Steinberg::Vst:
         if (onMessageThread)
         {
             if (static_cast<double>(parameter->GetValue().GetFloat()) == value)
+            {
+                // The host hands back the value the plug-in moved it to: some hosts pass a
+                // block's output changes on to the controller only, and their own copy is the
+                // old one until the controller tells them, here, inside their call (they may
+                // never run the plug-in's loop). Told once: the report takes it off the list,
+                // so a host that answers the edit with this same value hears nothing more.
+                mHostSettingId = kInvalidParamId;
                 return Steinberg::kResultOk;
+            }
             // The host sets another value than the one the plug-in moved it to: the host's
             // value stands and it knows it.
             mUnreportedHostValues.erase(std::remove(mUnreportedHostValues.begin(), mUnreportedHostValues.end(), id),
