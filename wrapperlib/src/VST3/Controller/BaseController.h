@@ -7,6 +7,7 @@
 
 #include "wrapperlib/src/VST3/Plugin/HostApplication.h"
 #include "wrapperlib/src/actions/IBaseController.h"
+#include "wrapperlib/src/VST3/Parts/AudioMovedHostValues.h"
 #include "wrapperlib/src/VST3/Parts/ControllerHardware.h"
 #include "wrapperlib/src/VST3/HostState/ControllerHostState.h"
 #include "wrapperlib/src/VST3/Parts/ControllerMidiLearn.h"
@@ -713,6 +714,10 @@ protected:
     // every value again would overwrite what the host set and has not delivered yet.
     int32_t mChangeDepth = 0;
     std::vector<uint32_t> mUnreportedHostValues;
+    // Host parameters the audio side moved: the block's output changes told the host. A host
+    // that hands them back to the controller only is told inside that call; told from the
+    // plug-in's own loop, an old move could overwrite what the host has set since.
+    AudioMovedHostValues mAudioMovedHostValues;
     // Host calls in progress on the message thread (setState, setComponentState,
     // setParamNormalized, getParamNormalized, getState) and the parameter the host is setting,
     // not reported inside its own call unless the host set the very value the plug-in moved
@@ -726,6 +731,7 @@ protected:
     int32_t mPlayedDepth = 0;
     bool mReportPosted = false;
     void NoteUnreportedHostValue(uint32_t paramId);
+    static void ForgetUnreported(std::vector<uint32_t>& ids, uint32_t paramId);
     void PostMovedHostValuesReport();
     class HostCallScope;
     // Not owned: the open editor view; terminate resets it.

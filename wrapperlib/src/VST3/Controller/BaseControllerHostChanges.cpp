@@ -67,20 +67,27 @@ Steinberg::tresult PLUGIN_API BaseController::setParamNormalized(Steinberg::Vst:
         // is the message thread's.
         if (onMessageThread)
         {
-            if (static_cast<double>(parameter->GetValue().GetFloat()) == value)
+            const bool same = static_cast<double>(parameter->GetValue().GetFloat()) == value;
+            // Some hosts pass a block's output changes on to the controller only, late and
+            // not always in order, and keep their own copy from the controller's edits alone.
+            const AudioMovedHostValues::EHandedBack handedBack = mAudioMovedHostValues.TakeHandedBack(id, value);
+            if (handedBack == AudioMovedHostValues::EHandedBack::kStale)
+                return Steinberg::kResultOk; // a later block's value follows
+            if (same)
             {
-                // The host hands back the value the plug-in moved it to: some hosts pass a
-                // block's output changes on to the controller only, and their own copy is the
-                // old one until the controller tells them, here, inside their call (they may
-                // never run the plug-in's loop). Told once: the report takes it off the list,
-                // so a host that answers the edit with this same value hears nothing more.
+                // The host hands back the value the plug-in moved it to: its own copy may be
+                // the old one, so it is told, here, inside its call (it may never run the
+                // plug-in's loop). Told once: the report takes it off the list, so a host that
+                // answers the edit with this same value hears nothing more.
+                if (handedBack == AudioMovedHostValues::EHandedBack::kLatest)
+                    NoteUnreportedHostValue(id);
                 mHostSettingId = kInvalidParamId;
                 return Steinberg::kResultOk;
             }
             // The host sets another value than the one the plug-in moved it to: the host's
             // value stands and it knows it.
-            mUnreportedHostValues.erase(std::remove(mUnreportedHostValues.begin(), mUnreportedHostValues.end(), id),
-                                        mUnreportedHostValues.end());
+            ForgetUnreported(mUnreportedHostValues, id);
+            mAudioMovedHostValues.Forget(id);
             parameter->setNormalized(value);
         }
         SetParamValue(kSourceHost, id, static_cast<float>(value));

@@ -5,7 +5,8 @@
 // request to read every value again would overwrite what the host set from its automation
 // thread and has not delivered yet, so it stays for loads. What the audio side moved in a
 // block reached the host in the block's output changes; some hosts pass those on to the
-// controller only, so the controller tells them too, after the call that brought them.
+// controller only, so the controller tells them too, inside the call that hands one back, and
+// never from its own loop, where an old move could overwrite what the host has set since.
 
 #include "wrapperlib/src/VST3/Controller/BaseControllerHostCall.h"
 
@@ -55,6 +56,11 @@ void BaseController::NoteHostValueMoved(int32_t source, uint32_t paramId, float 
         return;
     if (before < after.GetFloat() || before > after.GetFloat())
         NoteUnreportedHostValue(paramId);
+}
+
+void BaseController::ForgetUnreported(std::vector<uint32_t>& ids, uint32_t paramId)
+{
+    ids.erase(std::remove(ids.begin(), ids.end(), paramId), ids.end());
 }
 
 void BaseController::NoteUnreportedHostValue(uint32_t paramId)
@@ -144,6 +150,7 @@ void BaseController::ReportPostedHostValues()
 void BaseController::AskHostToRereadValues(bool later)
 {
     mUnreportedHostValues.clear();
+    mAudioMovedHostValues.Clear();
     RestartHostComponent(Steinberg::Vst::kParamValuesChanged, later);
 }
 
@@ -193,11 +200,12 @@ void BaseController::ApplyProcessMappedValue(const SHostPlayedEntry& entry)
             if (entry.mSequence != 0)
                 mMappingManager.TakePlayedSequence(entry.mSequence);
         }
-        // The host played it: it knows the value.
-        if (entry.mKind == SHostPlayedEntry::kPlayedMapped)
-            mUnreportedHostValues.erase(
-                std::remove(mUnreportedHostValues.begin(), mUnreportedHostValues.end(), entry.mParamId),
-                mUnreportedHostValues.end());
+        // The host played it: it knows the value. Moved by the audio side: the block's output
+        // changes told it, and a host that hands them back hears it inside that call.
+        if (entry.mKind == SHostPlayedEntry::kPlayedMapped || entry.mKind == SHostPlayedEntry::kMoved)
+            ForgetUnreported(mUnreportedHostValues, entry.mParamId);
+        if (entry.mKind == SHostPlayedEntry::kMoved)
+            mAudioMovedHostValues.Note(entry.mParamId, entry.mValue);
     }
     if (mPlayedDepth > 0 || mUnreportedHostValues.empty())
         return;
