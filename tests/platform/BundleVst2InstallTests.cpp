@@ -13,22 +13,10 @@
 
 namespace
 {
+using BundleTest::FirstDifference;
 using BundleTest::Vst2TestHost;
 using ::testing::HasSubstr;
 namespace fs = std::filesystem;
-
-// Where two chunks part, with some text either side; empty for the same bytes.
-std::string FirstDifference(const std::string& before, const std::string& after)
-{
-    if (before == after)
-        return {};
-    size_t at = 0;
-    while (at < before.size() && at < after.size() && before[at] == after[at])
-        ++at;
-    const size_t from = at < 40 ? 0 : at - 40;
-    return "at byte " + std::to_string(at) + ": \"" + before.substr(from, 100) + "\" then \"" +
-           after.substr(from, 100) + "\"";
-}
 
 class BundleVst2InstallTest : public BundleTest::InstalledBundle
 {

@@ -3,6 +3,7 @@
 // and played through process, a macro and one of its targets in the same block. The built
 // bundle in JUCE's VST3 host.
 
+#include "HostBlockChanges.h"
 #include "HostedPluginAccess.h"
 #include "HostedPluginTest.h"
 #include "MessagePump.h"
@@ -30,91 +31,6 @@ using namespace Steinberg;
 using DemoHost::EditControllerOf;
 using DemoHost::IdOf;
 using DemoHost::Named;
-
-// A host's parameter changes of one block, each one point at offset 0; what the plug-in writes
-// into its output changes is kept the same way.
-class PointQueue final : public Vst::IParamValueQueue
-{
-public:
-    PointQueue(Vst::ParamID id, Vst::ParamValue value) : mId(id), mValue(value) {}
-    Vst::ParamID PLUGIN_API getParameterId() override { return mId; }
-    int32 PLUGIN_API getPointCount() override { return mHasPoint ? 1 : 0; }
-    tresult PLUGIN_API getPoint(int32 index, int32& sampleOffset, Vst::ParamValue& value) override
-    {
-        if (index != 0 || !mHasPoint)
-            return kResultFalse;
-        sampleOffset = 0;
-        value = mValue;
-        return kResultOk;
-    }
-    tresult PLUGIN_API addPoint(int32, Vst::ParamValue value, int32& index) override
-    {
-        // The last point is the value the host keeps.
-        mValue = value;
-        mHasPoint = true;
-        index = 0;
-        return kResultOk;
-    }
-    tresult PLUGIN_API queryInterface(const TUID, void** object) override
-    {
-        *object = nullptr;
-        return kNoInterface;
-    }
-    uint32 PLUGIN_API addRef() override { return 1; }
-    uint32 PLUGIN_API release() override { return 1; }
-
-    Vst::ParamID mId;
-    Vst::ParamValue mValue;
-    bool mHasPoint = true;
-};
-
-class BlockChanges : public Vst::IParameterChanges
-{
-public:
-    void Add(Vst::ParamID id, Vst::ParamValue value) { mQueues.emplace_back(id, value); }
-    int32 PLUGIN_API getParameterCount() override { return static_cast<int32>(mQueues.size()); }
-    Vst::IParamValueQueue* PLUGIN_API getParameterData(int32 index) override
-    {
-        return index >= 0 && index < getParameterCount() ? &mQueues[static_cast<size_t>(index)] : nullptr;
-    }
-    Vst::IParamValueQueue* PLUGIN_API addParameterData(const Vst::ParamID& id, int32& index) override
-    {
-        for (size_t i = 0; i < mQueues.size(); ++i)
-            if (mQueues[i].mId == id)
-            {
-                index = static_cast<int32>(i);
-                return &mQueues[i];
-            }
-        mQueues.emplace_back(id, 0.0);
-        mQueues.back().mHasPoint = false;
-        index = static_cast<int32>(mQueues.size() - 1);
-        return &mQueues.back();
-    }
-    tresult PLUGIN_API queryInterface(const TUID, void** object) override
-    {
-        *object = nullptr;
-        return kNoInterface;
-    }
-    uint32 PLUGIN_API addRef() override { return 1; }
-    uint32 PLUGIN_API release() override { return 1; }
-
-    std::map<Vst::ParamID, double> Values() const
-    {
-        std::map<Vst::ParamID, double> values;
-        for (const PointQueue& queue : mQueues)
-            if (queue.mHasPoint)
-                values[queue.mId] = queue.mValue;
-        return values;
-    }
-
-private:
-    // Reserved: a host's queues do not move while the plug-in holds them.
-    std::vector<PointQueue> mQueues = [] {
-        std::vector<PointQueue> queues;
-        queues.reserve(4096);
-        return queues;
-    }();
-};
 
 bool IsHostAutomatable(juce::AudioPluginInstance& plugin, juce::AudioProcessorParameter& parameter)
 {
@@ -146,47 +62,6 @@ protected:
     {
         std::thread thread(work);
         thread.join();
-    }
-
-    // One block through the plug-in's processor with these changes; what it wrote for the host.
-    static std::map<Vst::ParamID, double> ProcessChanges(juce::AudioPluginInstance& plugin,
-                                                         const std::vector<std::pair<Vst::ParamID, double>>& changes)
-    {
-        Vst::IAudioProcessor* processor = DemoHost::AudioProcessorOf(plugin);
-        if (processor == nullptr)
-            return {};
-        std::vector<float> channels[4];
-        float* pointers[4];
-        for (int channel = 0; channel < 4; ++channel)
-        {
-            channels[channel].assign(kBlockSize, 0.0f);
-            pointers[channel] = channels[channel].data();
-        }
-        Vst::AudioBusBuffers input{};
-        input.numChannels = 2;
-        input.channelBuffers32 = pointers;
-        Vst::AudioBusBuffers output{};
-        output.numChannels = 2;
-        output.channelBuffers32 = pointers + 2;
-        Vst::ProcessContext context{};
-        context.sampleRate = kSampleRate;
-        BlockChanges in;
-        for (const auto& [id, value] : changes)
-            in.Add(id, value);
-        BlockChanges out;
-        Vst::ProcessData data;
-        data.processMode = Vst::kRealtime;
-        data.symbolicSampleSize = Vst::kSample32;
-        data.numSamples = kBlockSize;
-        data.numInputs = 1;
-        data.numOutputs = 1;
-        data.inputs = &input;
-        data.outputs = &output;
-        data.inputParameterChanges = &in;
-        data.outputParameterChanges = &out;
-        data.processContext = &context;
-        EXPECT_EQ(processor->process(data), kResultOk);
-        return out.Values();
     }
 
     // Every automatable parameter's value as the host holds it equals the plug-in's own.
@@ -419,7 +294,7 @@ TEST_F(HostAutomationTest, TheBlockThatMovesAMacrosTargetsReportsThemInItsOutput
     ASSERT_NE(controller, nullptr);
     const double before = controller->getParamNormalized(IdOf(*volume));
 
-    const auto reported = ProcessChanges(*plugin, {{IdOf(*movement), 0.0}});
+    const auto reported = DemoHost::ProcessChanges(*plugin, HostedPluginTest::kSampleRate, HostedPluginTest::kBlockSize, {{IdOf(*movement), 0.0}});
     juce::MemoryBlock state;
     plugin->getStateInformation(state);
     const auto found = reported.find(IdOf(*volume));

@@ -3,7 +3,10 @@
 // A host that holds a lock for the whole of each of its state and parameter calls into the
 // plug-in, as some Linux hosts do, and whose component handler takes the same lock: a plug-in
 // that calls the handler back inside one of those calls would freeze such a host. Here the
-// handler only tries the lock, so the test fails with the call's name instead of hanging.
+// handler only tries the lock, so the test fails with the call's name instead of hanging. Its
+// parameter calls are made on its UI thread, where VST3 lets the plug-in tell its edits inside
+// them: those calls let edits (begin, perform, end) through the lock, never a restart. It can
+// answer each edit as some hosts do, by setting the same value on the controller again.
 
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
@@ -45,29 +48,43 @@ class LockingComponentHandler final : public Steinberg::Vst::IComponentHandler
 public:
     // One host call, the lock held throughout.
     template <class Call>
-    Steinberg::tresult HostCall(const char* name, Call&& call)
+    Steinberg::tresult HostCall(const char* name, Call&& call, bool editsAllowed = false)
     {
         const std::lock_guard<NonRecursiveLock> held(mLock);
         mCallName = name;
+        mEditsAllowed = editsAllowed;
         const Steinberg::tresult result = call();
+        mEditsAllowed = false;
         mCallName.clear();
         return result;
     }
 
+    // Each edit answered by setting its value on this controller again, inside the edit.
+    void AnswerEditsThrough(Steinberg::Vst::IEditController* controller) { mAnswering = controller; }
+
     Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID id) override
     {
-        Enter("beginEdit(" + std::to_string(id) + ")");
+        if (EnterEdit("beginEdit(" + std::to_string(id) + ")"))
+            mGestures.push_back("begin " + std::to_string(id));
         return Steinberg::kResultOk;
     }
     Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) override
     {
-        if (Enter("performEdit(" + std::to_string(id) + ")"))
-            mEdits.emplace_back(id, value);
+        if (!EnterEdit("performEdit(" + std::to_string(id) + ")"))
+            return Steinberg::kResultOk;
+        mEdits.emplace_back(id, value);
+        mGestures.push_back("perform " + std::to_string(id));
+        // The host's own copy first, then the controller told the same value, still inside.
+        if (mAnswering != nullptr && ++mAnswerDepth < 8)
+            mAnswering->setParamNormalized(id, value);
+        if (mAnswering != nullptr)
+            --mAnswerDepth;
         return Steinberg::kResultOk;
     }
     Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID id) override
     {
-        Enter("endEdit(" + std::to_string(id) + ")");
+        if (EnterEdit("endEdit(" + std::to_string(id) + ")"))
+            mGestures.push_back("end " + std::to_string(id));
         return Steinberg::kResultOk;
     }
     Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32 flags) override
@@ -95,8 +112,13 @@ public:
     std::vector<std::string> mInsideCalls;
     std::vector<Steinberg::int32> mRestarts;
     std::vector<std::pair<Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue>> mEdits;
+    // "begin <id>", "perform <id>", "end <id>" in the order they came.
+    std::vector<std::string> mGestures;
 
 private:
+    // An edit inside a parameter call goes through; inside any other call it is a failure.
+    bool EnterEdit(const std::string& what) { return mEditsAllowed || Enter(what); }
+
     bool Enter(const std::string& what)
     {
         if (!mLock.try_lock())
@@ -110,5 +132,8 @@ private:
 
     NonRecursiveLock mLock;
     std::string mCallName;
+    bool mEditsAllowed = false;
+    Steinberg::Vst::IEditController* mAnswering = nullptr;
+    int mAnswerDepth = 0;
 };
 } // namespace DemoHost

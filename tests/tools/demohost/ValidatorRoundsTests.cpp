@@ -1,16 +1,22 @@
 // A strict validator's rounds, each on a new instance, as it repeats them: its whole order (the
-// automation test, then the state restoration). The built bundle in JUCE's VST3 host.
+// automation test, then the state restoration), run as the validator runs it: on a thread of
+// its own, the state calls handed to the message thread, which meanwhile turns the host's loop
+// (and so the host's timer that hands the blocks' output changes to the edit controller). The
+// built bundle in JUCE's VST3 host.
 
 #include "HostedPluginAccess.h"
 #include "HostedPluginTest.h"
 #include "MessagePump.h"
+#include "platform/vst3/IStandaloneHostBridge.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -21,6 +27,28 @@ namespace
 bool ValidatorAutomates(juce::AudioPluginInstance& plugin, juce::AudioProcessorParameter& parameter)
 {
     return parameter.isAutomatable() && &parameter != plugin.getBypassParameter();
+}
+
+std::vector<juce::AudioProcessorParameter*> AutomatedParameters(juce::AudioPluginInstance& plugin)
+{
+    std::vector<juce::AudioProcessorParameter*> parameters;
+    for (juce::AudioProcessorParameter* parameter : plugin.getParameters())
+        if (ValidatorAutomates(plugin, *parameter))
+            parameters.push_back(parameter);
+    return parameters;
+}
+
+// What runs on the validator's thread calls the message thread as it does: the call handed over,
+// the validator waiting for its end. The message thread turns its loop until the validator's
+// work has ended, so the call always runs.
+void OnMessageThread(const std::function<void()>& call)
+{
+    juce::WaitableEvent done;
+    juce::MessageManager::callAsync([&] {
+        call();
+        done.signal();
+    });
+    done.wait(-1);
 }
 
 class ValidatorRoundsTest : public DemoHost::HostedPluginTest
@@ -39,79 +67,120 @@ protected:
         DemoHost::DeliverPendingMessages();
     }
 
-    // The validator's state restoration: the values it reads and the state it takes, random values
-    // set from its own thread, the state given back on the message thread; the names of the
-    // parameters that did not come back within its tolerance.
-    static std::vector<std::string> RestorationFailures(juce::AudioPluginInstance& plugin, std::mt19937& random)
+    // The validator's thread runs the work while the message thread turns the host's loop and,
+    // for a host that runs it, the plug-in's own.
+    static void OnValidatorThread(juce::AudioPluginInstance& plugin, bool pluginsLoop,
+                                  const std::function<void()>& work)
     {
-        std::vector<juce::AudioProcessorParameter*> parameters;
-        for (juce::AudioProcessorParameter* parameter : plugin.getParameters())
-            if (ValidatorAutomates(plugin, *parameter))
-                parameters.push_back(parameter);
-        std::vector<float> original;
-        for (juce::AudioProcessorParameter* parameter : parameters)
-            original.push_back(parameter->getValue());
-        juce::MemoryBlock state;
-        plugin.getStateInformation(state);
-        std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+        Vexo::IStandaloneHostBridge* loop = pluginsLoop ? PluginsLoop(plugin) : nullptr;
+        std::atomic<bool> finished{false};
         std::thread validator([&] {
-            for (juce::AudioProcessorParameter* parameter : parameters)
-                parameter->setValue(unit(random));
+            work();
+            finished = true;
         });
+        juce::MessageManager& messages = *juce::MessageManager::getInstance();
+        while (!finished.load())
+        {
+            if (loop != nullptr)
+                loop->runPendingMessages();
+            messages.runDispatchLoopUntil(1);
+        }
         validator.join();
-        plugin.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
         DemoHost::DeliverPendingMessages();
-        std::vector<std::string> failures;
-        for (size_t i = 0; i < parameters.size(); ++i)
-            if (std::fabs(parameters[i]->getValue() - original[i]) > 0.1f)
-                failures.push_back(parameters[i]->getName(64).toStdString() + ": expected " +
-                                   std::to_string(original[i]) + ", got " +
-                                   std::to_string(parameters[i]->getValue()));
-        return failures;
     }
 
-    // The validator's automation test: random values set from its thread between short blocks.
+    // The plug-in's run loop as a host serves it; the component holds it as long as it lives.
+    static Vexo::IStandaloneHostBridge* PluginsLoop(juce::AudioPluginInstance& plugin)
+    {
+        DemoHost::ComponentOf visitor;
+        plugin.getExtensions(visitor);
+        void* bridge = nullptr;
+        if (visitor.mComponent == nullptr ||
+            visitor.mComponent->queryInterface(Vexo::IStandaloneHostBridge::iid, &bridge) != Steinberg::kResultOk)
+        {
+            ADD_FAILURE() << "no run loop for the plug-in's messages";
+            return nullptr;
+        }
+        auto* loop = static_cast<Vexo::IStandaloneHostBridge*>(bridge);
+        loop->release();
+        return loop;
+    }
+
+    // Rounds of the validator's order, each on a new instance; the first that fails ends them.
+    void ExpectRoundsPass(int rounds, bool pluginsLoop)
+    {
+        for (int round = 1; round <= rounds; ++round)
+        {
+            SCOPED_TRACE("round " + std::to_string(round));
+            std::mt19937 random(0x1234567u + static_cast<unsigned>(round));
+            juce::AudioPluginInstance* plugin = Load();
+            ASSERT_NE(plugin, nullptr);
+            std::vector<std::string> failures;
+            OnValidatorThread(*plugin, pluginsLoop, [&] {
+                Automation(*plugin, random);
+                failures = RestorationFailures(*plugin, random);
+            });
+            ASSERT_EQ(failures, std::vector<std::string>());
+            Release(plugin);
+        }
+    }
+
+    // The validator's automation test: random values set between short blocks.
     static void Automation(juce::AudioPluginInstance& plugin, std::mt19937& random)
     {
-        std::vector<juce::AudioProcessorParameter*> parameters;
-        for (juce::AudioProcessorParameter* parameter : plugin.getParameters())
-            if (ValidatorAutomates(plugin, *parameter))
-                parameters.push_back(parameter);
+        const std::vector<juce::AudioProcessorParameter*> parameters = AutomatedParameters(plugin);
         std::uniform_real_distribution<float> unit(0.0f, 1.0f);
         std::uniform_int_distribution<size_t> pick(0, parameters.size() - 1);
-        std::thread validator([&] {
-            const int channels = std::max({plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels(), 2});
-            juce::AudioBuffer<float> buffer(channels, 32);
-            juce::MidiBuffer midi;
-            for (int change = 0; change < 10; ++change)
-            {
-                parameters[pick(random)]->setValue(unit(random));
-                buffer.clear();
-                plugin.processBlock(buffer, midi);
-            }
-        });
-        validator.join();
-        DemoHost::DeliverPendingMessages();
+        const int channels = std::max({plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels(), 2});
+        juce::AudioBuffer<float> buffer(channels, 32);
+        juce::MidiBuffer midi;
+        for (int change = 0; change < 10; ++change)
+        {
+            parameters[pick(random)]->setValue(unit(random));
+            buffer.clear();
+            plugin.processBlock(buffer, midi);
+        }
+    }
+
+    // The validator's state restoration: the state taken, then parameter by parameter its value
+    // read, a random one set and the state given back; the names of the parameters that did not
+    // come back within its tolerance.
+    static std::vector<std::string> RestorationFailures(juce::AudioPluginInstance& plugin, std::mt19937& random)
+    {
+        juce::MemoryBlock state;
+        OnMessageThread([&] { plugin.getStateInformation(state); });
+        std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+        std::vector<std::string> failures;
+        for (juce::AudioProcessorParameter* parameter : AutomatedParameters(plugin))
+        {
+            const float before = parameter->getValue();
+            parameter->setValue(unit(random));
+            OnMessageThread([&] { plugin.setStateInformation(state.getData(), static_cast<int>(state.getSize())); });
+            if (std::fabs(parameter->getValue() - before) > 0.1f)
+                failures.push_back(parameter->getName(64).toStdString() + ": expected " + std::to_string(before) +
+                                   ", got " + std::to_string(parameter->getValue()));
+        }
+        return failures;
     }
 };
 
 // The validator's whole order on a new instance each round: the automation test, then the state
-// restoration, two hundred rounds in a row. Off until it passes: in JUCE's host the block's output
-// changes reach the controller only, so the host's own copy of a macro's moved targets (Attack
-// under "Time", Volume under "Movement") is still the old one when the restoration reads it, and
-// round 1 fails ("Attack: expected 0.000000, got 0.406642").
-TEST_F(ValidatorRoundsTest, DISABLED_TheValidatorsOrderPassesTwoHundredRoundsInARow)
+// restoration, two hundred rounds in a row. A macro moved in a block moves its targets (Attack
+// under "Time", Volume under "Movement"); JUCE's host hands the block's output changes to the
+// edit controller only, so its own copy of a target is right once the controller has told it.
+// The validator never runs the plug-in's loop.
+TEST_F(ValidatorRoundsTest, TheValidatorsOrderPassesTwoHundredRoundsInARow)
 {
-    for (int round = 1; round <= 200; ++round)
-    {
-        SCOPED_TRACE("round " + std::to_string(round));
-        std::mt19937 random(0x1234567u + static_cast<unsigned>(round));
-        juce::AudioPluginInstance* plugin = Load();
-        ASSERT_NE(plugin, nullptr);
-        Automation(*plugin, random);
-        const std::vector<std::string> failures = RestorationFailures(*plugin, random);
-        ASSERT_EQ(failures, std::vector<std::string>());
-        Release(plugin);
-    }
+    ExpectRoundsPass(200, false);
+}
+
+// The same order in a host that runs the plug-in's loop too, as a DAW does: a target the audio
+// side moved and the host set again since is never told to the host at its old value from there.
+// Off while it still fails about once in six runs on a loaded machine ("Volume: expected
+// 0.603946, got 0.402768" at round 43): JUCE's host hands the blocks' output changes back late,
+// and its own copy of a target the validator set in between is then left behind.
+TEST_F(ValidatorRoundsTest, DISABLED_TheValidatorsOrderPassesInAHostThatRunsThePluginsLoop)
+{
+    ExpectRoundsPass(100, true);
 }
 } // namespace

@@ -1,7 +1,8 @@
 // The host's change of one of its parameters (automation, a host control): stored first, then
 // shown and mapped through the change road as a host change, which is never sent back to the
 // host. Stored first, the change counts as playing the preset, not as editing it. What the
-// change moves besides is told to the host when the call ends.
+// change moves besides is told to the host, each with its gesture, when the call ends, inside
+// it; only a request to read every value again waits until the call has returned.
 
 #include "wrapperlib/src/VST3/Controller/BaseControllerHostCall.h"
 
@@ -66,11 +67,25 @@ Steinberg::tresult PLUGIN_API BaseController::setParamNormalized(Steinberg::Vst:
         // is the message thread's.
         if (onMessageThread)
         {
-            if (static_cast<double>(parameter->GetValue().GetFloat()) == value)
+            const bool same = static_cast<double>(parameter->GetValue().GetFloat()) == value;
+            // Some hosts pass a block's output changes on to the controller only, late and
+            // not always in order, and keep their own copy from the controller's edits alone.
+            const AudioMovedHostValues::EHandedBack handedBack = mHostReports.TakeHandedBack(id, value);
+            if (handedBack == AudioMovedHostValues::EHandedBack::kStale)
+                return Steinberg::kResultOk; // a later block's value follows
+            if (same)
+            {
+                // The host hands back the value the plug-in moved it to: its own copy may be
+                // the old one, so it is told, here, inside its call (it may never run the
+                // plug-in's loop). Told once: the report takes it off the list, so a host that
+                // answers the edit with this same value hears nothing more.
+                mHostReports.HandedBackMovedValue(id, handedBack == AudioMovedHostValues::EHandedBack::kLatest);
                 return Steinberg::kResultOk;
+            }
             // The host sets another value than the one the plug-in moved it to: the host's
             // value stands and it knows it.
             mHostReports.ForgetUnreportedValue(id);
+            mHostReports.ForgetAudioMovedValues(id);
             parameter->setNormalized(value);
         }
         SetParamValue(kSourceHost, id, static_cast<float>(value));

@@ -75,9 +75,12 @@ void BaseController::ApplyProcessMappedValue(const SHostPlayedEntry& entry)
             if (entry.mSequence != 0)
                 mMappingManager.TakePlayedSequence(entry.mSequence);
         }
-        // The host played it: it knows the value.
-        if (entry.mKind == SHostPlayedEntry::kPlayedMapped)
+        // The host played it: it knows the value. Moved by the audio side: the block's output
+        // changes told it, and a host that hands them back hears it inside that call.
+        if (entry.mKind == SHostPlayedEntry::kPlayedMapped || entry.mKind == SHostPlayedEntry::kMoved)
             mHostReports.ForgetUnreportedValue(entry.mParamId);
+        if (entry.mKind == SHostPlayedEntry::kMoved)
+            mHostReports.NoteAudioMovedValue(entry.mParamId, entry.mValue);
     }
     if (mHostReports.IsApplyingPlayed() || !mHostReports.HasUnreportedValues())
         return;

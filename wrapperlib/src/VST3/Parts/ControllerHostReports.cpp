@@ -5,7 +5,8 @@
 // request to read every value again would overwrite what the host set from its automation
 // thread and has not delivered yet, so it stays for loads. What the audio side moved in a
 // block reached the host in the block's output changes; some hosts pass those on to the
-// controller only, so the controller tells them too, after the call that brought them.
+// controller only, so the controller tells them too, inside the call that hands one back, and
+// never from its own loop, where an old move could overwrite what the host has set since.
 
 #include "wrapperlib/src/VST3/Parts/ControllerHostReports.h"
 
@@ -147,6 +148,8 @@ void ControllerHostReports::ForgetUnreportedValue(uint32_t paramId)
 void ControllerHostReports::AskHostToRereadValues(bool later)
 {
     mUnreportedHostValues.clear();
+    mAudioMovedHostValues.Clear();
+    mAudioMovedHostValues.Clear();
     RestartHostComponent(Steinberg::Vst::kParamValuesChanged, later);
 }
 

@@ -7,6 +7,8 @@
 // returned. Message thread only, but for the restart flags, which a new host state trims from
 // whichever thread it comes.
 
+#include "wrapperlib/src/VST3/Parts/AudioMovedHostValues.h"
+
 #include "enginelib/src/Params/ParamId.h"
 #include "enginelib/src/Params/ParamValue.h"
 
@@ -44,8 +46,10 @@ protected:
 class ControllerHostReports
 {
 public:
-    // A host's call into the controller on the message thread: what the plug-in moves during
-    // it is told to the host when the call ends, never the parameter the host is setting.
+    // A host's call into the controller on the message thread: what the plug-in moves during a
+    // parameter call is told to the host when the call ends, inside it (begin, perform and end
+    // edit, as the host's UI thread allows), never a value of the parameter the host is setting
+    // other than the one it set.
     // Restarts it asks for wait until the call has returned; so does everything asked for inside
     // a state call (setState, setComponentState, getState), since some hosts hold a lock for the
     // whole of it.
@@ -96,6 +100,25 @@ public:
     void NoteUnreportedHostValue(uint32_t paramId);
     // The host knows the parameter's value (it set or played it).
     void ForgetUnreportedValue(uint32_t paramId);
+    // The audio side moved a host parameter: the block's output changes told the host, and a
+    // host that hands them back to the controller only is told inside that call.
+    void NoteAudioMovedValue(uint32_t paramId, float value) { mAudioMovedHostValues.Note(paramId, value); }
+    AudioMovedHostValues::EHandedBack TakeHandedBack(uint32_t paramId, double value)
+    {
+        return mAudioMovedHostValues.TakeHandedBack(paramId, value);
+    }
+    // The host handed back the value the plug-in moved it to: its own copy may be the old one,
+    // so the latest is told, inside the host's call (it may never run the plug-in's loop). Told
+    // once: the report takes it off the list, so a host that answers the edit with this same
+    // value hears nothing more.
+    void HandedBackMovedValue(uint32_t paramId, bool latest)
+    {
+        if (latest)
+            NoteUnreportedHostValue(paramId);
+        mHostSettingId = kInvalidParamId;
+    }
+    // The host set a value of its own: what the audio side moved before does not stand.
+    void ForgetAudioMovedValues(uint32_t paramId) { mAudioMovedHostValues.Forget(paramId); }
     // Tells the host, with a gesture each, the host parameters the plug-in moved and has not
     // told yet, except the one the host is setting (that one waits for a posted report).
     void ReportMovedHostValues(uint32_t excluded = kInvalidParamId);
@@ -122,8 +145,12 @@ private:
     // every value again would overwrite what the host set and has not delivered yet.
     int32_t mChangeDepth = 0;
     std::vector<uint32_t> mUnreportedHostValues;
-    // Host calls in progress on the message thread and the parameter the host is setting,
-    // never reported inside its own call.
+    // Host parameters the audio side moved, until the host hands them back; told from the
+    // plug-in's own loop, an old move could overwrite what the host has set since.
+    AudioMovedHostValues mAudioMovedHostValues;
+    // Host calls in progress on the message thread and the parameter the host is setting, not
+    // reported inside its own call unless the host set the very value the plug-in moved it to
+    // (kInvalidParamId then).
     int32_t mHostCallDepth = 0;
     uint32_t mHostSettingId = kInvalidParamId;
     // Restart flags asked for inside a host call, told by the posted report.
