@@ -6,6 +6,7 @@
 // own with a connection of its own. Everything else runs on the message thread. The row
 // writers take the connection they run on, so one code serves the task and the message thread.
 
+#include "jucekelvoralib/src/PresetBrowser/Controller/BrowseCursor.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/BrowserRecords.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/FirstLists.h"
 #include "jucekelvoralib/src/Preset/Manager/IPresetBrowserController.h"
@@ -699,7 +700,6 @@ private:
     void WriteFavorites(const std::vector<std::string>& keys, bool favorite, bool refilter);
     // Stops timer 1 when it runs, else starts it.
     void TogglePendingTimer(int milliseconds);
-    void StepPlaylistCursor(int32_t step);
     // The toolbar's steps: a jump moves between sibling nodes of the browse tree.
     void BrowseStep(int32_t step, bool plain);
     // A step asked for while the update that lists the library is awaited and nothing is
@@ -707,15 +707,6 @@ private:
     // a first start's Next Preset would otherwise find no entry and be lost.
     bool KeepUntilListed(std::function<void()> step);
     void RunStepsKeptUntilListed();
-    // Selects the first preset of the next (or previous) playlist with presets, wrapping
-    // past the ends of the playlist list.
-    void JumpPlaylist(int32_t step);
-    // The playlist cursor moved to the first preset of the next (or previous) playlist of
-    // another name with presets.
-    void StepPlaylistGroup(int32_t step);
-    // Walks from the playlist's selected row; the rows passed become selected, the first
-    // preset row is selected and loads. False without a selected row.
-    bool WalkPlaylistSelection(int32_t direction);
     // Resets the filters and makes the mode the only result mode.
     void ShowResultMode(bool& mode);
     void SetUpFilterControllers();
@@ -838,6 +829,8 @@ private:
                         mRandomEngine},
                        *mQueryHooks};
     SResultListState& mList = mQuery.List();
+    // The steps through the live playlist's rows (BrowseCursor.cpp).
+    BrowseCursor mCursor{mPlaylistController};
     // Expires with the controller: a posted message that outlives it does nothing.
     std::shared_ptr<char> mLifetime = std::make_shared<char>(0);
 };
