@@ -195,8 +195,8 @@ void PresetBrowserController::EnterBrowseNode()
     else if (child.kind == kMyPresetsNode)
     {
         ResetFilters(false);
-        mFavoritesOnly = false;
-        mRecentOnly = false;
+        mList.mFavoritesOnly = false;
+        mList.mRecentOnly = false;
         ShowMyPresets();
     }
     // The calls above may rebuild the tree, which ends the walk.
@@ -216,14 +216,14 @@ void PresetBrowserController::EnterBrowseNode()
 
 void PresetBrowserController::LeaveBrowseNode()
 {
-    mRecentOnly = false;
-    if (mUserPresetsOnly)
+    mList.mRecentOnly = false;
+    if (mList.mUserPresetsOnly)
     {
-        mUserPresetsOnly = false;
+        mList.mUserPresetsOnly = false;
         if (mBrowserView != nullptr)
             mBrowserView->ClearHeaderSelections(0);
     }
-    mFavoritesOnly = false;
+    mList.mFavoritesOnly = false;
     ResetFilters(true);
     if (mCurrentBrowseNode != nullptr)
     {

@@ -8,6 +8,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserModel.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/Database.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/SqlFragment.h"
+#include "jucekelvoralib/src/PresetBrowser/Filters/ResultListState.h"
 
 #include <array>
 #include <cstdint>
@@ -62,20 +63,7 @@ struct SListState
     // The eight filter categories in the order GetFilterControllers gives them.
     std::array<std::set<std::string>, 8> mSelections;
     std::array<bool, 8> mEnabled{};
-    std::string mSearchText;
-    bool mFavoritesOnly = false;
-    bool mFavoritesFirst = false;
-    bool mFeaturedFirst = false;
-    bool mRecentOnly = false;
-    bool mUserPresetsOnly = false;
-    bool mMyBanksMode = false;
-    bool mShuffle = false;
-    bool mFilterFastPaths = true;
-    bool mCategoryRefillInOnePass = true;
-    int32_t mSortOrder = 1;
-    bool mSortDescending = false;
-    int32_t mSecondarySortOrder = 3;
-    bool mSecondarySortDescending = false;
+    SResultListState mList;
     uint32_t mInstrumentKey = 0;
     // The main slot's current preset, whose path the reader looks up (not compared: a preset
     // applied later is looked up when the lists are taken).

@@ -13,14 +13,8 @@ namespace JuceKelvoraLib
 {
 bool SListState::operator==(const SListState& other) const
 {
-    return mSelections == other.mSelections && mEnabled == other.mEnabled && mSearchText == other.mSearchText &&
-           mFavoritesOnly == other.mFavoritesOnly && mFavoritesFirst == other.mFavoritesFirst &&
-           mFeaturedFirst == other.mFeaturedFirst && mRecentOnly == other.mRecentOnly &&
-           mUserPresetsOnly == other.mUserPresetsOnly && mMyBanksMode == other.mMyBanksMode &&
-           mShuffle == other.mShuffle && mFilterFastPaths == other.mFilterFastPaths &&
-           mCategoryRefillInOnePass == other.mCategoryRefillInOnePass && mSortOrder == other.mSortOrder &&
-           mSortDescending == other.mSortDescending && mSecondarySortOrder == other.mSecondarySortOrder &&
-           mSecondarySortDescending == other.mSecondarySortDescending && mInstrumentKey == other.mInstrumentKey;
+    return mSelections == other.mSelections && mEnabled == other.mEnabled && mList == other.mList &&
+           mInstrumentKey == other.mInstrumentKey;
 }
 
 SListState PresetBrowserController::CaptureListState()
@@ -32,20 +26,7 @@ SListState PresetBrowserController::CaptureListState()
         state.mSelections[i] = controllers[i]->mSelectedValues;
         state.mEnabled[i] = controllers[i]->mEnabled;
     }
-    state.mSearchText = mSearchText;
-    state.mFavoritesOnly = mFavoritesOnly;
-    state.mFavoritesFirst = mFavoritesFirst;
-    state.mFeaturedFirst = mFeaturedFirst;
-    state.mRecentOnly = mRecentOnly;
-    state.mUserPresetsOnly = mUserPresetsOnly;
-    state.mMyBanksMode = mMyBanksMode;
-    state.mShuffle = mShuffle;
-    state.mFilterFastPaths = mFilterFastPaths;
-    state.mCategoryRefillInOnePass = mCategoryRefillInOnePass;
-    state.mSortOrder = mSortOrder;
-    state.mSortDescending = mSortDescending;
-    state.mSecondarySortOrder = mSecondarySortOrder;
-    state.mSecondarySortDescending = mSecondarySortDescending;
+    state.mList = mList;
     state.mInstrumentKey = mInstrumentKey;
     // The current preset is selected when the lists come, whether or not it was applied yet.
     state.mCurrentPreset = GetCurrentPresetId();
@@ -67,17 +48,7 @@ void PresetBrowserController::ApplyListState(const SListState& state)
         controllers[i]->mSelectedValues = state.mSelections[i];
         controllers[i]->mEnabled = state.mEnabled[i];
     }
-    mSearchText = state.mSearchText;
-    mFavoritesOnly = state.mFavoritesOnly;
-    mFavoritesFirst = state.mFavoritesFirst;
-    mFeaturedFirst = state.mFeaturedFirst;
-    mRecentOnly = state.mRecentOnly;
-    mUserPresetsOnly = state.mUserPresetsOnly;
-    mMyBanksMode = state.mMyBanksMode;
-    mShuffle = state.mShuffle;
-    mFilterFastPaths = state.mFilterFastPaths;
-    mCategoryRefillInOnePass = state.mCategoryRefillInOnePass;
-    SetSortState(state.mSortOrder, state.mSortDescending, state.mSecondarySortOrder, state.mSecondarySortDescending);
+    mList = state.mList;
     mInstrumentKey = state.mInstrumentKey;
 }
 
@@ -123,7 +94,7 @@ std::unique_ptr<SFirstLists> PresetBrowserController::ReadFirstLists(const SList
     lists->mCharacteristicsByType = std::move(reader->mCharacteristicsController.mTypeValues);
     lists->mDesignerCounts = std::move(reader->mDesignersController.mDesignerCounts);
     lists->mEntries = std::move(reader->mModel.mEntries);
-    lists->mFilterQuery = std::move(reader->mLastFilterQuery);
+    lists->mFilterQuery = std::move(reader->mQuery.LastFilterQuery());
     if (state.mOpensPlaylists)
     {
         try
@@ -187,7 +158,7 @@ bool PresetBrowserController::TakeFirstLists(std::unique_ptr<SFirstLists> lists)
     mCharacteristicsController.mTypeValues = std::move(lists->mCharacteristicsByType);
     mDesignersController.mDesignerCounts = std::move(lists->mDesignerCounts);
     mModel.mEntries = std::move(lists->mEntries);
-    mLastFilterQuery = std::move(lists->mFilterQuery);
+    mQuery.LastFilterQuery() = std::move(lists->mFilterQuery);
     if (mSelectCurrentWhenPrepared)
     {
         mSelectCurrentWhenPrepared = false;

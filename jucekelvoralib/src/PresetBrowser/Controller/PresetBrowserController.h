@@ -6,6 +6,7 @@
 // own with a connection of its own. Everything else runs on the message thread. The row
 // writers take the connection they run on, so one code serves the task and the message thread.
 
+#include "jucekelvoralib/src/PresetBrowser/Controller/BrowseCursor.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/BrowserRecords.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/FirstLists.h"
 #include "jucekelvoralib/src/Preset/Manager/IPresetBrowserController.h"
@@ -16,11 +17,8 @@
 #include "jucekelvoralib/src/PresetBrowser/Scan/PresetFileReader.h"
 #include "jucekelvoralib/src/PresetBrowser/Projects/ProjectController.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/ResultListListeners.h"
-#include "jucekelvoralib/src/PresetBrowser/Database/CategoryTables.h"
-#include "jucekelvoralib/src/PresetBrowser/Database/LeanRowCache.h"
-#include "jucekelvoralib/src/PresetBrowser/Filters/CategoryRefillCache.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/PresetRowWriter.h"
-#include "jucekelvoralib/src/PresetBrowser/Filters/ResultRowOrder.h"
+#include "jucekelvoralib/src/PresetBrowser/Filters/ResultQuery.h"
 #include "jucekelvoralib/src/PresetBrowser/Scan/ScanRecords.h"
 #include "jucekelvoralib/src/PresetBrowser/Filters/SmartFilledController.h"
 
@@ -184,7 +182,7 @@ public:
     // Refills every category's value list from the visible presets of the browser's
     // instruments, whatever the current selections.
     void UpdateSmartFilledControllers(bool refilter) override;
-    void SetMyBanksMode(bool on) { mMyBanksMode = on; }
+    void SetMyBanksMode(bool on) { mList.mMyBanksMode = on; }
     virtual uint64_t CountAllPresets();
     // Hidden presets count too.
     virtual uint64_t CountInstrumentPresets();
@@ -241,9 +239,9 @@ public:
     void SetNextLock(bool value) { mOptionSwitches[0] = value; }
     const std::array<bool, 5>& GetNavigationSwitches() const { return mOptionSwitches; }
     bool IsBrowsingKeysActive() const { return mBrowsingKeysActive; }
-    bool IsFavoritesOnly() const { return mFavoritesOnly; }
-    bool IsRecentOnly() const { return mRecentOnly; }
-    bool IsUserPresetsOnly() const { return mUserPresetsOnly; }
+    bool IsFavoritesOnly() const { return mList.mFavoritesOnly; }
+    bool IsRecentOnly() const { return mList.mRecentOnly; }
+    bool IsUserPresetsOnly() const { return mList.mUserPresetsOnly; }
     // --- Step-wise browsing. A rebuild ends a walk in progress.
     virtual void RebuildBrowseTree();
     const BrowseNode& GetBrowseTreeRoot() const { return mBrowseTreeRoot; }
@@ -330,38 +328,26 @@ public:
     // identity is unreadable. Nothing is loaded.
     void SelectEntryForward(int32_t from);
     void SelectEntryBackward(int32_t from);
-    int32_t GetSortOrder() const { return mSortOrder; }
-    bool IsSortDescending() const { return mSortDescending; }
-    int32_t GetSecondarySortOrder() const { return mSecondarySortOrder; }
-    bool IsSecondarySortDescending() const { return mSecondarySortDescending; }
-    bool IsFeaturedFirst() const { return mFeaturedFirst; }
-    bool IsFavoritesFirst() const { return mFavoritesFirst; }
+    int32_t GetSortOrder() const { return mList.mSortOrder; }
+    bool IsSortDescending() const { return mList.mSortDescending; }
+    int32_t GetSecondarySortOrder() const { return mList.mSecondarySortOrder; }
+    bool IsSecondarySortDescending() const { return mList.mSecondarySortDescending; }
+    bool IsFeaturedFirst() const { return mList.mFeaturedFirst; }
+    bool IsFavoritesFirst() const { return mList.mFavoritesFirst; }
     void SetSortState(int32_t order, bool descending, int32_t secondary, bool secondaryDescending)
     {
-        mSortOrder = order;
-        mSortDescending = descending;
-        mSecondarySortOrder = secondary;
-        mSecondarySortDescending = secondaryDescending;
+        mList.mSortOrder = order;
+        mList.mSortDescending = descending;
+        mList.mSecondarySortOrder = secondary;
+        mList.mSecondarySortDescending = secondaryDescending;
     }
 
-    // --- The filter query: the result list and the values still available per category.
+    // --- The filter query (ResultQuery.h): the result list and the values still available per
+    // category.
     void BuildFilterQuery(const std::string& searchText, bool favoritesOnly, bool favoritesFirst, bool featuredFirst,
                           bool recentOnly, bool userPresetsOnly, int32_t sortOrder, bool sortDescending,
                           int32_t secondarySortOrder, bool secondarySortDescending);
-    // The pieces of one filter query; each category's condition apart, so that the value
-    // queries can leave a category's own condition out.
-    struct SFilterConditions
-    {
-        SSqlFragment mBase;
-        SSqlFragment mPack;
-        SSqlFragment mType;
-        SSqlFragment mCharacteristic;
-        SSqlFragment mInstrument;
-        SSqlFragment mVariation;
-        SSqlFragment mDesigner;
-        SSqlFragment mSearch;
-        std::string mExtraJoins;
-    };
+    using SFilterConditions = JuceKelvoraLib::SFilterConditions;
     void BuildFilterConditions(const std::string& searchText, SFilterConditions& conditions, bool categoriesOff);
     // Hooks of the query: the builder of the conditions ends with ExtendFilterQuery; the two
     // conditions follow the quick filters, leading first. Empty answers add nothing.
@@ -374,22 +360,22 @@ public:
     static SSqlFragment BuildPresetRowSelect(const std::string& searchText);
     // A category's selection changed.
     virtual void OnFilterChanged(SmartFilledController* controller);
-    void SetSearchText(const std::string& text) { mSearchText = text; }
-    void SetShuffle(bool shuffle) { mShuffle = shuffle; }
-    const std::string& GetSearchText() const { return mSearchText; }
+    void SetSearchText(const std::string& text) { mList.mSearchText = text; }
+    void SetShuffle(bool shuffle) { mList.mShuffle = shuffle; }
+    const std::string& GetSearchText() const { return mList.mSearchText; }
     void SeedRandomEngine(uint32_t seed) { mRandomEngine.seed(seed); }
     // The last filter query, with its bound values: the statement whose rows, in its order,
     // the result list holds.
-    const SSqlFragment& GetLastFilterQuery() const { return mLastFilterQuery; }
+    const SSqlFragment& GetLastFilterQuery() const { return mQuery.GetLastFilterQuery(); }
     // On (the default), the result rows of a query without a join that repeats them come
     // unsorted and are put in the query's order beside it, the value lists come from one pass
     // over the presets when no characteristic is chosen, and so do the smart-filled
     // controllers' lists. Off runs the filter query as it stands and one statement per
     // category (the two must give the same lists, in the same order).
-    void SetFilterFastPaths(bool on) { mFilterFastPaths = on; }
+    void SetFilterFastPaths(bool on) { mList.mFilterFastPaths = on; }
     // The smart-filled controllers' lists from one pass (with the fast paths on); off runs
     // one statement per category, as the comparison tests and the benchmark do.
-    void SetCategoryRefillInOnePass(bool on) { mCategoryRefillInOnePass = on; }
+    void SetCategoryRefillInOnePass(bool on) { mList.mCategoryRefillInOnePass = on; }
 
     // --- Attachment of the views. Null throws std::runtime_error; a view without its project
     // panel throws CException unless the reduced view is on (the panels stay attached).
@@ -649,71 +635,6 @@ private:
     std::unique_ptr<IPresetRowLookups> mRowLookups{NewRowLookups(*this)};
     PresetRowWriter mRowWriter{*mRowLookups};
 
-    // The result list's rows as a statement hands them over (22 columns, the rank when there
-    // is one, the sort terms' values), and the order put on them once read.
-    using ResultRowSink = Database::StatementReader;
-    struct SResultRowsRead
-    {
-        PresetBrowserModel* mModel;
-        ResultRowOrder* mOrder;
-        int mFirstSortColumn;
-        // Rows without the category joins: where each term's value comes from, and the
-        // category rows of the row being read.
-        const std::vector<LeanRows::ESortSource>* mSortSources = nullptr;
-        const LeanRows::SRefs* mRefs = nullptr;
-        LeanRows::SStagedRows* mStaged = nullptr;
-        // Set when the statement hands over the keys and flags alone.
-        const LeanRows::LeanRowCache* mCache = nullptr;
-    };
-    static int ReadTypedEntryRow(void* read, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* statement);
-    // The same fields from the columns of LeanRows and the category rows of read.mRefs, into
-    // read.mStaged; FinishLeanResultRows makes the entries from them in order.
-    static int ReadLeanEntryRow(void* read, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* statement);
-    // The same from the cached row of read.mRefs, the sort terms' columns from the statement.
-    static int ReadCachedEntryRow(SResultRowsRead& read, const PlatformSqlite::SSqliteApi& api,
-                                  sqlite3_stmt* statement, LeanRows::SStagedRow& row);
-    // texts: those of the staged rows, or of the cache they came from.
-    void FinishLeanResultRows(const std::vector<SSortTerm>& terms, const std::string& texts);
-    // Resets the order and empties the result list (the lean rows keep it until they are
-    // made, and write over its entries).
-    SResultRowsRead StartResultRows(bool rankColumn, const std::vector<SSortTerm>& terms);
-    void StartRowOrder(const std::vector<SSortTerm>& terms);
-    void FinishResultRows(const std::vector<SSortTerm>& terms);
-    // The rows of `query` so read. Answers the statement's code.
-    int ReadOrderedResultRows(const SSqlFragment& query, bool rankColumn, const std::vector<SSortTerm>& terms);
-    // The value lists of the categories from one pass over the presets: each row carries the
-    // ids and names of its type, subtype, variation, bank and designer from column
-    // valueColumns on, then a flag per category's own condition and one for the conditions
-    // of the result list alone; the characteristics come from the links of the presets that
-    // meet every condition. With a sink, those presets' rows go to it too. False, with no
-    // list changed, when a statement failed.
-    bool CanListValuesInOnePass() const;
-    // Without names, the flags alone (the ids are the lean rows' own).
-    static SSqlFragment BuildValueListColumns(const SFilterConditions& pieces, const std::string& mainOnly,
-                                              bool withNames = true);
-    // The flags every row has when no category's own condition can fail (none is read
-    // then); -1 otherwise.
-    static int64_t FixedValueListFlags(const SFilterConditions& pieces, const std::string& mainOnly);
-    // With tables, the rows are lean (LeanRows) and valueColumns is that of the flags.
-    bool RunValueListPass(const SSqlFragment& query, int valueColumns, SResultRowsRead* rows,
-                          const SCategoryTables* tables = nullptr, int64_t fixedFlags = -1);
-    bool RefreshValueListsInOnePass(const SFilterConditions& pieces, const std::string& joins,
-                                    const std::string& mainOnly);
-    // The result rows and the value lists from one statement over the presets alone, the
-    // category tables read once into mCategoryTables: mainOnly may name no joined table, and
-    // from is the rows' FROM (the presets, or the search's found keys with them). False, with
-    // nothing changed but the rows read so far, when a condition names a joined table or a
-    // statement failed.
-    bool ReadLeanRowsAndLists(const SFilterConditions& pieces, const SSqlFragment& common,
-                              const std::string& mainOnly, const std::string& from, bool indexed,
-                              const std::vector<SSortTerm>& terms);
-    // The smart-filled controllers' lists (their values in order, the subtypes' groups, the
-    // characteristics' types and the designers' counts) from one pass over the presets, the
-    // categories' small tables and one lookup per tag and characteristic through the link
-    // indexes. False, with no list changed, when a statement failed, the indexes are missing
-    // or a category restricts its values.
-    bool RefillValueListsInOnePass(const SFilterConditions& pieces);
-
     bool ClaimUpdate(int64_t& claimTimestamp, std::string& previousValue);
     // The claim and, when this instance holds it, the update's start.
     void ClaimAndStartUpdate();
@@ -779,7 +700,6 @@ private:
     void WriteFavorites(const std::vector<std::string>& keys, bool favorite, bool refilter);
     // Stops timer 1 when it runs, else starts it.
     void TogglePendingTimer(int milliseconds);
-    void StepPlaylistCursor(int32_t step);
     // The toolbar's steps: a jump moves between sibling nodes of the browse tree.
     void BrowseStep(int32_t step, bool plain);
     // A step asked for while the update that lists the library is awaited and nothing is
@@ -787,15 +707,6 @@ private:
     // a first start's Next Preset would otherwise find no entry and be lost.
     bool KeepUntilListed(std::function<void()> step);
     void RunStepsKeptUntilListed();
-    // Selects the first preset of the next (or previous) playlist with presets, wrapping
-    // past the ends of the playlist list.
-    void JumpPlaylist(int32_t step);
-    // The playlist cursor moved to the first preset of the next (or previous) playlist of
-    // another name with presets.
-    void StepPlaylistGroup(int32_t step);
-    // Walks from the playlist's selected row; the rows passed become selected, the first
-    // preset row is selected and loads. False without a selected row.
-    bool WalkPlaylistSelection(int32_t direction);
     // Resets the filters and makes the mode the only result mode.
     void ShowResultMode(bool& mode);
     void SetUpFilterControllers();
@@ -833,17 +744,6 @@ private:
     FilterTagsController mTagsController;
     FilterDesignersController mDesignersController;
     PacksController mPacksController;
-    bool mMyBanksMode = false;
-    std::string mSearchText;
-    bool mFavoritesOnly = false;
-    bool mFavoritesFirst = false;
-    bool mFeaturedFirst = false;
-    bool mRecentOnly = false;
-    bool mUserPresetsOnly = false;
-    int32_t mSortOrder = 1;
-    bool mSortDescending = false;
-    int32_t mSecondarySortOrder = 3;
-    bool mSecondarySortDescending = false;
     BrowseNode mBrowseTreeRoot;
     BrowseNode* mCurrentBrowseNode = nullptr;
     bool mBrowsingPlaylist = false;
@@ -854,7 +754,6 @@ private:
     std::string mDatabaseFilePath;
     bool mViewsAttached = false;
     IBrowserToolbar* mToolbar = nullptr;
-    bool mShuffle = false;
     std::atomic<bool> mBusy{false};
     std::future<void> mUpdateTask;
     std::atomic<bool> mRefreshRequested{false};
@@ -862,20 +761,6 @@ private:
     std::string mLastUpdateCounter = "0";
     std::atomic<bool> mWaitingForUpdate{false};
     uint32_t mInstrumentKey = 51;
-    SSqlFragment mLastFilterQuery;
-    bool mFilterFastPaths = true;
-    bool mCategoryRefillInOnePass = true;
-    ResultRowOrder mResultRowOrder;
-    std::vector<LeanRows::ESortSource> mSortSources;
-    // Whether the library's LOWER changes ASCII letters only (no ICU): the lowered name is
-    // then made beside the statement. -1 until asked.
-    int mAsciiLower = -1;
-    SCategoryTables mCategoryTables;
-    LeanRows::LeanRowCache mLeanRowCache;
-    // The value lists' pass over every preset, kept while the database is unchanged.
-    SCategoryRefillCache mRefillCache;
-    LeanRows::SStagedRows mStagedRows;
-    std::vector<int64_t> mMatchedKeys;
 
     SBrowserControllerOptions mOptions;
     bool mInBackground = false;
@@ -935,6 +820,17 @@ private:
     void RunCallsWhenListsArrive();
     // The lookups the views' first update makes of the preset the lists were read for.
     static void RecordPresetLookups(PresetBrowserController& reader, const PresetDataId& preset, int32_t instrument);
+    // The result query's view of the browser's hooks and conditions (PresetBrowserResultQuery.cpp).
+    struct QueryHooks;
+    static std::unique_ptr<IResultQueryHooks> NewQueryHooks(PresetBrowserController& owner);
+    std::unique_ptr<IResultQueryHooks> mQueryHooks{NewQueryHooks(*this)};
+    ResultQuery mQuery{{mModel, mBanksController, mTypesController, mSubtypesController, mCharacteristicsController,
+                        mVariationsController, mTagsController, mDesignersController, mPacksController, mInstrumentKey,
+                        mRandomEngine},
+                       *mQueryHooks};
+    SResultListState& mList = mQuery.List();
+    // The steps through the live playlist's rows (BrowseCursor.cpp).
+    BrowseCursor mCursor{mPlaylistController};
     // Expires with the controller: a posted message that outlives it does nothing.
     std::shared_ptr<char> mLifetime = std::make_shared<char>(0);
 };

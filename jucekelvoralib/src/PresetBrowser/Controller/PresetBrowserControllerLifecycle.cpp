@@ -523,7 +523,7 @@ std::array<SmartFilledController*, 8> PresetBrowserController::GetFilterControll
 
 void PresetBrowserController::RefreshUnlessResultModeActive()
 {
-    if (mFavoritesOnly || mRecentOnly || mUserPresetsOnly)
+    if (mList.mFavoritesOnly || mList.mRecentOnly || mList.mUserPresetsOnly)
         return;
     UpdateSmartFilledControllers(false);
     Refilter(true, true);
@@ -537,8 +537,8 @@ void PresetBrowserController::Refilter(bool rebuild, bool updateView)
         return;
     const ScopedViewUpdate guard(*this);
     if (rebuild)
-        BuildFilterQuery(mSearchText, mFavoritesOnly, mFavoritesFirst, mFeaturedFirst, mRecentOnly, mUserPresetsOnly,
-                         mSortOrder, mSortDescending, mSecondarySortOrder, mSecondarySortDescending);
+        BuildFilterQuery(mList.mSearchText, mList.mFavoritesOnly, mList.mFavoritesFirst, mList.mFeaturedFirst, mList.mRecentOnly, mList.mUserPresetsOnly,
+                         mList.mSortOrder, mList.mSortDescending, mList.mSecondarySortOrder, mList.mSecondarySortDescending);
     if (mBrowserView != nullptr)
         mBrowserView->UpdateView(updateView);
 }

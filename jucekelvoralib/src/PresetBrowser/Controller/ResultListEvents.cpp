@@ -51,8 +51,8 @@ void PresetBrowserController::OnFavoriteClicked(int32_t row, const SBrowserRow& 
 
 void PresetBrowserController::SaveSortOrderAsSecondary()
 {
-    mSecondarySortOrder = mSortOrder;
-    mSecondarySortDescending = mSortDescending;
+    mList.mSecondarySortOrder = mList.mSortOrder;
+    mList.mSecondarySortDescending = mList.mSortDescending;
 }
 
 void PresetBrowserController::OnColumnTypeChanged(uint64_t column, uint64_t typeIndex, bool refresh)
@@ -62,31 +62,31 @@ void PresetBrowserController::OnColumnTypeChanged(uint64_t column, uint64_t type
     if (mPresetManager != nullptr)
         mPresetManager->SetPreferenceFloat(kPrefResultListColumn2Type, static_cast<float>(typeIndex), false);
     const int32_t order = ColumnTypeOrder(typeIndex);
-    if (mSortOrder >= 3 && mSortOrder <= 5)
-        mSortOrder = order;
-    else if (mSecondarySortOrder >= 3 && mSecondarySortOrder <= 5)
-        mSecondarySortOrder = order;
+    if (mList.mSortOrder >= 3 && mList.mSortOrder <= 5)
+        mList.mSortOrder = order;
+    else if (mList.mSecondarySortOrder >= 3 && mList.mSecondarySortOrder <= 5)
+        mList.mSecondarySortOrder = order;
     Refilter(refresh, true);
 }
 
 void PresetBrowserController::OnSortColumnChanged(uint64_t column, uint64_t typeIndex, bool ascending)
 {
-    const bool byName = mSortOrder == 1 || mSortOrder == 6;
+    const bool byName = mList.mSortOrder == 1 || mList.mSortOrder == 6;
     if (column == 0)
     {
         if (!byName)
             SaveSortOrderAsSecondary();
-        mSortOrder = 1;
+        mList.mSortOrder = 1;
     }
     else
     {
         const int32_t order = column == 1 ? 2 : ColumnTypeOrder(typeIndex);
         if (byName)
             SaveSortOrderAsSecondary();
-        mSortOrder = order;
+        mList.mSortOrder = order;
     }
-    mSortDescending = !ascending;
-    if (mBrowserView != nullptr && mBrowserView->HasHeader() && mFeaturedFirst)
+    mList.mSortDescending = !ascending;
+    if (mBrowserView != nullptr && mBrowserView->HasHeader() && mList.mFeaturedFirst)
     {
         // A column sort and the featured ordering exclude each other.
         mBrowserView->SetFeaturedToggle(false);
@@ -97,7 +97,7 @@ void PresetBrowserController::OnSortColumnChanged(uint64_t column, uint64_t type
 
 void PresetBrowserController::OnFavoritesToggled(bool on, bool refresh)
 {
-    mFavoritesFirst = on;
+    mList.mFavoritesFirst = on;
     Refilter(refresh, true);
     if (on && mBrowserView != nullptr && mBrowserView->HasResultList())
         mBrowserView->ScrollResultListToTop();
@@ -110,14 +110,14 @@ void PresetBrowserController::OnFeaturedToggled(bool on, bool refresh)
     if (on && mBrowserView != nullptr && mBrowserView->HasHeader())
     {
         mBrowserView->ClearHeaderSelections(-1);
-        if (mSortOrder != 1 && mSortOrder != 6)
+        if (mList.mSortOrder != 1 && mList.mSortOrder != 6)
         {
             SaveSortOrderAsSecondary();
-            mSortOrder = 1;
-            mSortDescending = false;
+            mList.mSortOrder = 1;
+            mList.mSortDescending = false;
         }
     }
-    mFeaturedFirst = on;
+    mList.mFeaturedFirst = on;
     Refilter(refresh, true);
     if (on && mBrowserView != nullptr && mBrowserView->HasResultList())
         mBrowserView->ScrollResultListToTop();

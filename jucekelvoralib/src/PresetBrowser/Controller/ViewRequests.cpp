@@ -16,11 +16,11 @@ std::string PresetBrowserController::UpdateHardwareDisplay()
 
 bool PresetBrowserController::ClearResultModes(bool userPresetsToo)
 {
-    const bool userPresets = mUserPresetsOnly;
-    mFavoritesOnly = false;
-    mRecentOnly = false;
+    const bool userPresets = mList.mUserPresetsOnly;
+    mList.mFavoritesOnly = false;
+    mList.mRecentOnly = false;
     if (userPresetsToo)
-        mUserPresetsOnly = false;
+        mList.mUserPresetsOnly = false;
     return userPresets;
 }
 } // namespace JuceKelvoraLib

@@ -8,7 +8,7 @@
 // are scanned, and its sorter keeps that order between equal keys; the ORDER BY terms are
 // read as SQLite computes them, beside each name.
 
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Filters/ResultQuery.h"
 #include "jucekelvoralib/src/PresetBrowser/Filters/ResultRowOrder.h"
 #include "jucekelvoralib/src/PresetBrowser/Filters/SmartFilledController.h"
 
@@ -258,11 +258,11 @@ const std::vector<bool> kUnsorted;
 const std::vector<bool> kBankOrder = {true, true, false};
 } // namespace
 
-bool PresetBrowserController::RefillValueListsInOnePass(const SFilterConditions& pieces)
+bool ResultQuery::RefillValueListsInOnePass(const SFilterConditions& pieces)
 {
     const std::array<SmartFilledController*, 8> controllers = GetFilterControllers();
     for (const SmartFilledController* controller : controllers)
-        if (!controller->mCategory.restrictionColumn.empty() || controller->mBrowserController != this)
+        if (!controller->mCategory.restrictionColumn.empty() || !mHooks.OwnsCategory(*controller))
             return false;
     if (!mModel.mLinkIndexesReady)
         return false;
@@ -469,7 +469,7 @@ bool PresetBrowserController::RefillValueListsInOnePass(const SFilterConditions&
     mPacksController.StoreValues(ListNames(
         combinations, kBankSlot,
         [&](const auto& c) {
-            return joined(c, {}, kBankShownFlag) && (!mMyBanksMode || c.mRows[kBankSlot]->mUserBank);
+            return joined(c, {}, kBankShownFlag) && (!mList.mMyBanksMode || c.mRows[kBankSlot]->mUserBank);
         },
         kBankOrder));
     return true;

@@ -2,11 +2,11 @@
 // the presets' own columns and category ids, and the small tables they refer to (and the
 // instrument's featured rows) are read once per refilter and joined here.
 
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Filters/ResultQuery.h"
 
 namespace JuceKelvoraLib
 {
-bool PresetBrowserController::ReadLeanRowsAndLists(const SFilterConditions& pieces, const SSqlFragment& common,
+bool ResultQuery::ReadLeanRowsAndLists(const SFilterConditions& pieces, const SSqlFragment& common,
                                                    const std::string& mainOnly, const std::string& from,
                                                    bool indexed, const std::vector<SSortTerm>& terms)
 {

@@ -108,7 +108,7 @@ SSqlFragment SearchKeysCondition(Database& database, const std::string& searchTe
 }
 } // namespace
 
-SSqlFragment PresetBrowserController::BuildSearchRankColumn(const std::string& searchText)
+SSqlFragment ResultQuery::BuildSearchRankColumn(const std::string& searchText)
 {
     if (searchText.empty())
         return {};
@@ -119,12 +119,12 @@ SSqlFragment PresetBrowserController::BuildSearchRankColumn(const std::string& s
                         {pattern, pattern, pattern});
 }
 
-SSqlFragment PresetBrowserController::BuildPresetRowSelect(const std::string& searchText)
+SSqlFragment ResultQuery::BuildPresetRowSelect(const std::string& searchText)
 {
     return kSelectDistinctPresetRows + BuildSearchRankColumn(searchText) + kFromPresetId;
 }
 
-void PresetBrowserController::BuildFilterConditions(const std::string& searchText, SFilterConditions& conditions,
+void ResultQuery::BuildFilterConditions(const std::string& searchText, SFilterConditions& conditions,
                                                     bool categoriesOff)
 {
     conditions.mSearch.clear();
@@ -146,21 +146,21 @@ void PresetBrowserController::BuildFilterConditions(const std::string& searchTex
     ExtendFilterQuery(conditions);
 }
 
-void PresetBrowserController::BuildFilterQuery(const std::string& searchText, bool favoritesOnly, bool favoritesFirst,
+void ResultQuery::BuildFilterQuery(const std::string& searchText, bool favoritesOnly, bool favoritesFirst,
                                                bool featuredFirst, bool recentOnly, bool userPresetsOnly,
                                                int32_t sortOrder, bool sortDescending, int32_t secondarySortOrder,
                                                bool secondarySortDescending)
 {
-    mSearchText = searchText;
-    mFavoritesOnly = favoritesOnly;
-    mFavoritesFirst = favoritesFirst;
-    mFeaturedFirst = featuredFirst;
-    mRecentOnly = recentOnly;
-    mUserPresetsOnly = userPresetsOnly;
-    mSortOrder = sortOrder;
-    mSortDescending = sortDescending;
-    mSecondarySortOrder = secondarySortOrder;
-    mSecondarySortDescending = secondarySortDescending;
+    mList.mSearchText = searchText;
+    mList.mFavoritesOnly = favoritesOnly;
+    mList.mFavoritesFirst = favoritesFirst;
+    mList.mFeaturedFirst = featuredFirst;
+    mList.mRecentOnly = recentOnly;
+    mList.mUserPresetsOnly = userPresetsOnly;
+    mList.mSortOrder = sortOrder;
+    mList.mSortDescending = sortDescending;
+    mList.mSecondarySortOrder = secondarySortOrder;
+    mList.mSecondarySortDescending = secondarySortDescending;
     CTiming timing("Time to filterPresetList", 2, true);
 
     // With the index, the search's keys and ranks are found once, and the rows join them: no
@@ -257,7 +257,7 @@ void PresetBrowserController::BuildFilterQuery(const std::string& searchText, bo
     mModel.mPendingIndex = -1;
     // Rows that no join repeats and no LIMIT cuts come unsorted, with their sort keys, and are
     // ordered here: SQLite's sorter would carry every row's 22 columns through its sort.
-    if (mFilterFastPaths && !distinct && limit.empty())
+    if (mList.mFilterFastPaths && !distinct && limit.empty())
     {
         std::vector<SSortTerm> terms;
         if (!first.empty())
@@ -306,9 +306,9 @@ void PresetBrowserController::BuildFilterQuery(const std::string& searchText, bo
     {
         // clear() keeps the reserved capacity.
         mModel.mEntries.clear();
-        ExecuteFragment(mModel.mDatabase, mLastFilterQuery, &ReadPresetEntryRow, &mModel);
+        ExecuteFragment(mModel.mDatabase, mLastFilterQuery, &PresetBrowserController::ReadPresetEntryRow, &mModel);
     }
-    if (mShuffle)
+    if (mList.mShuffle)
     {
         auto split = mModel.mEntries.end();
         if (favoritesOnly)
@@ -353,7 +353,7 @@ void PresetBrowserController::BuildFilterQuery(const std::string& searchText, bo
         {&mDesignersController, "sd",
          Conditions(v.mBase, {&v.mPack, &v.mType, &v.mCharacteristic, &v.mInstrument, &v.mVariation, &v.mSearch})},
     };
-    if (listsDone || (mFilterFastPaths && !grouped && pieces.mExtraJoins.empty() &&
+    if (listsDone || (mList.mFilterFastPaths && !grouped && pieces.mExtraJoins.empty() &&
                       RefreshValueListsInOnePass(valuePieces, valueJoins, mainOnly)))
         return;
     for (const SValueQuery& query : queries)

@@ -21,7 +21,7 @@ void PresetBrowserController::UpdateSmartFilledControllers(bool refilter)
     CTiming timing(refilter ? "UpdateSmartFilledControllers + Refilter" : "UpdateSmartFilledControllers", 2, true);
     SFilterConditions pieces;
     BuildFilterConditions("", pieces, true);
-    if (mFilterFastPaths && mCategoryRefillInOnePass && RefillValueListsInOnePass(pieces))
+    if (mList.mFilterFastPaths && mList.mCategoryRefillInOnePass && mQuery.RefillValueListsInOnePass(pieces))
     {
         if (refilter)
             Refilter(true, true);
@@ -35,7 +35,7 @@ void PresetBrowserController::UpdateSmartFilledControllers(bool refilter)
     SSqlFragment packConditions = visible;
     AppendSqlCondition(packConditions, GetInstrumentCondition(mModel.mInstrumentKeys, true));
     SSqlFragment myBanksConditions = packConditions;
-    if (mMyBanksMode)
+    if (mList.mMyBanksMode)
         AppendSqlCondition(myBanksConditions, SSqlFragment("(p.factory=0)"));
 
     struct SRefill
@@ -66,7 +66,7 @@ void PresetBrowserController::UpdateSmartFilledControllers(bool refilter)
 
 void PresetBrowserController::ResetFilters(bool refilter)
 {
-    mSearchText.clear();
+    mList.mSearchText.clear();
     for (SmartFilledController* controller :
          {static_cast<SmartFilledController*>(&mBanksController), static_cast<SmartFilledController*>(&mTypesController),
           static_cast<SmartFilledController*>(&mSubtypesController),

@@ -1,6 +1,6 @@
 // The result list read from typed columns, with its order put beside the statement.
 
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Filters/ResultQuery.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/TypedValues.h"
 
 #include <cstring>
@@ -49,7 +49,7 @@ void AddSortValues(RowsRead& read, const PlatformSqlite::SSqliteApi& api, sqlite
 } // namespace
 
 // The columns of ReadPresetEntryRow, the same fields from the same values.
-int PresetBrowserController::ReadTypedEntryRow(void* param, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* s)
+int ResultQuery::ReadTypedEntryRow(void* param, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* s)
 {
     using namespace TypedValues;
     auto& read = *static_cast<SResultRowsRead*>(param);
@@ -78,7 +78,7 @@ int PresetBrowserController::ReadTypedEntryRow(void* param, const PlatformSqlite
     return 0;
 }
 
-int PresetBrowserController::ReadLeanEntryRow(void* param, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* s)
+int ResultQuery::ReadLeanEntryRow(void* param, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* s)
 {
     using namespace TypedValues;
     using namespace LeanRows;
@@ -110,7 +110,7 @@ int PresetBrowserController::ReadLeanEntryRow(void* param, const PlatformSqlite:
     return 0;
 }
 
-int PresetBrowserController::ReadCachedEntryRow(SResultRowsRead& read, const PlatformSqlite::SSqliteApi& api,
+int ResultQuery::ReadCachedEntryRow(SResultRowsRead& read, const PlatformSqlite::SSqliteApi& api,
                                                 sqlite3_stmt* s, LeanRows::SStagedRow& row)
 {
     using namespace LeanRows;
@@ -130,7 +130,7 @@ int PresetBrowserController::ReadCachedEntryRow(SResultRowsRead& read, const Pla
     return 0;
 }
 
-void PresetBrowserController::FinishLeanResultRows(const std::vector<SSortTerm>& terms, const std::string& texts)
+void ResultQuery::FinishLeanResultRows(const std::vector<SSortTerm>& terms, const std::string& texts)
 {
     using namespace LeanRows;
     const std::vector<SStagedRow>& rows = mStagedRows.mRows;
@@ -172,7 +172,7 @@ void PresetBrowserController::FinishLeanResultRows(const std::vector<SSortTerm>&
     mStagedRows.Clear();
 }
 
-void PresetBrowserController::StartRowOrder(const std::vector<SSortTerm>& terms)
+void ResultQuery::StartRowOrder(const std::vector<SSortTerm>& terms)
 {
     std::vector<bool> descending;
     for (const SSortTerm& term : terms)
@@ -180,7 +180,7 @@ void PresetBrowserController::StartRowOrder(const std::vector<SSortTerm>& terms)
     mResultRowOrder.Reset(terms.size(), std::move(descending));
 }
 
-PresetBrowserController::SResultRowsRead PresetBrowserController::StartResultRows(bool rankColumn,
+ResultQuery::SResultRowsRead ResultQuery::StartResultRows(bool rankColumn,
                                                                                   const std::vector<SSortTerm>& terms)
 {
     StartRowOrder(terms);
@@ -189,13 +189,13 @@ PresetBrowserController::SResultRowsRead PresetBrowserController::StartResultRow
     return {&mModel, &mResultRowOrder, kEntryColumns + (rankColumn ? 1 : 0)};
 }
 
-void PresetBrowserController::FinishResultRows(const std::vector<SSortTerm>& terms)
+void ResultQuery::FinishResultRows(const std::vector<SSortTerm>& terms)
 {
     if (!terms.empty())
         ApplyRowOrder(mModel.mEntries, mResultRowOrder.Sort());
 }
 
-int PresetBrowserController::ReadOrderedResultRows(const SSqlFragment& query, bool rankColumn,
+int ResultQuery::ReadOrderedResultRows(const SSqlFragment& query, bool rankColumn,
                                                    const std::vector<SSortTerm>& terms)
 {
     SResultRowsRead read = StartResultRows(rankColumn, terms);

@@ -4,7 +4,7 @@
 // list (each list leaves its own category's condition out). The characteristics come from
 // the links of the presets that meet every condition.
 
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Filters/ResultQuery.h"
 
 #include <algorithm>
 #include <optional>
@@ -255,7 +255,7 @@ const std::string kCharacteristicNames =
     "SELECT c.key_id, c.name FROM Characteristics c JOIN Characteristics_Types ct ON ct.key_id = c.type_key";
 } // namespace
 
-bool PresetBrowserController::CanListValuesInOnePass() const
+bool ResultQuery::CanListValuesInOnePass() const
 {
     for (const SmartFilledController* controller :
          {static_cast<const SmartFilledController*>(&mCharacteristicsController),
@@ -269,14 +269,14 @@ bool PresetBrowserController::CanListValuesInOnePass() const
     return true;
 }
 
-int64_t PresetBrowserController::FixedValueListFlags(const SFilterConditions& v, const std::string& mainOnly)
+int64_t ResultQuery::FixedValueListFlags(const SFilterConditions& v, const std::string& mainOnly)
 {
     return v.mPack.empty() && v.mType.empty() && v.mVariation.empty() && v.mDesigner.empty() && mainOnly.empty()
                ? kEveryFlag
                : -1;
 }
 
-SSqlFragment PresetBrowserController::BuildValueListColumns(const SFilterConditions& v, const std::string& mainOnly,
+SSqlFragment ResultQuery::BuildValueListColumns(const SFilterConditions& v, const std::string& mainOnly,
                                                            bool withNames)
 {
     return SSqlFragment(withNames ? ", t.key_id, t.name, st.key_id, st.name, v.key_id, v.name, p.key_id, p.name, "
@@ -287,7 +287,7 @@ SSqlFragment PresetBrowserController::BuildValueListColumns(const SFilterConditi
            ValueListFlag(SSqlFragment(mainOnly), kMainFlag);
 }
 
-bool PresetBrowserController::RunValueListPass(const SSqlFragment& query, int valueColumns, SResultRowsRead* rows,
+bool ResultQuery::RunValueListPass(const SSqlFragment& query, int valueColumns, SResultRowsRead* rows,
                                                const SCategoryTables* tables, int64_t fixedFlags)
 {
     SOnePass pass;
@@ -355,7 +355,7 @@ bool PresetBrowserController::RunValueListPass(const SSqlFragment& query, int va
     return true;
 }
 
-bool PresetBrowserController::RefreshValueListsInOnePass(const SFilterConditions& v, const std::string& joins,
+bool ResultQuery::RefreshValueListsInOnePass(const SFilterConditions& v, const std::string& joins,
                                                          const std::string& mainOnly)
 {
     if (!CanListValuesInOnePass())

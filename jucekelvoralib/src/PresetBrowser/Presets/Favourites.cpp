@@ -86,7 +86,7 @@ void PresetBrowserController::WriteEntryFavorite(int32_t row, bool favorite)
         mPresetManager->SetEditedPresetFavorite(favorite);
         mPresetManager->DeliverListenerMessage(IPresetManager::kEditedPresetChanged);
     }
-    if (!mShuffle || mFavoritesOnly)
+    if (!mList.mShuffle || mList.mFavoritesOnly)
         Refilter(true, true);
 }
 } // namespace JuceKelvoraLib

@@ -177,9 +177,9 @@ void PresetBrowserController::SelectEntryOfCurrentPreset(int32_t slot)
 
 void PresetBrowserController::ShowMyPresets()
 {
-    if (!mUserPresetsOnly)
+    if (!mList.mUserPresetsOnly)
     {
-        mUserPresetsOnly = true;
+        mList.mUserPresetsOnly = true;
         if (mBrowserView != nullptr)
             mBrowserView->ClearHeaderSelections(1);
     }
@@ -191,11 +191,11 @@ void PresetBrowserController::ShowMyPresets()
 void PresetBrowserController::ShowResultMode(bool& mode)
 {
     ResetFilters(false);
-    mFavoritesOnly = false;
-    mRecentOnly = false;
-    if (mUserPresetsOnly)
+    mList.mFavoritesOnly = false;
+    mList.mRecentOnly = false;
+    if (mList.mUserPresetsOnly)
     {
-        mUserPresetsOnly = false;
+        mList.mUserPresetsOnly = false;
         if (mBrowserView != nullptr)
             mBrowserView->ClearHeaderSelections(0);
     }
@@ -207,12 +207,12 @@ void PresetBrowserController::ShowResultMode(bool& mode)
 
 void PresetBrowserController::ShowLikedSounds()
 {
-    ShowResultMode(mFavoritesOnly);
+    ShowResultMode(mList.mFavoritesOnly);
 }
 
 void PresetBrowserController::ShowRecentlyPlayed()
 {
-    ShowResultMode(mRecentOnly);
+    ShowResultMode(mList.mRecentOnly);
 }
 
 bool PresetBrowserController::SelectQuickType(int32_t current, int32_t requested)
