@@ -499,13 +499,16 @@ public:
                              KnownPresetFiles& known, const std::string& folderFilter, bool useTransactions,
                              bool hideInBrowser);
     // The walk of one instrument folder without a statement: the files whose stored time
-    // differs and the new ones, read after the walk on the scan's reading threads. Every path
+    // differs and the new ones, their identities left for the writes to read. Every path
     // met is marked met in `known` (a new one added); a path met before, in this walk or an
     // earlier one with the same `known` (a file reached again through a link), is passed
-    // over. False when the folder is missing or a stop was asked for.
+    // over. The files found point into `known`, which outlives their writes. False when the
+    // folder is missing or a stop was asked for.
     bool CollectFolderFiles(const std::string& instrumentFolder, KnownPresetFiles& known,
                             const std::string& folderFilter, SFolderScan& scan);
-    // The walk's files written in batches; nothing (no transaction) when it found none.
+    // The walk's files written in batches, each batch's identities read on the scan's
+    // reading threads while the batch before it writes; nothing (no transaction) when it
+    // found none.
     void WriteFolderFiles(Database& database, const SFolderScan& scan, bool skipWait, bool useTransactions,
                           bool hideInBrowser);
     // One batch's rows, inside the caller's transaction: the new presets and their links in

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <future>
 #include <optional>
 
 namespace JuceKelvoraLib
@@ -152,7 +153,7 @@ bool PresetBrowserController::ScanLibrary(Database& database, bool synchronous)
     rows.clear();
 
     // Every folder walked before anything is written: a file seen there needs no second
-    // look to tell that it is not gone, and no write lock is held while files are read.
+    // look to tell that it is not gone. The identities are read a batch ahead of the writes.
     const std::string ownFolder = presetsFolder + "/" + GetInstrumentFullName(mInstrumentKey);
     SFolderScan own;
     const bool hasOwn = IsFolder(ownFolder);
@@ -201,12 +202,13 @@ void PresetBrowserController::processPresetsFiles(Database& database, const std:
                                                   bool hideInBrowser)
 {
     SFolderScan scan;
-    const bool collected = CollectFolderFiles(instrumentFolder, known, folderFilter, scan);
+    // The files to write point into the map: the paths met go once they are written.
+    if (CollectFolderFiles(instrumentFolder, known, folderFilter, scan))
+        WriteFolderFiles(database, scan, skipWait, useTransactions, hideInBrowser);
+    scan.mFiles.clear();
     // The caller's map loses the paths met, as it always did.
     for (auto it = known.begin(); it != known.end();)
         it = it->second.mMet ? known.erase(it) : std::next(it);
-    if (collected)
-        WriteFolderFiles(database, scan, skipWait, useTransactions, hideInBrowser);
 }
 
 bool PresetBrowserController::CollectFolderFiles(const std::string& instrumentFolder, KnownPresetFiles& known,
@@ -220,17 +222,8 @@ bool PresetBrowserController::CollectFolderFiles(const std::string& instrumentFo
     if (mStopRequested)
         return false;
 
-    std::vector<ScanEntry> added;
-    std::vector<ScanEntry>& changed = scan.mEntries;
-    // The files to read in the order of the walk; the reads come after it, on several threads.
-    struct SFileToRead
-    {
-        std::string mPath;
-        std::string mName;
-        size_t mIndex;
-        bool mAdded;
-    };
-    std::vector<SFileToRead> toRead;
+    std::vector<SScanFile> added;
+    std::vector<SScanFile>& changed = scan.mFiles;
     // The pack folders in the order of the walk; their files are listed on several threads.
     std::vector<SListedFolder> folders;
     std::error_code error;
@@ -256,10 +249,10 @@ bool PresetBrowserController::CollectFolderFiles(const std::string& instrumentFo
     // start.
     if (!ListPackFolders(folders, ScanReaderCount(mOptions.mScanReaders), mStopRequested))
         return false;
-    // Each new entry holds a whole identity: at 100 000 files a vector grown by doubling held
-    // half as much again as its entries while it moved them. The new files are noted in the
-    // walk's order and their entries made once their count is known.
-    std::vector<std::pair<SListedFile*, uint32_t>> newFiles;
+    size_t listed = 0;
+    for (const SListedFolder& folder : folders)
+        listed += folder.mFiles.size();
+    added.reserve(listed);
     for (size_t folderIndex = 0; folderIndex < folders.size(); ++folderIndex)
     {
         const uint32_t folderNumber = static_cast<uint32_t>(folderIndex + 1);
@@ -277,52 +270,26 @@ bool PresetBrowserController::CollectFolderFiles(const std::string& instrumentFo
                 int64_t storedTime = 0;
                 if (!ParseStoredTime(row.mTime, storedTime) || storedTime != file.mTime)
                 {
-                    toRead.push_back({file.mPath, std::string(), changed.size(), false});
-                    ScanEntry& entry = changed.emplace_back();
-                    entry.mText = row.mKey;
+                    SScanFile& entry = changed.emplace_back();
+                    entry.mPath = &stored->first;
+                    entry.mKey = &row.mKey;
                     entry.mTime = file.mTime;
-                    entry.mStored = true;
                     entry.mFolder = folderNumber;
                 }
                 continue;
             }
-            known.emplace(file.mPath, SKnownPresetFile{std::string(), std::string(), true});
-            toRead.push_back({file.mPath, std::move(file.mName), newFiles.size(), true});
-            newFiles.emplace_back(&file, folderNumber);
+            const auto inserted = known.emplace(std::move(file.mPath), SKnownPresetFile{std::string(), std::string(), true});
+            SScanFile& entry = added.emplace_back();
+            entry.mPath = &inserted.first->first;
+            entry.mTime = file.mTime;
+            entry.mFolder = folderNumber;
+            if (entry.FileName() != file.mName)
+                entry.mLinkName = std::move(file.mName);
         }
+        // Each folder's listing goes once its files are taken.
+        std::vector<SListedFile>().swap(folders[folderIndex].mFiles);
     }
-    added.reserve(newFiles.size());
-    for (const auto& [file, folderNumber] : newFiles)
-    {
-        ScanEntry& entry = added.emplace_back();
-        entry.mText = std::move(file->mPath);
-        entry.mTime = file->mTime;
-        entry.mFolder = folderNumber;
-    }
-    newFiles.clear();
     folders.clear();
-
-    // The entries stay where they are from here on: the reads write into them.
-    std::vector<SIdentityRead> reads;
-    reads.reserve(toRead.size());
-    for (SFileToRead& file : toRead)
-        reads.push_back({std::move(file.mPath), &(file.mAdded ? added : changed)[file.mIndex].mId, false});
-    if (!ReadIdentities(*mOptions.mReader, reads, ScanReaderCount(mOptions.mScanReaders), mStopRequested))
-        return false;
-    // The lookup values in the order of the walk: the first preset that brings a
-    // characteristic type decides its list.
-    ScanLookupValues& values = scan.mValues;
-    for (size_t i = 0; i < reads.size(); ++i)
-    {
-        if (!reads[i].mRead)
-            continue;
-        PresetDataId& id = *reads[i].mId;
-        if (toRead[i].mAdded && id.mSoundDesigner.empty())
-            id.mSoundDesigner = toRead[i].mName;
-        values.Add(id);
-    }
-    // A first scan changes nothing: its new entries become the list as they are, not a copy
-    // beside them.
     if (changed.empty())
         changed.swap(added);
     else
@@ -334,7 +301,8 @@ void PresetBrowserController::WriteFolderFiles(Database& database, const SFolder
                                                bool useTransactions, bool hideInBrowser)
 {
     // Nothing new or changed: nothing is written, and the browser has nothing to refresh.
-    if (scan.mEntries.empty())
+    const std::vector<SScanFile>& files = scan.mFiles;
+    if (files.empty())
         return;
     if (!skipWait)
         while (mRefreshRequested && !mStopRequested)
@@ -342,38 +310,73 @@ void PresetBrowserController::WriteFolderFiles(Database& database, const SFolder
     if (mStopRequested)
         return;
 
-    const size_t total = scan.mEntries.size();
+    const size_t total = files.size();
+    // One pack folder's presets a transaction, at most kPresetsPerBatch: few commits, few
+    // segments of the search index, and each batch's pages written once.
+    const auto batchEnd = [&](size_t first) {
+        const size_t most = std::min<size_t>(total - first, kPresetsPerBatch);
+        size_t count = 1;
+        while (count < most && files[first + count].mFolder == files[first].mFolder)
+            ++count;
+        return first + count;
+    };
+    // The identities are read a batch at a time, the next batch's while this one writes: the
+    // scan holds two batches of them instead of the whole walk's, and its reads and writes
+    // overlap. No file is read under the write lock.
+    const unsigned readers = ScanReaderCount(mOptions.mScanReaders);
+    IPresetFileReader& reader = *mOptions.mReader;
+    const auto readAhead = [&](size_t first) {
+        return std::async(std::launch::async, [&reader, &files, first, end = batchEnd(first), readers, this] {
+            SScanBatch batch;
+            const bool complete = ReadScanBatch(reader, files, first, end, readers, mStopRequested, batch);
+            return std::make_pair(complete, std::move(batch));
+        });
+    };
+    std::future<std::pair<bool, SScanBatch>> next = readAhead(0);
+    SScanBatch batch;
+    // The entries of `batch` still to write; a batch cut short by a waiting write keeps the
+    // rest for the next transaction, its lookup values already written.
+    size_t taken = 0;
+    bool valuesWritten = true;
     bool written = false;
     std::vector<int64_t> keys;
-    // One pack folder's presets a transaction, at most kPresetsPerBatch: few commits, few
-    // segments of the search index, and each batch's pages written once. A write of the
-    // message thread does not wait for a whole batch: the batch ends at the next preset
-    // once such a write waits, and the next one begins after it.
+    // A write of the message thread does not wait for a whole batch: the batch ends at the
+    // next preset once such a write waits, and the next one begins after it.
     std::optional<ScanCheckpointer> checkpointer;
     for (size_t first = 0; first < total && !mStopRequested && !mBatchRefused;)
     {
+        if (taken == batch.mEntries.size())
+        {
+            auto [complete, read] = next.get();
+            if (!complete)
+                return;
+            batch = std::move(read);
+            taken = 0;
+            valuesWritten = false;
+            const size_t following = first + batch.mEntries.size();
+            if (following < total)
+                next = readAhead(following);
+        }
         std::optional<Database::Transaction> transaction;
         if (useTransactions && BeginBatch(transaction, database) != SQLITE_OK)
             return;
-        if (first == 0)
-            InsertLookupValues(database, scan.mValues);
+        if (!valuesWritten)
+            InsertLookupValues(database, batch.mValues);
+        valuesWritten = true;
         // Only inside a transaction: the pause must not be seen by another connection.
         const bool paused = transaction && PauseSearchIndexForBatch(database);
         // The keys above it are the batch's new rows.
         const std::optional<int64_t> highestBefore = paused ? ReadHighestPresetKey(database) : std::nullopt;
-        const ScanEntry* entries = scan.mEntries.data() + first;
-        const size_t most = std::min<size_t>(total - first, kPresetsPerBatch);
-        size_t count = 1;
-        while (count < most && entries[count].mFolder == entries[0].mFolder)
-            ++count;
+        size_t count = batch.mEntries.size() - taken;
         keys.clear();
         mBatchEntriesTaken = count;
-        WriteScanBatch(database, entries, count, hideInBrowser, keys);
+        WriteScanBatch(database, batch.mEntries.data() + taken, count, hideInBrowser, keys);
         count = std::clamp<size_t>(mBatchEntriesTaken, 1, count);
         if (paused)
             EndSearchIndexBatch(database, SqlValues(keys.begin(), keys.end()), highestBefore);
         written = true;
         first += count;
+        taken += count;
         if (transaction)
         {
             RenewClaim(database);

@@ -31,4 +31,36 @@ bool ReadIdentities(IPresetFileReader& reader, std::vector<SIdentityRead>& reads
     });
     return allTaken && !stop;
 }
+
+bool ReadScanBatch(IPresetFileReader& reader, const std::vector<SScanFile>& files, size_t first, size_t end,
+                   unsigned threads, const std::atomic<bool>& stop, SScanBatch& batch)
+{
+    batch.mEntries.clear();
+    batch.mValues = ScanLookupValues();
+    batch.mEntries.resize(end - first);
+    std::vector<SIdentityRead> reads;
+    reads.reserve(end - first);
+    for (size_t i = first; i < end; ++i)
+    {
+        const SScanFile& file = files[i];
+        ScanEntry& entry = batch.mEntries[i - first];
+        entry.mText = file.IsStored() ? *file.mKey : *file.mPath;
+        entry.mTime = file.mTime;
+        entry.mStored = file.IsStored();
+        entry.mFolder = file.mFolder;
+        reads.push_back({*file.mPath, &entry.mId, false});
+    }
+    if (!ReadIdentities(reader, reads, threads, stop))
+        return false;
+    for (size_t i = 0; i < reads.size(); ++i)
+    {
+        if (!reads[i].mRead)
+            continue;
+        PresetDataId& id = batch.mEntries[i].mId;
+        if (!batch.mEntries[i].mStored && id.mSoundDesigner.empty())
+            id.mSoundDesigner = files[first + i].FileName();
+        batch.mValues.Add(id);
+    }
+    return true;
+}
 } // namespace JuceKelvoraLib

@@ -5,6 +5,7 @@
 // thread's share instead of the sum.
 
 #include "jucekelvoralib/src/PresetBrowser/Scan/PresetFileReader.h"
+#include "jucekelvoralib/src/PresetBrowser/Scan/ScanRecords.h"
 
 #include <atomic>
 #include <cstddef>
@@ -31,4 +32,10 @@ unsigned ScanReaderCount(unsigned asked);
 // ended. False when the stop came before every file was read.
 bool ReadIdentities(IPresetFileReader& reader, std::vector<SIdentityRead>& reads, unsigned threads,
                     const std::atomic<bool>& stop);
+
+// The entries of files [first, end) with their identities read as ReadIdentities does, and
+// the lookup values of those read; a new file's preset that names no designer has its file's
+// name as designer. False when the stop came before every file was read.
+bool ReadScanBatch(IPresetFileReader& reader, const std::vector<SScanFile>& files, size_t first, size_t end,
+                   unsigned threads, const std::atomic<bool>& stop, SScanBatch& batch);
 } // namespace JuceKelvoraLib

@@ -23,6 +23,14 @@ void ScanLookupValues::Add(const PresetDataId& id)
     mSubtypes.emplace(id.mSubtype, id.mType);
 }
 
+std::string SScanFile::FileName() const
+{
+    if (!mLinkName.empty() || mPath == nullptr)
+        return mLinkName;
+    const size_t slash = mPath->find_last_of('/');
+    return slash == std::string::npos ? *mPath : mPath->substr(slash + 1);
+}
+
 SPresetRowUpdate MakeRowUpdate(const std::string& key, const PresetDataId& id, const SPresetKeys& keys,
                                uint64_t time, bool hideInBrowser)
 {

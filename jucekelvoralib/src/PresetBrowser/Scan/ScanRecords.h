@@ -56,9 +56,36 @@ struct ScanLookupValues
     void Add(const PresetDataId& id);
 };
 
+// A file the walk found to write, before its identity is read: at 100 000 files a whole
+// identity each would hold some 74 MB for the length of the scan, and a copy of each path
+// some 11 MB more. The texts are the walk's known files' (its path, a changed file's key),
+// which outlive the writes.
+struct SScanFile
+{
+    // The canonical path, and a changed file's stored key (nullptr for a new file).
+    const std::string* mPath = nullptr;
+    const std::string* mKey = nullptr;
+    // A new file's name in its folder when its path ends otherwise (a link's target): the
+    // designer of a preset that names none.
+    std::string mLinkName;
+    int64_t mTime = -1;
+    uint32_t mFolder = 0;
+
+    bool IsStored() const { return mKey != nullptr; }
+    // The name a new file has in its folder.
+    std::string FileName() const;
+};
+
 // What the walk of one instrument folder found to write: the changed files first, then the
-// new ones, in the order of the walk.
+// new ones, in the order of the walk. Their identities are read a batch at a time.
 struct SFolderScan
+{
+    std::vector<SScanFile> mFiles;
+};
+
+// One batch's entries with their identities read, and the lookup values they bring in the
+// order of the walk (the first preset that brings a characteristic type decides its list).
+struct SScanBatch
 {
     std::vector<ScanEntry> mEntries;
     ScanLookupValues mValues;

@@ -10,7 +10,10 @@
 #include "jucekelvoralib/src/Preset/Records/PresetArchive.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <future>
+#include <thread>
 
 namespace
 {
@@ -192,6 +195,96 @@ protected:
         const TableRows actual = ReadTables();
         ExpectSameTables(expected, actual);
         return actual;
+    }
+    // Every preset of the own folder as the browser reads it from its rows (names joined,
+    // lists sorted), and as its file describes it: one text each, by canonical path.
+    std::map<std::string, std::string> DescribeRows()
+    {
+        std::map<std::string, std::string> described;
+        std::map<std::string, std::string> byKey;
+        Database::Rows rows;
+        Db().ExecuteRows("SELECT pi.key_id, pi.file_path, pi.name, p.name, p.factory, IFNULL(t.name, ''), "
+                         "IFNULL(st.name, ''), IFNULL(sd.name, ''), pi.comment, pi.favorite FROM Preset_Id pi "
+                         "LEFT JOIN Packs p ON p.key_id = pi.pack LEFT JOIN Types_V2 t ON t.key_id = pi.type_v2 "
+                         "LEFT JOIN Subtypes_V2 st ON st.key_id = pi.subtype_v2 "
+                         "LEFT JOIN Sound_Designers sd ON sd.key_id = pi.sound_designer",
+                         {}, rows);
+        for (const auto& row : rows)
+        {
+            // A preset without type keeps no subtype.
+            const std::string subtype = row[5]->empty() ? "" : *row[6];
+            byKey[*row[0]] = *row[1];
+            described[*row[1]] = *row[2] + " | " + *row[3] + " " + *row[4] + " | " + *row[5] + " / " + subtype +
+                                 " | " + *row[7] + " | " + *row[8] + " | " + *row[9] + " |";
+        }
+        const auto append = [&](const char* sql) {
+            std::map<std::string, std::vector<std::string>> lists;
+            Database::Rows linked;
+            Db().ExecuteRows(sql, {}, linked);
+            for (const auto& row : linked)
+                lists[byKey.at(*row[0])].push_back(*row[1]);
+            for (auto& [path, list] : described)
+            {
+                std::vector<std::string>& items = lists[path];
+                std::sort(items.begin(), items.end());
+                for (const std::string& item : items)
+                    list += " " + item;
+                list += " |";
+            }
+        };
+        append("SELECT pt.preset_key, t.name FROM Preset_Tags pt INNER JOIN Tags t ON t.key_id = pt.tag_key");
+        append("SELECT pc.preset_key, ct.name || ':' || c.name FROM Preset_Characteristics pc INNER JOIN "
+               "Characteristics c ON c.key_id = pc.characteristic_key INNER JOIN Characteristics_Types ct ON "
+               "ct.key_id = c.type_key");
+        append("SELECT preset_key, name || '=' || value FROM Preset_Metadata");
+        return described;
+    }
+    std::map<std::string, std::string> DescribeFiles()
+    {
+        std::map<std::string, std::string> described;
+        for (const auto& file : fs::recursive_directory_iterator(OwnFolder()))
+        {
+            if (!file.is_regular_file())
+                continue;
+            PresetDataId id;
+            EXPECT_TRUE(ReadPresetId(file.path().string(), id)) << file.path();
+            std::string text = id.mName + " | " + id.mPack + " " + (id.mFactory ? "1" : "0") + " | " + id.mType +
+                               " / " + (id.mType.empty() ? "" : id.mSubtype) + " | " +
+                               (id.mSoundDesigner.empty() ? file.path().filename().string() : id.mSoundDesigner) +
+                               " | " + id.mComment + " | " + (id.mFavorite ? "1" : "0") + " |";
+            std::vector<std::vector<std::string>> lists(3);
+            lists[0] = id.mTags;
+            for (const auto& [type, names] : id.mCharacteristics)
+                for (const std::string& name : names)
+                    lists[1].push_back(type + ":" + name);
+            for (const auto& [name, value] : id.mMetadata)
+                lists[2].push_back(name + "=" + value);
+            for (std::vector<std::string>& list : lists)
+            {
+                std::sort(list.begin(), list.end());
+                list.erase(std::unique(list.begin(), list.end()), list.end());
+                for (const std::string& item : list)
+                    text += " " + item;
+                text += " |";
+            }
+            described[GetCanonicalPath(file.path().string())] = text;
+        }
+        return described;
+    }
+    void ExpectRowsOfTheirFiles()
+    {
+        const std::map<std::string, std::string> files = DescribeFiles();
+        const std::map<std::string, std::string> rows = DescribeRows();
+        EXPECT_EQ(rows.size(), files.size());
+        size_t differing = 0;
+        for (const auto& [path, text] : files)
+        {
+            const auto found = rows.find(path);
+            const std::string row = found == rows.end() ? "no row" : found->second;
+            if (row != text && ++differing <= 3)
+                ADD_FAILURE() << path << ": row " << row << ", file " << text;
+        }
+        EXPECT_EQ(differing, 0u);
     }
 };
 
@@ -395,4 +488,49 @@ INSTANTIATE_TEST_SUITE_P(
                             }
                         }}),
     [](const ::testing::TestParamInfo<SDoubleLinkCase>& info) { return std::string(info.param.mName); });
+
+// 1 300 presets in three packs, one of 700 (two transactions): values first met in the last
+// batches (the "Late" tags, "Style 6") have their rows once, and every preset the lookups of its
+// file, read a batch at a time.
+TEST_F(ScanBatchTest, AFirstScanOfManyBatchesGivesEveryPresetTheLookupsOfItsFile)
+{
+    for (int number = 0; number < 1300; ++number)
+        WriteVaried(OwnFolder(), "Pack " + std::to_string(number < 700 ? 0 : number / 300), number);
+    Scan(false);
+    ExpectRowsOfTheirFiles();
+    EXPECT_EQ(Text("SELECT count(*) FROM Tags WHERE name LIKE 'Late %'"), "9");
+    EXPECT_EQ(Text("SELECT count(*) FROM Characteristics WHERE name = 'Style 6'"), "1");
+}
+
+// A scan stopped while it reads its fourth batch leaves the batches it committed; the next
+// start writes the rest, each preset once and whole.
+TEST_F(ScanBatchTest, AScanStoppedHalfWayIsCompletedByTheNextStart)
+{
+    for (int number = 0; number < 2000; ++number)
+        WriteVaried(OwnFolder(), "Pack " + std::to_string(number / 200), number);
+    {
+        SBrowserControllerOptions options = MakeOptions();
+        auto controller = Make(options);
+        TestController* raw = controller.get();
+        std::promise<void> reached;
+        mReader->mOnRead = [&reached, raw](const std::string&, int count) {
+            if (count != 700)
+                return;
+            reached.set_value();
+            while (!raw->IsStopRequested())
+                std::this_thread::yield();
+        };
+        controller->Initialize(true, true, false);
+        ASSERT_EQ(reached.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+        controller.reset();
+        mReader->mOnRead = nullptr;
+    }
+    const size_t stopped = CountRows("Preset_Id");
+    EXPECT_GE(stopped, 200u);
+    EXPECT_LT(stopped, 2000u);
+
+    Scan(false);
+    EXPECT_EQ(CountRows("Preset_Id"), 2000u);
+    ExpectRowsOfTheirFiles();
+}
 } // namespace
