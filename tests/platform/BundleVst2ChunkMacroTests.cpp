@@ -37,7 +37,7 @@ protected:
 struct SMacroSession
 {
     const char* mName;
-    float mMacros[4];
+    float mMacros[4]; // negative: left where the default mappings put it (Brightness at 0.6923)
     bool mBusy;       // a second thread plays the loading instance while it loads
     bool mValuesBack; // after the load the host gives every parameter the value it kept
 };
@@ -49,6 +49,7 @@ TEST_F(BundleVst2ChunkMacroTest, AChunkWithMacrosAwayFromZeroSavedLoadedAndSaved
     unused->release();
     auto main = mModule->Find<BundleTest::Vst2MainProc>("VSTPluginMain");
     const SMacroSession sessions[] = {
+        {"macros where the default mappings put them", {-1.0f, -1.0f, -1.0f, -1.0f}, false, true},
         {"macros in the middle", {0.5f, 0.5f, 0.5f, 0.5f}, false, false},
         {"macros at inexact positions", {0.37f, 0.61f, 0.23f, 0.77f}, false, false},
         {"macros at their ends", {1.0f, 0.0f, 1.0f, 0.0f}, false, false},
@@ -78,7 +79,8 @@ TEST_F(BundleVst2ChunkMacroTest, AChunkWithMacrosAwayFromZeroSavedLoadedAndSaved
         {
             const std::string name = macros[macro];
             ASSERT_EQ(index.count(name), 1u) << name;
-            edit(index.at(name), session.mMacros[macro], 2048);
+            if (session.mMacros[macro] >= 0.0f)
+                edit(index.at(name), session.mMacros[macro], 2048);
         }
         // The targets the macros drive, edited by the host at random values, blocks between.
         std::uniform_real_distribution<float> value(0.0f, 1.0f);
