@@ -5,6 +5,7 @@
 // parameters and saves and loads its chunk.
 
 #include "BundleHost.h"
+#include "FirstDifference.h"
 
 #include <cstring>
 #include <string>
@@ -12,18 +13,7 @@
 
 namespace BundleTest
 {
-// Where two chunks part, with some text either side; empty for the same bytes.
-inline std::string FirstDifference(const std::string& before, const std::string& after)
-{
-    if (before == after)
-        return {};
-    size_t at = 0;
-    while (at < before.size() && at < after.size() && before[at] == after[at])
-        ++at;
-    const size_t from = at < 40 ? 0 : at - 40;
-    return "at byte " + std::to_string(at) + ": \"" + before.substr(from, 100) + "\" then \"" +
-           after.substr(from, 100) + "\"";
-}
+using TestSupport::FirstDifference;
 
 // One short MIDI message at its frame in the next block.
 struct SMidi

@@ -6,6 +6,7 @@
 #include "HostedPluginTest.h"
 #include "MessagePump.h"
 #include "tests/support/Waits.h"
+#include "FirstDifference.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -404,6 +405,80 @@ TEST_F(HostStateTest, WhatTheHostReadsBeforeSavingItReadsAfterRestoring)
         DemoHost::DeliverPendingMessages();
         for (size_t i = 0; i < parameters.size(); ++i)
             EXPECT_NEAR(parameters[i]->getValue(), read[i], 1e-6f) << parameters[i]->getName(64);
+    }
+}
+// A session whose macros stand away from zero, played as a host plays it: the macros, the
+// targets they drive and Cutoff (0.8, then 0.3) set by the host, each heard by the processor in
+// the blocks that follow; saved, given to a new instance that plays, saved again: the same bytes.
+TEST_F(HostStateTest, AStateWithMacrosAwayFromZeroPlayedSavedAndRestoredComesBackByteForByte)
+{
+    const auto named = [](juce::AudioPluginInstance& plugin, const juce::String& name) {
+        for (juce::AudioProcessorParameter* parameter : plugin.getParameters())
+            if (parameter->getName(64) == name)
+                return parameter;
+        ADD_FAILURE() << name;
+        return static_cast<juce::AudioProcessorParameter*>(nullptr);
+    };
+    const auto play = [](juce::AudioPluginInstance& plugin, int blocks) {
+        const int channels = std::max(plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels());
+        juce::AudioBuffer<float> buffer(std::max(channels, 2), kBlockSize);
+        for (int block = 0; block < blocks; ++block)
+        {
+            buffer.clear();
+            juce::MidiBuffer midi;
+            plugin.processBlock(buffer, midi);
+        }
+        DemoHost::DeliverPendingMessages();
+    };
+    std::mt19937 random(2174);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (const float macroValue : {0.37f, 0.5f, 0.77f})
+    {
+        SCOPED_TRACE("macros at " + std::to_string(macroValue));
+        juce::AudioPluginInstance* saved = Load();
+        ASSERT_NE(saved, nullptr);
+        for (const char* macro : {"Brightness", "Timbre", "Time", "Movement"})
+        {
+            juce::AudioProcessorParameter* parameter = named(*saved, macro);
+            ASSERT_NE(parameter, nullptr);
+            parameter->setValueNotifyingHost(macroValue);
+            play(*saved, 2);
+        }
+        for (const char* target : {"Resonance", "Detune", "Sustain", "Attack", "Decay", "Release", "Volume"})
+        {
+            juce::AudioProcessorParameter* parameter = named(*saved, target);
+            ASSERT_NE(parameter, nullptr);
+            parameter->setValueNotifyingHost(unit(random));
+            play(*saved, 1);
+        }
+        juce::AudioProcessorParameter* cutoff = named(*saved, "Cutoff");
+        ASSERT_NE(cutoff, nullptr);
+        cutoff->setValueNotifyingHost(0.8f);
+        play(*saved, 4);
+        cutoff->setValueNotifyingHost(0.3f);
+        play(*saved, 8);
+        juce::MemoryBlock state;
+        saved->getStateInformation(state);
+        const std::string first(static_cast<const char*>(state.getData()), state.getSize());
+
+        juce::AudioPluginInstance* restored = Load();
+        ASSERT_NE(restored, nullptr);
+        // Given to the new instance, played, taken again.
+        const auto reload = [&](const std::string& bytes) {
+            restored->setStateInformation(bytes.data(), static_cast<int>(bytes.size()));
+            DemoHost::DeliverPendingMessages();
+            play(*restored, 8);
+            juce::MemoryBlock taken;
+            restored->getStateInformation(taken);
+            return std::string(static_cast<const char*>(taken.getData()), taken.getSize());
+        };
+        const std::string once = reload(first);
+        const std::string twice = reload(once);
+        EXPECT_EQ(TestSupport::FirstDifference(first, once), "") << "the first load changed the state";
+        EXPECT_EQ(TestSupport::FirstDifference(once, twice), "") << "the second load changed the state";
+        juce::AudioProcessorParameter* restoredCutoff = named(*restored, "Cutoff");
+        ASSERT_NE(restoredCutoff, nullptr);
+        EXPECT_FLOAT_EQ(restoredCutoff->getValue(), 0.3f);
     }
 }
 } // namespace

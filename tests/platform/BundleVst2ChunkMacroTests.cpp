@@ -1,0 +1,130 @@
+// The VST2 chunk of a session whose macros stand away from zero: the host's edits of the
+// parameters the macros drive keep their bases under the macros' contributions, and a state
+// saved, loaded and saved again is the same bytes, with blocks played between.
+#include "BundleInstance.h"
+#include "BundleVst2TestHost.h"
+
+#include <gmock/gmock.h>
+
+#include <atomic>
+#include <map>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using BundleTest::FirstDifference;
+using BundleTest::Vst2TestHost;
+
+class BundleVst2ChunkMacroTest : public BundleTest::InstalledBundle
+{
+protected:
+    static std::map<std::string, int32_t> Indexes(Vst2TestHost& host)
+    {
+        std::map<std::string, int32_t> indexes;
+        for (int32_t i = 0; i < host.Effect()->numParams; ++i)
+            indexes[host.ParamText(Vst2::kEffGetParamName, i)] = i;
+        return indexes;
+    }
+    static void Set(Vst2TestHost& host, int32_t index, float value)
+    {
+        host.Effect()->setParameter(host.Effect(), index, value);
+    }
+};
+
+struct SMacroSession
+{
+    const char* mName;
+    float mMacros[4]; // negative: left where the default mappings put it (Brightness at 0.6923)
+    bool mBusy;       // a second thread plays the loading instance while it loads
+    bool mValuesBack; // after the load the host gives every parameter the value it kept
+};
+
+TEST_F(BundleVst2ChunkMacroTest, AChunkWithMacrosAwayFromZeroSavedLoadedAndSavedAgainIsTheSameBytes)
+{
+    Steinberg::Vst::IComponent* unused = CreateInstance();
+    ASSERT_NE(unused, nullptr) << Log();
+    unused->release();
+    auto main = mModule->Find<BundleTest::Vst2MainProc>("VSTPluginMain");
+    const SMacroSession sessions[] = {
+        {"macros where the default mappings put them", {-1.0f, -1.0f, -1.0f, -1.0f}, false, true},
+        {"macros in the middle", {0.5f, 0.5f, 0.5f, 0.5f}, false, false},
+        {"macros at inexact positions", {0.37f, 0.61f, 0.23f, 0.77f}, false, false},
+        {"macros at their ends", {1.0f, 0.0f, 1.0f, 0.0f}, false, false},
+        {"macros at inexact positions, loaded while played", {0.37f, 0.61f, 0.23f, 0.77f}, true, false},
+        {"macros in the middle, the host's values given back", {0.5f, 0.5f, 0.5f, 0.5f}, false, true},
+        {"macros at inexact positions, the host's values given back", {0.37f, 0.61f, 0.23f, 0.77f}, false, true},
+        {"macros at inexact positions, the host's values given back while played",
+         {0.37f, 0.61f, 0.23f, 0.77f}, true, true},
+    };
+    std::mt19937 random(2174);
+    for (const SMacroSession& session : sessions)
+    {
+        SCOPED_TRACE(session.mName);
+        Vst2TestHost editing(main);
+        ASSERT_NE(editing.Effect(), nullptr) << Log();
+        editing.Start();
+        const std::map<std::string, int32_t> index = Indexes(editing);
+        // Each edit, then the blocks that follow it.
+        const auto edit = [&](int32_t parameter, float to, int frames) {
+            Set(editing, parameter, to);
+            editing.PlayFrames(frames);
+        };
+        ASSERT_EQ(index.count("Cutoff"), 1u);
+        // The macros under the names of their default mappings.
+        const char* macros[] = {"Brightness", "Timbre", "Time", "Movement"};
+        for (int macro = 0; macro < 4; ++macro)
+        {
+            const std::string name = macros[macro];
+            ASSERT_EQ(index.count(name), 1u) << name;
+            if (session.mMacros[macro] >= 0.0f)
+                edit(index.at(name), session.mMacros[macro], 2048);
+        }
+        // The targets the macros drive, edited by the host at random values, blocks between.
+        std::uniform_real_distribution<float> value(0.0f, 1.0f);
+        for (const char* target : {"Resonance", "Detune", "Sustain", "Attack", "Decay", "Release", "Volume"})
+        {
+            edit(index.at(target), value(random), Vst2TestHost::kBlockSize);
+        }
+        // The session's edit: Cutoff 0.8 then 0.3.
+        edit(index.at("Cutoff"), 0.8f, 2048);
+        edit(index.at("Cutoff"), 0.3f, 4096);
+        const std::string saved = editing.Chunk();
+        ASSERT_FALSE(saved.empty());
+
+        // What the host itself keeps of the values: the last it set or was told.
+        std::vector<float> hostValues;
+        for (int32_t i = 0; i < editing.Effect()->numParams; ++i)
+            hostValues.push_back(editing.Effect()->getParameter(editing.Effect(), i));
+
+        Vst2TestHost loading(main);
+        ASSERT_NE(loading.Effect(), nullptr) << Log();
+        loading.Start();
+        std::atomic<bool> playing{session.mBusy};
+        std::thread audio([&] {
+            while (playing.load())
+                loading.Play();
+        });
+        EXPECT_EQ(loading.Load(saved), 1);
+        if (session.mValuesBack)
+            for (int32_t i = 0; i < loading.Effect()->numParams; ++i)
+                Set(loading, i, hostValues[static_cast<size_t>(i)]);
+        playing = false;
+        audio.join();
+        loading.PlayFrames(4096);
+        const std::string once = loading.Chunk();
+        EXPECT_EQ(loading.Load(once), 1);
+        if (session.mValuesBack)
+            for (int32_t i = 0; i < loading.Effect()->numParams; ++i)
+                Set(loading, i, hostValues[static_cast<size_t>(i)]);
+        loading.PlayFrames(4096);
+        const std::string twice = loading.Chunk();
+        EXPECT_EQ(FirstDifference(saved, once), "") << "the first load changed the state";
+        EXPECT_EQ(FirstDifference(once, twice), "") << "the second load changed the state";
+        // The host reads back what it set.
+        EXPECT_FLOAT_EQ(loading.Effect()->getParameter(loading.Effect(), index.at("Cutoff")), 0.3f);
+    }
+}
+} // namespace
