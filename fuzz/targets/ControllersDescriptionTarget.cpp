@@ -47,7 +47,10 @@ uint32_t ResolveFixed(const std::string& name)
 void CheckAction(const OutputMidiManager::Action& action)
 {
     using Action = OutputMidiManager::Action;
-    if (action.mType > Action::kNrpn || action.mOnValue < -1 || action.mOnValue > 127)
+    if (action.mType > Action::kControlChange || action.mOnValue < -1 || action.mOnValue > 127)
+        std::abort();
+    // A Control Change's number is a data byte.
+    if (action.mType == Action::kControlChange && action.mItemId > 127)
         std::abort();
     if (action.mType <= Action::kLcd && WrapperLib::ActionSenders::FindSender(action.mType, action.mVersion) == nullptr)
         std::abort();
