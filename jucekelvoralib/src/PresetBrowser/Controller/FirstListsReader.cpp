@@ -108,7 +108,7 @@ std::unique_ptr<SFirstLists> PresetBrowserController::ReadFirstLists(const SList
         }
     }
     // The import reads the database after the update that fills it, as it waits for it.
-    if (state.mPlaylistImport && !mWaitingForUpdate)
+    if (state.mPlaylistImport && !mUpdate.IsWaitingForUpdate())
     {
         try
         {
@@ -206,96 +206,6 @@ void PresetBrowserController::RunCallsWhenListsArrive()
         {
             LogDatabase(CLog::kError, "A view's update after the first lists failed: ", error.what());
         }
-    }
-}
-
-void PresetBrowserController::PublishListState()
-{
-    SListState state = CaptureListState();
-    const std::lock_guard<std::mutex> lock(mTaskListsMutex);
-    mPublishedState = std::move(state);
-}
-
-void PresetBrowserController::StoreTaskLists()
-{
-    try
-    {
-        SListState state;
-        {
-            const std::lock_guard<std::mutex> lock(mTaskListsMutex);
-            if (!mPublishedState)
-                return;
-            state = *mPublishedState;
-        }
-        std::unique_ptr<SFirstLists> lists = ReadFirstLists(state);
-        const std::lock_guard<std::mutex> lock(mTaskListsMutex);
-        mTaskLists = std::move(lists);
-    }
-    catch (const std::exception& error)
-    {
-        // The message thread makes them then, as before.
-        LogDatabase(CLog::kError, "The browser's first lists could not be read on the update task: ", error.what());
-    }
-}
-
-bool PresetBrowserController::HasTaskLists()
-{
-    const std::lock_guard<std::mutex> lock(mTaskListsMutex);
-    return mTaskLists != nullptr;
-}
-
-void PresetBrowserController::DropTaskLists()
-{
-    const std::lock_guard<std::mutex> lock(mTaskListsMutex);
-    mTaskLists.reset();
-}
-
-bool PresetBrowserController::TakeTaskLists()
-{
-    std::unique_ptr<SFirstLists> lists;
-    {
-        const std::lock_guard<std::mutex> lock(mTaskListsMutex);
-        lists = std::move(mTaskLists);
-    }
-    return TakeFirstLists(std::move(lists));
-}
-void PresetBrowserController::StartListsReading()
-{
-    const SListState state = CaptureListState();
-    mListsReading = std::async(std::launch::async, [this, state] { return ReadFirstLists(state); });
-    if (!isTimerRunning(kUpdateTimer) || getTimerInterval(kUpdateTimer) > kBusyPollMs)
-        startTimer(kUpdateTimer, kBusyPollMs);
-}
-
-void PresetBrowserController::FinishListsReading()
-{
-    // A state changed while its lists were read is read again; the third time the message
-    // thread reads them.
-    constexpr int kLongestRereads = 3;
-    std::unique_ptr<SFirstLists> lists;
-    try
-    {
-        lists = mListsReading.get();
-    }
-    catch (const std::exception& error)
-    {
-        LogDatabase(CLog::kError, "The browser's first lists could not be read: ", error.what());
-    }
-    if (TakeFirstLists(std::move(lists)))
-    {
-        mListsRereads = 0;
-        mReaderWaitsForLists = false;
-    }
-    else if (mInitialListsPending && lists == nullptr)
-        MakeInitialLists();
-    else if (mInitialListsPending && ++mListsRereads < kLongestRereads)
-        StartListsReading();
-    else
-        MakeInitialLists();
-    if (!mListsReading.valid() && !mUpdateTask.valid())
-    {
-        StartIdlePoll();
-        RunStepsKeptUntilListed();
     }
 }
 } // namespace JuceKelvoraLib

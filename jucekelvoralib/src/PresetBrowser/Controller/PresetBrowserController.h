@@ -7,8 +7,10 @@
 // writers take the connection they run on, so one code serves the task and the message thread.
 
 #include "jucekelvoralib/src/PresetBrowser/Controller/BrowseCursor.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/BrowserControllerOptions.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/BrowserRecords.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/FirstLists.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/LibraryUpdateTask.h"
 #include "jucekelvoralib/src/Preset/Manager/IPresetBrowserController.h"
 #include "jucekelvoralib/src/Preset/Manager/IPresetDatabaseFiles.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/IRemoteConsoleLookups.h"
@@ -48,31 +50,6 @@ class IPresetManager;
 class PlaylistController;
 class PresetLoader;
 
-// What the controller takes from its surroundings; the defaults are the system's own.
-struct SBrowserControllerOptions
-{
-    // Seconds since 1970.
-    std::function<int64_t()> mClock;
-    // The scan's waits: for the message thread to take up a folder's changes, and for a file
-    // that another connection holds.
-    std::function<void(std::chrono::milliseconds)> mSleep;
-    std::shared_ptr<IPresetFileReader> mReader;
-    // The threads that read a folder's new and changed files at once (the scan's own among
-    // them); 0: the machine's count, at most four. The reader is then called from all of them.
-    unsigned mScanReaders = 0;
-    // The product's shared-data folder that the descriptions come from; unset: the
-    // resources' program-data path.
-    std::optional<std::string> mSharedDataFolder;
-    // The product's folder of user-written shared data (playlists, projects); unset: the
-    // user's data folder / "Kelvora" / the product. The bundle itself may be read-only.
-    std::optional<std::string> mUserDataFolder;
-    // The status of a file as the removal of vanished presets sees it.
-    std::function<std::filesystem::file_status(const std::string& path, std::error_code& error)> mFileStatus;
-    // The set-up of the controller's connection and of the update task's (whose own never
-    // checks the file): the busy timeout, the wait between busy retries.
-    SDatabaseOptions mDatabase;
-};
-
 // What the info panel changed of a preset; an empty text leaves the value as it is.
 struct SPresetInfoEdits
 {
@@ -103,18 +80,14 @@ class PresetBrowserController : public juce::MultiTimer,
                                 public PresetBrowserConditions
 {
 public:
-    static constexpr int kUpdateTimer = 0;
+    static constexpr int kUpdateTimer = LibraryUpdateTask::kUpdateTimer;
     static constexpr int kPendingEntryTimer = 1;
-    static constexpr int kPlaylistImportTimer = 2;
-    static constexpr int kBusyPollMs = 100;
+    static constexpr int kPlaylistImportTimer = LibraryUpdateTask::kPlaylistImportTimer;
     // The longest a scan batch waits for the writes of this process that wait for the lock.
     static constexpr int kYieldToWritersMs = 100;
-    static constexpr int kIdlePollMs = 5000;
-    static constexpr int kPlaylistImportDelayMs = 20;
-    // A connection opened on first use claims the update at the update timer's first tick,
-    // after the instance has loaded.
-    static constexpr int kDeferredClaimMs = 1;
-    static constexpr int64_t kStaleClaimSeconds = 120;
+    static constexpr int kBusyPollMs = LibraryUpdateTask::kBusyPollMs;
+    static constexpr int kIdlePollMs = LibraryUpdateTask::kIdlePollMs;
+    static constexpr int64_t kStaleClaimSeconds = LibraryUpdateTask::kStaleClaimSeconds;
     // The most presets of one scan transaction, which otherwise holds one pack folder's
     // presets (and ends early for a write of this process that waits for the lock).
     static constexpr int kPresetsPerBatch = 500;
@@ -142,17 +115,14 @@ public:
     void Initialize(bool updateDatabase, bool inBackground, bool saveFavorites);
     void PrepareForReading() override;
     // Called when the editor's build starts and again when it ends: the longest wait counts
-    // from the last call.
-    void HoldHandOverForEditorFrame() override;
-    void OnEditorFrameShown() override;
-    // The longest an opening editor holds the hand-over back, from the end of its build, when
-    // no frame comes and the editor stays (a host that keeps it unshown).
-    static constexpr std::chrono::milliseconds kLongestFrameHold{30000};
+    // from the last call (LibraryUpdateTask::kLongestFrameHold at most, when no frame comes).
+    void HoldHandOverForEditorFrame() override { mUpdate.HoldHandOverForEditorFrame(); }
+    void OnEditorFrameShown() override { mUpdate.OnEditorFrameShown(); }
     // Until told otherwise the lists count as shown. While they are not, the update timer's idle
     // poll rests (its waits for an update, a claim or a refresh run as ever), and a reader polls
     // first when the last poll is a poll period old.
-    void SetListsShown(bool shown) override;
-    bool IsIdlePollResting() const { return mIdlePollResting; }
+    void SetListsShown(bool shown) override { mUpdate.SetListsShown(shown); }
+    bool IsIdlePollResting() const { return mUpdate.IsIdlePollResting(); }
     bool AreInitialListsPending() const { return mInitialListsPending; }
     // A view whose update needs the library's rows waits for the first lists: call runs once
     // they are taken or made, inside that step (message thread).
@@ -598,17 +568,14 @@ public:
     // --- State the tests and the neighbours read.
     PresetBrowserModel& GetModel() { return mModel; }
     const std::string& GetDatabaseFilePath() const { return mDatabaseFilePath; }
-    bool IsWaitingForUpdate() const { return mWaitingForUpdate.load(); }
-    bool IsBusy() const { return mBusy.load(); }
-    bool IsRefreshRequested() const { return mRefreshRequested.load(); }
-    bool HasUpdateTask() const { return mUpdateTask.valid(); }
+    bool IsWaitingForUpdate() const { return mUpdate.IsWaitingForUpdate(); }
+    bool IsBusy() const { return mUpdate.IsBusy(); }
+    bool IsRefreshRequested() const { return mUpdate.IsRefreshRequested(); }
+    bool HasUpdateTask() const { return mUpdate.HasUpdateTask(); }
     // Whether the update task has ended, waiting at most `timeout`; false without a task.
-    bool WaitForUpdateTask(std::chrono::milliseconds timeout) const
-    {
-        return mUpdateTask.valid() && mUpdateTask.wait_for(timeout) == std::future_status::ready;
-    }
-    bool IsStopRequested() const { return mStopRequested.load(); }
-    const std::string& GetLastUpdateCounter() const { return mLastUpdateCounter; }
+    bool WaitForUpdateTask(std::chrono::milliseconds timeout) const { return mUpdate.WaitForUpdateTask(timeout); }
+    bool IsStopRequested() const { return mUpdate.IsStopRequested(); }
+    const std::string& GetLastUpdateCounter() const { return mUpdate.GetLastUpdateCounter(); }
     uint32_t GetInstrumentKey() const { return mInstrumentKey; }
     // The category that a filter type number selects in (5 and 4: the banks); null for others.
     SmartFilledController* GetCategoryOfFilterType(uint64_t type);
@@ -638,27 +605,6 @@ private:
     std::unique_ptr<IPresetRowLookups> mRowLookups{NewRowLookups(*this)};
     PresetRowWriter mRowWriter{*mRowLookups};
 
-    bool ClaimUpdate(int64_t& claimTimestamp, std::string& previousValue);
-    // The claim and, when this instance holds it, the update's start.
-    void ClaimAndStartUpdate();
-    // Posts the claim left for later to the message loop.
-    void PostPendingClaim();
-    void StartUpdate();
-    // The update's body on a connection of its own (the update task's thread).
-    void RunUpdate(const std::string& path);
-    // The open, the schema, the claim and the update on the update task's thread, the
-    // browser's connection lent to it for the first three.
-    void StartOpeningTask();
-    // Takes the connection back once the opening task is done (message thread); true when
-    // the first lists were shown for a reader that waited, fromTask when they were the
-    // task's.
-    bool EndOpeningTask(bool& fromTask);
-    bool HasTaskLists();
-    // Lists read before another instance changed the library are not shown.
-    void DropTaskLists();
-    // False while an opening editor has shown no frame yet (and not for longer than
-    // kLongestFrameHold): the message thread then leaves the database alone.
-    bool MayHandOver();
     // The first lists, once the connection is the message thread's.
     void MakeInitialLists();
     // What the lists depend on, as the browser holds it now (message thread), and the same
@@ -672,25 +618,6 @@ private:
     // were read for is still the browser's; false, with nothing changed but the playlists'
     // connection and read kept (they hold for any state), otherwise.
     bool TakeFirstLists(std::unique_ptr<SFirstLists> lists);
-    // The state the opening task reads its lists for, as the message thread last published it.
-    void PublishListState();
-    // The update task's hand-over: its lists kept for the message thread, which takes them.
-    void StoreTaskLists();
-    // The first lists read on a thread of their own for an opening editor whose lists the
-    // opening task did not read, or read for an older state; the update timer takes them.
-    void StartListsReading();
-    void FinishListsReading();
-    bool TakeTaskLists();
-    // Joins the update task that has ended and takes over what it leaves (message thread).
-    void FinishUpdateTask();
-    void CloseUpdate(Database& database);
-    void PollOtherInstances();
-    // The update timer at the idle poll's period, or stopped while the lists are not shown.
-    void StartIdlePoll();
-    void PollIfResting();
-    // Claims the update when its claim is stale, or free after this instance's own claim was
-    // refused as busy, and starts it.
-    void TakeOverClaim();
     void LoadPendingEntry();
     PresetLoader* Loader() const;
     void SaveSortOrderAsSecondary();
@@ -757,18 +684,9 @@ private:
     std::string mDatabaseFilePath;
     bool mViewsAttached = false;
     IBrowserToolbar* mToolbar = nullptr;
-    std::atomic<bool> mBusy{false};
-    std::future<void> mUpdateTask;
-    std::atomic<bool> mRefreshRequested{false};
-    std::atomic<bool> mStopRequested{false};
-    std::string mLastUpdateCounter = "0";
-    std::atomic<bool> mWaitingForUpdate{false};
     uint32_t mInstrumentKey = 51;
 
     SBrowserControllerOptions mOptions;
-    bool mInBackground = false;
-    // Set while this instance's update holds the claim: every batch commit renews it.
-    std::atomic<bool> mClaimHeld{false};
     // The update's last batch could not begin: the scan writes nothing more.
     std::atomic<bool> mBatchRefused{false};
     // How many of its entries the batch being written took: it stops early when a write of
@@ -782,37 +700,8 @@ private:
     // The new paths the scan's batches wrote: the stored rows read at the start do not hold
     // them.
     std::unordered_set<std::string> mScanNewPaths;
-    // This instance's claim found the file held by another connection: it claims the
-    // update at its poll once nobody holds it (message thread).
-    bool mClaimRefused = false;
-    // Initialize left the claim for the update timer's first tick (message thread).
-    bool mClaimPending = false;
-    // The opening task runs (message thread).
-    bool mOpeningTaskRan = false;
-    // A reader came while an opening editor held the lists back: they are made at the update
-    // timer's first tick after its first frame, or when the task ends (message thread).
-    bool mReaderWaitsForLists = false;
-    // The opening task's claim held and its update ran (written by the task, read after it).
-    std::atomic<bool> mOpeningUpdateStarted{false};
-    // An opening editor's first frame is awaited since mFrameHoldStart.
-    std::atomic<bool> mFrameHold{false};
-    std::chrono::steady_clock::time_point mFrameHoldStart;
-    bool mListsShown = true;
-    bool mIdlePollResting = false;
-    // Seconds (the controller's clock) of the last poll for other instances' changes.
-    int64_t mLastIdlePoll = 0;
     // The names the instruments were registered by (the list reader registers the same).
     std::vector<std::string> mInstrumentNames;
-    // The opening task reads the first lists and hands them over when it ends (message
-    // thread); the lists it read meanwhile.
-    bool mTaskMakesLists = false;
-    // An editor's opening asked for the lists: they come from the task when it reads them.
-    bool mEditorAwaitsLists = false;
-    std::mutex mTaskListsMutex;
-    std::unique_ptr<SFirstLists> mTaskLists;
-    std::optional<SListState> mPublishedState;
-    std::future<std::unique_ptr<SFirstLists>> mListsReading;
-    int mListsRereads = 0;
     // The steps KeepUntilListed kept, in their order (message thread).
     std::vector<std::function<void()>> mStepsKeptUntilListed;
     std::vector<std::function<void()>> mCallsWhenListsArrive;
@@ -834,7 +723,14 @@ private:
     SResultListState& mList = mQuery.List();
     // The steps through the live playlist's rows (BrowseCursor.cpp).
     BrowseCursor mCursor{mPlaylistController};
-    // Expires with the controller: a posted message that outlives it does nothing.
-    std::shared_ptr<char> mLifetime = std::make_shared<char>(0);
+    // The claim, the update task, the idle poll and the first lists' hand-over (LibraryUpdateTask.h).
+    struct UpdateHooks;
+    static std::unique_ptr<ILibraryUpdateHooks> NewUpdateHooks(PresetBrowserController& owner);
+    std::unique_ptr<ILibraryUpdateHooks> mUpdateHooks{NewUpdateHooks(*this)};
+    LibraryUpdateTask mUpdate{{mModel, mDatabaseFilePath, mOptions, mInitialListsPending, *this}, *mUpdateHooks};
+    // The flags the library scan reads and sets, under the names its steps use.
+    std::atomic<bool>& mStopRequested{mUpdate.StopFlag()};
+    std::atomic<bool>& mClaimHeld{mUpdate.ClaimHeldFlag()};
+    std::atomic<bool>& mRefreshRequested{mUpdate.RefreshFlag()};
 };
 } // namespace JuceKelvoraLib

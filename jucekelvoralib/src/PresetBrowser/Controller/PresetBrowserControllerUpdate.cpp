@@ -1,5 +1,5 @@
-// The database update's body and its closing steps, and the timers that hand its end (and the
-// changes of other instances) over to the message thread.
+// The browser's side of its library update task (LibraryUpdateTask.h): the update's body, the
+// hooks the task asks for, and the timers, whose ticks go to the task or to the pending entry.
 
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 
@@ -9,6 +9,49 @@
 
 namespace JuceKelvoraLib
 {
+struct PresetBrowserController::UpdateHooks final : ILibraryUpdateHooks
+{
+    explicit UpdateHooks(PresetBrowserController& owner) : mOwner(owner) {}
+
+    void UpdateFeaturedAndDescriptions(Database& database, bool synchronous) override
+    {
+        mOwner.UpdateFeaturedAndDescriptions(database, synchronous);
+    }
+    void UpdatePresetVariation(Database& database, const std::string& path) override
+    {
+        mOwner.UpdatePresetVariation(database, path);
+    }
+    void RunVariationsPass(Database& database) override { mOwner.RunVariationsPass(database); }
+    SListState CaptureListState() override { return mOwner.CaptureListState(); }
+    std::unique_ptr<SFirstLists> ReadFirstLists(const SListState& state) const override
+    {
+        return mOwner.ReadFirstLists(state);
+    }
+    bool TakeFirstLists(std::unique_ptr<SFirstLists> lists) override { return mOwner.TakeFirstLists(std::move(lists)); }
+    void MakeInitialLists() override { mOwner.MakeInitialLists(); }
+    void ReadDescriptions() override
+    {
+        for (SmartFilledController* controller : mOwner.GetFilterControllers())
+            controller->ReadDescriptions();
+    }
+    void UpdateSmartFilledControllers(bool refilter) override { mOwner.UpdateSmartFilledControllers(refilter); }
+    void Refilter(bool rebuild, bool selectCurrent) override { mOwner.Refilter(rebuild, selectCurrent); }
+    void RunStepsKeptUntilListed() override { mOwner.RunStepsKeptUntilListed(); }
+    void ImportPlaylists() override
+    {
+        if (mOwner.mPlaylistController != nullptr)
+            PlaylistController::ImportPlaylistLegacy(mOwner);
+    }
+    int64_t Now() const override { return mOwner.Now(); }
+
+    PresetBrowserController& mOwner;
+};
+
+std::unique_ptr<ILibraryUpdateHooks> PresetBrowserController::NewUpdateHooks(PresetBrowserController& owner)
+{
+    return std::make_unique<UpdateHooks>(owner);
+}
+
 void PresetBrowserController::UpdateFeaturedAndDescriptions(Database& database, bool synchronous)
 {
     std::exception_ptr error;
@@ -29,20 +72,9 @@ void PresetBrowserController::UpdateFeaturedAndDescriptions(Database& database, 
         error = std::current_exception();
     }
     // On every path: a claim left at "1" would make every other instance wait for good.
-    CloseUpdate(database);
+    mUpdate.CloseUpdate(database);
     if (error)
         std::rethrow_exception(error);
-}
-
-void PresetBrowserController::CloseUpdate(Database& database)
-{
-    mClaimHeld = false;
-    PresetBrowserModel::SetStatus(database, kStatusDbUpdate, "0", Now());
-    PresetBrowserModel::SetStatus(database, kStatusUpdateCounter, "0", Now());
-    if (database.IsLoaded())
-        database.CheckpointWal(SQLITE_CHECKPOINT_PASSIVE);
-    mWaitingForUpdate = false;
-    startTimer(kPlaylistImportTimer, kPlaylistImportDelayMs);
 }
 
 void PresetBrowserController::timerCallback(int timerId)
@@ -54,7 +86,7 @@ void PresetBrowserController::timerCallback(int timerId)
         case kPlaylistImportTimer:
             // The import reads and writes the database: not before an opening editor's first
             // frame, nor before the lists the opening task reads are shown.
-            if (!MayHandOver() || (mReaderWaitsForLists && mInitialListsPending))
+            if (!mUpdate.MayImportPlaylists())
                 return;
             stopTimer(kPlaylistImportTimer);
             if (mPlaylistController != nullptr)
@@ -64,64 +96,7 @@ void PresetBrowserController::timerCallback(int timerId)
             LoadPendingEntry();
             break;
         case kUpdateTimer:
-            if (mClaimPending)
-            {
-                mClaimPending = false;
-                ClaimAndStartUpdate();
-                return;
-            }
-            // Nothing of the database on the message thread before an opening editor's first
-            // frame: the next tick tries again.
-            if (!MayHandOver())
-                return;
-            if (mListsReading.valid())
-            {
-                if (mListsReading.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready)
-                    FinishListsReading();
-                if (!mUpdateTask.valid())
-                    return;
-            }
-            // The opening task that reads the lists hands them over when it ends; an opening
-            // editor's lists are read on a thread, others here.
-            else if (mReaderWaitsForLists && mInitialListsPending && !(mTaskMakesLists && mOpeningTaskRan))
-            {
-                if (mEditorAwaitsLists)
-                {
-                    StartListsReading();
-                    if (!mUpdateTask.valid())
-                        return;
-                }
-                else
-                {
-                    mReaderWaitsForLists = false;
-                    MakeInitialLists();
-                }
-            }
-            if (mUpdateTask.valid())
-            {
-                if (mUpdateTask.wait_for(std::chrono::milliseconds(1)) == std::future_status::ready)
-                {
-                    FinishUpdateTask();
-                    return;
-                }
-                if (mRefreshRequested)
-                {
-                    UpdateSmartFilledControllers(false);
-                    mRefreshRequested = false;
-                    Refilter(true, true);
-                }
-                return;
-            }
-            if (mRefreshRequested)
-            {
-                UpdateSmartFilledControllers(false);
-                mRefreshRequested = false;
-                Refilter(true, true);
-                return;
-            }
-            PollOtherInstances();
-            if (!mListsShown)
-                StartIdlePoll();
+            mUpdate.OnUpdateTimer();
             break;
         default:
             break;
@@ -135,41 +110,6 @@ void PresetBrowserController::timerCallback(int timerId)
     {
         LogDatabase(CLog::kError, "Unknown Exception catched in PresetBrowserController::timerCallback");
     }
-}
-
-void PresetBrowserController::FinishUpdateTask()
-{
-    std::future<void> task = std::move(mUpdateTask);
-    std::exception_ptr error;
-    try
-    {
-        task.get();
-    }
-    catch (...)
-    {
-        error = std::current_exception();
-    }
-    // The connection comes back from the opening task, with the first lists for a reader
-    // that came meanwhile.
-    bool fromTask = false;
-    const bool listed = mOpeningTaskRan && EndOpeningTask(fromTask);
-    // The task ran its closing steps on every path: poll as usual from now on.
-    mRefreshRequested = false;
-    StartIdlePoll();
-    // The update wrote the shipped descriptions: a first start shows them now, not from the
-    // next start on. The lists the task read after the update hold them already.
-    const bool keptForReader = mInitialListsPending && (HasTaskLists() || mListsReading.valid());
-    if (!listed && !keptForReader)
-    {
-        for (SmartFilledController* controller : GetFilterControllers())
-            controller->ReadDescriptions();
-        UpdateSmartFilledControllers(false);
-    }
-    if (!fromTask)
-        Refilter(true, true);
-    RunStepsKeptUntilListed();
-    if (error)
-        std::rethrow_exception(error);
 }
 
 void PresetBrowserController::LoadPendingEntry()
@@ -202,155 +142,5 @@ void PresetBrowserController::LoadPendingEntry()
         return;
     }
     mModel.mPendingIndex = -1;
-}
-
-void PresetBrowserController::StartIdlePoll()
-{
-    // The lists' reading is taken at the busy period; the idle poll follows it.
-    if (mListsReading.valid())
-    {
-        startTimer(kUpdateTimer, kBusyPollMs);
-        return;
-    }
-    // Another instance's update is awaited through the poll: it runs until that one ends.
-    mIdlePollResting = !mListsShown && !mWaitingForUpdate;
-    if (mIdlePollResting)
-        stopTimer(kUpdateTimer);
-    else
-    {
-        // What the lists hold is as fresh as a poll now: the period starts again.
-        mLastIdlePoll = Now();
-        startTimer(kUpdateTimer, kIdlePollMs);
-    }
-}
-
-void PresetBrowserController::SetListsShown(bool shown)
-{
-    if (shown == mListsShown)
-        return;
-    mListsShown = shown;
-    // Only the idle poll rests: the timer's other waits keep their period. Shown again, the
-    // first poll comes a period later, as after any restart (never on the opening's road).
-    if (!shown && isTimerRunning(kUpdateTimer) && getTimerInterval(kUpdateTimer) == kIdlePollMs)
-        StartIdlePoll();
-    else if (shown && mIdlePollResting)
-        StartIdlePoll();
-}
-
-void PresetBrowserController::PollIfResting()
-{
-    // A reader of lists that no poll kept fresh: as fresh as the idle poll would have kept them.
-    if (!mIdlePollResting || std::llabs(Now() - mLastIdlePoll) < kIdlePollMs / 1000)
-        return;
-    try
-    {
-        PollOtherInstances();
-    }
-    catch (const std::exception& error)
-    {
-        LogDatabase(CLog::kError, "The library's poll failed: ", error.what());
-    }
-}
-
-void PresetBrowserController::PollOtherInstances()
-{
-    mLastIdlePoll = Now();
-    Database& database = mModel.mDatabase;
-    bool changed = false;
-    std::string counter;
-    uint64_t timestamp = 0;
-    if (PresetBrowserModel::GetStatus(database, kStatusUpdateCounter, counter, timestamp) == 0)
-        changed = counter != mLastUpdateCounter;
-
-    bool finished = false;
-    std::string claim;
-    uint64_t claimTime = 0;
-    if (mWaitingForUpdate && PresetBrowserModel::GetStatus(database, kStatusDbUpdate, claim, claimTime) == 0)
-    {
-        const bool stale = std::llabs(Now() - static_cast<int64_t>(claimTime)) > kStaleClaimSeconds;
-        if (claim == "0" && !mClaimRefused)
-            finished = true;
-        else if (claim == "0" || stale)
-        {
-            // The instance that claimed the update ended without finishing it, or this
-            // instance's own claim found the file busy and nobody has claimed it since.
-            TakeOverClaim();
-            return;
-        }
-        else
-        {
-            // Another instance's update runs: its end is awaited as usual.
-            mClaimRefused = false;
-        }
-    }
-
-    std::vector<std::string> names;
-    database.ExecuteList("SELECT DISTINCT name FROM Instruments WHERE category_id IS NULL", &names);
-    if (!names.empty())
-    {
-        LogDatabase(CLog::kWarning, "Categories invalid, refresh instrument id on database.");
-        mModel.AddInstruments(names, false);
-        changed = true;
-    }
-
-    std::vector<std::string> paths;
-    database.ExecuteList(
-        "SELECT DISTINCT pi.file_path FROM Preset_Id pi INNER JOIN Instruments i ON i.key_id = pi.instrument_key "
-        "INNER JOIN Variations v ON v.key_id = pi.instrument_variation_key_id WHERE v.name == 'Undefined' OR "
-        "v.name == 'Dual' OR v.name == 'Split' OR v.name == 'Multi'",
-        &paths);
-    for (const std::string& path : paths)
-    {
-        LogDatabase(CLog::kWarning, path, " with variations invalid : update on database.");
-        UpdatePresetVariation(database, path);
-    }
-
-    if (!paths.empty() || changed || finished)
-    {
-        DropTaskLists();
-        mLastUpdateCounter = counter;
-        RunVariationsPass(database);
-        UpdateSmartFilledControllers(false);
-    }
-    if (finished)
-    {
-        mWaitingForUpdate = false;
-        mBusy = false;
-        Refilter(true, true);
-        RunStepsKeptUntilListed();
-        if (mPlaylistController != nullptr)
-            PlaylistController::ImportPlaylistLegacy(*this);
-    }
-}
-
-void PresetBrowserController::TakeOverClaim()
-{
-    Database& database = mModel.mDatabase;
-    bool claimed = false;
-    bool abandoned = false;
-    {
-        Database::Transaction transaction(database);
-        if (transaction.IsOpen())
-        {
-            // Read again inside the write lock: another waiting instance may have been first.
-            std::string value;
-            uint64_t timestamp = 0;
-            if (PresetBrowserModel::GetStatus(database, kStatusDbUpdate, value, timestamp) == 0)
-            {
-                abandoned = value != "0" && std::llabs(Now() - static_cast<int64_t>(timestamp)) > kStaleClaimSeconds;
-                if (abandoned || (value == "0" && mClaimRefused))
-                    claimed = PresetBrowserModel::SetStatus(database, kStatusDbUpdate, "1", Now()) == 0;
-            }
-            if (transaction.Commit() != 0)
-                claimed = false;
-        }
-    }
-    if (!claimed)
-        return;
-    if (abandoned)
-        LogDatabase(CLog::kWarning, "The database update claimed by another instance was not finished: taken over");
-    else
-        LogDatabase(CLog::kNotice, "The database update whose claim found the file busy is claimed now");
-    StartUpdate();
 }
 } // namespace JuceKelvoraLib

@@ -89,7 +89,7 @@ bool PresetBrowserController::KeepUntilListed(std::function<void()> step)
 {
     // The task stays valid after its closing steps until the update timer has refreshed the
     // lists from what it wrote.
-    const bool awaited = mClaimPending || mWaitingForUpdate.load() || mUpdateTask.valid() || mListsReading.valid();
+    const bool awaited = mUpdate.IsListingAwaited();
     if (!awaited || !mModel.mEntries.empty())
         return false;
     mStepsKeptUntilListed.push_back(std::move(step));
@@ -99,7 +99,7 @@ bool PresetBrowserController::KeepUntilListed(std::function<void()> step)
 void PresetBrowserController::RunStepsKeptUntilListed()
 {
     // The lists being read run them when they come.
-    if (mStepsKeptUntilListed.empty() || mListsReading.valid())
+    if (mStepsKeptUntilListed.empty() || mUpdate.IsReadingLists())
         return;
     std::vector<std::function<void()>> steps;
     steps.swap(mStepsKeptUntilListed);

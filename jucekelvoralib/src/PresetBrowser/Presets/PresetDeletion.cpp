@@ -57,7 +57,7 @@ void PresetBrowserController::DeletePreset(const std::string& key, const std::st
         // Opened after the playlist check: the playlist controller writes on a connection of
         // its own, which a write transaction held here would lock out.
         std::unique_ptr<Database::Transaction> transaction;
-        if (!mBusy)
+        if (!IsBusy())
         {
             transaction = std::make_unique<Database::Transaction>(database);
             // Neither the rows nor the file go: the preset stays whole in the browser.
