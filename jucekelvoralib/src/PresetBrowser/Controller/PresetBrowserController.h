@@ -21,6 +21,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Controller/ResultListListeners.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/PresetRowWriter.h"
 #include "jucekelvoralib/src/PresetBrowser/Filters/ResultQuery.h"
+#include "jucekelvoralib/src/PresetBrowser/Scan/LibraryScanner.h"
 #include "jucekelvoralib/src/PresetBrowser/Scan/ScanRecords.h"
 #include "jucekelvoralib/src/PresetBrowser/Filters/SmartFilledController.h"
 
@@ -83,16 +84,9 @@ public:
     static constexpr int kUpdateTimer = LibraryUpdateTask::kUpdateTimer;
     static constexpr int kPendingEntryTimer = 1;
     static constexpr int kPlaylistImportTimer = LibraryUpdateTask::kPlaylistImportTimer;
-    // The longest a scan batch waits for the writes of this process that wait for the lock.
-    static constexpr int kYieldToWritersMs = 100;
     static constexpr int kBusyPollMs = LibraryUpdateTask::kBusyPollMs;
     static constexpr int kIdlePollMs = LibraryUpdateTask::kIdlePollMs;
     static constexpr int64_t kStaleClaimSeconds = LibraryUpdateTask::kStaleClaimSeconds;
-    // The most presets of one scan transaction, which otherwise holds one pack folder's
-    // presets (and ends early for a write of this process that waits for the lock).
-    static constexpr int kPresetsPerBatch = 500;
-    // The rows of one transaction of the incomplete rows' repair.
-    static constexpr size_t kMinBatchPresets = 50;
     static constexpr uint32_t kAddFailed = PresetRowWriter::kAddFailed;
 
     // Opens and prepares the database and registers the instruments; starts nothing. The
@@ -461,46 +455,23 @@ public:
                                     const std::string& name, bool factory, bool hidden);
     std::string GetCharacteristicsTypeKey(Database& database, const std::string& type);
 
-    // --- Library scan.
-    // False when the database path has no folder (nothing is scanned) or when a batch could
-    // not begin (the scan stops there; the rest waits for the next start).
+    // --- Library scan (LibraryScanner.h), each on the connection given.
+    LibraryScanner& GetScanner() { return mScanner; }
     bool ScanLibrary(Database& database, bool synchronous);
     void processPresetsFiles(Database& database, const std::string& instrumentFolder, bool skipWait,
                              KnownPresetFiles& known, const std::string& folderFilter, bool useTransactions,
                              bool hideInBrowser);
-    // The walk of one instrument folder without a statement: the files whose stored time
-    // differs and the new ones, their identities left for the writes to read. Every path
-    // met is marked met in `known` (a new one added); a path met before, in this walk or an
-    // earlier one with the same `known` (a file reached again through a link), is passed
-    // over. The files found point into `known`, which outlives their writes. False when the
-    // folder is missing or a stop was asked for.
-    bool CollectFolderFiles(const std::string& instrumentFolder, KnownPresetFiles& known,
-                            const std::string& folderFilter, SFolderScan& scan);
-    // The walk's files written in batches, each batch's identities read on the scan's
-    // reading threads while the batch before it writes; nothing (no transaction) when it
-    // found none.
-    void WriteFolderFiles(Database& database, const SFolderScan& scan, bool skipWait, bool useTransactions,
-                          bool hideInBrowser);
-    // One batch's rows, inside the caller's transaction: the new presets and their links in
-    // statements of many rows; a changed file, or a row that was there before, through the
-    // upsert and the single preset's writers. `keys` gains every Preset_Id key written.
+    // The scan's batch writer; a derived browser may write the batch its own way.
     virtual void WriteScanBatch(Database& database, const ScanEntry* entries, size_t count, bool hideInBrowser,
                                 std::vector<int64_t>& keys);
     void updatePresetFromFile(Database& database, const PresetDataId& id, const std::string& key, int64_t time,
                               bool hideInBrowser);
-    // The rows of the instrument whose file is gone. With `walked` (the known files after a
-    // complete walk), a row whose file the walk met is not looked at again. True when some
-    // went.
-    bool RemoveMissingPresets(Database& database, const KnownPresetFiles* walked = nullptr);
     int CleanOrphanRows(Database& database, bool ownTransaction);
-    int DeleteUnreferencedRows(Database& database, const std::string& table, const std::string& column,
-                               const std::string& referencingTable, const std::string& condition);
     void IncrementUpdateCounter(Database& database);
     // Tells the preset manager's listeners that the preset rows changed as a whole (added,
     // removed, renamed or moved), so lists built from them are built again. Any thread.
     void AnnouncePresetRowsChanged();
     void RunVariationsPass(Database& database);
-    void RederiveVariations(Database& database);
     void UpdatePresetVariation(Database& database, const std::string& path);
     void RepairIncompleteRows(Database& database);
 
@@ -640,15 +611,6 @@ private:
     // Resets the filters and makes the mode the only result mode.
     void ShowResultMode(bool& mode);
     void SetUpFilterControllers();
-    void AddScanEntryValues(ScanLookupValues& values, const PresetDataId& id, bool newFile,
-                            const std::string& fileName);
-    void RenewClaim(Database& database);
-    // Begins a batch of the update into `transaction`; 0, or the code of the refused begin
-    // (mBatchRefused set). On the update task a busy file is waited for and the begin tried
-    // again, until a stop is asked for or the claim would look stale.
-    int BeginBatch(std::optional<Database::Transaction>& transaction, Database& database);
-    bool CommitBatch(Database::Transaction& transaction);
-    bool IsGone(const std::string& path) const;
     std::string FindPresetFilePathOn(Database& database, const PresetDataId& id, bool matchFactory) const;
 
     IPresetManager* mPresetManager;
@@ -687,19 +649,6 @@ private:
     uint32_t mInstrumentKey = 51;
 
     SBrowserControllerOptions mOptions;
-    // The update's last batch could not begin: the scan writes nothing more.
-    std::atomic<bool> mBatchRefused{false};
-    // How many of its entries the batch being written took: it stops early when a write of
-    // this process waits for the lock. A derived writer that takes them all leaves the count
-    // as it is.
-    size_t mBatchEntriesTaken = 0;
-    // The file's data version on the scan's connection when the library scan read the stored
-    // rows: a batch that finds the same one knows that no other connection has stored a path
-    // since. Unset outside the scan.
-    std::optional<int64_t> mStoredRowsVersion;
-    // The new paths the scan's batches wrote: the stored rows read at the start do not hold
-    // them.
-    std::unordered_set<std::string> mScanNewPaths;
     // The names the instruments were registered by (the list reader registers the same).
     std::vector<std::string> mInstrumentNames;
     // The steps KeepUntilListed kept, in their order (message thread).
@@ -732,5 +681,19 @@ private:
     std::atomic<bool>& mStopRequested{mUpdate.StopFlag()};
     std::atomic<bool>& mClaimHeld{mUpdate.ClaimHeldFlag()};
     std::atomic<bool>& mRefreshRequested{mUpdate.RefreshFlag()};
+    // The library scan (PresetBrowserLibraryScan.cpp: its view of the browser's hooks).
+    struct ScanHooks;
+    static std::unique_ptr<ILibraryScanHooks> NewScanHooks(PresetBrowserController& owner);
+    std::unique_ptr<ILibraryScanHooks> mScanHooks{NewScanHooks(*this)};
+    LibraryScanner mScanner{{mModel,
+                             {mOptions.mSleep, mOptions.mReader, mOptions.mScanReaders, mOptions.mFileStatus,
+                              mOptions.mDatabase},
+                             mInstrumentKey,
+                             mStopRequested,
+                             mRefreshRequested,
+                             mClaimHeld,
+                             mRowWriter},
+                            *mRowLookups,
+                            *mScanHooks};
 };
 } // namespace JuceKelvoraLib

@@ -61,7 +61,7 @@ void PresetBrowserController::UpdateFeaturedAndDescriptions(Database& database, 
         {
             UpdateFeatured(database);
             OnFeaturedPresetsUpdated();
-            RederiveVariations(database);
+            mScanner.RederiveVariations(database);
             UpdateDescriptions(database);
             OnFeaturedPresetsUpdated();
             PostScanHook();

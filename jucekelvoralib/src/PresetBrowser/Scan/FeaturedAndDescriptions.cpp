@@ -105,7 +105,7 @@ void PresetBrowserController::UpdateFeatured(Database& database)
         paths.push_back(presetsFolder + XmlTools::GetRequiredAttributeValue(item, "path"));
 
     std::optional<Database::Transaction> transaction;
-    if (BeginBatch(transaction, database) != SQLITE_OK)
+    if (mScanner.BeginBatch(transaction, database) != SQLITE_OK)
         return;
     database.executeValues("DELETE FROM Featured WHERE instrument_key = ?", {static_cast<int64_t>(mInstrumentKey)},
                            nullptr, nullptr);
@@ -123,7 +123,7 @@ void PresetBrowserController::UpdateFeatured(Database& database)
                                 static_cast<int64_t>(i + 1)},
                                nullptr, nullptr);
     }
-    CommitBatch(*transaction);
+    mScanner.CommitBatch(*transaction);
 }
 
 void PresetBrowserController::UpdateDescriptions(Database& database)
@@ -149,7 +149,7 @@ void PresetBrowserController::UpdateDescriptions(Database& database)
                          XmlTools::GetRequiredAttributeValue(item, "description")});
 
     std::optional<Database::Transaction> transaction;
-    if (BeginBatch(transaction, database) != SQLITE_OK)
+    if (mScanner.BeginBatch(transaction, database) != SQLITE_OK)
         return;
     SqlValues added;
     for (const SDescription& item : items)
@@ -169,6 +169,6 @@ void PresetBrowserController::UpdateDescriptions(Database& database)
     }
     ExecuteRowGroups(database, "INSERT OR IGNORE INTO Descriptions (table_display_name, name, description) VALUES ", 3,
                      added);
-    CommitBatch(*transaction);
+    mScanner.CommitBatch(*transaction);
 }
 } // namespace JuceKelvoraLib

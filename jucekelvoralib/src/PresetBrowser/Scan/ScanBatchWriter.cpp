@@ -6,7 +6,7 @@
 // were left behind) goes through the upsert and those writers instead, as does a preset
 // whose lookup rows are not all there.
 
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Scan/LibraryScanner.h"
 
 #include "jucekelvoralib/src/PresetBrowser/Database/DatabaseLog.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/PresetUpsertSql.h"
@@ -256,8 +256,8 @@ const char* const kInsertPresetsHead =
 constexpr size_t kPresetColumns = 19;
 } // namespace
 
-void PresetBrowserController::WriteScanBatch(Database& database, const ScanEntry* entries, size_t count,
-                                             bool hideInBrowser, std::vector<int64_t>& keysWritten)
+void LibraryScanner::WriteScanBatch(Database& database, const ScanEntry* entries, size_t count,
+                                    bool hideInBrowser, std::vector<int64_t>& keysWritten)
 {
     SBatchKeys keys;
     const SBatchStart start = ReadBatchStart(database);

@@ -1,8 +1,8 @@
-// The library scan: vanished presets removed, every instrument folder walked, new and changed
-// files written in batches, incomplete rows repaired. Runs on the connection it is given, on
-// the update task's thread or synchronously on the caller's.
+// The library scanner (LibraryScanner.h): vanished presets removed, every instrument folder
+// walked, new and changed files written in batches, incomplete rows repaired. Runs on the
+// connection it is given, on the update task's thread or synchronously on the caller's.
 
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Scan/LibraryScanner.h"
 
 #include "jucekelvoralib/src/PresetBrowser/Database/DatabaseLog.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
@@ -62,7 +62,13 @@ std::optional<int64_t> ReadHighestPresetKey(Database& database)
 }
 } // namespace
 
-int PresetBrowserController::BeginBatch(std::optional<Database::Transaction>& transaction, Database& database)
+LibraryScanner::LibraryScanner(const SLibraryScanSources& sources, IPresetRowLookups& lookups,
+                               ILibraryScanHooks& hooks)
+    : SLibraryScanSources(sources), mLookups(lookups), mHooks(hooks)
+{
+}
+
+int LibraryScanner::BeginBatch(std::optional<Database::Transaction>& transaction, Database& database)
 {
     transaction.reset();
     mBatchRefused = false;
@@ -99,7 +105,7 @@ int PresetBrowserController::BeginBatch(std::optional<Database::Transaction>& tr
     }
 }
 
-bool PresetBrowserController::CommitBatch(Database::Transaction& transaction)
+bool LibraryScanner::CommitBatch(Database::Transaction& transaction)
 {
     if (!transaction.IsOpen())
         return false;
@@ -111,14 +117,14 @@ bool PresetBrowserController::CommitBatch(Database::Transaction& transaction)
     return false;
 }
 
-void PresetBrowserController::RenewClaim(Database& database)
+void LibraryScanner::RenewClaim(Database& database)
 {
     // A long first scan must not look abandoned to the other instances.
     if (mClaimHeld)
         PresetBrowserModel::SetStatus(database, kStatusDbUpdate, "1", Now());
 }
 
-bool PresetBrowserController::ScanLibrary(Database& database, bool synchronous)
+bool LibraryScanner::ScanLibrary(Database& database, bool synchronous)
 {
     mBatchRefused = false;
     if (mStopRequested)
@@ -134,7 +140,7 @@ bool PresetBrowserController::ScanLibrary(Database& database, bool synchronous)
     // Read before the rows: a commit of another connection in between counts as one after.
     struct SVersionScope
     {
-        PresetBrowserController& mController;
+        LibraryScanner& mController;
         ~SVersionScope()
         {
             mController.mStoredRowsVersion.reset();
@@ -196,10 +202,10 @@ bool PresetBrowserController::ScanLibrary(Database& database, bool synchronous)
     return !mBatchRefused;
 }
 
-void PresetBrowserController::processPresetsFiles(Database& database, const std::string& instrumentFolder,
-                                                  bool skipWait, KnownPresetFiles& known,
-                                                  const std::string& folderFilter, bool useTransactions,
-                                                  bool hideInBrowser)
+void LibraryScanner::processPresetsFiles(Database& database, const std::string& instrumentFolder,
+                                         bool skipWait, KnownPresetFiles& known,
+                                         const std::string& folderFilter, bool useTransactions,
+                                         bool hideInBrowser)
 {
     SFolderScan scan;
     // The files to write point into the map: the paths met go once they are written.
@@ -211,8 +217,8 @@ void PresetBrowserController::processPresetsFiles(Database& database, const std:
         it = it->second.mMet ? known.erase(it) : std::next(it);
 }
 
-bool PresetBrowserController::CollectFolderFiles(const std::string& instrumentFolder, KnownPresetFiles& known,
-                                                 const std::string& folderFilter, SFolderScan& scan)
+bool LibraryScanner::CollectFolderFiles(const std::string& instrumentFolder, KnownPresetFiles& known,
+                                        const std::string& folderFilter, SFolderScan& scan)
 {
     if (!IsFolder(instrumentFolder))
     {
@@ -297,8 +303,8 @@ bool PresetBrowserController::CollectFolderFiles(const std::string& instrumentFo
     return true;
 }
 
-void PresetBrowserController::WriteFolderFiles(Database& database, const SFolderScan& scan, bool skipWait,
-                                               bool useTransactions, bool hideInBrowser)
+void LibraryScanner::WriteFolderFiles(Database& database, const SFolderScan& scan, bool skipWait,
+                                      bool useTransactions, bool hideInBrowser)
 {
     // Nothing new or changed: nothing is written, and the browser has nothing to refresh.
     const std::vector<SScanFile>& files = scan.mFiles;
@@ -370,7 +376,7 @@ void PresetBrowserController::WriteFolderFiles(Database& database, const SFolder
         size_t count = batch.mEntries.size() - taken;
         keys.clear();
         mBatchEntriesTaken = count;
-        WriteScanBatch(database, batch.mEntries.data() + taken, count, hideInBrowser, keys);
+        mHooks.WriteScanBatch(database, batch.mEntries.data() + taken, count, hideInBrowser, keys);
         count = std::clamp<size_t>(mBatchEntriesTaken, 1, count);
         if (paused)
             EndSearchIndexBatch(database, SqlValues(keys.begin(), keys.end()), highestBefore);
@@ -402,8 +408,8 @@ void PresetBrowserController::WriteFolderFiles(Database& database, const SFolder
     }
 }
 
-void PresetBrowserController::updatePresetFromFile(Database& database, const PresetDataId& id, const std::string& key,
-                                                   int64_t time, bool hideInBrowser)
+void LibraryScanner::updatePresetFromFile(Database& database, const PresetDataId& id, const std::string& key,
+                                          int64_t time, bool hideInBrowser)
 {
     SPresetKeys keys;
     try
@@ -418,7 +424,7 @@ void PresetBrowserController::updatePresetFromFile(Database& database, const Pre
     }
 }
 
-bool PresetBrowserController::IsGone(const std::string& path) const
+bool LibraryScanner::IsGone(const std::string& path) const
 {
     // Only "not found" counts: a file whose status cannot be read (permission, I/O, a
     // folder that is not there for the moment) keeps its row and what hangs on it.
@@ -427,7 +433,7 @@ bool PresetBrowserController::IsGone(const std::string& path) const
     return status.type() == fs::file_type::not_found;
 }
 
-bool PresetBrowserController::RemoveMissingPresets(Database& database, const KnownPresetFiles* walked)
+bool LibraryScanner::RemoveMissingPresets(Database& database, const KnownPresetFiles* walked)
 {
     // A walk that found every stored file: nothing can be gone, only orphans can be left.
     if (walked != nullptr &&
@@ -472,7 +478,7 @@ bool PresetBrowserController::RemoveMissingPresets(Database& database, const Kno
     return true;
 }
 
-int PresetBrowserController::CleanOrphanRows(Database& database, bool ownTransaction)
+int LibraryScanner::CleanOrphanRows(Database& database, bool ownTransaction)
 {
     std::optional<Database::Transaction> transaction;
     if (ownTransaction)
@@ -494,9 +500,9 @@ int PresetBrowserController::CleanOrphanRows(Database& database, bool ownTransac
     return result;
 }
 
-int PresetBrowserController::DeleteUnreferencedRows(Database& database, const std::string& table,
-                                                    const std::string& column, const std::string& referencingTable,
-                                                    const std::string& condition)
+int LibraryScanner::DeleteUnreferencedRows(Database& database, const std::string& table,
+                                           const std::string& column, const std::string& referencingTable,
+                                           const std::string& condition)
 {
     // The callers pass the program's own table and column names, never outside input.
     std::string sql = "DELETE FROM " + table + " WHERE key_id NOT IN (SELECT DISTINCT " + column + " FROM " +
@@ -506,7 +512,7 @@ int PresetBrowserController::DeleteUnreferencedRows(Database& database, const st
     return database.execute(sql, nullptr, nullptr);
 }
 
-void PresetBrowserController::IncrementUpdateCounter(Database& database)
+void LibraryScanner::IncrementUpdateCounter(Database& database)
 {
     std::string value;
     uint64_t timestamp = 0;
@@ -522,7 +528,7 @@ void PresetBrowserController::IncrementUpdateCounter(Database& database)
         database.CheckpointWal(SQLITE_CHECKPOINT_PASSIVE);
 }
 
-void PresetBrowserController::RepairIncompleteRows(Database& database)
+void LibraryScanner::RepairIncompleteRows(Database& database)
 {
     Database::Rows rows;
     database.ExecuteRows(
@@ -569,7 +575,7 @@ void PresetBrowserController::RepairIncompleteRows(Database& database)
     CommitBatch(*transaction);
 }
 
-void PresetBrowserController::RederiveVariations(Database& database)
+void LibraryScanner::RederiveVariations(Database& database)
 {
     // One pass over the presets for every instrument with variations; each instrument's
     // paths are then taken in its turn (a rewrite touches its own row only).
@@ -598,7 +604,7 @@ void PresetBrowserController::RederiveVariations(Database& database)
     }
 }
 
-void PresetBrowserController::UpdatePresetVariation(Database& database, const std::string& path)
+void LibraryScanner::UpdatePresetVariation(Database& database, const std::string& path)
 {
     PresetData preset;
     if (!mOptions.mReader->ReadPresetFile(path, preset, true, true, true))
