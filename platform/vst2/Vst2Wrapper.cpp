@@ -98,6 +98,8 @@ Vst2Wrapper::Vst2Wrapper(IPluginFactory* factory, int32 vst2UniqueId, ::Vst2::Ho
 
 Vst2Wrapper::~Vst2Wrapper()
 {
+    // A posted application that comes later finds no wrapper.
+    mPostTarget.reset();
     // A host may close the effect with its editor open: the view goes before the instance.
     mEditor.reset();
     if (mAwareController != nullptr)
@@ -258,6 +260,17 @@ void Vst2Wrapper::DescribeBuses()
 
 intptr_t Vst2Wrapper::Dispatch(int32 opcode, int32 index, intptr_t value, void* ptr, float opt)
 {
+    // The host's values set off the controller's thread are in place before any call it makes
+    // there (a save first of all); a chunk it loads replaces those it set before.
+    if (opcode == ::Vst2::kEffSetChunk)
+    {
+        mPendingValues.DropAll();
+        mUnplayedValues.DropAll();
+    }
+    else if (mPendingValues.Any() && OnControllerThread())
+    {
+        ApplyPendingValues();
+    }
     switch (opcode)
     {
     case ::Vst2::kEffOpen:
@@ -360,6 +373,7 @@ bool Vst2Wrapper::ReadLatency()
 
 void Vst2Wrapper::ProcessReplacing(float** inputs, float** outputs, int32 sampleFrames)
 {
+    mAudioThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
     if (!mActive || sampleFrames <= 0)
     {
         mEventInput.Clear();
@@ -387,6 +401,7 @@ void Vst2Wrapper::ProcessReplacing(float** inputs, float** outputs, int32 sample
     data.numOutputs = static_cast<int32>(mOutputBuffers.size());
     data.inputs = mInputBuffers.empty() ? nullptr : mInputBuffers.data();
     data.outputs = mOutputBuffers.empty() ? nullptr : mOutputBuffers.data();
+    PlayHostValues();
     mEventInput.Attach(data, sampleFrames);
     mProcessor->process(data);
     mEventInput.Clear();

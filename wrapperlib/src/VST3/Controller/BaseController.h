@@ -565,6 +565,8 @@ public:
     void SetKeyLightNotifier(Vst2::IKeyLightNotifier* notifier) override { mHardware.SetKeyLightNotifier(notifier); }
     Vst2::IKeyLightNotifier* GetKeyLightNotifier() const { return mHardware.GetKeyLightNotifier(); }
     bool CanBuildEditorHere() const override { return ControllerEditor::CanBuildEditorHere(); }
+    bool IsControllerThread() const override { return IsOnMessageThread(); }
+    void PostToControllerThread(std::function<void()> task) override;
     using NKSColorUpdaterTimer = ControllerHardware::NKSColorUpdaterTimer;
     static constexpr int kNksRefreshDelayMs = ControllerHardware::kNksRefreshDelayMs;
     NKSColorUpdaterTimer* GetNksColorUpdaterTimer() const { return mHardware.GetNksColorUpdaterTimer(); }
