@@ -18,17 +18,18 @@ void Vst2PendingValues::Resize(int32_t count)
     mAny.store(false);
 }
 
-bool Vst2PendingValues::Set(int32_t index, float value)
+bool Vst2PendingValues::Set(int32_t index, float value, bool marked)
 {
     if (index < 0 || index >= mCount)
         return false;
     uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof(bits));
-    // 0 means nothing waits: a wrapped counter skips it.
-    uint32_t order = mNextOrder.fetch_add(1, std::memory_order_relaxed) + 1;
+    // 0 means nothing waits: a wrapped counter skips it. The top bit is the mark's.
+    uint32_t order = (mNextOrder.fetch_add(1, std::memory_order_relaxed) + 1) & 0x7FFFFFFFu;
     if (order == 0)
-        order = mNextOrder.fetch_add(1, std::memory_order_relaxed) + 1;
-    mSlots[static_cast<size_t>(index)].store((static_cast<uint64_t>(order) << 32) | bits, std::memory_order_release);
+        order = (mNextOrder.fetch_add(1, std::memory_order_relaxed) + 1) & 0x7FFFFFFFu;
+    const uint64_t word = (static_cast<uint64_t>(order) << 32) | bits | (marked ? kMarked : 0);
+    mSlots[static_cast<size_t>(index)].store(word, std::memory_order_release);
     return !mAny.exchange(true, std::memory_order_acq_rel);
 }
 
@@ -41,6 +42,11 @@ bool Vst2PendingValues::Get(int32_t index, float& value) const
         return false;
     value = ValueOf(word);
     return true;
+}
+
+void Vst2PendingValues::DropValue(int32_t index, float value)
+{
+    DropMatching([index, value](int32_t at, float waiting) { return at == index && waiting == value; });
 }
 
 void Vst2PendingValues::DropAll()
@@ -69,7 +75,7 @@ void Vst2PendingValues::Collect()
     }
     // Oldest first: a macro the host moved before its target must not move the target after it.
     std::sort(mOrder.begin(), mOrder.end(),
-              [](const SWaiting& a, const SWaiting& b) { return (a.mWord >> 32) < (b.mWord >> 32); });
+              [](const SWaiting& a, const SWaiting& b) { return (a.mWord & ~kMarked) < (b.mWord & ~kMarked); });
 }
 } // namespace Vst
 } // namespace Steinberg

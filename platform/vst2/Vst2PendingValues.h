@@ -24,14 +24,15 @@ public:
     int32_t Count() const { return mCount; }
 
     // Any thread. An index outside the table is ignored. True when the table held no value
-    // before this one (the caller may want the message thread woken).
-    bool Set(int32_t index, float value);
+    // before this one (the caller may want the message thread woken). marked travels with the
+    // value to the taker.
+    bool Set(int32_t index, float value, bool marked = false);
     // Any thread: the value waiting at index, if one waits.
     bool Get(int32_t index, float& value) const;
     bool Any() const { return mAny.load(std::memory_order_acquire); }
 
-    // The one thread that takes the values: each waiting value to apply(index, value), oldest
-    // first. A value stays waiting (and readable) until it is applied; one set again meanwhile
+    // The one thread that takes the values: each waiting value to apply(index, value, marked),
+    // oldest first. A value stays waiting (and readable) until it is applied; one set again meanwhile
     // waits on.
     template <class Apply>
     void ApplyAll(Apply&& apply)
@@ -50,7 +51,7 @@ public:
         Collect();
         for (const SWaiting& waiting : mOrder)
         {
-            apply(waiting.mIndex, ValueOf(waiting.mWord));
+            apply(waiting.mIndex, ValueOf(waiting.mWord), (waiting.mWord & kMarked) != 0);
             uint64_t expected = waiting.mWord;
             if (!mSlots[static_cast<size_t>(waiting.mIndex)].compare_exchange_strong(expected, 0,
                                                                                     std::memory_order_acq_rel))
@@ -59,10 +60,24 @@ public:
     }
     // Any thread: every waiting value goes (a chunk load replaces them all).
     void DropAll();
+    // Any thread: the value waiting at index goes if it is this one.
+    void DropValue(int32_t index, float value);
+    // Any thread: each waiting value for which matches(index, value) is true goes.
+    template <class Matches>
+    void DropMatching(Matches&& matches)
+    {
+        for (int32_t index = 0; index < mCount; ++index)
+        {
+            uint64_t word = mSlots[static_cast<size_t>(index)].load(std::memory_order_acquire);
+            if (word != 0 && matches(index, ValueOf(word)))
+                mSlots[static_cast<size_t>(index)].compare_exchange_strong(word, 0, std::memory_order_acq_rel);
+        }
+    }
 
 private:
-    // One word per index: the order number in the high half (0: nothing waits), the float's
-    // bits in the low half, so that a value and its order change together.
+    // One word per index: the order number in the high half (0: nothing waits; its top bit the
+    // mark), the float's bits in the low half, so that a value and its order change together.
+    static constexpr uint64_t kMarked = uint64_t{1} << 63;
     struct SWaiting
     {
         int32_t mIndex;

@@ -311,7 +311,16 @@ intptr_t Vst2Wrapper::Dispatch(int32 opcode, int32 index, intptr_t value, void* 
     case ::Vst2::kEffGetChunk:
         return GetChunk(static_cast<void**>(ptr));
     case ::Vst2::kEffSetChunk:
-        return SetChunk(ptr, value);
+    {
+        // Odd while the chunk loads: the host's other threads leave their values to this one.
+        mLoads.fetch_add(1, std::memory_order_acq_rel);
+        const intptr_t loaded = SetChunk(ptr, value);
+        // A value the host set while the chunk loaded, and which the chunk holds, is no new value
+        // for the processor: played, it would derive the bases under the macros anew.
+        mUnplayedValues.DropMatching([this](int32 at, float set) { return set == ControllerValue(at); });
+        mLoads.fetch_add(1, std::memory_order_acq_rel);
+        return loaded;
+    }
     case ::Vst2::kEffGetPlugCategory:
         return mIsSynth ? ::Vst2::kCategorySynth : ::Vst2::kCategoryEffect;
     case ::Vst2::kEffGetEffectName:

@@ -107,10 +107,14 @@ private:
     bool ReadLatency();
     // The host's chunk of the instance's states; the data stays valid until the next call.
     intptr_t GetChunk(void** data);
+    // Whether one object is both the component and the controller.
+    bool ControllerIsComponent() const;
     intptr_t SetChunk(const void* data, intptr_t size);
     void ProcessReplacing(float** inputs, float** outputs, int32 sampleFrames);
     void SetParameter(int32 index, float value);
     float GetParameter(int32 index);
+    // The controller's value at index, whatever waits to be applied.
+    float ControllerValue(int32 index);
     // Whether the calling thread is the controller's (its message thread).
     bool OnControllerThread() const;
     // Controller's thread: the host's values set elsewhere, given to the controller in the
@@ -165,6 +169,8 @@ private:
     Vst2PendingValues mPendingValues;
     // The host's values the processor has not heard yet, given in the next block.
     Vst2PendingValues mUnplayedValues;
+    // Counts the chunk loads' starts and ends: odd while one runs.
+    std::atomic<uint32> mLoads{0};
     // The thread of the last block: it posts nothing (a post may allocate).
     std::atomic<std::thread::id> mAudioThread{};
     // The controller's thread when the controller cannot tell: the host's, which made the effect.

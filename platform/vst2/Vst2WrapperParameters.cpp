@@ -38,21 +38,33 @@ void Vst2Wrapper::SetParameter(int32 index, float value)
     ParamID id = 0;
     if (!mController || !mParameters.IdAt(index, id))
         return;
-    // The processor hears a new value in the next block, as a VST3 host gives it. The value
-    // the instance holds already is not played again: the audio side would derive the bases
-    // under the macros from it anew, a rounding away from those the state holds.
-    if (value != GetParameter(index))
-        mUnplayedValues.Set(index, value);
     if (OnControllerThread())
     {
+        // The processor hears a new value in the next block, as a VST3 host gives it. The value
+        // the instance holds already is not played again: the audio side would derive the bases
+        // under the macros from it anew, a rounding away from those the state holds.
+        if (value != GetParameter(index))
+            mUnplayedValues.Set(index, value);
         // Those the host set before this one come first.
         ApplyPendingValues();
         mController->setParamNormalized(id, value);
         return;
     }
+    // Compared with what a chunk load is changing, the value is left to the controller's thread,
+    // which compares it once the load is done.
+    const uint32 loads = mLoads.load(std::memory_order_acquire);
+    bool played = (loads & 1) == 0 && value != GetParameter(index);
+    if (played)
+        mUnplayedValues.Set(index, value);
+    if (played && mLoads.load(std::memory_order_acquire) != loads)
+    {
+        mUnplayedValues.DropValue(index, value);
+        played = false;
+    }
     // Off its thread the controller would post the value to a message loop that may never turn
     // (a VST2 host turns it only through an open editor's idle calls): it waits here instead.
-    if (mPendingValues.Set(index, value) && std::this_thread::get_id() != mAudioThread.load(std::memory_order_relaxed))
+    if (mPendingValues.Set(index, value, !played) &&
+        std::this_thread::get_id() != mAudioThread.load(std::memory_order_relaxed))
         PostApplyPendingValues();
 }
 
@@ -62,6 +74,11 @@ float Vst2Wrapper::GetParameter(int32 index)
     float pending = 0.0f;
     if (mPendingValues.Get(index, pending))
         return pending;
+    return ControllerValue(index);
+}
+
+float Vst2Wrapper::ControllerValue(int32 index)
+{
     ParamID id = 0;
     return mController && mParameters.IdAt(index, id) ? static_cast<float>(mController->getParamNormalized(id))
                                                        : 0.0f;
@@ -78,10 +95,13 @@ void Vst2Wrapper::ApplyPendingValues()
     if (!mController)
         return;
     // A host change: the controller tells the host nothing of the value itself.
-    mPendingValues.ApplyAll([this](int32 index, float value) {
+    mPendingValues.ApplyAll([this](int32 index, float value, bool unplayed) {
         ParamID id = 0;
-        if (mParameters.IdAt(index, id))
-            mController->setParamNormalized(id, value);
+        if (!mParameters.IdAt(index, id))
+            return;
+        if (unplayed && value != ControllerValue(index))
+            mUnplayedValues.Set(index, value);
+        mController->setParamNormalized(id, value);
     });
 }
 
@@ -97,7 +117,7 @@ void Vst2Wrapper::PostApplyPendingValues()
 
 void Vst2Wrapper::PlayHostValues()
 {
-    mUnplayedValues.ApplyAll([this](int32 index, float value) {
+    mUnplayedValues.ApplyAll([this](int32 index, float value, bool) {
         ParamID id = 0;
         if (mParameters.IdAt(index, id))
             mEventInput.AddHostValue(id, value);
