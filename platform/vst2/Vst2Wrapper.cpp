@@ -150,6 +150,8 @@ bool Vst2Wrapper::Init(const TUID classId)
     if (units && units->getProgramListCount() > 0 && units->getProgramListInfo(0, programs) == kResultOk)
         mEffect.numPrograms = programs.programCount;
     SetUpEditor();
+    // The host makes the effect on its GUI thread, mostly the controller's: known from now on.
+    OnControllerThread();
     return true;
 }
 

@@ -116,7 +116,10 @@ private:
     // The controller's value at index, whatever waits to be applied.
     float ControllerValue(int32 index);
     // Whether the calling thread is the controller's (its message thread).
-    bool OnControllerThread() const;
+    bool OnControllerThread();
+    // Whether the calling thread played the last block and is not the controller's: it may
+    // take no lock and make no allocation.
+    bool OnAudioThread() const;
     // Controller's thread: the host's values set elsewhere, given to the controller in the
     // order they came.
     void ApplyPendingValues();
@@ -173,6 +176,8 @@ private:
     std::atomic<uint32> mLoads{0};
     // The thread of the last block: it posts nothing (a post may allocate).
     std::atomic<std::thread::id> mAudioThread{};
+    // The last thread found to be the controller's.
+    std::atomic<std::thread::id> mKnownControllerThread{};
     // The controller's thread when the controller cannot tell: the host's, which made the effect.
     std::thread::id mCreatorThread = std::this_thread::get_id();
     // What a posted application reaches: emptied when the wrapper goes, on the same thread.

@@ -63,8 +63,7 @@ void Vst2Wrapper::SetParameter(int32 index, float value)
     }
     // Off its thread the controller would post the value to a message loop that may never turn
     // (a VST2 host turns it only through an open editor's idle calls): it waits here instead.
-    if (mPendingValues.Set(index, value, !played) &&
-        std::this_thread::get_id() != mAudioThread.load(std::memory_order_relaxed))
+    if (mPendingValues.Set(index, value, !played) && !OnAudioThread())
         PostApplyPendingValues();
 }
 
@@ -74,6 +73,12 @@ float Vst2Wrapper::GetParameter(int32 index)
     float pending = 0.0f;
     if (mPendingValues.Get(index, pending))
         return pending;
+    // The audio thread reads the copy published for it: the controller's own read may lock.
+    ParamID id = 0;
+    float published = 0.0f;
+    if (OnAudioThread() && mAwareController != nullptr && mParameters.IdAt(index, id) &&
+        mAwareController->ReadPublishedValue(id, published))
+        return published;
     return ControllerValue(index);
 }
 
@@ -84,10 +89,24 @@ float Vst2Wrapper::ControllerValue(int32 index)
                                                        : 0.0f;
 }
 
-bool Vst2Wrapper::OnControllerThread() const
+bool Vst2Wrapper::OnAudioThread() const
 {
-    return mAwareController != nullptr ? mAwareController->IsControllerThread()
-                                       : std::this_thread::get_id() == mCreatorThread;
+    const std::thread::id self = std::this_thread::get_id();
+    return self == mAudioThread.load(std::memory_order_relaxed) &&
+           self != mKnownControllerThread.load(std::memory_order_relaxed);
+}
+
+bool Vst2Wrapper::OnControllerThread()
+{
+    // The audio thread asks nothing that may lock: it is no controller thread (unless it was
+    // found to be one, a host that plays on its GUI thread).
+    if (OnAudioThread())
+        return false;
+    const bool on = mAwareController != nullptr ? mAwareController->IsControllerThread()
+                                                : std::this_thread::get_id() == mCreatorThread;
+    if (on)
+        mKnownControllerThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    return on;
 }
 
 void Vst2Wrapper::ApplyPendingValues()

@@ -120,18 +120,28 @@ TEST_F(BundleVst2HostThreadTest, AValueSetFromAnotherThreadIsPlayedFromTheNextBl
     const float sounding = Rms(host->PlayFrames(4096));
     ASSERT_GT(sounding, 1e-3f);
 
-    // The audio thread sets it between two blocks.
+    // The audio thread plays, sets it between two blocks and reads it back.
     std::atomic<bool> done{false};
+    float readBack = -1.0f;
     std::vector<float> after;
     std::thread audio([&] {
+        host->Play();
         host->Effect()->setParameter(host->Effect(), volume, 0.0f);
+        readBack = host->Effect()->getParameter(host->Effect(), volume);
         host->Play();
         after = host->PlayFrames(4096);
         done = true;
     });
     audio.join();
     ASSERT_TRUE(done.load());
+    EXPECT_EQ(readBack, 0.0f);
     EXPECT_LT(Rms(after), sounding * 0.01f) << "the volume set from the audio thread was not heard";
+    // The host's thread reads it and saves it.
+    EXPECT_EQ(host->Effect()->getParameter(host->Effect(), volume), 0.0f);
+    std::unique_ptr<Vst2TestHost> restored = Open();
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->Load(host->Chunk()), 1);
+    EXPECT_EQ(restored->Effect()->getParameter(restored->Effect(), volume), 0.0f);
 }
 
 enum class EBusy
