@@ -226,6 +226,9 @@ TEST_F(BundleVst2HostThreadTest, AStateWithMacrosMappedSavedLoadedAndSavedAgainI
         busy = false;
         other.join();
         loading->PlayFrames(4096);
+        // Both parts of one instance's save hold the same moment, the audio thread busy or not.
+        const auto [component, controller] = BundleTest::ChunkParts(once);
+        EXPECT_EQ(TestSupport::FirstDifference(component, controller), "") << "the parts of a save differ";
         EXPECT_EQ(ChunkDifference(saved, once), "") << "the first load changed the state";
         EXPECT_EQ(ChunkDifference(once, twice), "") << "the second load changed the state";
         EXPECT_EQ(ChunkDifference(twice, loading->Chunk()), "") << "the blocks after the loads changed the state";
