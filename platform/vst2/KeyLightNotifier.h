@@ -4,6 +4,7 @@
 // plug-in, and what the controller asks before it relies on that host. A VST3 host offers none.
 
 #include <cstdint>
+#include <functional>
 
 namespace Vst2
 {
@@ -36,5 +37,13 @@ public:
     virtual void SetKeyLightNotifier(IKeyLightNotifier* notifier) = 0;
     // Whether the editor may be built on the calling thread now (its toolkit's own thread).
     virtual bool CanBuildEditorHere() const = 0;
+    // Whether the calling thread is the one the controller's values live on (may lock).
+    virtual bool IsControllerThread() const = 0;
+    // Any thread, without a lock: the value of the host parameter id as the controller last
+    // published it; false for no such parameter.
+    virtual bool ReadPublishedValue(uint32_t id, float& value) const = 0;
+    // Runs task on that thread later, from its message loop; a loop that never turns never
+    // runs it. Any thread but a real-time one: the posting may allocate.
+    virtual void PostToControllerThread(std::function<void()> task) = 0;
 };
 } // namespace Vst2

@@ -263,6 +263,14 @@ void Vst2EventInput::AddChange(ParamID id, int32 offset, ParamValue value)
         queue->addPoint(offset, value, index);
 }
 
+void Vst2EventInput::AddHostValue(ParamID id, ParamValue value)
+{
+    int32 index = 0;
+    IParamValueQueue* queue = mChanges.addParameterData(id, index);
+    if (queue != nullptr && queue->getPointCount() == 0)
+        queue->addPoint(0, value, index);
+}
+
 void Vst2EventInput::Attach(ProcessData& data, int32 sampleFrames)
 {
     const int32 lastFrame = std::max<int32>(0, sampleFrames - 1);

@@ -46,6 +46,9 @@ public:
 
     // Audio thread: the host's events for the next block, added to those taken before it.
     void Take(const ::Vst2::Events& events);
+    // Audio thread: a value the host set since the last block, at the block's first frame, as
+    // a VST3 host gives it. A parameter the block's MIDI changes already keeps MIDI's values.
+    void AddHostValue(ParamID id, ParamValue value);
     // Audio thread: the block's lists in data; an event past the block's end is played at
     // its last frame.
     void Attach(ProcessData& data, int32 sampleFrames);

@@ -98,6 +98,8 @@ Vst2Wrapper::Vst2Wrapper(IPluginFactory* factory, int32 vst2UniqueId, ::Vst2::Ho
 
 Vst2Wrapper::~Vst2Wrapper()
 {
+    // A posted application that comes later finds no wrapper.
+    mPostTarget.reset();
     // A host may close the effect with its editor open: the view goes before the instance.
     mEditor.reset();
     if (mAwareController != nullptr)
@@ -148,6 +150,8 @@ bool Vst2Wrapper::Init(const TUID classId)
     if (units && units->getProgramListCount() > 0 && units->getProgramListInfo(0, programs) == kResultOk)
         mEffect.numPrograms = programs.programCount;
     SetUpEditor();
+    // The host makes the effect on its GUI thread, mostly the controller's: known from now on.
+    OnControllerThread();
     return true;
 }
 
@@ -258,6 +262,17 @@ void Vst2Wrapper::DescribeBuses()
 
 intptr_t Vst2Wrapper::Dispatch(int32 opcode, int32 index, intptr_t value, void* ptr, float opt)
 {
+    // The host's values set off the controller's thread are in place before any call it makes
+    // there (a save first of all); a chunk it loads replaces those it set before.
+    if (opcode == ::Vst2::kEffSetChunk)
+    {
+        mPendingValues.DropAll();
+        mUnplayedValues.DropAll();
+    }
+    else if (mPendingValues.Any() && OnControllerThread())
+    {
+        ApplyPendingValues();
+    }
     switch (opcode)
     {
     case ::Vst2::kEffOpen:
@@ -298,7 +313,16 @@ intptr_t Vst2Wrapper::Dispatch(int32 opcode, int32 index, intptr_t value, void* 
     case ::Vst2::kEffGetChunk:
         return GetChunk(static_cast<void**>(ptr));
     case ::Vst2::kEffSetChunk:
-        return SetChunk(ptr, value);
+    {
+        // Odd while the chunk loads: the host's other threads leave their values to this one.
+        mLoads.fetch_add(1, std::memory_order_acq_rel);
+        const intptr_t loaded = SetChunk(ptr, value);
+        // A value the host set while the chunk loaded, and which the chunk holds, is no new value
+        // for the processor: played, it would derive the bases under the macros anew.
+        mUnplayedValues.DropMatching([this](int32 at, float set) { return set == ControllerValue(at); });
+        mLoads.fetch_add(1, std::memory_order_acq_rel);
+        return loaded;
+    }
     case ::Vst2::kEffGetPlugCategory:
         return mIsSynth ? ::Vst2::kCategorySynth : ::Vst2::kCategoryEffect;
     case ::Vst2::kEffGetEffectName:
@@ -360,6 +384,7 @@ bool Vst2Wrapper::ReadLatency()
 
 void Vst2Wrapper::ProcessReplacing(float** inputs, float** outputs, int32 sampleFrames)
 {
+    mAudioThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
     if (!mActive || sampleFrames <= 0)
     {
         mEventInput.Clear();
@@ -387,6 +412,7 @@ void Vst2Wrapper::ProcessReplacing(float** inputs, float** outputs, int32 sample
     data.numOutputs = static_cast<int32>(mOutputBuffers.size());
     data.inputs = mInputBuffers.empty() ? nullptr : mInputBuffers.data();
     data.outputs = mOutputBuffers.empty() ? nullptr : mOutputBuffers.data();
+    PlayHostValues();
     mEventInput.Attach(data, sampleFrames);
     mProcessor->process(data);
     mEventInput.Clear();

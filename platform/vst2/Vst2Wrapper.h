@@ -10,6 +10,7 @@
 #include "platform/vst2/Vst2Editor.h"
 #include "platform/vst2/Vst2Interface.h"
 #include "platform/vst2/Vst2ParameterTable.h"
+#include "platform/vst2/Vst2PendingValues.h"
 
 #include "pluginterfaces/base/ipluginbase.h"
 #include "pluginterfaces/base/smartpointer.h"
@@ -18,8 +19,10 @@
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 #include "pluginterfaces/vst/ivsthostapplication.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Steinberg
@@ -104,10 +107,27 @@ private:
     bool ReadLatency();
     // The host's chunk of the instance's states; the data stays valid until the next call.
     intptr_t GetChunk(void** data);
+    // Whether one object is both the component and the controller.
+    bool ControllerIsComponent() const;
     intptr_t SetChunk(const void* data, intptr_t size);
     void ProcessReplacing(float** inputs, float** outputs, int32 sampleFrames);
     void SetParameter(int32 index, float value);
     float GetParameter(int32 index);
+    // The controller's value at index, whatever waits to be applied.
+    float ControllerValue(int32 index);
+    // Whether the calling thread is the controller's (its message thread).
+    bool OnControllerThread();
+    // Whether the calling thread played the last block and is not the controller's: it may
+    // take no lock and make no allocation.
+    bool OnAudioThread() const;
+    // Controller's thread: the host's values set elsewhere, given to the controller in the
+    // order they came.
+    void ApplyPendingValues();
+    // Any thread but the audio one: the controller's thread applies the pending values from its
+    // message loop, should no host call on that thread come first.
+    void PostApplyPendingValues();
+    // Audio thread: the host's values the processor has not heard, into the block's changes.
+    void PlayHostValues();
     // The name, units or value text of the parameter at index; false for an index outside the
     // table or a controller without that text.
     bool GetParamText(int32 opcode, int32 index, std::string& text);
@@ -148,6 +168,20 @@ private:
     std::unique_ptr<::Vst2::Editor> mEditor;
     // The set-up ran off the controller's GUI thread: the first editor opcode probes.
     bool mProbeDeferred = false;
+    // The host's values set off the controller's thread, until that thread applies them.
+    Vst2PendingValues mPendingValues;
+    // The host's values the processor has not heard yet, given in the next block.
+    Vst2PendingValues mUnplayedValues;
+    // Counts the chunk loads' starts and ends: odd while one runs.
+    std::atomic<uint32> mLoads{0};
+    // The thread of the last block: it posts nothing (a post may allocate).
+    std::atomic<std::thread::id> mAudioThread{};
+    // The last thread found to be the controller's.
+    std::atomic<std::thread::id> mKnownControllerThread{};
+    // The controller's thread when the controller cannot tell: the host's, which made the effect.
+    std::thread::id mCreatorThread = std::this_thread::get_id();
+    // What a posted application reaches: emptied when the wrapper goes, on the same thread.
+    std::shared_ptr<Vst2Wrapper*> mPostTarget = std::make_shared<Vst2Wrapper*>(this);
 };
 } // namespace Vst
 } // namespace Steinberg

@@ -43,13 +43,24 @@ std::string SaveState(Part* part)
 }
 } // namespace
 
+bool Vst2Wrapper::ControllerIsComponent() const
+{
+    if (!mComponent || !mController)
+        return false;
+    FUnknownPtr<FUnknown> component(mComponent);
+    FUnknownPtr<FUnknown> controller(mController);
+    return component && component.get() == controller.get();
+}
+
 intptr_t Vst2Wrapper::GetChunk(void** data)
 {
     if (data == nullptr)
         return 0;
     *data = nullptr;
     const std::string component = SaveState(mComponent.get());
-    const std::string controller = SaveState(mController.get());
+    // A single-component effect answers both with one state: captured once, both parts hold the
+    // same moment, while values the audio thread played may arrive between two captures.
+    const std::string controller = ControllerIsComponent() ? component : SaveState(mController.get());
     if (component.empty() && controller.empty())
         return 0;
     // Kept until the next request: the host reads the chunk after this call returns.

@@ -29,20 +29,118 @@ void Vst2Wrapper::SetUpParameters()
         mController->setComponentHandler(&mComponentHandler);
     }
     mEffect.numParams = mParameters.Count();
+    mPendingValues.Resize(mParameters.Count());
+    mUnplayedValues.Resize(mParameters.Count());
 }
 
 void Vst2Wrapper::SetParameter(int32 index, float value)
 {
     ParamID id = 0;
-    if (mController && mParameters.IdAt(index, id))
+    if (!mController || !mParameters.IdAt(index, id))
+        return;
+    if (OnControllerThread())
+    {
+        // The processor hears a new value in the next block, as a VST3 host gives it. The value
+        // the instance holds already is not played again: the audio side would derive the bases
+        // under the macros from it anew, a rounding away from those the state holds.
+        if (value != GetParameter(index))
+            mUnplayedValues.Set(index, value);
+        // Those the host set before this one come first.
+        ApplyPendingValues();
         mController->setParamNormalized(id, value);
+        return;
+    }
+    // Compared with what a chunk load is changing, the value is left to the controller's thread,
+    // which compares it once the load is done.
+    const uint32 loads = mLoads.load(std::memory_order_acquire);
+    bool played = (loads & 1) == 0 && value != GetParameter(index);
+    if (played)
+        mUnplayedValues.Set(index, value);
+    if (played && mLoads.load(std::memory_order_acquire) != loads)
+    {
+        mUnplayedValues.DropValue(index, value);
+        played = false;
+    }
+    // Off its thread the controller would post the value to a message loop that may never turn
+    // (a VST2 host turns it only through an open editor's idle calls): it waits here instead.
+    if (mPendingValues.Set(index, value, !played) && !OnAudioThread())
+        PostApplyPendingValues();
 }
 
 float Vst2Wrapper::GetParameter(int32 index)
 {
+    // The host reads back what it set, applied or not.
+    float pending = 0.0f;
+    if (mPendingValues.Get(index, pending))
+        return pending;
+    // The audio thread reads the copy published for it: the controller's own read may lock.
+    ParamID id = 0;
+    float published = 0.0f;
+    if (OnAudioThread() && mAwareController != nullptr && mParameters.IdAt(index, id) &&
+        mAwareController->ReadPublishedValue(id, published))
+        return published;
+    return ControllerValue(index);
+}
+
+float Vst2Wrapper::ControllerValue(int32 index)
+{
     ParamID id = 0;
     return mController && mParameters.IdAt(index, id) ? static_cast<float>(mController->getParamNormalized(id))
                                                        : 0.0f;
+}
+
+bool Vst2Wrapper::OnAudioThread() const
+{
+    const std::thread::id self = std::this_thread::get_id();
+    return self == mAudioThread.load(std::memory_order_relaxed) &&
+           self != mKnownControllerThread.load(std::memory_order_relaxed);
+}
+
+bool Vst2Wrapper::OnControllerThread()
+{
+    // The audio thread asks nothing that may lock: it is no controller thread (unless it was
+    // found to be one, a host that plays on its GUI thread).
+    if (OnAudioThread())
+        return false;
+    const bool on = mAwareController != nullptr ? mAwareController->IsControllerThread()
+                                                : std::this_thread::get_id() == mCreatorThread;
+    if (on)
+        mKnownControllerThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    return on;
+}
+
+void Vst2Wrapper::ApplyPendingValues()
+{
+    if (!mController)
+        return;
+    // A host change: the controller tells the host nothing of the value itself.
+    mPendingValues.ApplyAll([this](int32 index, float value, bool unplayed) {
+        ParamID id = 0;
+        if (!mParameters.IdAt(index, id))
+            return;
+        if (unplayed && value != ControllerValue(index))
+            mUnplayedValues.Set(index, value);
+        mController->setParamNormalized(id, value);
+    });
+}
+
+void Vst2Wrapper::PostApplyPendingValues()
+{
+    if (mAwareController == nullptr)
+        return;
+    mAwareController->PostToControllerThread([target = std::weak_ptr<Vst2Wrapper*>(mPostTarget)] {
+        if (std::shared_ptr<Vst2Wrapper*> wrapper = target.lock())
+            (*wrapper)->ApplyPendingValues();
+    });
+}
+
+void Vst2Wrapper::PlayHostValues()
+{
+    mUnplayedValues.ApplyAll([this](int32 index, float value, bool) {
+        ParamID id = 0;
+        if (mParameters.IdAt(index, id))
+            mEventInput.AddHostValue(id, value);
+    });
 }
 
 bool Vst2Wrapper::GetParamText(int32 opcode, int32 index, std::string& text)

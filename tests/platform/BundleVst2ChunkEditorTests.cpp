@@ -17,7 +17,7 @@
 
 namespace
 {
-using BundleTest::FirstDifference;
+using BundleTest::ChunkDifference;
 using BundleTest::Vst2TestHost;
 
 class BundleVst2ChunkEditorTest : public BundleTest::InstalledBundle
@@ -102,8 +102,8 @@ TEST_F(BundleVst2ChunkEditorTest, AChunkSavedLoadedAndSavedAgainWithTheEditorOpe
         Idle(loading, 10);
         loading.Play();
         const std::string twice = loading.Chunk();
-        EXPECT_EQ(FirstDifference(saved, once), "") << "the first load changed the state";
-        EXPECT_EQ(FirstDifference(once, twice), "") << "the second load changed the state";
+        EXPECT_EQ(ChunkDifference(saved, once), "") << "the first load changed the state";
+        EXPECT_EQ(ChunkDifference(once, twice), "") << "the second load changed the state";
         editing.Dispatch(Vst2::kEffEditClose);
         loading.Dispatch(Vst2::kEffEditClose);
     }

@@ -15,7 +15,7 @@
 
 namespace
 {
-using BundleTest::FirstDifference;
+using BundleTest::ChunkDifference;
 using BundleTest::Vst2TestHost;
 
 class BundleVst2ChunkMacroTest : public BundleTest::InstalledBundle
@@ -121,8 +121,8 @@ TEST_F(BundleVst2ChunkMacroTest, AChunkWithMacrosAwayFromZeroSavedLoadedAndSaved
                 Set(loading, i, hostValues[static_cast<size_t>(i)]);
         loading.PlayFrames(4096);
         const std::string twice = loading.Chunk();
-        EXPECT_EQ(FirstDifference(saved, once), "") << "the first load changed the state";
-        EXPECT_EQ(FirstDifference(once, twice), "") << "the second load changed the state";
+        EXPECT_EQ(ChunkDifference(saved, once), "") << "the first load changed the state";
+        EXPECT_EQ(ChunkDifference(once, twice), "") << "the second load changed the state";
         // The host reads back what it set.
         EXPECT_FLOAT_EQ(loading.Effect()->getParameter(loading.Effect(), index.at("Cutoff")), 0.3f);
     }

@@ -13,7 +13,7 @@
 
 namespace
 {
-using BundleTest::FirstDifference;
+using BundleTest::ChunkDifference;
 using BundleTest::Vst2TestHost;
 using ::testing::HasSubstr;
 namespace fs = std::filesystem;
@@ -111,9 +111,9 @@ TEST_F(BundleVst2InstallTest, AChunkSavedLoadedAndSavedAgainIsTheSameBytes)
             const std::string twice = loading.Chunk();
             playing = false;
             audio.join();
-            EXPECT_EQ(FirstDifference(saved, once), "") << "the first load changed the state";
-            EXPECT_EQ(FirstDifference(once, twice), "") << "the second load changed the state";
-            EXPECT_EQ(FirstDifference(once, loading.Chunk()), "") << "the audio thread changed the state";
+            EXPECT_EQ(ChunkDifference(saved, once), "") << "the first load changed the state";
+            EXPECT_EQ(ChunkDifference(once, twice), "") << "the second load changed the state";
+            EXPECT_EQ(ChunkDifference(once, loading.Chunk()), "") << "the audio thread changed the state";
         }
 }
 } // namespace

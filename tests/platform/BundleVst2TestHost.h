@@ -7,13 +7,44 @@
 #include "BundleHost.h"
 #include "FirstDifference.h"
 
+#include <cstdint>
 #include <cstring>
+#include <utility>
 #include <string>
 #include <vector>
 
 namespace BundleTest
 {
 using TestSupport::FirstDifference;
+
+// A VST2 chunk's two parts: the component's state and the controller's (the whole chunk and
+// nothing when its lengths do not fit).
+inline std::pair<std::string, std::string> ChunkParts(const std::string& chunk)
+{
+    constexpr size_t kHeader = 16;
+    if (chunk.size() < kHeader)
+        return {chunk, std::string()};
+    uint64_t component = 0;
+    for (size_t i = 0; i < 8; ++i)
+        component |= static_cast<uint64_t>(static_cast<unsigned char>(chunk[i])) << (8 * i);
+    const std::string body = chunk.substr(kHeader);
+    if (component > body.size())
+        return {chunk, std::string()};
+    return {body.substr(0, component), body.substr(component)};
+}
+
+// Where two VST2 chunks part: the component's state, then the controller's, each named by its
+// first differing text (the lengths before them would name only that the sizes differ).
+inline std::string ChunkDifference(const std::string& before, const std::string& after)
+{
+    const auto [beforeComponent, beforeController] = ChunkParts(before);
+    const auto [afterComponent, afterController] = ChunkParts(after);
+    const std::string component = FirstDifference(beforeComponent, afterComponent);
+    if (!component.empty())
+        return "component state " + component;
+    const std::string controller = FirstDifference(beforeController, afterController);
+    return controller.empty() ? FirstDifference(before, after) : "controller state " + controller;
+}
 
 // One short MIDI message at its frame in the next block.
 struct SMidi

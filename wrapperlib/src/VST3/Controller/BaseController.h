@@ -565,6 +565,9 @@ public:
     void SetKeyLightNotifier(Vst2::IKeyLightNotifier* notifier) override { mHardware.SetKeyLightNotifier(notifier); }
     Vst2::IKeyLightNotifier* GetKeyLightNotifier() const { return mHardware.GetKeyLightNotifier(); }
     bool CanBuildEditorHere() const override { return ControllerEditor::CanBuildEditorHere(); }
+    bool IsControllerThread() const override { return IsOnMessageThread(); }
+    bool ReadPublishedValue(uint32_t id, float& value) const override { return GetParamFloat(id, value); }
+    void PostToControllerThread(std::function<void()> task) override;
     using NKSColorUpdaterTimer = ControllerHardware::NKSColorUpdaterTimer;
     static constexpr int kNksRefreshDelayMs = ControllerHardware::kNksRefreshDelayMs;
     NKSColorUpdaterTimer* GetNksColorUpdaterTimer() const { return mHardware.GetNksColorUpdaterTimer(); }

@@ -14,7 +14,10 @@
 #include "basictools/Assert.h"
 #include "basictools/Log.h"
 
+#include <juce_events/juce_events.h>
+
 #include <algorithm>
+#include <exception>
 #include <optional>
 
 namespace WrapperLib
@@ -91,6 +94,25 @@ void NotifyHostParameter(const InstrumentParamDesc& table, ParamInterface& param
 void BaseController::PostToMessageThread(int32_t kind, int32_t firstArgument, float value)
 {
     mMessaging.Post(kind, firstArgument, value);
+}
+
+void BaseController::PostToControllerThread(std::function<void()> task)
+{
+    // A task is the caller's own: it outlives the controller safely or checks that it may run.
+    juce::MessageManager::callAsync([task = std::move(task)] {
+        try
+        {
+            task();
+        }
+        catch (const std::exception& error)
+        {
+            CSingleton<CLog>::Instance()->Log("message", CLog::kError, "posted task failed: ", error.what());
+        }
+        catch (...)
+        {
+            CSingleton<CLog>::Instance()->Log("message", CLog::kError, "posted task failed");
+        }
+    });
 }
 
 void BaseController::PostParamValue(int32_t source, uint32_t paramId, const ParamValue& value)
