@@ -555,8 +555,7 @@ public:
     bool GetSampleExportInfo(int32_t instrument, JuceKelvoraLib::SampleExportInfo& info);
     void ExportPresetSamples(JuceKelvoraLib::PresetData& preset, std::vector<JuceKelvoraLib::FileToExport>& files,
                              bool inApp);
-    // The folder the preset's remaining files are to be written below: its instrument's
-    // samples folder, "" when the instrument has no sample description.
+    // The folder below which the preset's other files go: its instrument's samples folder, or "".
     std::string ImportPresetSamples(JuceKelvoraLib::PresetData& preset,
                                     std::vector<JuceKelvoraLib::FileToImport>& files, bool ignored);
     // Lets the mapping manager's "sample_active" test read the slots' samples.
