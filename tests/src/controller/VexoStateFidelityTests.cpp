@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -310,6 +311,54 @@ TEST_F(VexoStateFidelityTest, TheHostIsToldEachTargetAMacroMovedOnceWithAGesture
     EXPECT_EQ(host.mRestarts, std::vector<Steinberg::int32>{Steinberg::Vst::kParamValuesChanged});
     EXPECT_TRUE(host.mCalls.empty());
     mController->setComponentHandler(nullptr);
+}
+
+// A host that hands the blocks' output changes to the controller only, from the queue that also
+// carries its own sets (JUCE's), may deliver a value it set after the blocks that played it and
+// then moved it: its set arrives once a macro has moved the parameter on the audio side, and the
+// moved value after it. The move is the latest: the host is told it, and what it saves is what
+// it shows.
+TEST_F(VexoStateFidelityTest, AValueTheHostSetDeliveredAfterAMacroMovedItLeavesTheMoveToBeTold)
+{
+    ControllerTest::HostRecorder host;
+    mController->setComponentHandler(&host);
+    // The recorder goes before the controller, whichever way the test ends.
+    const std::unique_ptr<void, std::function<void(void*)>> handlerReset(
+        this, [this](void*) { mController->setComponentHandler(nullptr); });
+    const ParamID volume = HostIdOf("Volume");
+    const ParamID movement = HostIdOf("Movement");
+    const double set = static_cast<double>(0.38114f);
+    // The host plays its value, then the macro, which moves the volume on the audio side.
+    PlayChange(volume, set);
+    Vst3Fake::ParameterChanges outputs;
+    {
+        Vst3Fake::ProcessCall call(kBlock);
+        call.mParams.Add(movement, {{0, static_cast<double>(0.761658f)}});
+        call.mData.outputParameterChanges = &outputs;
+        ASSERT_EQ(mController->process(call.mData), Steinberg::kResultOk);
+    }
+    double moved = -1.0;
+    for (Vst3Fake::ParamValueQueue& queue : outputs.mQueues)
+        if (queue.getParameterId() == volume && !queue.mPoints.empty())
+            moved = queue.mPoints.back().second;
+    ASSERT_GE(moved, 0.0) << "the block's output changes carry the moved volume";
+    ASSERT_GT(std::fabs(moved - set), 1e-3);
+
+    host.mCalls.clear();
+    // Late, from the host's queue: its own set, then the block's output change.
+    ASSERT_EQ(mController->setParamNormalized(volume, set), Steinberg::kResultOk);
+    ASSERT_EQ(mController->setParamNormalized(volume, moved), Steinberg::kResultOk);
+    EXPECT_NEAR(mController->getParamNormalized(volume), moved, 1e-6);
+    std::vector<std::string> told;
+    for (const std::string& call : host.mCalls)
+        if (call.rfind("perform " + std::to_string(volume) + " ", 0) == 0)
+            told.push_back(call);
+    EXPECT_EQ(told, std::vector<std::string>{"perform " + std::to_string(volume) + " " + std::to_string(moved)});
+
+    // Played again after the move, the value the host held before it is the host's own.
+    PlayChange(volume, set);
+    ASSERT_EQ(mController->setParamNormalized(volume, set), Steinberg::kResultOk);
+    EXPECT_NEAR(mController->getParamNormalized(volume), set, 1e-6);
 }
 
 // Counts what each parameter's listeners are told.

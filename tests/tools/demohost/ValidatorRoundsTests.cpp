@@ -176,10 +176,10 @@ TEST_F(ValidatorRoundsTest, TheValidatorsOrderPassesTwoHundredRoundsInARow)
 
 // The same order in a host that runs the plug-in's loop too, as a DAW does: a target the audio
 // side moved and the host set again since is never told to the host at its old value from there.
-// Off while it still fails about once in six runs on a loaded machine ("Volume: expected
-// 0.603946, got 0.402768" at round 43): JUCE's host hands the blocks' output changes back late,
-// and its own copy of a target the validator set in between is then left behind.
-TEST_F(ValidatorRoundsTest, DISABLED_TheValidatorsOrderPassesInAHostThatRunsThePluginsLoop)
+// JUCE's host hands the blocks' output changes back from the queue that carries its own sets:
+// a value it set and played before a macro moved the target may reach the controller after the
+// move, and the move handed back after it is still told to the host.
+TEST_F(ValidatorRoundsTest, TheValidatorsOrderPassesInAHostThatRunsThePluginsLoop)
 {
     ExpectRoundsPass(100, true);
 }

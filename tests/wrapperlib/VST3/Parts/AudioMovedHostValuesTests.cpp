@@ -1,10 +1,11 @@
 // The values the audio side moved a host parameter to, told apart when a host hands them back:
-// the last one moved (to tell the host once), an earlier one (stale, also when handed back
-// twice), and a value of the host's own.
+// the last one moved (to tell the host once), an earlier one or the one held before the moves
+// (stale, also when handed back twice), and a value of the host's own.
 #include "wrapperlib/src/VST3/Parts/AudioMovedHostValues.h"
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace
@@ -44,6 +45,44 @@ TEST(AudioMovedHostValuesTest, AValueHandedBackIsTheLatestAStaleOneOrTheHostsOwn
             answers.push_back(moves.TakeHandedBack(7, value));
         EXPECT_EQ(answers, each.mExpected);
         EXPECT_EQ(moves.TakeHandedBack(8, 0.25), EHandedBack::kNone) << "another parameter";
+    }
+}
+
+struct SBeforeCase
+{
+    const char* mName;
+    // Each move from the value before it.
+    std::vector<std::pair<float, float>> mMoves;
+    // Each value handed back, and whether the host played it.
+    std::vector<std::pair<double, bool>> mHandedBack;
+    std::vector<EHandedBack> mExpected;
+};
+
+// The value a parameter held before the moves (a value the host set and played before a macro
+// moved it), delivered late, is stale: the move follows. Played again, it is the host's own.
+TEST(AudioMovedHostValuesTest, TheValueHeldBeforeTheMovesIsStaleUnlessPlayedAgain)
+{
+    const std::vector<SBeforeCase> cases{
+        {"delivered late, then the move", {{0.5f, 0.25f}}, {{0.25, false}, {0.5, false}},
+         {EHandedBack::kStale, EHandedBack::kLatest}},
+        {"played again", {{0.5f, 0.25f}}, {{0.25, true}, {0.5, false}}, {EHandedBack::kNone, EHandedBack::kLatest}},
+        {"a move played back is still the move", {{0.5f, 0.25f}}, {{0.5, true}}, {EHandedBack::kLatest}},
+        {"one value before moves in a row", {{0.5f, 0.25f}, {0.75f, 0.5f}}, {{0.25, false}, {0.5, false}, {0.75, false}},
+         {EHandedBack::kStale, EHandedBack::kStale, EHandedBack::kLatest}},
+        {"gone once the move is handed back", {{0.5f, 0.25f}}, {{0.5, false}, {0.25, false}},
+         {EHandedBack::kLatest, EHandedBack::kNone}},
+        {"a move to the value it held moved nothing", {{0.25f, 0.25f}}, {{0.25, false}}, {EHandedBack::kLatest}},
+    };
+    for (const SBeforeCase& each : cases)
+    {
+        SCOPED_TRACE(each.mName);
+        AudioMovedHostValues moves;
+        for (const auto& [value, before] : each.mMoves)
+            moves.Note(7, value, before);
+        std::vector<EHandedBack> answers;
+        for (const auto& [value, played] : each.mHandedBack)
+            answers.push_back(moves.TakeHandedBack(7, value, played));
+        EXPECT_EQ(answers, each.mExpected);
     }
 }
 

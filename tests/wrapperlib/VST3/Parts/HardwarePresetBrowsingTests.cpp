@@ -13,10 +13,8 @@
 #include "jucekelvoralib/src/Preset/Files/PresetFolders.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserModel.h"
 #include "jucekelvoralib/src/PresetBrowser/Scan/PresetFileReader.h"
+#include "tests/support/HeldScanReader.h"
 #include "tests/support/Waits.h"
-
-#include <condition_variable>
-#include <mutex>
 
 #if defined(VEXO_TEST_INSTALLATION_DIR)
 using namespace PresetPluginTest;
@@ -182,55 +180,10 @@ TEST_F(HardwarePresetBrowsingTest, TheFilterEncoderModelsPresetEncoderWalksTheCa
     EXPECT_EQ(Pending(), pending) << "no preset moved";
     EXPECT_EQ(Display(), Held(WrapperLib::FormatPresetNameForDisplay(mBrowser->GetCurrentDisplayEntry())));
 }
-// The update's scan reads no preset file until opened (the message thread's own reads pass):
-// the test decides when the library gets listed, whatever the machine's load.
-class HeldScanReader : public JuceKelvoraLib::IPresetFileReader
-{
-public:
-    bool ReadPresetId(const std::string& path, JuceKelvoraLib::PresetDataId& id) override
-    {
-        Hold();
-        return mFiles.ReadPresetId(path, id);
-    }
-    bool ReadPresetFile(const std::string& path, JuceKelvoraLib::PresetData& preset, bool check, bool ignored,
-                        bool convert) override
-    {
-        Hold();
-        return mFiles.ReadPresetFile(path, preset, check, ignored, convert);
-    }
-    void Open()
-    {
-        {
-            const std::lock_guard<std::mutex> lock(mMutex);
-            mOpen = true;
-        }
-        mOpened.notify_all();
-    }
-    bool IsHolding() const { return mHolding.load(); }
-
-private:
-    void Hold()
-    {
-        if (juce::MessageManager::existsAndIsCurrentThread())
-            return;
-        std::unique_lock<std::mutex> lock(mMutex);
-        if (!mOpen)
-            mHolding = true;
-        // Open at the latest by the deadline: a test that stopped early cannot hang the task.
-        mOpened.wait_for(lock, TestWaits::kDeadline, [this] { return mOpen; });
-    }
-
-    JuceKelvoraLib::PresetFileReader mFiles;
-    std::mutex mMutex;
-    std::condition_variable mOpened;
-    bool mOpen = false;
-    std::atomic<bool> mHolding{false};
-};
-
 class FirstStartController : public DisplayRecordingController
 {
 public:
-    const std::shared_ptr<HeldScanReader> mScanReader = std::make_shared<HeldScanReader>();
+    const std::shared_ptr<TestScans::HeldScanReader> mScanReader = std::make_shared<TestScans::HeldScanReader>();
 
 protected:
     void AdjustPresetBrowserOptions(JuceKelvoraLib::SBrowserControllerOptions& options) override
@@ -245,7 +198,7 @@ class HardwareBrowsingAtFirstStartTest : public HardwarePresetBrowsingTest
 {
 protected:
     PluginController* NewController() override { return new FirstStartController; }
-    HeldScanReader& Scan() { return *static_cast<FirstStartController&>(*mController).mScanReader; }
+    TestScans::HeldScanReader& Scan() { return *static_cast<FirstStartController&>(*mController).mScanReader; }
 
     void SetUp() override
     {

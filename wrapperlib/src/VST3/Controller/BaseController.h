@@ -757,6 +757,8 @@ protected:
     std::unique_ptr<PlugInsMixer> mPlugInsMixer;
     // Stored by the preset manager while a preset loads.
     bool mPresetLoading = false;
+    // The host parameter whose value a drain of the blocks' played values is applying.
+    uint32_t mPlayedValueId = kInvalidParamId;
     bool mRestoringState = false;
     // Depth of the writes actions make on the user's behalf (SetParamValueForUser).
     uint32_t mUserWrites = 0;

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace WrapperLib
 {
@@ -23,6 +24,9 @@ Steinberg::tresult PLUGIN_API BaseController::setParamNormalized(Steinberg::Vst:
                                                                  Steinberg::Vst::ParamValue value)
 {
     CLog& log = *CLog::Instance();
+    // The drain of the blocks' played values calls in for this id; whatever the call leads
+    // to calling in again (the host's answer to an edit) is the host's own.
+    const bool played = std::exchange(mPlayedValueId, kInvalidParamId) == id;
     if (IsPresetManagerLoading())
     {
         log.Log("parameters", CLog::kWarning, "Preset is loading : do not process host event.");
@@ -70,7 +74,7 @@ Steinberg::tresult PLUGIN_API BaseController::setParamNormalized(Steinberg::Vst:
             const bool same = static_cast<double>(parameter->GetValue().GetFloat()) == value;
             // Some hosts pass a block's output changes on to the controller only, late and
             // not always in order, and keep their own copy from the controller's edits alone.
-            const AudioMovedHostValues::EHandedBack handedBack = mHostReports.TakeHandedBack(id, value);
+            const AudioMovedHostValues::EHandedBack handedBack = mHostReports.TakeHandedBack(id, value, played);
             if (handedBack == AudioMovedHostValues::EHandedBack::kStale)
                 return Steinberg::kResultOk; // a later block's value follows
             if (same)

@@ -65,6 +65,7 @@ void BaseController::ApplyProcessMappedValue(const SHostPlayedEntry& entry)
     };
     {
         const SPlayedScope played(mHostReports);
+        const float before = GetParamValue(entry.mParamId);
         const bool target = entry.mKind == SHostPlayedEntry::kMoved || entry.mHasBase;
         if (target)
             mMappingManager.TakeTargetFromProcess(entry.mParamId, entry.mValue, entry.mHasBase, entry.mBase,
@@ -80,7 +81,7 @@ void BaseController::ApplyProcessMappedValue(const SHostPlayedEntry& entry)
         if (entry.mKind == SHostPlayedEntry::kPlayedMapped || entry.mKind == SHostPlayedEntry::kMoved)
             mHostReports.ForgetUnreportedValue(entry.mParamId);
         if (entry.mKind == SHostPlayedEntry::kMoved)
-            mHostReports.NoteAudioMovedValue(entry.mParamId, entry.mValue);
+            mHostReports.NoteAudioMovedValue(entry.mParamId, entry.mValue, before);
     }
     if (mHostReports.IsApplyingPlayed() || !mHostReports.HasUnreportedValues())
         return;

@@ -6,6 +6,21 @@ namespace WrapperLib
 {
 void AudioMovedHostValues::Note(uint32_t paramId, float value)
 {
+    Keep(paramId, {value, true});
+}
+
+void AudioMovedHostValues::Note(uint32_t paramId, float value, float before)
+{
+    const auto moves =
+        std::find_if(mMoves.begin(), mMoves.end(), [paramId](const SMoves& each) { return each.mParamId == paramId; });
+    const bool keptLast = moves != mMoves.end() && !moves->mValues.empty() && moves->mValues.back().mValue == before;
+    if (!keptLast && before != value)
+        Keep(paramId, {before, false});
+    Keep(paramId, {value, true});
+}
+
+void AudioMovedHostValues::Keep(uint32_t paramId, SValue value)
+{
     auto moves = std::find_if(mMoves.begin(), mMoves.end(), [paramId](const SMoves& each) { return each.mParamId == paramId; });
     if (moves == mMoves.end())
     {
@@ -17,16 +32,17 @@ void AudioMovedHostValues::Note(uint32_t paramId, float value)
     moves->mValues.push_back(value);
 }
 
-AudioMovedHostValues::EHandedBack AudioMovedHostValues::TakeHandedBack(uint32_t paramId, double value)
+AudioMovedHostValues::EHandedBack AudioMovedHostValues::TakeHandedBack(uint32_t paramId, double value, bool played)
 {
     const auto moves =
         std::find_if(mMoves.begin(), mMoves.end(), [paramId](const SMoves& each) { return each.mParamId == paramId; });
     if (moves == mMoves.end())
         return EHandedBack::kNone;
-    std::vector<float>& values = moves->mValues;
+    std::vector<SValue>& values = moves->mValues;
     // The latest first: a value moved twice is the host's up to date copy.
-    const auto found = std::find_if(values.rbegin(), values.rend(),
-                                    [value](float moved) { return static_cast<double>(moved) == value; });
+    const auto found = std::find_if(values.rbegin(), values.rend(), [value, played](const SValue& kept) {
+        return static_cast<double>(kept.mValue) == value && (kept.mMoved || !played);
+    });
     if (found == values.rend())
         return EHandedBack::kNone;
     if (found != values.rbegin())

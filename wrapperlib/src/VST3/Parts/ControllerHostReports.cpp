@@ -149,7 +149,6 @@ void ControllerHostReports::AskHostToRereadValues(bool later)
 {
     mUnreportedHostValues.clear();
     mAudioMovedHostValues.Clear();
-    mAudioMovedHostValues.Clear();
     RestartHostComponent(Steinberg::Vst::kParamValuesChanged, later);
 }
 

@@ -102,10 +102,15 @@ public:
     void ForgetUnreportedValue(uint32_t paramId);
     // The audio side moved a host parameter: the block's output changes told the host, and a
     // host that hands them back to the controller only is told inside that call.
-    void NoteAudioMovedValue(uint32_t paramId, float value) { mAudioMovedHostValues.Note(paramId, value); }
-    AudioMovedHostValues::EHandedBack TakeHandedBack(uint32_t paramId, double value)
+    // `before` is the value it held: a host may still deliver that one late.
+    void NoteAudioMovedValue(uint32_t paramId, float value, float before)
     {
-        return mAudioMovedHostValues.TakeHandedBack(paramId, value);
+        mAudioMovedHostValues.Note(paramId, value, before);
+    }
+    // played: the host played the value in a block (after the moves), it did not hand it back.
+    AudioMovedHostValues::EHandedBack TakeHandedBack(uint32_t paramId, double value, bool played)
+    {
+        return mAudioMovedHostValues.TakeHandedBack(paramId, value, played);
     }
     // The host handed back the value the plug-in moved it to: its own copy may be the old one,
     // so the latest is told, inside the host's call (it may never run the plug-in's loop). Told
