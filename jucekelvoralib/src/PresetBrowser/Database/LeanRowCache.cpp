@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <cstring>
 
 namespace JuceKelvoraLib::LeanRows
@@ -134,7 +135,9 @@ const SCachedRow* LeanRowCache::Find(int64_t key) const
     const size_t count = mKeys.size();
     if (mNext < count && mKeys[mNext] == key)
         return &mStore->mRows[mNext++];
-    const auto found = std::lower_bound(mKeys.begin(), mKeys.end(), key);
+    const auto from = mNext < count && mKeys[mNext] < key ? mKeys.begin() + static_cast<std::ptrdiff_t>(mNext)
+                                                          : mKeys.begin();
+    const auto found = GallopTo(from, mKeys.end(), key, std::less<int64_t>());
     if (found == mKeys.end() || *found != key)
         return nullptr;
     mNext = static_cast<size_t>(found - mKeys.begin());

@@ -9,6 +9,8 @@
 
 #include "jucekelvoralib/src/PresetBrowser/Database/CategoryTables.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,6 +23,22 @@ class Database;
 
 namespace JuceKelvoraLib::LeanRows
 {
+// lower_bound from first, by steps that double before the binary search: keys looked up in
+// ascending order lie near the one before.
+template <class Iterator, class Key, class Less>
+Iterator GallopTo(Iterator first, Iterator last, const Key& key, Less less)
+{
+    size_t step = 1;
+    Iterator low = first;
+    while (static_cast<size_t>(last - low) > step && less(*(low + static_cast<std::ptrdiff_t>(step)), key))
+    {
+        low += static_cast<std::ptrdiff_t>(step);
+        step *= 2;
+    }
+    const Iterator high = static_cast<size_t>(last - low) > step ? low + static_cast<std::ptrdiff_t>(step) + 1 : last;
+    return std::lower_bound(low, high, key, less);
+}
+
 struct SCachedRow
 {
     // The category rows, resolved against the tables read with the rows (mFeatured unset).

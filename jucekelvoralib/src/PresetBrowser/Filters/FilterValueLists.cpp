@@ -257,7 +257,7 @@ void MatchLinks(SOnePass& pass, const std::vector<std::pair<int64_t, int64_t>>& 
         {
             if (k > 0 && matched[k] == matched[k - 1])
                 continue;
-            link = std::lower_bound(link, links.end(), matched[k], byPreset);
+            link = LeanRows::GallopTo(link, links.end(), matched[k], byPreset);
             for (; link != links.end() && link->first == matched[k]; ++link)
                 if (FoundLink(pass, link->second))
                     return;
@@ -384,8 +384,9 @@ bool ResultQuery::RunValueListPass(const SSqlFragment& query, int valueColumns, 
             auto at = recorded.begin();
             for (const auto& [key, rank] : *found)
             {
-                at = std::lower_bound(at, recorded.end(), key,
-                                      [](const std::pair<int64_t, int64_t>& row, int64_t k) { return row.first < k; });
+                at = LeanRows::GallopTo(at, recorded.end(), key, [](const std::pair<int64_t, int64_t>& row, int64_t k) {
+                    return row.first < k;
+                });
                 if (at == recorded.end())
                     break;
                 rows->mColumnValue = &rank;
