@@ -87,8 +87,9 @@ SPackSnapshot SoundDesignerModeController::TakeSelection(bool withPaths)
     {
         snapshot.mPack = kResultListName;
         snapshot.mResultList = true;
-        for (const PresetBrowserEntry& entry : browser.GetModel().mEntries)
-            snapshot.mPaths.push_back(entry.filePath);
+        const ResultEntries& entries = browser.GetModel().mEntries;
+        for (size_t index = 0; index < entries.size(); ++index)
+            snapshot.mPaths.emplace_back(entries.FilePath(index));
         return snapshot;
     }
     snapshot.mPresets =

@@ -257,7 +257,7 @@ PresetBrowserController::SBrowseDisplay PresetBrowserController::GetBrowseNodeDi
     {
         const int32_t index = mModel.mPendingIndex != -1 ? mModel.mPendingIndex : mModel.mSelectedIndex;
         if (index >= 0 && static_cast<size_t>(index) < mModel.mEntries.size())
-            display.item = mModel.mEntries[static_cast<size_t>(index)].id.mName;
+            display.item = std::string(mModel.mEntries.Name(static_cast<size_t>(index)));
         display.isCurrent = index == mModel.mSelectedIndex;
         return display;
     }

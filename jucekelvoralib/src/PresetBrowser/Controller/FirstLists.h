@@ -104,7 +104,7 @@ struct SFirstLists
     std::vector<std::pair<std::string, std::vector<std::string>>> mSubtypesByType;
     std::map<std::string, std::vector<std::string>> mCharacteristicsByType;
     std::vector<std::pair<std::string, int32_t>> mDesignerCounts;
-    std::vector<PresetBrowserEntry> mEntries;
+    ResultEntries mEntries;
     SSqlFragment mFilterQuery;
     // The current preset's file; empty when it has none in the library.
     std::string mCurrentPresetPath;

@@ -171,13 +171,7 @@ bool PresetBrowserController::TakeFirstLists(std::unique_ptr<SFirstLists> lists)
         {
             mModel.mCurrentPresetId = id;
             mModel.mCurrentPresetPath = path;
-            mModel.mSelectedIndex = -1;
-            for (size_t i = 0; i < mModel.mEntries.size(); ++i)
-                if (mModel.mEntries[i].filePath == path)
-                {
-                    mModel.mSelectedIndex = static_cast<int32_t>(i);
-                    break;
-                }
+            mModel.mSelectedIndex = mModel.mEntries.FindFilePath(path);
             mModel.mPendingIndex = -1;
         }
         if (mToolbar != nullptr)

@@ -130,7 +130,7 @@ void PresetBrowserController::LoadPendingEntry()
     }
     if (pending >= 0 && static_cast<size_t>(pending) < mModel.mEntries.size())
     {
-        const PresetBrowserEntry entry = mModel.mEntries[static_cast<size_t>(pending)];
+        const PresetBrowserEntry entry = mModel.mEntries.Entry(static_cast<size_t>(pending));
         if (entry.id.mInstrumentIndex != 0 && !entry.filePath.empty())
         {
             mModel.mCurrentPresetId = entry.id;

@@ -4,6 +4,7 @@
 // current preset and the instruments registered in the Instruments table. Used on the
 // message thread; the update task opens its own Database on the same file.
 
+#include "jucekelvoralib/src/PresetBrowser/Controller/ResultEntries.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/Database.h"
 
 #include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
@@ -16,15 +17,6 @@
 
 namespace JuceKelvoraLib
 {
-struct PresetBrowserEntry
-{
-    PresetDataId id;
-    int64_t key = 0;
-    std::string filePath;
-    bool featured = false;
-    bool quodeckFactory = false;
-};
-
 // What the registration needs of an instrument name; key 0 when the catalogue lacks it.
 struct SInstrumentRecord
 {
@@ -72,7 +64,7 @@ public:
     PresetDataId mCurrentPresetId;
     int32_t mSelectedIndex = -1;
     int32_t mPendingIndex = -1;
-    std::vector<PresetBrowserEntry> mEntries;
+    ResultEntries mEntries;
     std::vector<std::string> mInstrumentKeys;
     std::string mCurrentPresetPath;
     Database mDatabase;

@@ -204,7 +204,7 @@ int32_t PresetBrowserController::SelectPreviousPreset()
 
 void PresetBrowserController::MakeEntryCurrent(int32_t index)
 {
-    const PresetBrowserEntry& entry = mModel.mEntries[static_cast<size_t>(index)];
+    const PresetBrowserEntry entry = mModel.mEntries.Entry(static_cast<size_t>(index));
     if (entry.id.mInstrumentIndex == 0)
         return;
     mModel.mCurrentPresetId = entry.id;
@@ -218,7 +218,7 @@ void PresetBrowserController::SelectEntryForward(int32_t from)
     if (from < 0)
         return;
     for (size_t i = static_cast<size_t>(from); i < mModel.mEntries.size(); ++i)
-        if (!mModel.mEntries[i].filePath.empty())
+        if (!mModel.mEntries.FilePath(i).empty())
         {
             MakeEntryCurrent(static_cast<int32_t>(i));
             return;
@@ -230,7 +230,7 @@ void PresetBrowserController::SelectEntryBackward(int32_t from)
     if (from < 0 || mModel.mEntries.empty())
         return;
     for (int32_t i = std::min<int32_t>(from, static_cast<int32_t>(mModel.mEntries.size()) - 1); i >= 0; --i)
-        if (!mModel.mEntries[static_cast<size_t>(i)].filePath.empty())
+        if (!mModel.mEntries.FilePath(static_cast<size_t>(i)).empty())
         {
             MakeEntryCurrent(i);
             return;
@@ -239,13 +239,16 @@ void PresetBrowserController::SelectEntryBackward(int32_t from)
 
 int32_t PresetBrowserController::FindEntryIndex(const PresetDataId& id, int32_t hint) const
 {
-    const auto same = [&id](const PresetBrowserEntry& entry) {
-        return entry.id.mName == id.mName && entry.id.mPack == id.mPack;
+    const ResultEntries& entries = mModel.mEntries;
+    PresetBrowserEntry scratch;
+    // The name first: it tells most rows apart without the rest of their entry.
+    const auto same = [&](size_t index) {
+        return entries.Name(index) == id.mName && entries.Read(index, scratch).id.mPack == id.mPack;
     };
-    if (hint >= 0 && static_cast<size_t>(hint) < mModel.mEntries.size() && same(mModel.mEntries[hint]))
+    if (hint >= 0 && static_cast<size_t>(hint) < entries.size() && same(static_cast<size_t>(hint)))
         return hint;
-    for (size_t i = 0; i < mModel.mEntries.size(); ++i)
-        if (same(mModel.mEntries[i]))
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (same(i))
             return static_cast<int32_t>(i);
     return -1;
 }

@@ -15,7 +15,7 @@ std::pair<std::string, std::string> PresetBrowserController::SetPendingEntry(int
     if (index < 0 || static_cast<size_t>(index) >= mModel.mEntries.size())
         return {};
     mModel.mPendingIndex = index;
-    const PresetDataId& id = mModel.mEntries[static_cast<size_t>(index)].id;
+    const PresetDataId id = mModel.mEntries.Entry(static_cast<size_t>(index)).id;
     return {GetInstrumentName(id), id.mName};
 }
 

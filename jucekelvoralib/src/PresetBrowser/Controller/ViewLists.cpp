@@ -142,8 +142,9 @@ std::vector<PresetDataId> PresetBrowserController::GetResultPresets() const
 {
     std::vector<PresetDataId> presets;
     presets.reserve(mModel.mEntries.size());
-    for (const PresetBrowserEntry& entry : mModel.mEntries)
-        presets.push_back(entry.id);
+    PresetBrowserEntry scratch;
+    for (size_t index = 0; index < mModel.mEntries.size(); ++index)
+        presets.push_back(mModel.mEntries.Read(index, scratch).id);
     return presets;
 }
 

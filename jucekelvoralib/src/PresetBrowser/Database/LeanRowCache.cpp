@@ -4,6 +4,8 @@
 #include "jucekelvoralib/src/PresetBrowser/Database/TypedValues.h"
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <cstring>
 
 namespace JuceKelvoraLib::LeanRows
@@ -41,13 +43,14 @@ int ReadCachedRow(void* param, const PlatformSqlite::SSqliteApi& api, sqlite3_st
     auto& cache = *static_cast<LeanRowCache*>(param);
     const auto at = [&](int column) { return api.mColumnValue(s, column); };
     SRefs refs;
-    const bool joined = Resolve(*cache.mTables, api, s, refs);
+    SRowStore& store = *cache.mStore;
+    const bool joined = Resolve(*store.mTables, api, s, refs);
     // Resolve stops at the first missing inner join: the key is read here for every row.
     sqlite3_value* key = at(kKey);
     if (api.mValueType(key) != SQLITE_INTEGER)
         return 0;
     cache.mKeys.push_back(api.mValueInt64(key));
-    SCachedRow& row = cache.mRows.emplace_back();
+    SCachedRow& row = store.mRows.emplace_back();
     row.mJoined = joined;
     if (!joined)
         return 0;
@@ -63,24 +66,27 @@ int ReadCachedRow(void* param, const PlatformSqlite::SSqliteApi& api, sqlite3_st
     sqlite3_value* const nameValue = at(kName);
     const char* name = CString(api, nameValue);
     const char* filePath = CString(api, at(kFilePath));
-    row.mTextsAt = cache.mTexts.size();
+    row.mTextsAt = store.mTexts.size();
     row.mNameSize = std::strlen(name);
     row.mFilePathSize = std::strlen(filePath);
-    cache.mTexts.append(name, row.mNameSize).append(filePath, row.mFilePathSize);
+    store.mTexts.append(name, row.mNameSize).append(filePath, row.mFilePathSize);
     if (cache.mAsciiLower)
         ReadAsciiLower(api, nameValue, row.mLowerName);
     return 0;
 }
 
-bool LeanRowCache::Fill(Database& database, const SCategoryTables& tables, const SStamp& stamp,
+bool LeanRowCache::Fill(Database& database, std::shared_ptr<const SCategoryTables> tables, const SStamp& stamp,
                         uint32_t instrumentKey, bool asciiLower)
 {
     mValid = false;
-    mTables = &tables;
     mAsciiLower = asciiLower;
     mKeys.clear();
-    mRows.clear();
-    mTexts.clear();
+    // A new store each time: the result lists (of any thread) that point into the last one
+    // keep it as it is.
+    mStore = std::make_shared<SRowStore>();
+    mStore->mTables = std::move(tables);
+    static std::atomic<uint64_t> fills{0};
+    mStore->mFill = ++fills;
     mNext = 0;
     // The table's own order: its rows by key, with no sorter.
     if (database.ExecuteStatement(std::string(kSelectColumns) + " FROM Preset_Id pi ORDER BY pi.key_id", {},
@@ -92,15 +98,49 @@ bool LeanRowCache::Fill(Database& database, const SCategoryTables& tables, const
     return true;
 }
 
+namespace
+{
+// As the links' readers read them: a NULL characteristic, or a preset key that is not an
+// integer, is no link.
+int ReadLinkRow(void* param, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* s)
+{
+    if (api.mColumnType(s, 0) != SQLITE_INTEGER || api.mColumnType(s, 1) == SQLITE_NULL)
+        return 0;
+    static_cast<std::vector<std::pair<int64_t, int64_t>>*>(param)->emplace_back(api.mColumnInt64(s, 0),
+                                                                                 api.mColumnInt64(s, 1));
+    return 0;
+}
+} // namespace
+
+const std::vector<std::pair<int64_t, int64_t>>* LeanRowCache::Links(Database& database)
+{
+    if (!mValid || mStore == nullptr)
+        return nullptr;
+    if (mLinksFill == mStore->mFill)
+        return &mLinks;
+    mLinks.clear();
+    mLinksFill = 0;
+    if (database.ExecuteStatement("SELECT preset_key, characteristic_key FROM Preset_Characteristics", {},
+                                  &ReadLinkRow, &mLinks) != 0)
+        return nullptr;
+    // Stable: a preset's links keep the order the table gave them in.
+    std::stable_sort(mLinks.begin(), mLinks.end(),
+                     [](const auto& left, const auto& right) { return left.first < right.first; });
+    mLinksFill = mStore->mFill;
+    return &mLinks;
+}
+
 const SCachedRow* LeanRowCache::Find(int64_t key) const
 {
     const size_t count = mKeys.size();
     if (mNext < count && mKeys[mNext] == key)
-        return &mRows[mNext++];
-    const auto found = std::lower_bound(mKeys.begin(), mKeys.end(), key);
+        return &mStore->mRows[mNext++];
+    const auto from = mNext < count && mKeys[mNext] < key ? mKeys.begin() + static_cast<std::ptrdiff_t>(mNext)
+                                                          : mKeys.begin();
+    const auto found = GallopTo(from, mKeys.end(), key, std::less<int64_t>());
     if (found == mKeys.end() || *found != key)
         return nullptr;
     mNext = static_cast<size_t>(found - mKeys.begin());
-    return &mRows[mNext++];
+    return &mStore->mRows[mNext++];
 }
 } // namespace JuceKelvoraLib::LeanRows

@@ -9,7 +9,10 @@
 
 #include "jucekelvoralib/src/PresetBrowser/Database/CategoryTables.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,22 @@ class Database;
 
 namespace JuceKelvoraLib::LeanRows
 {
+// lower_bound from first, by steps that double before the binary search: keys looked up in
+// ascending order lie near the one before.
+template <class Iterator, class Key, class Less>
+Iterator GallopTo(Iterator first, Iterator last, const Key& key, Less less)
+{
+    size_t step = 1;
+    Iterator low = first;
+    while (static_cast<size_t>(last - low) > step && less(*(low + static_cast<std::ptrdiff_t>(step)), key))
+    {
+        low += static_cast<std::ptrdiff_t>(step);
+        step *= 2;
+    }
+    const Iterator high = static_cast<size_t>(last - low) > step ? low + static_cast<std::ptrdiff_t>(step) + 1 : last;
+    return std::lower_bound(low, high, key, less);
+}
+
 struct SCachedRow
 {
     // The category rows, resolved against the tables read with the rows (mFeatured unset).
@@ -38,6 +57,18 @@ struct SCachedRow
     size_t mFilePathSize = 0;
     // LOWER(pi.name) when the library's LOWER is ASCII only.
     SSortValue mLowerName;
+};
+
+// Rows with their texts and the category tables they refer to. Shared with the result lists
+// that point into them: a store is never written again once filled (the cache fills a new
+// one), so a list shows what its refilter read whatever the library did since.
+struct SRowStore
+{
+    // Which fill of a cache the rows are, distinct over the process.
+    uint64_t mFill = 0;
+    std::shared_ptr<const SCategoryTables> mTables;
+    std::vector<SCachedRow> mRows;
+    std::string mTexts;
 };
 
 class LeanRowCache
@@ -66,14 +97,34 @@ public:
     }
     // Reads every preset's row, resolved against tables (read just before). False, with the
     // cache left invalid, when the statement failed.
-    bool Fill(Database& database, const SCategoryTables& tables, const SStamp& stamp, uint32_t instrumentKey,
-              bool asciiLower);
+    bool Fill(Database& database, std::shared_ptr<const SCategoryTables> tables, const SStamp& stamp,
+              uint32_t instrumentKey, bool asciiLower);
     void Invalidate() { mValid = false; }
+    // The stamp moved from before to after by this connection's own writes alone (a
+    // temporary table's rows): the rows are still those of the library, and serve after.
+    static bool OwnWritesOnly(const SStamp& before, const SStamp& after)
+    {
+        return before.mDataVersion == after.mDataVersion && before.mSchemaVersion == after.mSchemaVersion &&
+               before.mRollbacks == after.mRollbacks && before.mTotalChanges >= 0 &&
+               after.mTotalChanges >= before.mTotalChanges;
+    }
+    void Advance(const SStamp& before, const SStamp& after)
+    {
+        if (mValid && before == mStamp && OwnWritesOnly(before, after))
+            mStamp = after;
+    }
+    uint64_t GetFill() const { return mValid && mStore != nullptr ? mStore->mFill : 0; }
+    // Every characteristic link (preset key, characteristic key), by preset key, read on
+    // the first call after a fill and kept with the rows; nullptr while the cache serves
+    // nothing or when the statement failed.
+    const std::vector<std::pair<int64_t, int64_t>>* Links(Database& database);
 
     // The row of a preset key; nullptr when it was not read. The statement meets the keys in
     // ascending order as a rule: the search starts after the last row found.
     const SCachedRow* Find(int64_t key) const;
-    const std::string& Texts() const { return mTexts; }
+    const std::string& Texts() const { return mStore->mTexts; }
+    // What the rows Find answers live in (set once a fill began).
+    const std::shared_ptr<SRowStore>& Store() const { return mStore; }
 
 private:
     friend int ReadCachedRow(void*, const PlatformSqlite::SSqliteApi&, sqlite3_stmt*);
@@ -81,11 +132,11 @@ private:
     SStamp mStamp;
     uint32_t mInstrumentKey = 0;
     bool mAsciiLower = false;
-    const SCategoryTables* mTables = nullptr;
     // In ascending key order (the table's scan order), with their keys beside them.
     std::vector<int64_t> mKeys;
-    std::vector<SCachedRow> mRows;
-    std::string mTexts;
+    std::shared_ptr<SRowStore> mStore;
+    std::vector<std::pair<int64_t, int64_t>> mLinks;
+    uint64_t mLinksFill = 0;
     mutable size_t mNext = 0;
 };
 } // namespace JuceKelvoraLib::LeanRows

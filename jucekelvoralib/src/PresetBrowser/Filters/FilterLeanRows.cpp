@@ -4,8 +4,36 @@
 
 #include "jucekelvoralib/src/PresetBrowser/Filters/ResultQuery.h"
 
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/SearchIndex.h"
+
+#include <algorithm>
+
 namespace JuceKelvoraLib
 {
+namespace
+{
+// The found keys in ascending order, each with its rank as the rank's sort term reads it.
+int ReadFoundRankRow(void* param, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* s)
+{
+    auto& found = *static_cast<std::vector<std::pair<int64_t, SSortValue>>*>(param);
+    if (api.mColumnType(s, 0) != SQLITE_INTEGER)
+        return 0;
+    auto& [key, rank] = found.emplace_back();
+    key = api.mColumnInt64(s, 0);
+    ResultRowOrder::ReadValue(api, api.mColumnValue(s, 1), rank);
+    return 0;
+}
+
+bool ReadFoundRanks(Database& database, std::vector<std::pair<int64_t, SSortValue>>& found)
+{
+    found.clear();
+    return database.ExecuteStatement(std::string("SELECT key_id, ") + ResultQuery::kRankSortTerm + " FROM " +
+                                         kSearchFoundTable + " found ORDER BY key_id",
+                                     {}, &ReadFoundRankRow, &found) == 0;
+}
+} // namespace
+
 bool ResultQuery::ReadLeanRowsAndLists(const SFilterConditions& pieces, const SSqlFragment& common,
                                                    const std::string& mainOnly, const std::string& from,
                                                    bool indexed, const std::vector<SSortTerm>& terms)
@@ -19,26 +47,32 @@ bool ResultQuery::ReadLeanRowsAndLists(const SFilterConditions& pieces, const SS
         mAsciiLower = LeanRows::HasAsciiLower(mModel.mDatabase) ? 1 : 0;
     const bool asciiLower = mAsciiLower == 1;
 
-    // Without a search (whose found keys are written into a temporary table each time) the
-    // presets' own columns come from the cache while the database is unchanged; the small
-    // tables its rows refer to are kept with it.
+    // The presets' own columns come from the cache while the database is unchanged (a
+    // search's own writes into its temporary table aside, AdvanceStamp); the small tables
+    // its rows refer to are kept with it. A search does not fill it.
     Database& database = mModel.mDatabase;
     LeanRows::LeanRowCache::SStamp stamp;
-    const bool stamped = !indexed && LeanRows::LeanRowCache::ReadStamp(database, stamp);
+    const bool stamped = LeanRows::LeanRowCache::ReadStamp(database, stamp);
     bool cached = stamped && mLeanRowCache.Serves(stamp, mInstrumentKey, asciiLower);
     if (cached)
-        mCategoryTables.ClearListed();
+        mCategoryTables->ClearListed();
     else
     {
         mLeanRowCache.Invalidate();
-        if (!mCategoryTables.Read(database, mInstrumentKey))
+        mRecordedRows.mValid = false;
+        // Rows of a result list may point into the tables read last: they stay as they are.
+        mCategoryTables = std::make_shared<SCategoryTables>();
+        if (!mCategoryTables->Read(database, mInstrumentKey))
             return false;
-        cached = stamped && mLeanRowCache.Fill(database, mCategoryTables, stamp, mInstrumentKey, asciiLower);
+        cached = stamped && !indexed &&
+                 mLeanRowCache.Fill(database, mCategoryTables, stamp, mInstrumentKey, asciiLower);
     }
 
     mSortSources.clear();
     std::string keyColumns;
     int keyColumnCount = 0;
+    // Whether the statement's only sort column is the search's rank.
+    bool rankColumnOnly = true;
     for (const SSortTerm& term : terms)
     {
         const LeanRows::ESortSource source = LeanRows::SortSourceOf(term.mExpression, asciiLower);
@@ -47,13 +81,15 @@ bool ResultQuery::ReadLeanRowsAndLists(const SFilterConditions& pieces, const SS
         {
             keyColumns += ", " + term.mExpression;
             ++keyColumnCount;
+            rankColumnOnly = rankColumnOnly && indexed && term.mExpression == kRankSortTerm && keyColumnCount == 1;
         }
     }
     const int firstKeyColumn = cached ? 1 : LeanRows::kColumnCount + (indexed ? 1 : 0);
+    const SSqlFragment valueColumns = BuildValueListColumns(pieces, mainOnly, false);
     const SSqlFragment query = (cached ? std::string("SELECT pi.key_id")
                                        : std::string(LeanRows::kSelectColumns) +
                                              (indexed ? ", found.rank search_found" : "")) +
-                               keyColumns + BuildValueListColumns(pieces, mainOnly, false) + from + common;
+                               keyColumns + valueColumns + from + common;
 
     // The result list stays until the rows are in order: its entries are written over.
     StartRowOrder(terms);
@@ -62,17 +98,63 @@ bool ResultQuery::ReadLeanRowsAndLists(const SFilterConditions& pieces, const SS
     mStagedRows.Clear();
     read.mStaged = &mStagedRows;
     read.mCache = cached ? &mLeanRowCache : nullptr;
-    bool done = RunValueListPass(query, firstKeyColumn + keyColumnCount, &read, &mCategoryTables,
+    mKeptRows.clear();
+    read.mKept = &mKeptRows;
+    read.mKeptOrder = cached && !terms.empty() && KeptRowOrder::Serves(mSortSources);
+    // The same rows as the last statement gave at this stamp: played back. A search's rows
+    // are the rows of its conditions without the search among the keys it found: played back
+    // from the statement of those conditions when it ran at this stamp.
+    const uint64_t fill = mLeanRowCache.GetFill();
+    bool recording = false;
+    if (cached && !indexed && keyColumnCount == 0)
+    {
+        if (mRecordedRows.Serves(query, stamp, fill))
+            read.mReplay = &mRecordedRows.mRows;
+        else
+        {
+            mRecordedRows.mValid = false;
+            mRecordedRows.mRows.clear();
+            read.mRecord = &mRecordedRows.mRows;
+            recording = true;
+        }
+    }
+    else if (cached && indexed && rankColumnOnly && mRecordedRows.mKeyOrder &&
+             mRecordedRows.Serves("SELECT pi.key_id" + valueColumns + kFromPresetId + common, stamp, fill) &&
+             ReadFoundRanks(database, mFoundRanks))
+    {
+        read.mReplay = &mRecordedRows.mRows;
+        read.mFound = &mFoundRanks;
+    }
+    bool done = RunValueListPass(query, firstKeyColumn + keyColumnCount, &read, mCategoryTables.get(),
                                  FixedValueListFlags(pieces, mainOnly));
     // A commit of another connection between the stamp and the statement: the rows may not
     // be those the cache holds, and the query reads them again.
     LeanRows::LeanRowCache::SStamp after;
-    if (done && cached && (!LeanRows::LeanRowCache::ReadStamp(database, after) || !(after == stamp)))
+    if (done && cached && read.mReplay == nullptr &&
+        (!LeanRows::LeanRowCache::ReadStamp(database, after) || !(after == stamp)))
     {
         mLeanRowCache.Invalidate();
         done = false;
     }
-    FinishLeanResultRows(terms, cached ? mLeanRowCache.Texts() : mStagedRows.mTexts);
+    if (recording && done)
+    {
+        mRecordedRows.mValid = true;
+        mRecordedRows.mQuery = query;
+        mRecordedRows.mStamp = stamp;
+        mRecordedRows.mFill = fill;
+        mRecordedRows.mKeyOrder =
+            std::is_sorted(mRecordedRows.mRows.begin(), mRecordedRows.mRows.end(),
+                           [](const auto& left, const auto& right) { return left.first < right.first; });
+    }
+    FinishLeanResultRows(terms, cached, read.mKeptOrder);
     return done;
+}
+
+void ResultQuery::AdvanceStamp(const LeanRows::LeanRowCache::SStamp& before,
+                               const LeanRows::LeanRowCache::SStamp& after)
+{
+    mLeanRowCache.Advance(before, after);
+    if (mRecordedRows.mValid && mRecordedRows.mStamp == before && LeanRows::LeanRowCache::OwnWritesOnly(before, after))
+        mRecordedRows.mStamp = after;
 }
 } // namespace JuceKelvoraLib

@@ -167,8 +167,18 @@ void ResultQuery::BuildFilterQuery(const std::string& searchText, bool favorites
     // tag join, no rank evaluated on every row. Without a search text the tag join only
     // repeated each row, which DISTINCT folded again. A library without the index keeps the
     // query as it always was.
-    const bool indexed = !searchText.empty() && mModel.mSearchIndexReady &&
-                         FillSearchFound(mModel.mDatabase, SearchPattern(searchText)) == 0;
+    bool indexed = false;
+    if (!searchText.empty() && mModel.mSearchIndexReady)
+    {
+        // The found keys' writes are the connection's own: what is kept of the library at
+        // the stamp before still serves after them.
+        LeanRows::LeanRowCache::SStamp before;
+        LeanRows::LeanRowCache::SStamp after;
+        const bool stamped = LeanRows::LeanRowCache::ReadStamp(mModel.mDatabase, before);
+        indexed = FillSearchFound(mModel.mDatabase, SearchPattern(searchText)) == 0;
+        if (indexed && stamped && LeanRows::LeanRowCache::ReadStamp(mModel.mDatabase, after))
+            AdvanceStamp(before, after);
+    }
     const bool plainRows = indexed || (searchText.empty() && mModel.mSearchIndexReady);
 
     SFilterConditions pieces;
@@ -265,7 +275,7 @@ void ResultQuery::BuildFilterQuery(const std::string& searchText, bool favorites
             if (!second.empty())
             {
                 if (!searchText.empty())
-                    terms.push_back({"cast(found.rank as text)", false});
+                    terms.push_back({kRankSortTerm, false});
                 if (favoritesFirst)
                     terms.push_back({"favorite", true});
             }
@@ -309,21 +319,9 @@ void ResultQuery::BuildFilterQuery(const std::string& searchText, bool favorites
         ExecuteFragment(mModel.mDatabase, mLastFilterQuery, &PresetBrowserController::ReadPresetEntryRow, &mModel);
     }
     if (mList.mShuffle)
-    {
-        auto split = mModel.mEntries.end();
-        if (favoritesOnly)
-            split = std::find_if(mModel.mEntries.begin(), mModel.mEntries.end(),
-                                 [](const PresetBrowserEntry& entry) { return !entry.id.mFavorite; });
-        std::shuffle(mModel.mEntries.begin(), split, mRandomEngine);
-        std::shuffle(split, mModel.mEntries.end(), mRandomEngine);
-    }
-    mModel.mSelectedIndex = -1;
-    for (size_t i = 0; i < mModel.mEntries.size(); ++i)
-        if (!mModel.mCurrentPresetPath.empty() && mModel.mEntries[i].filePath == mModel.mCurrentPresetPath)
-        {
-            mModel.mSelectedIndex = static_cast<int32_t>(i);
-            break;
-        }
+        mModel.mEntries.Shuffle(favoritesOnly, mRandomEngine);
+    mModel.mSelectedIndex =
+        mModel.mCurrentPresetPath.empty() ? -1 : mModel.mEntries.FindFilePath(mModel.mCurrentPresetPath);
 
     // Each category's own condition stays out of its text, so its panel keeps offering the
     // alternatives to its selection. The value lists take the found keys instead of the rank

@@ -30,7 +30,10 @@ void AddSortValues(RowsRead& read, const PlatformSqlite::SSqliteApi& api, sqlite
         switch ((*read.mSortSources)[term])
         {
         case ESortSource::kColumn:
-            ResultRowOrder::ReadValue(api, api.mColumnValue(s, column++), values[term]);
+            if (read.mColumnValue != nullptr)
+                values[term] = *read.mColumnValue;
+            else
+                ResultRowOrder::ReadValue(api, api.mColumnValue(s, column++), values[term]);
             continue;
         case ESortSource::kLowerName: lowerName(values[term]); continue;
         case ESortSource::kSubtype: named = refs.mSubtype; break;
@@ -84,13 +87,13 @@ int ResultQuery::ReadLeanEntryRow(void* param, const PlatformSqlite::SSqliteApi&
     using namespace LeanRows;
     auto& read = *static_cast<SResultRowsRead*>(param);
     const SRefs& refs = *read.mRefs;
+    if (refs.mCachedRow != nullptr)
+        return ReadCachedEntryRow(read, api, s);
     SStagedRows& staged = *read.mStaged;
     SStagedRow& row = staged.mRows.emplace_back();
     const auto at = [&](int column) { return api.mColumnValue(s, column); };
     row.mRefs = refs;
     row.mKey = refs.mKey;
-    if (refs.mCachedRow != nullptr)
-        return ReadCachedEntryRow(read, api, s, row);
     row.mInstrument = Number(api, refs.mInstrumentKey);
     row.mFavorite = IsOne(api, at(kFavorite));
     row.mMode = Number(api, at(kMode));
@@ -111,64 +114,72 @@ int ResultQuery::ReadLeanEntryRow(void* param, const PlatformSqlite::SSqliteApi&
 }
 
 int ResultQuery::ReadCachedEntryRow(SResultRowsRead& read, const PlatformSqlite::SSqliteApi& api,
-                                                sqlite3_stmt* s, LeanRows::SStagedRow& row)
+                                    sqlite3_stmt* s)
 {
-    using namespace LeanRows;
-    const SRefs& refs = row.mRefs;
-    const SCachedRow& cached = *refs.mCachedRow;
-    row.mInstrument = cached.mInstrument;
-    row.mFavorite = cached.mFavorite;
-    row.mMode = cached.mMode;
-    row.mFeatured = refs.mFeatured != nullptr;
-    row.mInstrumentPart1 = cached.mInstrumentPart1;
-    row.mInstrumentPart2 = cached.mInstrumentPart2;
-    row.mQuodeckFactory = cached.mQuodeckFactory;
-    row.mTextsAt = cached.mTextsAt;
-    row.mNameSize = cached.mNameSize;
-    row.mFilePathSize = cached.mFilePathSize;
-    AddSortValues(read, api, s, refs, [&](SSortValue& value) { value = cached.mLowerName; });
+    // The rest of the row is the cached one's, which the result list points at.
+    const LeanRows::SRefs& refs = *read.mRefs;
+    const LeanRows::SCachedRow& cached = *refs.mCachedRow;
+    read.mKept->push_back({&cached, refs.mKey, refs.mFeatured != nullptr});
+    if (!read.mKeptOrder)
+        AddSortValues(read, api, s, refs, [&](SSortValue& value) { value = cached.mLowerName; });
     return 0;
 }
 
-void ResultQuery::FinishLeanResultRows(const std::vector<SSortTerm>& terms, const std::string& texts)
+void ResultQuery::FinishLeanResultRows(const std::vector<SSortTerm>& terms, bool cached, bool keptOrder)
 {
     using namespace LeanRows;
+    if (cached)
+    {
+        // Rows of the cache: the list points into its store, in the order of the terms.
+        std::vector<ResultEntries::SKeptRow>& kept = mKeptRows;
+        if (keptOrder && !mKeptRowOrder.Order(*mLeanRowCache.Store(), terms, mSortSources, kept, mKeptOrder))
+        {
+            // Rows out of key order: sorted as they would have been, from the same values.
+            for (const ResultEntries::SKeptRow& row : kept)
+                KeptRowOrder::Values(mSortSources, *row.mRow, mResultRowOrder.AddRow());
+            keptOrder = false;
+        }
+        std::vector<uint32_t>* order = keptOrder ? &mKeptOrder : terms.empty() ? nullptr : &mResultRowOrder.Sort();
+        std::vector<ResultEntries::SKeptRow> rows(kept.size());
+        for (size_t k = 0; k < kept.size(); ++k)
+            rows[k] = kept[order != nullptr ? (*order)[k] : k];
+        kept.clear();
+        mModel.mEntries.SetKeptRows(std::move(rows), mLeanRowCache.Store());
+        mStagedRows.Clear();
+        return;
+    }
     const std::vector<SStagedRow>& rows = mStagedRows.mRows;
     std::vector<uint32_t>* order = terms.empty() ? nullptr : &mResultRowOrder.Sort();
-    std::vector<PresetBrowserEntry>& entries = mModel.mEntries;
-    // The entries of the last refilter are written over, not made anew: every reader of the
-    // result list sets the same fields, so the others are at their defaults still, and the
-    // strings keep their storage (a file path is longer than a string holds inline).
-    if (entries.size() > rows.size())
-        entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(rows.size()), entries.end());
-    entries.resize(rows.size());
+    // Rows read from the statement become a store of their own, which the list keeps.
+    auto store = std::make_shared<SRowStore>();
+    store->mTables = mCategoryTables;
+    store->mTexts = std::move(mStagedRows.mTexts);
+    store->mRows.resize(rows.size());
     for (size_t k = 0; k < rows.size(); ++k)
     {
-        const SStagedRow& row = rows[order != nullptr ? (*order)[k] : k];
-        const SRefs& refs = row.mRefs;
-        PresetBrowserEntry& entry = entries[k];
-        entry.key = row.mKey;
-        entry.id.mInstrumentIndex = row.mInstrument;
-        entry.id.mFavorite = row.mFavorite;
-        entry.id.mFactory = refs.mPack->mIsOne;
-        entry.id.mMode = row.mMode;
-        entry.featured = row.mFeatured;
-        entry.id.mVariationIndex = refs.mVariation->mNumber;
-        entry.id.mInstrumentPart1 = static_cast<uint32_t>(row.mInstrumentPart1);
-        entry.id.mInstrumentPart2 = static_cast<uint32_t>(row.mInstrumentPart2);
-        entry.id.mInstrumentPart1VariationIdx = refs.mVariationPart1 != nullptr ? refs.mVariationPart1->mNumber : 0;
-        entry.id.mInstrumentPart2VariationIdx = refs.mVariationPart2 != nullptr ? refs.mVariationPart2->mNumber : 0;
-        entry.quodeckFactory = row.mQuodeckFactory;
-        entry.id.mName.assign(texts, row.mTextsAt, row.mNameSize);
-        entry.id.mType = refs.mType->mName;
-        entry.id.mPack = refs.mPack->mName;
-        entry.id.mSoundDesigner = refs.mDesigner->mName;
-        if (refs.mSubtype != nullptr)
-            entry.id.mSubtype = refs.mSubtype->mName;
-        else
-            entry.id.mSubtype.clear();
-        entry.filePath.assign(texts, row.mTextsAt + row.mNameSize, row.mFilePathSize);
+        const SStagedRow& row = rows[k];
+        SCachedRow& kept = store->mRows[k];
+        kept.mRefs = row.mRefs;
+        kept.mRefs.mFeatured = nullptr;
+        kept.mRefs.mInstrumentKey = nullptr;
+        kept.mJoined = true;
+        kept.mInstrument = row.mInstrument;
+        kept.mMode = row.mMode;
+        kept.mInstrumentPart1 = row.mInstrumentPart1;
+        kept.mInstrumentPart2 = row.mInstrumentPart2;
+        kept.mFavorite = row.mFavorite;
+        kept.mQuodeckFactory = row.mQuodeckFactory;
+        kept.mTextsAt = row.mTextsAt;
+        kept.mNameSize = row.mNameSize;
+        kept.mFilePathSize = row.mFilePathSize;
     }
+    std::vector<ResultEntries::SKeptRow> kept(rows.size());
+    for (size_t k = 0; k < rows.size(); ++k)
+    {
+        const size_t from = order != nullptr ? (*order)[k] : k;
+        kept[k] = {&store->mRows[from], rows[from].mKey, rows[from].mFeatured};
+    }
+    mModel.mEntries.SetKeptRows(std::move(kept), std::move(store));
     mStagedRows.Clear();
 }
 
@@ -192,7 +203,7 @@ ResultQuery::SResultRowsRead ResultQuery::StartResultRows(bool rankColumn,
 void ResultQuery::FinishResultRows(const std::vector<SSortTerm>& terms)
 {
     if (!terms.empty())
-        ApplyRowOrder(mModel.mEntries, mResultRowOrder.Sort());
+        ApplyRowOrder(mModel.mEntries.Made(), mResultRowOrder.Sort());
 }
 
 int ResultQuery::ReadOrderedResultRows(const SSqlFragment& query, bool rankColumn,

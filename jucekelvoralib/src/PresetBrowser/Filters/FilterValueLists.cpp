@@ -88,6 +88,8 @@ struct SOnePass
     // Set when the rows' own columns come from the cache: the statement gives the keys.
     const LeanRows::LeanRowCache* mCache = nullptr;
     bool mCacheMissed = false;
+    // Set to keep the cached rows' keys and flags as the statement hands them over.
+    std::vector<std::pair<int64_t, int64_t>>* mRecord = nullptr;
 };
 
 // Offsets from the first value column; the flags come as the bits of one column.
@@ -109,6 +111,8 @@ enum EValueFlag
     kMainFlag = 16,
     kEveryFlag = 31,
 };
+
+int PassRow(SOnePass& pass, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* s, int64_t flags);
 
 int ReadValueListRow(void* param, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* s)
 {
@@ -133,6 +137,18 @@ int ReadValueListRow(void* param, const PlatformSqlite::SSqliteApi& api, sqlite3
     else if (lean && !LeanRows::Resolve(*pass.mTables, api, s, pass.mRefs))
         return 0;
     const int64_t flags = pass.mFixedFlags >= 0 ? pass.mFixedFlags : api.mColumnInt64(s, lean ? at : at + kFlags);
+    if (pass.mRecord != nullptr && pass.mCache != nullptr)
+        pass.mRecord->emplace_back(pass.mRefs.mKey, flags);
+    return PassRow(pass, api, s, flags);
+}
+
+// The lists and the result row of one row whose category rows (lean) and flags are known.
+// Rows played back from a record have no statement: they come from the cache, whose
+// result row reads nothing of it.
+int PassRow(SOnePass& pass, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* s, int64_t flags)
+{
+    const int at = pass.mValueColumns;
+    const bool lean = pass.mTables != nullptr;
     const bool pack = (flags & kPackFlag) != 0;
     const bool type = (flags & kTypeFlag) != 0;
     const bool variation = (flags & kVariationFlag) != 0;
@@ -214,6 +230,50 @@ int ReadCharacteristicLinkRow(void* param, const PlatformSqlite::SSqliteApi& api
         ++pass.mNamedFound == pass.mNamedKeys.size())
         return Database::kReaderDone;
     return 0;
+}
+
+// A link of a matched preset: its characteristic is found. True once every characteristic
+// that can be listed is.
+bool FoundLink(SOnePass& pass, int64_t characteristic)
+{
+    if (pass.mCharacteristics.Contains(characteristic))
+        return false;
+    pass.mCharacteristics.Insert(characteristic);
+    return std::binary_search(pass.mNamedKeys.begin(), pass.mNamedKeys.end(), characteristic) &&
+           ++pass.mNamedFound == pass.mNamedKeys.size();
+}
+
+// The links (by preset key) of the matched presets (ascending): a few presets are looked up,
+// many are met in one walk beside the links.
+void MatchLinks(SOnePass& pass, const std::vector<std::pair<int64_t, int64_t>>& links)
+{
+    const std::vector<int64_t>& matched = *pass.mMatchedKeys;
+    const auto byPreset = [](const std::pair<int64_t, int64_t>& link, int64_t key) { return link.first < key; };
+    auto link = links.begin();
+    constexpr size_t kWalkRatio = 16;
+    if (matched.size() * kWalkRatio < links.size())
+    {
+        for (size_t k = 0; k < matched.size(); ++k)
+        {
+            if (k > 0 && matched[k] == matched[k - 1])
+                continue;
+            link = LeanRows::GallopTo(link, links.end(), matched[k], byPreset);
+            for (; link != links.end() && link->first == matched[k]; ++link)
+                if (FoundLink(pass, link->second))
+                    return;
+        }
+        return;
+    }
+    auto key = matched.begin();
+    for (; link != links.end(); ++link)
+    {
+        while (key != matched.end() && *key < link->first)
+            ++key;
+        if (key == matched.end())
+            return;
+        if (*key == link->first && FoundLink(pass, link->second))
+            return;
+    }
 }
 
 int ReadCharacteristicNameRow(void* param, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* s)
@@ -304,8 +364,52 @@ bool ResultQuery::RunValueListPass(const SSqlFragment& query, int valueColumns, 
         pass.mCache = rows->mCache;
     }
     Database& database = mModel.mDatabase;
-    if (database.ExecuteStatement(query.mText, query.mValues, &ReadValueListRow, &pass) != 0 || pass.mCacheMissed)
-        return false;
+    if (rows != nullptr && rows->mReplay != nullptr && pass.mCache != nullptr && database.GetApi() != nullptr)
+    {
+        // The statement's rows as recorded, among the found keys when a search gives them.
+        const PlatformSqlite::SSqliteApi& api = *database.GetApi();
+        const auto replay = [&](int64_t key, int64_t flags) {
+            const LeanRows::SCachedRow* row = pass.mCache->Find(key);
+            if (row == nullptr)
+                return false;
+            pass.mRefs = row->mRefs;
+            pass.mRefs.mCachedRow = row;
+            PassRow(pass, api, nullptr, flags);
+            return true;
+        };
+        const std::vector<std::pair<int64_t, int64_t>>& recorded = *rows->mReplay;
+        if (const std::vector<std::pair<int64_t, SSortValue>>* found = rows->mFound)
+        {
+            // Both in key order; the found keys are the fewer.
+            auto at = recorded.begin();
+            for (const auto& [key, rank] : *found)
+            {
+                at = LeanRows::GallopTo(at, recorded.end(), key, [](const std::pair<int64_t, int64_t>& row, int64_t k) {
+                    return row.first < k;
+                });
+                if (at == recorded.end())
+                    break;
+                rows->mColumnValue = &rank;
+                // A preset featured twice came twice.
+                for (; at != recorded.end() && at->first == key; ++at)
+                    if (!replay(at->first, at->second))
+                        return false;
+            }
+            rows->mColumnValue = nullptr;
+        }
+        else
+            for (const auto& [key, flags] : recorded)
+                if (!replay(key, flags))
+                    return false;
+    }
+    else
+    {
+        if (rows != nullptr)
+            pass.mRecord = rows->mRecord;
+        if (database.ExecuteStatement(query.mText, query.mValues, &ReadValueListRow, &pass) != 0 ||
+            pass.mCacheMissed)
+            return false;
+    }
     if (mCharacteristicsController.mEnabled && !mMatchedKeys.empty())
     {
         // The presets' scan meets them in key order.
@@ -319,6 +423,14 @@ bool ResultQuery::RunValueListPass(const SSqlFragment& query, int valueColumns, 
         pass.mNamedKeys.erase(std::unique(pass.mNamedKeys.begin(), pass.mNamedKeys.end()), pass.mNamedKeys.end());
         // Without a characteristic to list no link matters.
         bool read = pass.mNamedKeys.empty();
+        // Rows of the cache: its links, read once with them, are looked up in memory.
+        const std::vector<std::pair<int64_t, int64_t>>* links =
+            !read && pass.mCache != nullptr ? mLeanRowCache.Links(database) : nullptr;
+        if (links != nullptr)
+        {
+            MatchLinks(pass, *links);
+            read = true;
+        }
         if (!read && FewAmongLinks(database, mMatchedKeys.size()))
         {
             std::string keys = "[";

@@ -11,6 +11,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Database/LeanRowCache.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/SqlFragment.h"
 #include "jucekelvoralib/src/PresetBrowser/Filters/CategoryRefillCache.h"
+#include "jucekelvoralib/src/PresetBrowser/Filters/KeptRowOrder.h"
 #include "jucekelvoralib/src/PresetBrowser/Filters/ResultListState.h"
 #include "jucekelvoralib/src/PresetBrowser/Filters/ResultQueryHooks.h"
 #include "jucekelvoralib/src/PresetBrowser/Filters/ResultRowOrder.h"
@@ -18,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -48,6 +50,9 @@ public:
     ResultQuery(const SResultQuerySources& sources, IResultQueryHooks& hooks);
     ResultQuery(const ResultQuery&) = delete;
     ResultQuery& operator=(const ResultQuery&) = delete;
+
+    // The sort term of a search's rank, when a second sort order follows it.
+    static constexpr const char* kRankSortTerm = "cast(found.rank as text)";
 
     SResultListState& List() { return mList; }
     const SResultListState& List() const { return mList; }
@@ -88,6 +93,18 @@ private:
         LeanRows::SStagedRows* mStaged = nullptr;
         // Set when the statement hands over the keys and flags alone.
         const LeanRows::LeanRowCache* mCache = nullptr;
+        // Set when the order comes from the kept rows' (mKeptRowOrder): no values are read.
+        bool mKeptOrder = false;
+        // The cache's rows met, in the statement's order.
+        std::vector<ResultEntries::SKeptRow>* mKept = nullptr;
+        // Set to keep the cached rows' keys and flags; set to play such rows back instead
+        // of running the statement, only those among mFound (keys ascending, each with its
+        // rank's sort value) when that is set.
+        std::vector<std::pair<int64_t, int64_t>>* mRecord = nullptr;
+        const std::vector<std::pair<int64_t, int64_t>>* mReplay = nullptr;
+        const std::vector<std::pair<int64_t, SSortValue>>* mFound = nullptr;
+        // The value of the one statement column a sort term reads, while rows play back.
+        const SSortValue* mColumnValue = nullptr;
     };
     static int ReadTypedEntryRow(void* read, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* statement);
     // The same fields from the columns of LeanRows and the category rows of read.mRefs, into
@@ -95,9 +112,10 @@ private:
     static int ReadLeanEntryRow(void* read, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* statement);
     // The same from the cached row of read.mRefs, the sort terms' columns from the statement.
     static int ReadCachedEntryRow(SResultRowsRead& read, const PlatformSqlite::SSqliteApi& api,
-                                  sqlite3_stmt* statement, LeanRows::SStagedRow& row);
-    // texts: those of the staged rows, or of the cache they came from.
-    void FinishLeanResultRows(const std::vector<SSortTerm>& terms, const std::string& texts);
+                                  sqlite3_stmt* statement);
+    // The staged rows in order become the result list, pointing into the cache's rows when
+    // they came from it, else into a store made of them.
+    void FinishLeanResultRows(const std::vector<SSortTerm>& terms, bool cached, bool keptOrder);
     // Resets the order and empties the result list (the lean rows keep it until they are
     // made, and write over its entries).
     SResultRowsRead StartResultRows(bool rankColumn, const std::vector<SSortTerm>& terms);
@@ -131,6 +149,9 @@ private:
     bool ReadLeanRowsAndLists(const SFilterConditions& pieces, const SSqlFragment& common,
                               const std::string& mainOnly, const std::string& from, bool indexed,
                               const std::vector<SSortTerm>& terms);
+    // Around the search's own writes into its temporary table: what was kept at the stamp
+    // before serves at the stamp after.
+    void AdvanceStamp(const LeanRows::LeanRowCache::SStamp& before, const LeanRows::LeanRowCache::SStamp& after);
 
     // The browser's hooks under the names the query's steps call them by.
     void ExtendFilterQuery(SFilterConditions& conditions) { mHooks.ExtendFilterQuery(conditions); }
@@ -153,11 +174,35 @@ private:
     // Whether the library's LOWER changes ASCII letters only (no ICU): the lowered name is
     // then made beside the statement. -1 until asked.
     int mAsciiLower = -1;
-    SCategoryTables mCategoryTables;
+    // Shared with the row stores that refer to it; each reading makes a new one.
+    std::shared_ptr<SCategoryTables> mCategoryTables = std::make_shared<SCategoryTables>();
     LeanRows::LeanRowCache mLeanRowCache;
     // The value lists' pass over every preset, kept while the database is unchanged.
     SCategoryRefillCache mRefillCache;
     LeanRows::SStagedRows mStagedRows;
+    KeptRowOrder mKeptRowOrder;
+    // The last refilter's rows from the cache by their keys and flags, with the statement
+    // and the stamp they were read at: at the same stamp the same statement gives the same
+    // rows, and a search's rows under the same conditions are those among its found keys.
+    struct SRecordedRows
+    {
+        bool mValid = false;
+        SSqlFragment mQuery;
+        LeanRows::LeanRowCache::SStamp mStamp;
+        uint64_t mFill = 0;
+        std::vector<std::pair<int64_t, int64_t>> mRows;
+        // The rows came in key order (a table scan's): a search's found keys are met in it.
+        bool mKeyOrder = false;
+        bool Serves(const SSqlFragment& query, const LeanRows::LeanRowCache::SStamp& stamp, uint64_t fill) const
+        {
+            return mValid && fill != 0 && fill == mFill && stamp == mStamp && query.mText == mQuery.mText &&
+                   query.mValues == mQuery.mValues;
+        }
+    };
+    SRecordedRows mRecordedRows;
+    std::vector<std::pair<int64_t, SSortValue>> mFoundRanks;
+    std::vector<uint32_t> mKeptOrder;
+    std::vector<ResultEntries::SKeptRow> mKeptRows;
     std::vector<int64_t> mMatchedKeys;
 };
 } // namespace JuceKelvoraLib

@@ -74,7 +74,7 @@ void PresetBrowserController::WriteEntryFavorite(int32_t row, bool favorite)
 {
     if (row < 0 || static_cast<size_t>(row) >= mModel.mEntries.size())
         return;
-    const int64_t key = mModel.mEntries[static_cast<size_t>(row)].key;
+    const int64_t key = mModel.mEntries.Key(static_cast<size_t>(row));
     // Decided before the write, whose refilter moves the entries (in the liked sounds the
     // row itself may go).
     const bool current = row == mModel.mSelectedIndex;

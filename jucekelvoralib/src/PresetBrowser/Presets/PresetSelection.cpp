@@ -47,7 +47,7 @@ bool PresetBrowserController::LoadEntry(int32_t index)
 {
     if (index < 0 || static_cast<size_t>(index) >= mModel.mEntries.size())
         return false;
-    const PresetBrowserEntry entry = mModel.mEntries[static_cast<size_t>(index)];
+    const PresetBrowserEntry entry = mModel.mEntries.Entry(static_cast<size_t>(index));
     // An entry without a readable identity would load the current preset again, over the
     // user's unsaved edits.
     if (entry.filePath.empty() || entry.id.mInstrumentIndex == 0)
@@ -156,13 +156,7 @@ void PresetBrowserController::SelectEntryOfCurrentPreset(int32_t slot)
         mSelectCurrentWhenPrepared = false;
         const PresetDataId id = GetCurrentPresetId();
         const std::string path = FindPresetFilePath(id, true);
-        int32_t position = -1;
-        for (size_t i = 0; i < mModel.mEntries.size(); ++i)
-            if (mModel.mEntries[i].filePath == path)
-            {
-                position = static_cast<int32_t>(i);
-                break;
-            }
+        int32_t position = mModel.mEntries.FindFilePath(path);
         if (id.mInstrumentIndex != 0 && !path.empty())
         {
             mModel.mCurrentPresetId = id;

@@ -322,11 +322,12 @@ void PresetBrowser::SetResultRowFavorite(const PresetDataId& id, bool favorite)
 {
     if (mList == nullptr)
         return;
-    const auto& entries = Controller().GetModel().mEntries;
+    const ResultEntries& entries = Controller().GetModel().mEntries;
     const std::string& kind = id.mSubtype.empty() ? id.mType : id.mSubtype;
+    PresetBrowserEntry scratch;
     for (size_t row = 0; row < entries.size() && row < mList->mRows.size(); ++row)
     {
-        const PresetDataId& entry = entries[row].id;
+        const PresetDataId& entry = entries.Read(row, scratch).id;
         if (entry.mName == id.mName && (entry.mSubtype.empty() ? entry.mType : entry.mSubtype) == kind)
         {
             mList->mRows[row].mFavorite = favorite;

@@ -277,7 +277,8 @@ std::string PresetBrowserResultList::GetDraggedPresetPath()
     const std::vector<int> rows = DraggedEntryRows();
     if (rows.empty())
         return std::string();
-    return mController.FindPresetFilePath(mController.GetModel().mEntries[static_cast<size_t>(rows.front())].id, true);
+    return mController.FindPresetFilePath(mController.GetModel().mEntries.Entry(static_cast<size_t>(rows.front())).id,
+                                          true);
 }
 
 std::vector<PresetData> PresetBrowserResultList::GetDraggedPresets()
@@ -285,7 +286,7 @@ std::vector<PresetData> PresetBrowserResultList::GetDraggedPresets()
     std::vector<PresetData> presets;
     for (int row : DraggedEntryRows())
     {
-        const PresetDataId id = mController.GetModel().mEntries[static_cast<size_t>(row)].id;
+        const PresetDataId id = mController.GetModel().mEntries.Entry(static_cast<size_t>(row)).id;
         if (id.mName.empty() || id.mPack.empty())
             continue;
         const std::string path = mController.FindPresetFilePath(id, true);

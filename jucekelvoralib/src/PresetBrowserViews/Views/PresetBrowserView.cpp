@@ -40,14 +40,16 @@ std::string PresetBrowser::MakeTypeText(const PresetBrowserEntry& entry)
 void PresetBrowser::UpdateView(bool selectCurrent)
 {
     PresetBrowserController& controller = Controller();
-    const std::vector<PresetBrowserEntry>& entries = controller.GetModel().mEntries;
+    const ResultEntries& entries = controller.GetModel().mEntries;
     size_t option = 0;
     if (mHeader != nullptr && mHeader->GetColumns().size() >= 3)
         option = mHeader->GetColumns()[2].mChoice;
     std::vector<SBrowserRow> rows;
     rows.reserve(entries.size());
-    for (const PresetBrowserEntry& entry : entries)
+    PresetBrowserEntry scratch;
+    for (size_t index = 0; index < entries.size(); ++index)
     {
+        const PresetBrowserEntry& entry = entries.Read(index, scratch);
         SBrowserRow row;
         row.mName = entry.id.mName;
         row.mType = MakeTypeText(entry);
@@ -83,14 +85,8 @@ void PresetBrowser::SelectCurrentPreset()
         controller.SelectEntryOfCurrentPreset(0);
     const std::string path =
         controller.AreInitialListsPending() ? std::string() : controller.FindPresetFilePath(current, true);
-    const std::vector<PresetBrowserEntry>& entries = controller.GetModel().mEntries;
-    int32_t row = -1;
-    for (size_t index = 0; index < entries.size(); ++index)
-        if (entries[index].filePath == path)
-        {
-            row = static_cast<int32_t>(index);
-            break;
-        }
+    const ResultEntries& entries = controller.GetModel().mEntries;
+    int32_t row = entries.FindFilePath(path);
     const bool hidden = current.mHideInBrowser != 0;
     if (hidden || (mManager.GetEditedPreset().mModified && current.mTransientFlag1))
         row = -1;

@@ -82,14 +82,14 @@ void PresetInfoViewer::UpdateInfo()
 void PresetInfoViewer::MergeSelectedRows(const std::vector<int32_t>& rows)
 {
     PresetBrowserController& controller = Controller();
-    const std::vector<PresetBrowserEntry>& entries = controller.GetModel().mEntries;
+    const ResultEntries& entries = controller.GetModel().mEntries;
     SPresetInfos& shown = mInfo.mFields;
     shown.Clear();
     // Only the rows' integer keys enter the statement, never a text.
     std::string keys;
     for (const int32_t row : rows)
         if (row >= 0 && static_cast<size_t>(row) < entries.size())
-            keys += (keys.empty() ? "" : ", ") + std::to_string(entries[static_cast<size_t>(row)].key);
+            keys += (keys.empty() ? "" : ", ") + std::to_string(entries.Key(static_cast<size_t>(row)));
     Database& database = controller.GetModel().mDatabase;
     database.execute(kSelectPresetDetails + keys + ")", &ReadPresetDetailsRow, &shown);
     std::vector<std::string> factories;

@@ -1,0 +1,47 @@
+#pragma once
+
+// The result list's order when every sort term is a value the kept rows hold (the lowered
+// name, the subtype's, designer's, instrument's or bank's rank): every kept row is put in
+// order once per set of terms and store, and a refilter's rows, read in key order, take
+// their places from that order in one walk instead of being sorted again. The order is the
+// one the stable sort gives: rows of equal values keep their key order in both.
+
+#include "jucekelvoralib/src/PresetBrowser/Controller/ResultEntries.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/LeanRowCache.h"
+#include "jucekelvoralib/src/PresetBrowser/Filters/ResultRowOrder.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace JuceKelvoraLib
+{
+class KeptRowOrder
+{
+public:
+    // Whether the terms' values are all the kept rows' own.
+    static bool Serves(const std::vector<LeanRows::ESortSource>& sources);
+    // The terms' values of one kept row.
+    static void Values(const std::vector<LeanRows::ESortSource>& sources, const LeanRows::SCachedRow& row,
+                       SSortValue* values);
+
+    // The positions of rows (kept rows of store, in ascending key order, a row met twice
+    // only next to itself) in the terms' order: order[k] is the row at position k. False,
+    // with order untouched, when the rows are not in key order.
+    bool Order(const LeanRows::SRowStore& store, const std::vector<SSortTerm>& terms,
+               const std::vector<LeanRows::ESortSource>& sources, const std::vector<ResultEntries::SKeptRow>& rows,
+               std::vector<uint32_t>& order);
+
+private:
+    void Rank(const LeanRows::SRowStore& store, const std::vector<SSortTerm>& terms,
+              const std::vector<LeanRows::ESortSource>& sources);
+
+    // What the ranks were made for.
+    uint64_t mFill = 0;
+    std::vector<std::pair<std::string, bool>> mTerms;
+    // Each kept row's position among all of them.
+    std::vector<uint32_t> mRanks;
+    // Per position, the first of the refilter's rows there; scratch kept between refilters.
+    std::vector<uint32_t> mFirstAt;
+    ResultRowOrder mOrder;
+};
+} // namespace JuceKelvoraLib
