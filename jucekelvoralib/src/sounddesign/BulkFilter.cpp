@@ -4,6 +4,7 @@
 #include "jucekelvoralib/src/sounddesign/PackExportFiles.h"
 
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/ScopedViewUpdate.h"
 
 #include <fstream>
 #include <locale>

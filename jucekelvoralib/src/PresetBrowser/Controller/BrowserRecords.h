@@ -1,7 +1,8 @@
 #pragma once
 
 // The small records of the preset browser controller: the description of a filter category,
-// a node of the browse tree and the list of active filters.
+// a node of the browse tree and what a browse step shows, the list of active filters, and the
+// info panel's edits of a preset.
 
 #include "jucekelvoralib/src/PresetBrowser/Filters/FilterCallback.h"
 
@@ -37,6 +38,39 @@ struct BrowseNode
     int32_t kind = 0;
     IBrowseNodeView* view = nullptr;
     int32_t currentIndex = 0;
+};
+
+// What a step of the browse tree shows.
+struct SBrowseDisplay
+{
+    std::string item;
+    std::string group;
+    bool isCurrent = false;
+};
+
+// The keys of the playlist view that step its selection.
+enum class EPlaylistKey
+{
+    kUp,
+    kDown,
+    kOther,
+};
+
+// What the info panel changed of a preset; an empty text leaves the value as it is.
+struct SPresetInfoEdits
+{
+    std::string mName;
+    std::string mComment;
+    std::string mPackName;
+    std::string mPackKey;
+    std::string mVariationKey;
+    std::string mSoundDesigner;
+    std::string mTypeKey;
+    std::string mTypeName;
+    std::string mSubtypeKey;
+    std::string mSubtypeName;
+    // "1" marks a favourite; any other text clears the flag.
+    std::string mFavorite;
 };
 
 // The filter history: the filter values chosen, oldest first, each with the callback that

@@ -27,6 +27,16 @@ LibraryUpdateTask::LibraryUpdateTask(const SLibraryUpdateSources& sources, ILibr
 {
 }
 
+bool LibraryUpdateTask::WaitForUpdateTask(std::chrono::milliseconds timeout) const
+{
+    return mUpdateTask.valid() && mUpdateTask.wait_for(timeout) == std::future_status::ready;
+}
+
+bool LibraryUpdateTask::IsListingAwaited() const
+{
+    return mClaimPending || mWaitingForUpdate.load() || mUpdateTask.valid() || mListsReading.valid();
+}
+
 void LibraryUpdateTask::SetInBackground(bool inBackground)
 {
     mBusy = inBackground;

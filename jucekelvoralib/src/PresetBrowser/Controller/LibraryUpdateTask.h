@@ -68,7 +68,8 @@ public:
     // Joins the task and the lists' reading; the browser's connection is the message thread's
     // again.
     void Stop();
-    // The body of the update, its connection's status closed on every path.
+    // The update's closing steps on the connection it ran on, on every path: the claim and the
+    // counter set back, a checkpoint, the playlists' import timer.
     void CloseUpdate(Database& database);
 
     // Called when the editor's build starts and again when it ends: the longest wait counts
@@ -80,29 +81,21 @@ public:
     bool MayHandOver();
     // The playlists' import waits for the first frame and for the lists a reader waits for.
     bool MayImportPlaylists() { return MayHandOver() && !(mReaderWaitsForLists && mInitialListsPending); }
-    // Lists read before another instance changed the library are not shown.
-    void DropTaskLists();
+    // Until told otherwise the lists count as shown. While they are not, the update timer's idle
+    // poll rests (its waits for an update, a claim or a refresh run as ever), and a reader polls
+    // first when the last poll is a poll period old.
     void SetListsShown(bool shown);
-    // A reader of lists that no poll kept fresh polls first.
-    void PollIfResting();
 
     bool IsIdlePollResting() const { return mIdlePollResting; }
     bool IsWaitingForUpdate() const { return mWaitingForUpdate.load(); }
     bool IsBusy() const { return mBusy.load(); }
     bool IsRefreshRequested() const { return mRefreshRequested.load(); }
     bool HasUpdateTask() const { return mUpdateTask.valid(); }
-    bool WaitForUpdateTask(std::chrono::milliseconds timeout) const
-    {
-        return mUpdateTask.valid() && mUpdateTask.wait_for(timeout) == std::future_status::ready;
-    }
+    bool WaitForUpdateTask(std::chrono::milliseconds timeout) const;
     bool IsStopRequested() const { return mStopRequested.load(); }
-    const std::string& GetLastUpdateCounter() const { return mLastUpdateCounter; }
     bool IsReadingLists() const { return mListsReading.valid(); }
     // The update that lists the library is still to come or runs, or the lists are read.
-    bool IsListingAwaited() const
-    {
-        return mClaimPending || mWaitingForUpdate.load() || mUpdateTask.valid() || mListsReading.valid();
-    }
+    bool IsListingAwaited() const;
     // The flags the library scan reads and sets on the task's thread.
     std::atomic<bool>& StopFlag() { return mStopRequested; }
     std::atomic<bool>& ClaimHeldFlag() { return mClaimHeld; }
@@ -142,6 +135,10 @@ private:
     // opening task did not read, or read for an older state; the update timer takes them.
     void StartListsReading();
     void FinishListsReading();
+    // Lists read before another instance changed the library are not shown.
+    void DropTaskLists();
+    // A reader of lists that no poll kept fresh polls first.
+    void PollIfResting();
     void PollOtherInstances();
     // The update timer at the idle poll's period, or stopped while the lists are not shown.
     void StartIdlePoll();

@@ -16,7 +16,6 @@
 #include "jucekelvoralib/src/PresetBrowser/Controller/IRemoteConsoleLookups.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserConditions.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserModel.h"
-#include "jucekelvoralib/src/PresetBrowser/Scan/PresetFileReader.h"
 #include "jucekelvoralib/src/PresetBrowser/Projects/ProjectController.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/ResultListListeners.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/PresetRowWriter.h"
@@ -31,17 +30,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
-#include <future>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <random>
 #include <set>
 #include <string>
-#include <system_error>
 #include <unordered_set>
 #include <vector>
 
@@ -50,23 +45,6 @@ namespace JuceKelvoraLib
 class IPresetManager;
 class PlaylistController;
 class PresetLoader;
-
-// What the info panel changed of a preset; an empty text leaves the value as it is.
-struct SPresetInfoEdits
-{
-    std::string mName;
-    std::string mComment;
-    std::string mPackName;
-    std::string mPackKey;
-    std::string mVariationKey;
-    std::string mSoundDesigner;
-    std::string mTypeKey;
-    std::string mTypeName;
-    std::string mSubtypeKey;
-    std::string mSubtypeName;
-    // "1" marks a favourite; any other text clears the flag.
-    std::string mFavorite;
-};
 
 class PresetBrowserController;
 // The concrete controller behind the preset manager; std::runtime_error when there is none.
@@ -108,13 +86,9 @@ public:
     void DeferInitialLists() { mDeferInitialLists = true; }
     void Initialize(bool updateDatabase, bool inBackground, bool saveFavorites);
     void PrepareForReading() override;
-    // Called when the editor's build starts and again when it ends: the longest wait counts
-    // from the last call (LibraryUpdateTask::kLongestFrameHold at most, when no frame comes).
+    // The opening editor's hold of the database work and whether the lists show (LibraryUpdateTask.h).
     void HoldHandOverForEditorFrame() override { mUpdate.HoldHandOverForEditorFrame(); }
     void OnEditorFrameShown() override { mUpdate.OnEditorFrameShown(); }
-    // Until told otherwise the lists count as shown. While they are not, the update timer's idle
-    // poll rests (its waits for an update, a claim or a refresh run as ever), and a reader polls
-    // first when the last poll is a poll period old.
     void SetListsShown(bool shown) override { mUpdate.SetListsShown(shown); }
     bool IsIdlePollResting() const { return mUpdate.IsIdlePollResting(); }
     bool AreInitialListsPending() const { return mInitialListsPending; }
@@ -155,21 +129,8 @@ public:
     virtual void Refilter(bool rebuild, bool selectCurrent);
     // The view recounts its result list (after the rows were replaced); nothing without a view.
     void RefreshResultListView();
-    // Set while a refilter or the view's first update runs; cleared on every way out.
-    class ScopedViewUpdate
-    {
-    public:
-        explicit ScopedViewUpdate(PresetBrowserController& controller) : mFlag(controller.mRefiltering)
-        {
-            mFlag = true;
-        }
-        ~ScopedViewUpdate() { mFlag = false; }
-        ScopedViewUpdate(const ScopedViewUpdate&) = delete;
-        ScopedViewUpdate& operator=(const ScopedViewUpdate&) = delete;
-
-    private:
-        bool& mFlag;
-    };
+    // Set while a refilter or the view's first update runs (ScopedViewUpdate.h).
+    class ScopedViewUpdate;
     bool IsViewUpdateRunning() const { return mRefiltering; }
     // The current preset's display text on the hardware's screen; answers it.
     std::string UpdateHardwareDisplay();
@@ -223,12 +184,7 @@ public:
     void StepSelectionDeferred(int32_t step, bool immediate);
     virtual void LoadBrowsedSelection();
     bool IsBrowsingBlocked() const;
-    struct SBrowseDisplay
-    {
-        std::string item;
-        std::string group;
-        bool isCurrent = false;
-    };
+    using SBrowseDisplay = JuceKelvoraLib::SBrowseDisplay;
     virtual SBrowseDisplay StepBrowseGroup(int32_t step);
     virtual SBrowseDisplay EnterBrowseGroup();
     virtual std::pair<std::string, std::string> BeginPresetBrowsing();
@@ -236,12 +192,7 @@ public:
     virtual void BrowsePrevious(bool plain);
     virtual void BrowseNext(bool plain);
     virtual SBrowseDisplay GetBrowseNodeDisplay();
-    enum class EPlaylistKey
-    {
-        kUp,
-        kDown,
-        kOther,
-    };
+    using EPlaylistKey = JuceKelvoraLib::EPlaylistKey;
     virtual bool OnPlaylistKeyPressed(EPlaylistKey key);
     std::string DescribePlaylistItem() const;
     static std::pair<std::string, std::string> DescribePlaylistSelection(const PlaylistController& playlists);
@@ -298,13 +249,7 @@ public:
     bool IsSecondarySortDescending() const { return mList.mSecondarySortDescending; }
     bool IsFeaturedFirst() const { return mList.mFeaturedFirst; }
     bool IsFavoritesFirst() const { return mList.mFavoritesFirst; }
-    void SetSortState(int32_t order, bool descending, int32_t secondary, bool secondaryDescending)
-    {
-        mList.mSortOrder = order;
-        mList.mSortDescending = descending;
-        mList.mSecondarySortOrder = secondary;
-        mList.mSecondarySortDescending = secondaryDescending;
-    }
+    void SetSortState(int32_t order, bool descending, int32_t secondary, bool secondaryDescending);
 
     // --- The filter query (ResultQuery.h): the result list and the values still available per
     // category.
@@ -377,10 +322,7 @@ public:
                                                   uint32_t instrumentKey) override;
     std::vector<PresetDataId> QueryPresetNames(int mode, const std::string& pack, int bank, const std::string& type,
                                                uint32_t instrumentKey) override;
-    std::vector<PresetDataId> CountPresetsQuery(int mode, uint32_t instrumentKey) override
-    {
-        return ListPresetsOfMode(mode, instrumentKey);
-    }
+    std::vector<PresetDataId> CountPresetsQuery(int mode, uint32_t instrumentKey) override;
     std::vector<PresetDataId> GetResultPresets() const override;
     std::set<std::string> GetSelectedTypeNames() const override { return mTypesController.mSelectedValues; }
     FilterTypesController& GetTypesController() { return mTypesController; }
@@ -413,7 +355,6 @@ public:
 
     // --- Row writers (PresetRowWriter.h), each on the connection given; kAddFailed when a
     // writer's own transaction could not begin or commit.
-    PresetRowWriter& GetRowWriter() { return mRowWriter; }
     virtual uint32_t addPresetFromFile(Database& database, const PresetDataId& id, const std::string& path,
                                        uint64_t time, bool ownTransaction, bool hideInBrowser);
     virtual uint32_t AddOrUpdatePresetRow(Database& database, const PresetDataId& id, const std::string& path,
@@ -429,7 +370,6 @@ public:
                                      const std::string& key, bool ownTransaction);
     void LinkPresetToMetadata(Database& database, const std::string& key,
                               const std::map<std::string, std::string>& metadata);
-    // -1 when the path has no row.
     int32_t GetPresetKeyForPath(Database& database, const std::string& path);
     std::string GetPresetPath(Database& database, const std::string& key);
 
@@ -546,8 +486,6 @@ public:
     // Whether the update task has ended, waiting at most `timeout`; false without a task.
     bool WaitForUpdateTask(std::chrono::milliseconds timeout) const { return mUpdate.WaitForUpdateTask(timeout); }
     bool IsStopRequested() const { return mUpdate.IsStopRequested(); }
-    const std::string& GetLastUpdateCounter() const { return mUpdate.GetLastUpdateCounter(); }
-    uint32_t GetInstrumentKey() const { return mInstrumentKey; }
     // The category that a filter type number selects in (5 and 4: the banks); null for others.
     SmartFilledController* GetCategoryOfFilterType(uint64_t type);
     // The values a category lists, as the search keeps its names (the styles of every type).
@@ -570,7 +508,7 @@ public:
 
 private:
     class BatchWriter;
-    // The row writer's view of the lookup tables and the time (PresetBrowserRowWriting.cpp).
+    // The row writer's view of the lookup tables and the time (PresetBrowserParts.cpp).
     struct RowLookups;
     static std::unique_ptr<IPresetRowLookups> NewRowLookups(PresetBrowserController& owner);
     std::unique_ptr<IPresetRowLookups> mRowLookups{NewRowLookups(*this)};

@@ -1,19 +1,22 @@
-// Construction, Initialize (the claim of the update among the instances that share the file),
-// the filter controllers' set-up and destruction.
+// Construction, Initialize and the first reader's lists, the filter controllers' set-up, the
+// update's body on the connection it runs on, the timers (whose update ticks go to the library
+// update task) with the pending entry's load, destruction, and the concrete browser behind a
+// preset manager with the announcement of its rows' change.
 
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 
-#include "jucekelvoralib/src/PresetBrowser/Database/DatabaseLog.h"
-#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
-
-#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
-#include "jucekelvoralib/src/Preset/Files/PresetFolders.h"
-#include "jucekelvoralib/src/Preset/Records/PresetVocabulary.h"
-
 #include "basictools/PathTools.h"
 #include "basictools/Resources.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFolders.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Records/PresetVocabulary.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/ScopedViewUpdate.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/DatabaseLog.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 
+#include <stdexcept>
 #include <thread>
 
 namespace JuceKelvoraLib
@@ -285,5 +288,113 @@ std::string PresetBrowserController::GetDatabaseFolder() const
 IPlaylistController* PresetBrowserController::GetPlaylistController()
 {
     return mPlaylistController.get();
+}
+
+void PresetBrowserController::UpdateFeaturedAndDescriptions(Database& database, bool synchronous)
+{
+    std::exception_ptr error;
+    try
+    {
+        if (!mStopRequested && ScanLibrary(database, synchronous))
+        {
+            UpdateFeatured(database);
+            OnFeaturedPresetsUpdated();
+            mScanner.RederiveVariations(database);
+            UpdateDescriptions(database);
+            OnFeaturedPresetsUpdated();
+            PostScanHook();
+        }
+    }
+    catch (...)
+    {
+        error = std::current_exception();
+    }
+    // On every path: a claim left at "1" would make every other instance wait for good.
+    mUpdate.CloseUpdate(database);
+    if (error)
+        std::rethrow_exception(error);
+}
+
+void PresetBrowserController::timerCallback(int timerId)
+{
+    try
+    {
+        switch (timerId)
+        {
+        case kPlaylistImportTimer:
+            // The import reads and writes the database: not before an opening editor's first
+            // frame, nor before the lists the opening task reads are shown.
+            if (!mUpdate.MayImportPlaylists())
+                return;
+            stopTimer(kPlaylistImportTimer);
+            if (mPlaylistController != nullptr)
+                PlaylistController::ImportPlaylistLegacy(*this);
+            break;
+        case kPendingEntryTimer:
+            LoadPendingEntry();
+            break;
+        case kUpdateTimer:
+            mUpdate.OnUpdateTimer();
+            break;
+        default:
+            break;
+        }
+    }
+    catch (const std::exception& error)
+    {
+        LogDatabase(CLog::kError, "Exception catched in PresetBrowserController::timerCallback: ", error.what());
+    }
+    catch (...)
+    {
+        LogDatabase(CLog::kError, "Unknown Exception catched in PresetBrowserController::timerCallback");
+    }
+}
+
+void PresetBrowserController::LoadPendingEntry()
+{
+    struct SStopTimer
+    {
+        PresetBrowserController& mController;
+        ~SStopTimer() { mController.stopTimer(kPendingEntryTimer); }
+    } stopAtEnd{*this};
+    const int32_t pending = mModel.mPendingIndex;
+    if (pending == -1)
+    {
+        const int32_t selected = mModel.mSelectedIndex;
+        mModel.mPendingIndex = -1;
+        if (selected != -1)
+            LoadEntry(selected);
+        return;
+    }
+    if (pending >= 0 && static_cast<size_t>(pending) < mModel.mEntries.size())
+    {
+        const PresetBrowserEntry entry = mModel.mEntries.Entry(static_cast<size_t>(pending));
+        if (entry.id.mInstrumentIndex != 0 && !entry.filePath.empty())
+        {
+            mModel.mCurrentPresetId = entry.id;
+            mModel.mCurrentPresetPath = entry.filePath;
+            mModel.mSelectedIndex = pending;
+        }
+        mModel.mPendingIndex = -1;
+        LoadEntry(pending);
+        return;
+    }
+    mModel.mPendingIndex = -1;
+}
+
+PresetBrowserController& BrowserControllerOf(IPresetManager& manager)
+{
+    auto* controller = manager.HasPresetBrowserController()
+                           ? dynamic_cast<PresetBrowserController*>(&manager.GetPresetBrowserController())
+                           : nullptr;
+    if (controller == nullptr)
+        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+    return *controller;
+}
+
+void PresetBrowserController::AnnouncePresetRowsChanged()
+{
+    if (mPresetManager != nullptr)
+        mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
 }
 } // namespace JuceKelvoraLib

@@ -1,6 +1,8 @@
 // The result list's and its header's events turned into loads, usage counters, the sort
-// state and its preferences, and the toolbar's steps to the next or previous preset.
+// state and its preferences, the toolbar's steps to the next or previous preset, and the
+// result list's row, focus and keys as the views and the hardware reach them.
 
+#include "jucekelvoralib/src/PresetBrowser/Controller/BrowserViewInterfaces.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
@@ -264,5 +266,42 @@ void PresetBrowserController::RefreshFilterPanels()
           static_cast<SmartFilledController*>(&mBanksController),
           static_cast<SmartFilledController*>(&mPacksController)})
         controller->SetPanelsShown(controller->mPanelsShown);
+}
+
+void PresetBrowserController::SetSortState(int32_t order, bool descending, int32_t secondary, bool secondaryDescending)
+{
+    mList.mSortOrder = order;
+    mList.mSortDescending = descending;
+    mList.mSecondarySortOrder = secondary;
+    mList.mSecondarySortDescending = secondaryDescending;
+}
+
+bool PresetBrowserController::PassKeyToResultList(int keyCode)
+{
+    return mBrowserView != nullptr && mBrowserView->PassKeyToResultList(keyCode);
+}
+
+bool PresetBrowserController::HasResultList() const
+{
+    return mBrowserView != nullptr && mBrowserView->HasResultList();
+}
+
+void PresetBrowserController::FocusResultList()
+{
+    if (mBrowserView != nullptr)
+        mBrowserView->FocusResultList();
+}
+
+void PresetBrowserController::ActivateCurrentRow()
+{
+    if (mModel.mSelectedIndex >= 0)
+        OnRowClicked(mModel.mSelectedIndex, false);
+}
+
+void PresetBrowserController::SelectResultRow(int32_t row)
+{
+    if (row < 0 || static_cast<size_t>(row) >= mModel.mEntries.size())
+        return;
+    MakeEntryCurrent(row);
 }
 } // namespace JuceKelvoraLib

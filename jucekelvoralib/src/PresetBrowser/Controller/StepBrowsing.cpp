@@ -231,4 +231,12 @@ std::pair<std::string, std::string> PresetBrowserController::DescribePlaylistSel
 {
     return BrowseCursor::DescribePlaylistSelection(playlists);
 }
+
+std::string PresetBrowserController::UpdateHardwareDisplay()
+{
+    const std::string text = GetCurrentPresetDisplayText();
+    if (mPresetManager != nullptr)
+        mPresetManager->ShowOnHardwareDisplay(text);
+    return text;
+}
 } // namespace JuceKelvoraLib

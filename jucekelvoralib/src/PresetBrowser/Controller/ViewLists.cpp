@@ -225,4 +225,9 @@ std::vector<std::string> PresetBrowserController::FlattenNameLists(const NameLis
         names.insert(names.end(), list.begin(), list.end());
     return names;
 }
+
+std::vector<PresetDataId> PresetBrowserController::CountPresetsQuery(int mode, uint32_t instrumentKey)
+{
+    return ListPresetsOfMode(mode, instrumentKey);
+}
 } // namespace JuceKelvoraLib

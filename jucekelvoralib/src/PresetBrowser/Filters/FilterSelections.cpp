@@ -1,4 +1,6 @@
-// The packs and types filters' selections as plain lists, for views without a filter panel.
+// The filters' selections as plain lists, for views without a filter panel and for an import
+// that selects the banks it filled; the categories behind the filter type numbers that the
+// search and the active filters use, and the subtypes listed under a type.
 
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 
@@ -24,5 +26,51 @@ void PresetBrowserController::SetSelectedTypes(const std::vector<std::string>& t
 {
     mTypesController.mSelectedValues = {types.begin(), types.end()};
     mTypesController.UpdateComponent();
+}
+
+void PresetBrowserController::SetSelectedPacks(const std::vector<std::string>& packs, bool notify)
+{
+    mBanksController.SetSelectedValues(packs, notify);
+}
+
+std::vector<std::string> PresetBrowserController::GetListedValuesOfFilterType(uint64_t type)
+{
+    if (type == 3)
+    {
+        std::vector<std::string> values = mCharacteristicsController.GetValueNames();
+        for (const auto& [characteristic, names] : mCharacteristicsController.mTypeValues)
+            values.insert(values.end(), names.begin(), names.end());
+        return values;
+    }
+    if (SmartFilledController* category = GetCategoryOfFilterType(type))
+        return category->GetValueNames();
+    return {};
+}
+
+SmartFilledController* PresetBrowserController::GetCategoryOfFilterType(uint64_t type)
+{
+    switch (type)
+    {
+    case 0:
+        return &mVariationsController;
+    case 1:
+        return &mTypesController;
+    case 2:
+        return &mSubtypesController;
+    case 3:
+        return &mCharacteristicsController;
+    case 4:
+    case 5:
+        return &mBanksController;
+    case 8:
+        return &mDesignersController;
+    default:
+        return nullptr;
+    }
+}
+
+std::vector<std::string> PresetBrowserController::GetSubtypesOfType(const std::string& type) const
+{
+    return FindSubtypeList(mSubtypesController.mSubtypesByType, type);
 }
 } // namespace JuceKelvoraLib

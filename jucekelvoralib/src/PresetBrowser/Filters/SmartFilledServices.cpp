@@ -1,6 +1,6 @@
 // What a category's panels ask of it beyond its values: the matching names, a refilter, the
 // images and descriptions of values, the browse tree's highlight, the subtype panels of the
-// types and the user's banks.
+// types, the user's banks and a selection set as a whole.
 
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Filters/SmartFilledController.h"
@@ -209,8 +209,11 @@ bool PacksController::IsUserBank(const std::string& name)
     return std::find(user.begin(), user.end(), name) != user.end();
 }
 
-std::vector<std::string> PresetBrowserController::GetSubtypesOfType(const std::string& type) const
+void SmartFilledController::SetSelectedValues(const std::vector<std::string>& values, bool notify)
 {
-    return FindSubtypeList(mSubtypesController.mSubtypesByType, type);
+    mSelectedValues = std::set<std::string>(values.begin(), values.end());
+    UpdateComponent();
+    if (notify && mBrowserController != nullptr)
+        mBrowserController->OnFilterChanged(this);
 }
 } // namespace JuceKelvoraLib

@@ -280,4 +280,14 @@ void PresetBrowserController::SetNavigationSwitch(int32_t kind, bool value)
     default: break;
     }
 }
+
+bool PresetBrowserController::ClearResultModes(bool userPresetsToo)
+{
+    const bool userPresets = mList.mUserPresetsOnly;
+    mList.mFavoritesOnly = false;
+    mList.mRecentOnly = false;
+    if (userPresetsToo)
+        mList.mUserPresetsOnly = false;
+    return userPresets;
+}
 } // namespace JuceKelvoraLib

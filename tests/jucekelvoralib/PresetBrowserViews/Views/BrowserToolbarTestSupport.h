@@ -10,6 +10,7 @@
 #include "../../DeclarativeUI/ViewControlledTestSupport.h"
 #include "SaveDialogTestSupport.h"
 
+#include "jucekelvoralib/src/PresetBrowser/Controller/ScopedViewUpdate.h"
 #include "jucekelvoralib/src/PresetBrowser/Presets/PresetLoader.h"
 #include "jucekelvoralib/src/PresetBrowserViews/Views/BrowserToolbarPreset.h"
 #include "jucekelvoralib/src/PresetBrowserViews/Views/IPresetListMenu.h"

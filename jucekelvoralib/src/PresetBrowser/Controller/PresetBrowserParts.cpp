@@ -1,7 +1,12 @@
-// The browser's side of its row writer (PresetRowWriter.h): the lookup tables and the time it
-// asks for, and the writers the views, the playlists and the tests reach through the browser.
+// The browser's side of two of its owned parts, the row writer (PresetRowWriter.h) and the
+// library update task (LibraryUpdateTask.h): for each, the nested view of the browser that
+// answers what the part asks (the lookup tables and the time; the update's body, the lists and
+// the refreshes), and the row writers the views, the playlists and the tests reach through the
+// browser. The result query's side is PresetBrowserResultQuery.cpp.
 
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 
 namespace JuceKelvoraLib
 {
@@ -97,5 +102,48 @@ int32_t PresetBrowserController::GetPresetKeyForPath(Database& database, const s
 std::string PresetBrowserController::GetPresetPath(Database& database, const std::string& key)
 {
     return mRowWriter.GetPresetPath(database, key);
+}
+
+struct PresetBrowserController::UpdateHooks final : ILibraryUpdateHooks
+{
+    explicit UpdateHooks(PresetBrowserController& owner) : mOwner(owner) {}
+
+    void UpdateFeaturedAndDescriptions(Database& database, bool synchronous) override
+    {
+        mOwner.UpdateFeaturedAndDescriptions(database, synchronous);
+    }
+    void UpdatePresetVariation(Database& database, const std::string& path) override
+    {
+        mOwner.UpdatePresetVariation(database, path);
+    }
+    void RunVariationsPass(Database& database) override { mOwner.RunVariationsPass(database); }
+    SListState CaptureListState() override { return mOwner.CaptureListState(); }
+    std::unique_ptr<SFirstLists> ReadFirstLists(const SListState& state) const override
+    {
+        return mOwner.ReadFirstLists(state);
+    }
+    bool TakeFirstLists(std::unique_ptr<SFirstLists> lists) override { return mOwner.TakeFirstLists(std::move(lists)); }
+    void MakeInitialLists() override { mOwner.MakeInitialLists(); }
+    void ReadDescriptions() override
+    {
+        for (SmartFilledController* controller : mOwner.GetFilterControllers())
+            controller->ReadDescriptions();
+    }
+    void UpdateSmartFilledControllers(bool refilter) override { mOwner.UpdateSmartFilledControllers(refilter); }
+    void Refilter(bool rebuild, bool selectCurrent) override { mOwner.Refilter(rebuild, selectCurrent); }
+    void RunStepsKeptUntilListed() override { mOwner.RunStepsKeptUntilListed(); }
+    void ImportPlaylists() override
+    {
+        if (mOwner.mPlaylistController != nullptr)
+            PlaylistController::ImportPlaylistLegacy(mOwner);
+    }
+    int64_t Now() const override { return mOwner.Now(); }
+
+    PresetBrowserController& mOwner;
+};
+
+std::unique_ptr<ILibraryUpdateHooks> PresetBrowserController::NewUpdateHooks(PresetBrowserController& owner)
+{
+    return std::make_unique<UpdateHooks>(owner);
 }
 } // namespace JuceKelvoraLib

@@ -1,26 +1,33 @@
-// What the user changed in the preset info panel, applied to one preset: a new name or pack
-// moves the file, the identity is rewritten into it, and its row follows. A target that
-// exists already is refused, and the new file is written whole before the old one goes.
+// What the user changes of presets. The info panel's edits, applied to one preset: a new name or
+// pack moves the file, the identity is rewritten into it, and its row follows; a target that
+// exists already is refused, and the new file is written whole before the old one goes. The
+// favourite flag, kept in the rows and in the files (a factory preset's in its ".info" side
+// file), and the favourite mark of a result row. Deleting presets: a preset's file and every row
+// that names it, or, for a playlist copy, its removal from its playlist through the playlist
+// controller.
+
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 
 #include "jucekelvoralib/src/PresetBrowser/Database/DatabaseLog.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
-#include "jucekelvoralib/src/Preset/Records/PresetNameValidation.h"
-#include "jucekelvoralib/src/PresetBrowser/Database/RowReaders.h"
-#include "jucekelvoralib/src/PresetBrowser/Scan/ScanRecords.h"
-
-#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
-#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
-#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
-
 #include "basictools/Log.h"
 #include "basictools/PathTools.h"
 #include "basictools/Singleton.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
+#include "jucekelvoralib/src/Preset/Files/PresetInfoFile.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/Preset/Records/PresetNameValidation.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/RowReaders.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
+#include "jucekelvoralib/src/PresetBrowser/Scan/ScanRecords.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <stdexcept>
 
 namespace JuceKelvoraLib
 {
@@ -214,5 +221,163 @@ bool PresetBrowserController::updatePreset(const SPresetInfoEdits& edits, const 
     if (moved)
         AnnouncePresetRowsChanged();
     return true;
+}
+
+namespace
+{
+void LogPreset(const std::string& text)
+{
+    CSingleton<CLog>::Instance()->Log("preset", CLog::kError, LOG_SOURCE, text);
+}
+} // namespace
+
+void PresetBrowserController::SetFavorite(const std::vector<std::string>& keys, bool favorite)
+{
+    WriteFavorites(keys, favorite, true);
+}
+
+void PresetBrowserController::WriteFavorites(const std::vector<std::string>& keys, bool favorite, bool refilter)
+{
+    if (keys.empty())
+        return;
+    // Keys are written back as integers: nothing but a number reaches the statement.
+    std::string list;
+    for (const std::string& key : keys)
+        if (!key.empty())
+            list += (list.empty() ? "" : ", ") + std::to_string(std::atoll(key.c_str()));
+    if (list.empty())
+        return;
+    mModel.mDatabase.executeValues(std::string("UPDATE Preset_Id SET favorite = ") + (favorite ? "1" : "0") +
+                                       " WHERE key_id IN (" + list + ")",
+                                   {}, nullptr, nullptr);
+    bool shown = false;
+    for (const std::string& key : keys)
+    {
+        if (key.empty())
+            continue;
+        const std::string path = GetPresetPath(mModel.mDatabase, key);
+        PresetData record;
+        if (path.empty() || !ReadPresetFile(path, record, true, false, true))
+        {
+            LogPreset("[PresetBrowserController::SetFavorite] Cannot read preset " + path);
+            continue;
+        }
+        record.mId.mFavorite = favorite;
+        if (mBrowserView != nullptr)
+        {
+            mBrowserView->SetResultRowFavorite(record.mId, favorite);
+            shown = true;
+        }
+        const bool written = record.mId.mFactory ? WriteFactoryModifiedInfo(path, record.mId)
+                                                 : WritePresetFile(path, record);
+        if (!written)
+            LogPreset("[PresetBrowserController::SetFavorite] Cannot write preset " + path);
+    }
+    // Once for all keys: a refilter per key would move the entries under the later ones.
+    if (shown && refilter)
+        Refilter(true, true);
+}
+
+void PresetBrowserController::WriteEntryFavorite(int32_t row, bool favorite)
+{
+    if (row < 0 || static_cast<size_t>(row) >= mModel.mEntries.size())
+        return;
+    const int64_t key = mModel.mEntries.Key(static_cast<size_t>(row));
+    // Decided before the write, whose refilter moves the entries (in the liked sounds the
+    // row itself may go).
+    const bool current = row == mModel.mSelectedIndex;
+    // The row's mark changes at once; the list is refiltered below, once, and not at all
+    // while shuffled (the random order stays).
+    WriteFavorites({std::to_string(key)}, favorite, false);
+    if (current && mPresetManager != nullptr)
+    {
+        mPresetManager->SetEditedPresetFavorite(favorite);
+        mPresetManager->DeliverListenerMessage(IPresetManager::kEditedPresetChanged);
+    }
+    if (!mList.mShuffle || mList.mFavoritesOnly)
+        Refilter(true, true);
+}
+
+namespace
+{
+void Run(Database& database, const std::string& sql, const SqlValues& values)
+{
+    database.executeValues(sql, values, nullptr, nullptr);
+}
+
+// The tables whose rows name a preset by its key; a key reused by the next new preset must
+// not inherit them.
+const char* const kPresetLinkTables[] = {"Preset_Characteristics", "Preset_Tags", "Preset_Metadata", "Featured"};
+} // namespace
+
+void PresetBrowserController::DeletePreset(const std::string& key, const std::string& path)
+{
+    try
+    {
+        Database& database = mModel.mDatabase;
+        std::string copyPath;
+        if (!key.empty())
+            database.ExecuteText("SELECT file_path FROM Preset_Id i, Preset_Playlists p WHERE i.key_id = "
+                                 "p.preset_key AND p.preset_key = ?",
+                                 &copyPath, {static_cast<int64_t>(std::atoll(key.c_str()))});
+        if (copyPath.empty())
+            database.ExecuteText("SELECT file_path FROM Preset_Id i, Preset_Playlists p WHERE i.key_id = "
+                                 "p.preset_key AND file_path = ?",
+                                 &copyPath, {path});
+        if (!copyPath.empty())
+        {
+            // The playlist controller writes on its own connection; this transaction only read.
+            if (mPlaylistController != nullptr)
+            {
+                mPlaylistController->RemovePresetFromPlaylists({copyPath});
+                AnnouncePresetRowsChanged();
+            }
+            else
+                CSingleton<CLog>::Instance()->Log("preset", CLog::kError, LOG_SOURCE,
+                                                  "Playlist preset not removed without a playlist controller: ",
+                                                  copyPath);
+            return;
+        }
+        // Opened after the playlist check: the playlist controller writes on a connection of
+        // its own, which a write transaction held here would lock out.
+        std::unique_ptr<Database::Transaction> transaction;
+        if (!IsBusy())
+        {
+            transaction = std::make_unique<Database::Transaction>(database);
+            // Neither the rows nor the file go: the preset stays whole in the browser.
+            if (!transaction->IsOpen())
+            {
+                CSingleton<CLog>::Instance()->Log("preset", CLog::kError, LOG_SOURCE, "[DeletePreset] ",
+                                                  "Failed to remove preset " + key +
+                                                      ": the transaction could not begin (" +
+                                                      std::to_string(transaction->GetBeginResult()) + ")");
+                return;
+            }
+        }
+        if (!key.empty())
+        {
+            const SqlValues keyValue{static_cast<int64_t>(std::atoll(key.c_str()))};
+            for (const char* table : kPresetLinkTables)
+                Run(database, std::string("DELETE FROM ") + table + " WHERE preset_key = ?", keyValue);
+            Run(database, "DELETE FROM Preset_Id WHERE key_id = ?", keyValue);
+        }
+        if (!path.empty())
+            std::filesystem::remove(path);
+        if (transaction != nullptr)
+            transaction->Commit();
+        AnnouncePresetRowsChanged();
+    }
+    catch (const std::runtime_error& error)
+    {
+        CSingleton<CLog>::Instance()->Log("preset", CLog::kError, LOG_SOURCE, "[DeletePreset] ",
+                                          "Failed to remove preset " + key + " with error : " + error.what());
+    }
+}
+
+void PresetBrowserController::DeletePresetAtPath(const std::string& path)
+{
+    std::string key;
+    mModel.mDatabase.ExecuteText("SELECT key_id FROM Preset_Id WHERE file_path = ?", &key, {path});
+    DeletePreset(key, path);
 }
 } // namespace JuceKelvoraLib
