@@ -145,6 +145,8 @@ bool LibraryScanner::ScanLibrary(Database& database, bool synchronous)
         {
             mController.mStoredRowsVersion.reset();
             mController.mScanNewPaths.clear();
+            mController.mFirstScan = false;
+            mController.mSearchIndexPausedByScan = false;
         }
     } versionScope{*this};
     mScanNewPaths.clear();
@@ -152,6 +154,7 @@ bool LibraryScanner::ScanLibrary(Database& database, bool synchronous)
     KnownPresetFiles known;
     Database::Rows rows;
     database.ExecuteRows("SELECT file_path, time_last_save, key_id FROM Preset_Id", {}, rows);
+    mFirstScan = rows.empty();
     known.reserve(rows.size());
     for (auto& row : rows)
         if (row.size() == 3 && row[0])
@@ -197,6 +200,8 @@ bool LibraryScanner::ScanLibrary(Database& database, bool synchronous)
             break;
         WriteFolderFiles(database, folder, synchronous, true, false);
     }
+    if (mSearchIndexPausedByScan && !mStopRequested && !mBatchRefused)
+        ResumeSearchIndexAfterScan(database);
     if (!mStopRequested && !mBatchRefused)
         RepairIncompleteRows(database);
     return !mBatchRefused;
@@ -318,7 +323,11 @@ void LibraryScanner::WriteFolderFiles(Database& database, const SFolderScan& sca
 
     const size_t total = files.size();
     // One pack folder's presets a transaction, at most kPresetsPerBatch: few commits, few
-    // segments of the search index, and each batch's pages written once.
+    // segments of the search index, and each batch's pages written once. A first scan's
+    // batches share a transaction up to kFirstScanPresetsPerTransaction: nothing is there yet
+    // that its commits would show sooner, and each commit writes the tables' and indexes'
+    // pages it touched again.
+    const bool firstScan = mFirstScan && useTransactions;
     const auto batchEnd = [&](size_t first) {
         const size_t most = std::min<size_t>(total - first, kPresetsPerBatch);
         size_t count = 1;
@@ -349,31 +358,41 @@ void LibraryScanner::WriteFolderFiles(Database& database, const SFolderScan& sca
     // A write of the message thread does not wait for a whole batch: the batch ends at the
     // next preset once such a write waits, and the next one begins after it.
     std::optional<ScanCheckpointer> checkpointer;
+    std::optional<Database::Transaction> transaction;
+    // The presets the open transaction holds.
+    size_t inTransaction = 0;
+    bool complete = true;
     for (size_t first = 0; first < total && !mStopRequested && !mBatchRefused;)
     {
         if (taken == batch.mEntries.size())
         {
-            auto [complete, read] = next.get();
+            auto [read, entries] = next.get();
+            complete = read;
             if (!complete)
-                return;
-            batch = std::move(read);
+                break;
+            batch = std::move(entries);
             taken = 0;
             valuesWritten = false;
             const size_t following = first + batch.mEntries.size();
             if (following < total)
                 next = readAhead(following);
         }
-        std::optional<Database::Transaction> transaction;
-        if (useTransactions && BeginBatch(transaction, database) != SQLITE_OK)
+        if (useTransactions && !transaction && BeginBatch(transaction, database) != SQLITE_OK)
             return;
         if (!valuesWritten)
             InsertLookupValues(database, batch.mValues);
         valuesWritten = true;
-        // Only inside a transaction: the pause must not be seen by another connection.
+        // Only inside a transaction: the pause must not be seen by another connection. A first
+        // scan pauses the index until its end; it is then made whole, in a fraction of the
+        // time the batches would take to keep it.
+        if (transaction && firstScan && !mSearchIndexPausedByScan && SearchIndexKept(database) &&
+            !SearchIndexPaused(database))
+            mSearchIndexPausedByScan = PauseSearchIndex(database) == 0;
         const bool paused = transaction && PauseSearchIndexForBatch(database);
         // The keys above it are the batch's new rows.
         const std::optional<int64_t> highestBefore = paused ? ReadHighestPresetKey(database) : std::nullopt;
-        size_t count = batch.mEntries.size() - taken;
+        const size_t available = batch.mEntries.size() - taken;
+        size_t count = available;
         keys.clear();
         mBatchEntriesTaken = count;
         mHooks.WriteScanBatch(database, batch.mEntries.data() + taken, count, hideInBrowser, keys);
@@ -383,10 +402,15 @@ void LibraryScanner::WriteFolderFiles(Database& database, const SFolderScan& sca
         written = true;
         first += count;
         taken += count;
-        if (transaction)
+        inTransaction += count;
+        // A batch cut short for a waiting write ends its transaction at once.
+        if (transaction && (!firstScan || count < available || inTransaction >= kFirstScanPresetsPerTransaction ||
+                            first >= total))
         {
             RenewClaim(database);
             CommitBatch(*transaction);
+            transaction.reset();
+            inTransaction = 0;
             // The log goes to the file on a thread of its own while the next batch writes,
             // in copies of about one batch; no commit of this process copies it meanwhile,
             // this one's included. A copy completed before a transaction begins lets that
@@ -400,12 +424,36 @@ void LibraryScanner::WriteFolderFiles(Database& database, const SFolderScan& sca
                 database.CheckpointWal(SQLITE_CHECKPOINT_PASSIVE);
         }
     }
+    // Stopped between a first scan's batches: the whole batches written are kept.
+    if (transaction)
+    {
+        RenewClaim(database);
+        CommitBatch(*transaction);
+    }
+    if (!complete)
+        return;
     if (written)
     {
         IncrementUpdateCounter(database);
         mRefreshRequested.exchange(true);
         AnnouncePresetRowsChanged();
     }
+}
+
+void LibraryScanner::ResumeSearchIndexAfterScan(Database& database)
+{
+    std::optional<Database::Transaction> transaction;
+    if (BeginBatch(transaction, database) != SQLITE_OK)
+        return;
+    if (const int result = FillPausedSearchIndex(database))
+    {
+        // Rolled back: the index stays paused, the search compares every preset's texts, and
+        // the next start makes the index.
+        LogDatabase(CLog::kError, "Library scan: the search index could not be made (", result,
+                    "); it is made at the next start");
+        return;
+    }
+    CommitBatch(*transaction);
 }
 
 void LibraryScanner::updatePresetFromFile(Database& database, const PresetDataId& id, const std::string& key,
