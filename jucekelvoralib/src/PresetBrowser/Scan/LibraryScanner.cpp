@@ -19,10 +19,14 @@
 #include "basictools/PathTools.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <future>
+#include <iterator>
 #include <optional>
+#include <unordered_set>
+#include <vector>
 
 namespace JuceKelvoraLib
 {
@@ -53,6 +57,84 @@ bool IsUnmet(const KnownPresetFiles& walked, const std::string& path)
 void LogPreset(int level, const std::string& text)
 {
     CSingleton<CLog>::Instance()->Log("preset", level, text);
+}
+
+// Each stored row as the scan knows it, read straight into the map: the rows copied first
+// would cost as much again at 100 000 presets.
+int ReadKnownRow(void* known, int columns, char** texts, char**)
+{
+    if (columns == 3 && texts[0] != nullptr)
+        (*static_cast<KnownPresetFiles*>(known))[texts[0]] = {texts[1] != nullptr ? texts[1] : "",
+                                                              texts[2] != nullptr ? texts[2] : "", false};
+    return 0;
+}
+
+// The lookup tables the presets' rows refer to, with the column that refers to each and the
+// rows the cleaning keeps.
+struct SPresetLookup
+{
+    const char* mTable;
+    const char* mColumn;
+    const char* mCondition;
+};
+constexpr SPresetLookup kPresetLookups[] = {{"Packs", "pack", "name != 'User'"},
+                                            {"Types", "type", ""},
+                                            {"Types_V2", "type_v2", ""},
+                                            {"Subtypes_V2", "subtype_v2", ""},
+                                            {"Sound_designers", "sound_designer", ""}};
+constexpr size_t kPresetLookupCount = std::size(kPresetLookups);
+
+// The referred keys of each lookup column as their texts; a column that holds NULL refers to
+// every key (NOT IN then removes nothing).
+struct SReferredKeys
+{
+    std::array<std::unordered_set<std::string>, kPresetLookupCount> mKeys;
+    std::array<bool, kPresetLookupCount> mNull{};
+
+    static int Row(void* referred, int columns, char** texts, char**)
+    {
+        auto& keys = *static_cast<SReferredKeys*>(referred);
+        for (size_t i = 0; i < kPresetLookupCount && i < static_cast<size_t>(columns); ++i)
+        {
+            if (texts[i] == nullptr)
+                keys.mNull[i] = true;
+            else
+                keys.mKeys[i].emplace(texts[i]);
+        }
+        return 0;
+    }
+};
+
+// Which of the presets' lookup tables hold a row no preset refers to, from one pass over the
+// presets instead of one a table: the cleaning then runs only their statements. Every table
+// counts when a statement fails.
+std::array<bool, kPresetLookupCount> FindPresetLookupOrphans(Database& database)
+{
+    std::array<bool, kPresetLookupCount> orphans;
+    orphans.fill(true);
+    std::string columns;
+    for (const SPresetLookup& lookup : kPresetLookups)
+        columns += std::string(columns.empty() ? "" : ", ") + lookup.mColumn;
+    SReferredKeys referred;
+    if (database.execute("SELECT " + columns + " FROM Preset_Id", &SReferredKeys::Row, &referred) != 0)
+        return orphans;
+    for (size_t i = 0; i < kPresetLookupCount; ++i)
+    {
+        if (referred.mNull[i])
+        {
+            orphans[i] = false;
+            continue;
+        }
+        std::vector<std::string> keys;
+        const std::string condition = kPresetLookups[i].mCondition;
+        if (database.ExecuteList(std::string("SELECT key_id FROM ") + kPresetLookups[i].mTable +
+                                     (condition.empty() ? "" : " WHERE " + condition),
+                                 &keys) != 0)
+            continue;
+        orphans[i] = std::any_of(keys.begin(), keys.end(),
+                                 [&](const std::string& key) { return referred.mKeys[i].count(key) == 0; });
+    }
+    return orphans;
 }
 
 // The highest key of Preset_Id; nullopt when the answer is no number.
@@ -152,14 +234,8 @@ bool LibraryScanner::ScanLibrary(Database& database, bool synchronous)
     mScanNewPaths.clear();
     mStoredRowsVersion = ReadDataVersion(database);
     KnownPresetFiles known;
-    Database::Rows rows;
-    database.ExecuteRows("SELECT file_path, time_last_save, key_id FROM Preset_Id", {}, rows);
-    mFirstScan = rows.empty();
-    known.reserve(rows.size());
-    for (auto& row : rows)
-        if (row.size() == 3 && row[0])
-            known[std::move(*row[0])] = {std::move(row[1]).value_or(""), std::move(row[2]).value_or(""), false};
-    rows.clear();
+    database.execute("SELECT file_path, time_last_save, key_id FROM Preset_Id", &ReadKnownRow, &known);
+    mFirstScan = known.empty();
 
     // Every folder walked before anything is written: a file seen there needs no second
     // look to tell that it is not gone. The identities are read a batch ahead of the writes.
@@ -535,11 +611,11 @@ int LibraryScanner::CleanOrphanRows(Database& database, bool ownTransaction)
         if (begun != SQLITE_OK)
             return begun;
     }
-    DeleteUnreferencedRows(database, "Packs", "pack", "Preset_Id", "name != 'User'");
-    DeleteUnreferencedRows(database, "Types", "type", "Preset_Id", "");
-    DeleteUnreferencedRows(database, "Types_V2", "type_v2", "Preset_Id", "");
-    DeleteUnreferencedRows(database, "Subtypes_V2", "subtype_v2", "Preset_Id", "");
-    DeleteUnreferencedRows(database, "Sound_designers", "sound_designer", "Preset_Id", "");
+    const std::array<bool, kPresetLookupCount> orphans = FindPresetLookupOrphans(database);
+    for (size_t i = 0; i < kPresetLookupCount; ++i)
+        if (orphans[i])
+            DeleteUnreferencedRows(database, kPresetLookups[i].mTable, kPresetLookups[i].mColumn, "Preset_Id",
+                                   kPresetLookups[i].mCondition);
     DeleteUnreferencedRows(database, "Characteristics", "characteristic_key", "Preset_Characteristics", "");
     DeleteUnreferencedRows(database, "Characteristics_Types", "type_key", "Characteristics", "");
     const int result = DeleteUnreferencedRows(database, "Tags", "tag_key", "Preset_Tags", "");

@@ -7,9 +7,6 @@
 
 #include "jucekelvoralib/src/PresetBrowser/Database/SearchIndex.h"
 
-#include <future>
-#include <thread>
-
 namespace
 {
 using namespace BrowserTest;
@@ -116,22 +113,7 @@ TEST_F(FirstScanTest, SeveralPackFoldersShareATransaction)
 TEST_F(FirstScanTest, AStoppedFirstScanLeavesTheIndexToTheNextStart)
 {
     WriteManyPresets("Pack", 2000, 200);
-    {
-        auto controller = Make();
-        TestController* raw = controller.get();
-        std::promise<void> reached;
-        mReader->mOnRead = [&reached, raw](const std::string&, int count) {
-            if (count != 700)
-                return;
-            reached.set_value();
-            while (!raw->IsStopRequested())
-                std::this_thread::yield();
-        };
-        controller->Initialize(true, true, false);
-        ASSERT_EQ(reached.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
-        controller.reset();
-        mReader->mOnRead = nullptr;
-    }
+    StartAndStopAtRead(700);
     const size_t stopped = CountRows("Preset_Id");
     EXPECT_GE(stopped, 200u);
     EXPECT_LT(stopped, 2000u);
