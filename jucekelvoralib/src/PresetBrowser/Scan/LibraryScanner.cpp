@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
+#include <cstring>
 #include <cstdlib>
 #include <future>
 #include <iterator>
@@ -84,22 +86,32 @@ constexpr SPresetLookup kPresetLookups[] = {{"Packs", "pack", "name != 'User'"},
                                             {"Sound_designers", "sound_designer", ""}};
 constexpr size_t kPresetLookupCount = std::size(kPresetLookups);
 
-// The referred keys of each lookup column as their texts; a column that holds NULL refers to
-// every key (NOT IN then removes nothing).
+// The referred keys of each lookup column; a column that holds NULL refers to every key (NOT IN
+// then removes nothing), and one that holds a value that is no integer is left to its statement.
 struct SReferredKeys
 {
-    std::array<std::unordered_set<std::string>, kPresetLookupCount> mKeys;
+    std::array<std::unordered_set<int64_t>, kPresetLookupCount> mKeys;
     std::array<bool, kPresetLookupCount> mNull{};
+    std::array<bool, kPresetLookupCount> mOther{};
 
+    static bool ParseInteger(const char* text, int64_t& value)
+    {
+        const char* end = text + std::strlen(text);
+        const auto [last, error] = std::from_chars(text, end, value);
+        return error == std::errc() && last == end && last != text;
+    }
     static int Row(void* referred, int columns, char** texts, char**)
     {
         auto& keys = *static_cast<SReferredKeys*>(referred);
         for (size_t i = 0; i < kPresetLookupCount && i < static_cast<size_t>(columns); ++i)
         {
+            int64_t key = 0;
             if (texts[i] == nullptr)
                 keys.mNull[i] = true;
+            else if (ParseInteger(texts[i], key))
+                keys.mKeys[i].insert(key);
             else
-                keys.mKeys[i].emplace(texts[i]);
+                keys.mOther[i] = true;
         }
         return 0;
     }
@@ -125,14 +137,18 @@ std::array<bool, kPresetLookupCount> FindPresetLookupOrphans(Database& database)
             orphans[i] = false;
             continue;
         }
+        if (referred.mOther[i])
+            continue;
         std::vector<std::string> keys;
         const std::string condition = kPresetLookups[i].mCondition;
         if (database.ExecuteList(std::string("SELECT key_id FROM ") + kPresetLookups[i].mTable +
                                      (condition.empty() ? "" : " WHERE " + condition),
                                  &keys) != 0)
             continue;
-        orphans[i] = std::any_of(keys.begin(), keys.end(),
-                                 [&](const std::string& key) { return referred.mKeys[i].count(key) == 0; });
+        orphans[i] = std::any_of(keys.begin(), keys.end(), [&](const std::string& text) {
+            int64_t key = 0;
+            return !SReferredKeys::ParseInteger(text.c_str(), key) || referred.mKeys[i].count(key) == 0;
+        });
     }
     return orphans;
 }

@@ -66,7 +66,7 @@ public:
     // transaction, but in a first scan.
     static constexpr int kPresetsPerBatch = 500;
     // A first scan's transaction: batches until it holds this many presets.
-    static constexpr size_t kFirstScanPresetsPerTransaction = 5000;
+    static constexpr size_t kFirstScanPresetsPerTransaction = 2000;
     // The rows of one transaction of the incomplete rows' repair.
     static constexpr size_t kMinBatchPresets = 50;
 
