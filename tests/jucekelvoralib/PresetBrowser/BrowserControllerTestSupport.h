@@ -16,12 +16,15 @@
 #include <utime.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace BrowserTest
@@ -197,6 +200,26 @@ protected:
             std::filesystem::copy_file(first, path);
             SetTime(path, 1'600'000'000);
         }
+    }
+
+    // A start in the background stopped while its reader takes its count-th file: the
+    // controller is deleted there, as an owner that goes away deletes it.
+    void StartAndStopAtRead(int count)
+    {
+        auto controller = Make();
+        TestController* raw = controller.get();
+        std::promise<void> reached;
+        mReader->mOnRead = [&reached, raw, count](const std::string&, int read) {
+            if (read != count)
+                return;
+            reached.set_value();
+            while (!raw->IsStopRequested())
+                std::this_thread::yield();
+        };
+        controller->Initialize(true, true, false);
+        ASSERT_EQ(reached.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+        controller.reset();
+        mReader->mOnRead = nullptr;
     }
 
     static void SetTime(const std::string& path, time_t seconds)

@@ -227,6 +227,21 @@ bool ResumeSearchIndex(Database& database)
     return BuildIndex(database) == 0 && transaction.Commit() == 0;
 }
 
+int FillPausedSearchIndex(Database& database)
+{
+    if (!SearchIndexPaused(database))
+        return 0;
+    for (size_t i = 0; i < kIndexTables.size(); ++i)
+    {
+        // Empty already after a pause on an empty library: nothing is read back.
+        if (const int result = database.execute(std::string("DELETE FROM ") + kIndexTables[i], nullptr, nullptr))
+            return result;
+        if (const int result = database.execute(kFillIndexes[i], nullptr, nullptr))
+            return result;
+    }
+    return database.executeValues("DELETE FROM Status WHERE name = ?", {std::string(kPausedRow)}, nullptr, nullptr);
+}
+
 bool PauseSearchIndexForBatch(Database& database)
 {
     if (!SearchIndexKept(database) || SearchIndexPaused(database))

@@ -52,6 +52,10 @@ bool SearchIndexPaused(Database& database);
 int PauseSearchIndex(Database& database);
 // In a transaction of its own; true when the index is current again.
 bool ResumeSearchIndex(Database& database);
+// Inside the caller's transaction (a first scan's last): a paused index, its triggers in
+// place, emptied and filled from every row, the pause ended; 0 when it is current (or was not
+// paused).
+int FillPausedSearchIndex(Database& database);
 
 // A batch of many rows in one transaction (the library scan's) pauses the triggers for its
 // own statements and puts its rows into the index before it commits: no other connection

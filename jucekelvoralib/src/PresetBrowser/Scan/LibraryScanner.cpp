@@ -19,10 +19,16 @@
 #include "basictools/PathTools.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <charconv>
+#include <cstring>
 #include <cstdlib>
 #include <future>
+#include <iterator>
 #include <optional>
+#include <unordered_set>
+#include <vector>
 
 namespace JuceKelvoraLib
 {
@@ -53,6 +59,98 @@ bool IsUnmet(const KnownPresetFiles& walked, const std::string& path)
 void LogPreset(int level, const std::string& text)
 {
     CSingleton<CLog>::Instance()->Log("preset", level, text);
+}
+
+// Each stored row as the scan knows it, read straight into the map: the rows copied first
+// would cost as much again at 100 000 presets.
+int ReadKnownRow(void* known, int columns, char** texts, char**)
+{
+    if (columns == 3 && texts[0] != nullptr)
+        (*static_cast<KnownPresetFiles*>(known))[texts[0]] = {texts[1] != nullptr ? texts[1] : "",
+                                                              texts[2] != nullptr ? texts[2] : "", false};
+    return 0;
+}
+
+// The lookup tables the presets' rows refer to, with the column that refers to each and the
+// rows the cleaning keeps.
+struct SPresetLookup
+{
+    const char* mTable;
+    const char* mColumn;
+    const char* mCondition;
+};
+constexpr SPresetLookup kPresetLookups[] = {{"Packs", "pack", "name != 'User'"},
+                                            {"Types", "type", ""},
+                                            {"Types_V2", "type_v2", ""},
+                                            {"Subtypes_V2", "subtype_v2", ""},
+                                            {"Sound_designers", "sound_designer", ""}};
+constexpr size_t kPresetLookupCount = std::size(kPresetLookups);
+
+// The referred keys of each lookup column; a column that holds NULL refers to every key (NOT IN
+// then removes nothing), and one that holds a value that is no integer is left to its statement.
+struct SReferredKeys
+{
+    std::array<std::unordered_set<int64_t>, kPresetLookupCount> mKeys;
+    std::array<bool, kPresetLookupCount> mNull{};
+    std::array<bool, kPresetLookupCount> mOther{};
+
+    static bool ParseInteger(const char* text, int64_t& value)
+    {
+        const char* end = text + std::strlen(text);
+        const auto [last, error] = std::from_chars(text, end, value);
+        return error == std::errc() && last == end && last != text;
+    }
+    static int Row(void* referred, int columns, char** texts, char**)
+    {
+        auto& keys = *static_cast<SReferredKeys*>(referred);
+        for (size_t i = 0; i < kPresetLookupCount && i < static_cast<size_t>(columns); ++i)
+        {
+            int64_t key = 0;
+            if (texts[i] == nullptr)
+                keys.mNull[i] = true;
+            else if (ParseInteger(texts[i], key))
+                keys.mKeys[i].insert(key);
+            else
+                keys.mOther[i] = true;
+        }
+        return 0;
+    }
+};
+
+// Which of the presets' lookup tables hold a row no preset refers to, from one pass over the
+// presets instead of one a table: the cleaning then runs only their statements. Every table
+// counts when a statement fails.
+std::array<bool, kPresetLookupCount> FindPresetLookupOrphans(Database& database)
+{
+    std::array<bool, kPresetLookupCount> orphans;
+    orphans.fill(true);
+    std::string columns;
+    for (const SPresetLookup& lookup : kPresetLookups)
+        columns += std::string(columns.empty() ? "" : ", ") + lookup.mColumn;
+    SReferredKeys referred;
+    if (database.execute("SELECT " + columns + " FROM Preset_Id", &SReferredKeys::Row, &referred) != 0)
+        return orphans;
+    for (size_t i = 0; i < kPresetLookupCount; ++i)
+    {
+        if (referred.mNull[i])
+        {
+            orphans[i] = false;
+            continue;
+        }
+        if (referred.mOther[i])
+            continue;
+        std::vector<std::string> keys;
+        const std::string condition = kPresetLookups[i].mCondition;
+        if (database.ExecuteList(std::string("SELECT key_id FROM ") + kPresetLookups[i].mTable +
+                                     (condition.empty() ? "" : " WHERE " + condition),
+                                 &keys) != 0)
+            continue;
+        orphans[i] = std::any_of(keys.begin(), keys.end(), [&](const std::string& text) {
+            int64_t key = 0;
+            return !SReferredKeys::ParseInteger(text.c_str(), key) || referred.mKeys[i].count(key) == 0;
+        });
+    }
+    return orphans;
 }
 
 // The highest key of Preset_Id; nullopt when the answer is no number.
@@ -145,18 +243,15 @@ bool LibraryScanner::ScanLibrary(Database& database, bool synchronous)
         {
             mController.mStoredRowsVersion.reset();
             mController.mScanNewPaths.clear();
+            mController.mFirstScan = false;
+            mController.mSearchIndexPausedByScan = false;
         }
     } versionScope{*this};
     mScanNewPaths.clear();
     mStoredRowsVersion = ReadDataVersion(database);
     KnownPresetFiles known;
-    Database::Rows rows;
-    database.ExecuteRows("SELECT file_path, time_last_save, key_id FROM Preset_Id", {}, rows);
-    known.reserve(rows.size());
-    for (auto& row : rows)
-        if (row.size() == 3 && row[0])
-            known[std::move(*row[0])] = {std::move(row[1]).value_or(""), std::move(row[2]).value_or(""), false};
-    rows.clear();
+    database.execute("SELECT file_path, time_last_save, key_id FROM Preset_Id", &ReadKnownRow, &known);
+    mFirstScan = known.empty();
 
     // Every folder walked before anything is written: a file seen there needs no second
     // look to tell that it is not gone. The identities are read a batch ahead of the writes.
@@ -197,6 +292,8 @@ bool LibraryScanner::ScanLibrary(Database& database, bool synchronous)
             break;
         WriteFolderFiles(database, folder, synchronous, true, false);
     }
+    if (mSearchIndexPausedByScan && !mStopRequested && !mBatchRefused)
+        ResumeSearchIndexAfterScan(database);
     if (!mStopRequested && !mBatchRefused)
         RepairIncompleteRows(database);
     return !mBatchRefused;
@@ -318,7 +415,11 @@ void LibraryScanner::WriteFolderFiles(Database& database, const SFolderScan& sca
 
     const size_t total = files.size();
     // One pack folder's presets a transaction, at most kPresetsPerBatch: few commits, few
-    // segments of the search index, and each batch's pages written once.
+    // segments of the search index, and each batch's pages written once. A first scan's
+    // batches share a transaction up to kFirstScanPresetsPerTransaction: nothing is there yet
+    // that its commits would show sooner, and each commit writes the tables' and indexes'
+    // pages it touched again.
+    const bool firstScan = mFirstScan && useTransactions;
     const auto batchEnd = [&](size_t first) {
         const size_t most = std::min<size_t>(total - first, kPresetsPerBatch);
         size_t count = 1;
@@ -349,31 +450,41 @@ void LibraryScanner::WriteFolderFiles(Database& database, const SFolderScan& sca
     // A write of the message thread does not wait for a whole batch: the batch ends at the
     // next preset once such a write waits, and the next one begins after it.
     std::optional<ScanCheckpointer> checkpointer;
+    std::optional<Database::Transaction> transaction;
+    // The presets the open transaction holds.
+    size_t inTransaction = 0;
+    bool complete = true;
     for (size_t first = 0; first < total && !mStopRequested && !mBatchRefused;)
     {
         if (taken == batch.mEntries.size())
         {
-            auto [complete, read] = next.get();
+            auto [read, entries] = next.get();
+            complete = read;
             if (!complete)
-                return;
-            batch = std::move(read);
+                break;
+            batch = std::move(entries);
             taken = 0;
             valuesWritten = false;
             const size_t following = first + batch.mEntries.size();
             if (following < total)
                 next = readAhead(following);
         }
-        std::optional<Database::Transaction> transaction;
-        if (useTransactions && BeginBatch(transaction, database) != SQLITE_OK)
+        if (useTransactions && !transaction && BeginBatch(transaction, database) != SQLITE_OK)
             return;
         if (!valuesWritten)
             InsertLookupValues(database, batch.mValues);
         valuesWritten = true;
-        // Only inside a transaction: the pause must not be seen by another connection.
+        // Only inside a transaction: the pause must not be seen by another connection. A first
+        // scan pauses the index until its end; it is then made whole, in a fraction of the
+        // time the batches would take to keep it.
+        if (transaction && firstScan && !mSearchIndexPausedByScan && SearchIndexKept(database) &&
+            !SearchIndexPaused(database))
+            mSearchIndexPausedByScan = PauseSearchIndex(database) == 0;
         const bool paused = transaction && PauseSearchIndexForBatch(database);
         // The keys above it are the batch's new rows.
         const std::optional<int64_t> highestBefore = paused ? ReadHighestPresetKey(database) : std::nullopt;
-        size_t count = batch.mEntries.size() - taken;
+        const size_t available = batch.mEntries.size() - taken;
+        size_t count = available;
         keys.clear();
         mBatchEntriesTaken = count;
         mHooks.WriteScanBatch(database, batch.mEntries.data() + taken, count, hideInBrowser, keys);
@@ -383,10 +494,15 @@ void LibraryScanner::WriteFolderFiles(Database& database, const SFolderScan& sca
         written = true;
         first += count;
         taken += count;
-        if (transaction)
+        inTransaction += count;
+        // A batch cut short for a waiting write ends its transaction at once.
+        if (transaction && (!firstScan || count < available || inTransaction >= kFirstScanPresetsPerTransaction ||
+                            first >= total))
         {
             RenewClaim(database);
             CommitBatch(*transaction);
+            transaction.reset();
+            inTransaction = 0;
             // The log goes to the file on a thread of its own while the next batch writes,
             // in copies of about one batch; no commit of this process copies it meanwhile,
             // this one's included. A copy completed before a transaction begins lets that
@@ -400,12 +516,36 @@ void LibraryScanner::WriteFolderFiles(Database& database, const SFolderScan& sca
                 database.CheckpointWal(SQLITE_CHECKPOINT_PASSIVE);
         }
     }
+    // Stopped between a first scan's batches: the whole batches written are kept.
+    if (transaction)
+    {
+        RenewClaim(database);
+        CommitBatch(*transaction);
+    }
+    if (!complete)
+        return;
     if (written)
     {
         IncrementUpdateCounter(database);
         mRefreshRequested.exchange(true);
         AnnouncePresetRowsChanged();
     }
+}
+
+void LibraryScanner::ResumeSearchIndexAfterScan(Database& database)
+{
+    std::optional<Database::Transaction> transaction;
+    if (BeginBatch(transaction, database) != SQLITE_OK)
+        return;
+    if (const int result = FillPausedSearchIndex(database))
+    {
+        // Rolled back: the index stays paused, the search compares every preset's texts, and
+        // the next start makes the index.
+        LogDatabase(CLog::kError, "Library scan: the search index could not be made (", result,
+                    "); it is made at the next start");
+        return;
+    }
+    CommitBatch(*transaction);
 }
 
 void LibraryScanner::updatePresetFromFile(Database& database, const PresetDataId& id, const std::string& key,
@@ -487,11 +627,11 @@ int LibraryScanner::CleanOrphanRows(Database& database, bool ownTransaction)
         if (begun != SQLITE_OK)
             return begun;
     }
-    DeleteUnreferencedRows(database, "Packs", "pack", "Preset_Id", "name != 'User'");
-    DeleteUnreferencedRows(database, "Types", "type", "Preset_Id", "");
-    DeleteUnreferencedRows(database, "Types_V2", "type_v2", "Preset_Id", "");
-    DeleteUnreferencedRows(database, "Subtypes_V2", "subtype_v2", "Preset_Id", "");
-    DeleteUnreferencedRows(database, "Sound_designers", "sound_designer", "Preset_Id", "");
+    const std::array<bool, kPresetLookupCount> orphans = FindPresetLookupOrphans(database);
+    for (size_t i = 0; i < kPresetLookupCount; ++i)
+        if (orphans[i])
+            DeleteUnreferencedRows(database, kPresetLookups[i].mTable, kPresetLookups[i].mColumn, "Preset_Id",
+                                   kPresetLookups[i].mCondition);
     DeleteUnreferencedRows(database, "Characteristics", "characteristic_key", "Preset_Characteristics", "");
     DeleteUnreferencedRows(database, "Characteristics_Types", "type_key", "Characteristics", "");
     const int result = DeleteUnreferencedRows(database, "Tags", "tag_key", "Preset_Tags", "");

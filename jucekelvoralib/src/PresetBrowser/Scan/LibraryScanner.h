@@ -61,9 +61,12 @@ public:
     // The longest a scan batch waits for the writes of this process that wait for the lock.
     static constexpr int kYieldToWritersMs = 100;
     static constexpr int64_t kStaleClaimSeconds = 120;
-    // The most presets of one scan transaction, which otherwise holds one pack folder's
-    // presets (and ends early for a write of this process that waits for the lock).
+    // The most presets of one scan batch, which otherwise holds one pack folder's presets (and
+    // ends early for a write of this process that waits for the lock). A batch is a
+    // transaction, but in a first scan.
     static constexpr int kPresetsPerBatch = 500;
+    // A first scan's transaction: batches until it holds this many presets.
+    static constexpr size_t kFirstScanPresetsPerTransaction = 2000;
     // The rows of one transaction of the incomplete rows' repair.
     static constexpr size_t kMinBatchPresets = 50;
 
@@ -117,6 +120,8 @@ public:
 
 private:
     bool IsGone(const std::string& path) const;
+    // The search index a first scan paused, made whole from the rows in a batch of its own.
+    void ResumeSearchIndexAfterScan(Database& database);
     int64_t Now() const { return mLookups.Now(); }
     int GetVariationKey(Database& database, int32_t index, uint32_t instrument, bool insert)
     {
@@ -160,5 +165,10 @@ private:
     // The new paths the scan's batches wrote: the stored rows read at the start do not hold
     // them.
     std::unordered_set<std::string> mScanNewPaths;
+    // The scan began on a library without rows: its batches cross the pack folders, several
+    // a transaction, and the search index, paused by its first transaction, is made whole at
+    // its end (a scan that does not end leaves it paused: the next start makes it).
+    bool mFirstScan = false;
+    bool mSearchIndexPausedByScan = false;
 };
 } // namespace JuceKelvoraLib

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -156,6 +157,57 @@ TEST_F(LibraryScannerAloneTest, AFileGoneTakesItsRowAndItsLinksAndIsAnnounced)
     EXPECT_EQ(Names(), "Warm");
     EXPECT_EQ(Rows("SELECT group_concat(name, ',') FROM Tags"), "Soft");
     EXPECT_EQ(mHooks.mAnnounced, 2);
+}
+
+// Each lookup table of the presets loses the row no preset refers to, whichever others do.
+TEST_F(LibraryScannerAloneTest, OrphanCleaningRemovesTheUnreferencedRowsOfEachLookupTable)
+{
+    Database& db = mModel->mDatabase;
+    for (const char* sql : {"INSERT INTO Packs (key_id, name, factory) VALUES (1, 'A', 0), (2, 'B', 0), (3, 'User', 0)",
+                            "INSERT INTO Types (key_id, name) VALUES (1, 'a'), (2, 'b')",
+                            "INSERT INTO Types_V2 (key_id, name) VALUES (1, 'a'), (2, 'b')",
+                            "INSERT INTO Subtypes_V2 (key_id, name, type_key) VALUES (1, 'a', 1), (2, 'b', 1)",
+                            "INSERT INTO Sound_Designers (key_id, name) VALUES (1, 'a'), (2, 'b')"})
+        ASSERT_EQ(db.execute(sql, nullptr, nullptr), 0) << sql;
+    const struct
+    {
+        const char* mColumn;
+        const char* mTable;
+    } cases[] = {{"pack", "Packs"},
+                 {"type", "Types"},
+                 {"type_v2", "Types_V2"},
+                 {"subtype_v2", "Subtypes_V2"},
+                 {"sound_designer", "Sound_Designers"}};
+    // One preset refers to the second row of one table and to the first of every other.
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        std::vector<int64_t> keys(std::size(cases), 1);
+        keys[i] = 2;
+        ASSERT_EQ(db.executeValues("INSERT INTO Preset_Id (name, pack, type, type_v2, subtype_v2, sound_designer, "
+                                   "instrument_key, file_path, time_last_save) VALUES ('P', ?, ?, ?, ?, ?, 51, ?, '0')",
+                                   {keys[0], keys[1], keys[2], keys[3], keys[4], "/p/" + std::to_string(i)}, nullptr,
+                                   nullptr),
+                  0);
+        mScanner->CleanOrphanRows(db, true);
+        for (size_t table = 0; table < std::size(cases); ++table)
+            EXPECT_EQ(Rows(std::string("SELECT group_concat(key_id, ',') FROM (SELECT key_id FROM ") +
+                           cases[table].mTable + (table == 0 ? " WHERE name != 'User'" : "") + " ORDER BY key_id)"),
+                      table == i ? "2" : "1")
+                << cases[i].mColumn << " / " << cases[table].mTable;
+        ASSERT_EQ(db.execute("DELETE FROM Preset_Id", nullptr, nullptr), 0);
+        // Put back what went, for the next case.
+        ASSERT_EQ(db.execute("INSERT OR IGNORE INTO Packs (key_id, name, factory) VALUES (1, 'A', 0), (2, 'B', 0)",
+                             nullptr, nullptr),
+                  0);
+        for (const char* table : {"Types", "Types_V2", "Sound_Designers"})
+            ASSERT_EQ(db.execute(std::string("INSERT OR IGNORE INTO ") + table + " (key_id, name) VALUES (1, 'a'), (2, 'b')",
+                                 nullptr, nullptr),
+                      0);
+        ASSERT_EQ(db.execute("INSERT OR IGNORE INTO Subtypes_V2 (key_id, name, type_key) VALUES (1, 'a', 1), (2, 'b', 1)",
+                             nullptr, nullptr),
+                  0);
+    }
+    EXPECT_EQ(Rows("SELECT name FROM Packs WHERE key_id = 3"), "User");
 }
 
 TEST_F(LibraryScannerAloneTest, AStopAskedForBeforeTheScanWritesNothing)

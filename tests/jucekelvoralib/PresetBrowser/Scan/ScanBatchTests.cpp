@@ -508,23 +508,7 @@ TEST_F(ScanBatchTest, AScanStoppedHalfWayIsCompletedByTheNextStart)
 {
     for (int number = 0; number < 2000; ++number)
         WriteVaried(OwnFolder(), "Pack " + std::to_string(number / 200), number);
-    {
-        SBrowserControllerOptions options = MakeOptions();
-        auto controller = Make(options);
-        TestController* raw = controller.get();
-        std::promise<void> reached;
-        mReader->mOnRead = [&reached, raw](const std::string&, int count) {
-            if (count != 700)
-                return;
-            reached.set_value();
-            while (!raw->IsStopRequested())
-                std::this_thread::yield();
-        };
-        controller->Initialize(true, true, false);
-        ASSERT_EQ(reached.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
-        controller.reset();
-        mReader->mOnRead = nullptr;
-    }
+    StartAndStopAtRead(700);
     const size_t stopped = CountRows("Preset_Id");
     EXPECT_GE(stopped, 200u);
     EXPECT_LT(stopped, 2000u);
