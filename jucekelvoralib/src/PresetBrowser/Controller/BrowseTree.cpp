@@ -141,7 +141,7 @@ void PresetBrowserController::StepBrowseNode(int32_t step)
         const int32_t current = node.currentIndex;
         const int32_t count = static_cast<int32_t>(node.children.size());
         const int32_t next = count < 2 ? current : std::clamp(current + step, 0, count - 1);
-        if (mBrowsingPlaylist || step >= 0 || current != 0)
+        if (step >= 0 || current != 0)
         {
             node.currentIndex = next;
             HighlightBrowseNode();
@@ -153,10 +153,7 @@ void PresetBrowserController::StepBrowseNode(int32_t step)
             LeaveBrowseNode();
         return;
     }
-    if (mBrowsingPlaylist)
-        StepSelection(step);
-    else
-        LeaveBrowseNode();
+    LeaveBrowseNode();
 }
 
 void PresetBrowserController::EnterBrowseNode()
@@ -165,11 +162,7 @@ void PresetBrowserController::EnterBrowseNode()
         return;
     BrowseNode& node = *mCurrentBrowseNode;
     if (node.children.empty())
-    {
-        if (mBrowsingPlaylist)
-            LoadBrowsedSelection();
         return;
-    }
     if (&node == &mBrowseTreeRoot && mBrowserView != nullptr && !mBrowserView->IsLibraryPanelOpen())
         mBrowserView->OpenLibraryPanels();
     const int32_t index =
@@ -253,14 +246,6 @@ PresetBrowserController::SBrowseDisplay PresetBrowserController::GetBrowseNodeDi
         return display;
     const BrowseNode& node = *mCurrentBrowseNode;
     display.group = node.name;
-    if (node.children.empty() && mBrowsingPlaylist)
-    {
-        const int32_t index = mModel.mPendingIndex != -1 ? mModel.mPendingIndex : mModel.mSelectedIndex;
-        if (index >= 0 && static_cast<size_t>(index) < mModel.mEntries.size())
-            display.item = std::string(mModel.mEntries.Name(static_cast<size_t>(index)));
-        display.isCurrent = index == mModel.mSelectedIndex;
-        return display;
-    }
     if (node.currentIndex >= 0 && static_cast<size_t>(node.currentIndex) < node.children.size())
         display.item = node.children[static_cast<size_t>(node.currentIndex)].name;
     return display;

@@ -92,17 +92,17 @@ bool PresetBrowserController::KeepUntilListed(std::function<void()> step)
     const bool awaited = mUpdate.IsListingAwaited();
     if (!awaited || !mModel.mEntries.empty())
         return false;
-    mStepsKeptUntilListed.push_back(std::move(step));
+    mFirstLists.mStepsKeptUntilListed.push_back(std::move(step));
     return true;
 }
 
 void PresetBrowserController::RunStepsKeptUntilListed()
 {
     // The lists being read run them when they come.
-    if (mStepsKeptUntilListed.empty() || mUpdate.IsReadingLists())
+    if (mFirstLists.mStepsKeptUntilListed.empty() || mUpdate.IsReadingLists())
         return;
     std::vector<std::function<void()>> steps;
-    steps.swap(mStepsKeptUntilListed);
+    steps.swap(mFirstLists.mStepsKeptUntilListed);
     // The current preset's entry could not be looked up before the update registered it:
     // the steps go from it, as they would have on a listed library.
     SelectEntryOfCurrentPreset(0);

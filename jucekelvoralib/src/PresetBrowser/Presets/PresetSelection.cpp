@@ -133,11 +133,6 @@ PresetDataId PresetBrowserController::GetCurrentPresetId()
     return mPresetManager != nullptr ? mPresetManager->GetEditedPreset().mPreset.mId : PresetDataId();
 }
 
-PresetDataId PresetBrowserController::GetActivePresetId()
-{
-    return GetCurrentPresetId();
-}
-
 std::string PresetBrowserController::GetInstrumentName(const PresetDataId& id)
 {
     if (id.mInstrumentIndex < 0 || id.mInstrumentIndex >= static_cast<int32_t>(kAllInstruments))
@@ -147,13 +142,13 @@ std::string PresetBrowserController::GetInstrumentName(const PresetDataId& id)
 
 void PresetBrowserController::SelectEntryOfCurrentPreset(int32_t slot)
 {
-    if (slot == 0 && mInitialListsPending)
+    if (slot == 0 && mFirstLists.mInitialListsPending)
     {
-        mSelectCurrentWhenPrepared = true;
+        mFirstLists.mSelectCurrentWhenPrepared = true;
     }
     else if (slot == 0)
     {
-        mSelectCurrentWhenPrepared = false;
+        mFirstLists.mSelectCurrentWhenPrepared = false;
         const PresetDataId id = GetCurrentPresetId();
         const std::string path = FindPresetFilePath(id, true);
         int32_t position = mModel.mEntries.FindFilePath(path);
