@@ -179,8 +179,8 @@ bool PresetBrowserController::TakeFirstLists(std::unique_ptr<SFirstLists> lists)
             mModel.mSelectedIndex = mModel.mEntries.FindFilePath(path);
             mModel.mPendingIndex = -1;
         }
-        if (mToolbar != nullptr)
-            mToolbar->RefreshCurrentPreset();
+        if (mViews.mToolbar != nullptr)
+            mViews.mToolbar->RefreshCurrentPreset();
     }
     // The panels, the browse tree and the result list show the new lists at once.
     for (SmartFilledController* controller : controllers)

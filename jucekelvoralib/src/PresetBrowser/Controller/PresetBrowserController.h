@@ -150,7 +150,7 @@ public:
     void ShowRecentlyPlayed();
     virtual bool SelectQuickType(int32_t current, int32_t requested);
     virtual void SetViewsAttached(bool attached);
-    bool AreViewsAttached() const { return mViewsAttached; }
+    bool AreViewsAttached() const { return mViews.mViewsAttached; }
     virtual void RefreshResults();
     bool SelectPlaylist(int32_t index);
     bool SelectPlaylistPreset(int32_t position);
@@ -159,14 +159,14 @@ public:
     void SetPreviousLock(bool value) { mOptionSwitches[1] = value; }
     void SetNextLock(bool value) { mOptionSwitches[0] = value; }
     const std::array<bool, 5>& GetNavigationSwitches() const { return mOptionSwitches; }
-    bool IsBrowsingKeysActive() const { return mBrowsingKeysActive; }
+    bool IsBrowsingKeysActive() const { return mWalk.mBrowsingKeysActive; }
     bool IsFavoritesOnly() const { return mList.mFavoritesOnly; }
     bool IsRecentOnly() const { return mList.mRecentOnly; }
     bool IsUserPresetsOnly() const { return mList.mUserPresetsOnly; }
     // --- Step-wise browsing. A rebuild ends a walk in progress.
     virtual void RebuildBrowseTree();
-    const BrowseNode& GetBrowseTreeRoot() const { return mBrowseTreeRoot; }
-    const BrowseNode* GetCurrentBrowseNode() const { return mCurrentBrowseNode; }
+    const BrowseNode& GetBrowseTreeRoot() const { return mWalk.mBrowseTreeRoot; }
+    const BrowseNode* GetCurrentBrowseNode() const { return mWalk.mCurrentBrowseNode; }
     void StepBrowseNode(int32_t step);
     void EnterBrowseNode();
     void LeaveBrowseNode();
@@ -278,8 +278,8 @@ public:
     // The chip panel that goes away.
     void DetachChipPanel(IFilterPanel* panel);
     IPresetManager* GetPresetManager() const { return mPresetManager; }
-    IBrowserView* GetBrowserView() const { return mBrowserView; }
-    IBrowserToolbar* GetToolbar() const { return mToolbar; }
+    IBrowserView* GetBrowserView() const { return mViews.mBrowserView; }
+    IBrowserToolbar* GetToolbar() const { return mViews.mToolbar; }
     bool IsProjectViewAttached() const { return mProjectController.GetProjectComponent() != nullptr; }
     ActiveFilterList& GetActiveFilters() { return mActiveFilters; }
     // Removes the active filter at index; with invoke its callback toggles it off first. A
@@ -435,7 +435,7 @@ public:
     virtual ProjectController& GetProjectController() { return mProjectController; }
     // Not owned; null forgets it. A view that goes away detaches itself.
     void SetPlaylistComponent(IPlaylistView* view);
-    IPlaylistView* GetPlaylistComponent() const { return mPlaylistComponent; }
+    IPlaylistView* GetPlaylistComponent() const { return mViews.mPlaylistComponent; }
     void DetachPlaylistView(IPlaylistView* view);
 
     // --- IPresetBrowserController and IPresetDatabaseFiles.
@@ -530,7 +530,6 @@ private:
     std::array<bool, 5> mOptionSwitches{};
     bool mRefiltering = false;
     SFirstListsWait mFirstLists;
-    bool mBrowsingKeysActive = false;
     ActiveFilterList mActiveFilters;
     PacksController mBanksController;
     FilterTypesController mTypesController;
@@ -540,15 +539,11 @@ private:
     FilterTagsController mTagsController;
     FilterDesignersController mDesignersController;
     PacksController mPacksController;
-    BrowseNode mBrowseTreeRoot;
-    BrowseNode* mCurrentBrowseNode = nullptr;
+    SBrowseWalk mWalk;
     std::unique_ptr<PlaylistController> mPlaylistController;
-    IPlaylistView* mPlaylistComponent = nullptr;
     ProjectController mProjectController;
-    IBrowserView* mBrowserView = nullptr;
+    SAttachedViews mViews;
     std::string mDatabaseFilePath;
-    bool mViewsAttached = false;
-    IBrowserToolbar* mToolbar = nullptr;
     uint32_t mInstrumentKey = 51;
 
     SBrowserControllerOptions mOptions;

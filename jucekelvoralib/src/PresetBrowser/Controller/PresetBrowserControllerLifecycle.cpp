@@ -99,15 +99,15 @@ PresetBrowserController::PresetBrowserController(std::string databasePath, IPres
         mModel.AddInstruments(instrumentNames, true);
     }
     mModel.mEntries.reserve(kReservedEntries);
-    mBrowseTreeRoot.name = "Root";
-    mBrowseTreeRoot.kind = 4;
+    mWalk.mBrowseTreeRoot.name = "Root";
+    mWalk.mBrowseTreeRoot.kind = 4;
 }
 
 PresetBrowserController::~PresetBrowserController()
 {
-    if (mBrowserView != nullptr)
-        mBrowserView->mAttachedTo = nullptr;
-    DetachToolbar(mToolbar);
+    if (mViews.mBrowserView != nullptr)
+        mViews.mBrowserView->mAttachedTo = nullptr;
+    DetachToolbar(mViews.mToolbar);
     SetPlaylistComponent(nullptr);
     if (mActiveFilters.mPanel != nullptr)
         mActiveFilters.mPanel->mChipsOf = nullptr;
@@ -250,14 +250,14 @@ void PresetBrowserController::Refilter(bool rebuild, bool updateView)
     if (rebuild)
         BuildFilterQuery(mList.mSearchText, mList.mFavoritesOnly, mList.mFavoritesFirst, mList.mFeaturedFirst, mList.mRecentOnly, mList.mUserPresetsOnly,
                          mList.mSortOrder, mList.mSortDescending, mList.mSecondarySortOrder, mList.mSecondarySortDescending);
-    if (mBrowserView != nullptr)
-        mBrowserView->UpdateView(updateView);
+    if (mViews.mBrowserView != nullptr)
+        mViews.mBrowserView->UpdateView(updateView);
 }
 
 void PresetBrowserController::RefreshResultListView()
 {
-    if (mBrowserView != nullptr)
-        mBrowserView->UpdateSelectionInfo();
+    if (mViews.mBrowserView != nullptr)
+        mViews.mBrowserView->UpdateSelectionInfo();
 }
 
 void PresetBrowserController::OnFilterChanged(SmartFilledController* /*controller*/)

@@ -83,7 +83,7 @@ void PresetBrowserController::ResetFilters(bool refilter)
         mPacksController.UpdateComponent();
     }
     // The active filters belong to the view: without one they stay as they are.
-    if (mBrowserView != nullptr)
+    if (mViews.mBrowserView != nullptr)
     {
         mActiveFilters.mEntries.clear();
         UpdateResultList();
