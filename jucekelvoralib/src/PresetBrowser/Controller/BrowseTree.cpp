@@ -65,17 +65,17 @@ std::vector<std::string> PresetBrowserController::FindSubtypeList(
 void PresetBrowserController::RebuildBrowseTree()
 {
     // The nodes a walk points at go away with the rebuild: the walk ends.
-    mCurrentBrowseNode = nullptr;
-    mBrowseTreeRoot.children.clear();
-    mBrowseTreeRoot.children.reserve(20);
+    mWalk.mCurrentBrowseNode = nullptr;
+    mWalk.mBrowseTreeRoot.children.clear();
+    mWalk.mBrowseTreeRoot.children.reserve(20);
     const auto viewOf = [this](const std::string& name) {
-        return mBrowserView != nullptr ? mBrowserView->FindBrowseNodeView(name) : nullptr;
+        return mViews.mBrowserView != nullptr ? mViews.mBrowserView->FindBrowseNodeView(name) : nullptr;
     };
     if (mVariationsController.mEnabled)
     {
         BrowseNode node = MakeNode("Instruments", &mVariationsController, kInstrumentsNode, viewOf("Instruments"));
         AddLeaves(node, mVariationsController.GetValueNames());
-        mBrowseTreeRoot.children.push_back(std::move(node));
+        mWalk.mBrowseTreeRoot.children.push_back(std::move(node));
     }
     if (mTypesController.mEnabled)
     {
@@ -87,31 +87,31 @@ void PresetBrowserController::RebuildBrowseTree()
             AddLeaves(typeNode, FindSubtypeList(mSubtypesController.mSubtypesByType, type));
             node.children.push_back(std::move(typeNode));
         }
-        mBrowseTreeRoot.children.push_back(std::move(node));
+        mWalk.mBrowseTreeRoot.children.push_back(std::move(node));
     }
     BrowseNode library = MakeNode("My Library", nullptr, kLibraryNode, nullptr);
     for (const auto& [name, kind] : {std::pair<const char*, int32_t>{"Recently Played", kRecentNode},
                                      {"Liked Sounds", kLikedNode},
                                      {"My Presets", kMyPresetsNode}})
         library.children.push_back(MakeNode(name, nullptr, kind, viewOf(name)));
-    mBrowseTreeRoot.children.push_back(std::move(library));
+    mWalk.mBrowseTreeRoot.children.push_back(std::move(library));
     if (mBanksController.mEnabled)
     {
         BrowseNode node = MakeNode("My Banks", &mBanksController, kBanksNode, viewOf("My Banks"));
         AddLeaves(node, mBanksController.GetValueNames());
-        mBrowseTreeRoot.children.push_back(std::move(node));
+        mWalk.mBrowseTreeRoot.children.push_back(std::move(node));
     }
-    for (BrowseNode& child : mBrowseTreeRoot.children)
+    for (BrowseNode& child : mWalk.mBrowseTreeRoot.children)
         child.currentIndex = 0;
-    mBrowseTreeRoot.parent = nullptr;
-    LinkParents(mBrowseTreeRoot);
+    mWalk.mBrowseTreeRoot.parent = nullptr;
+    LinkParents(mWalk.mBrowseTreeRoot);
 }
 
 void PresetBrowserController::HighlightBrowseNode()
 {
-    if (mCurrentBrowseNode == nullptr)
+    if (mWalk.mCurrentBrowseNode == nullptr)
         return;
-    BrowseNode& node = *mCurrentBrowseNode;
+    BrowseNode& node = *mWalk.mCurrentBrowseNode;
     if (node.filter != nullptr)
         node.filter->SetHighlightedIndex(node.currentIndex);
     for (size_t i = 0; i < node.children.size(); ++i)
@@ -121,57 +121,52 @@ void PresetBrowserController::HighlightBrowseNode()
 
 void PresetBrowserController::StepBrowseNode(int32_t step)
 {
-    if (mCurrentBrowseNode == nullptr)
+    if (mWalk.mCurrentBrowseNode == nullptr)
     {
-        mCurrentBrowseNode = &mBrowseTreeRoot;
-        const auto types = std::find_if(mBrowseTreeRoot.children.begin(), mBrowseTreeRoot.children.end(),
+        BrowseNode& root = mWalk.mBrowseTreeRoot;
+        mWalk.mCurrentBrowseNode = &root;
+        const auto types = std::find_if(root.children.begin(), root.children.end(),
                                         [](const BrowseNode& child) { return child.kind == kTypesNode; });
-        if (types != mBrowseTreeRoot.children.end())
+        if (types != root.children.end())
         {
-            mBrowseTreeRoot.currentIndex = static_cast<int32_t>(types - mBrowseTreeRoot.children.begin());
+            root.currentIndex = static_cast<int32_t>(types - root.children.begin());
             EnterBrowseNode();
         }
         else
             LeaveBrowseNode();
         return;
     }
-    BrowseNode& node = *mCurrentBrowseNode;
+    BrowseNode& node = *mWalk.mCurrentBrowseNode;
     if (!node.children.empty())
     {
         const int32_t current = node.currentIndex;
         const int32_t count = static_cast<int32_t>(node.children.size());
         const int32_t next = count < 2 ? current : std::clamp(current + step, 0, count - 1);
-        if (mBrowsingPlaylist || step >= 0 || current != 0)
+        if (step >= 0 || current != 0)
         {
             node.currentIndex = next;
             HighlightBrowseNode();
             return;
         }
         if (node.kind == kTypesNode)
-            mCurrentBrowseNode = nullptr;
+            mWalk.mCurrentBrowseNode = nullptr;
         else
             LeaveBrowseNode();
         return;
     }
-    if (mBrowsingPlaylist)
-        StepSelection(step);
-    else
-        LeaveBrowseNode();
+    LeaveBrowseNode();
 }
 
 void PresetBrowserController::EnterBrowseNode()
 {
-    if (mCurrentBrowseNode == nullptr)
+    if (mWalk.mCurrentBrowseNode == nullptr)
         return;
-    BrowseNode& node = *mCurrentBrowseNode;
+    BrowseNode& node = *mWalk.mCurrentBrowseNode;
     if (node.children.empty())
-    {
-        if (mBrowsingPlaylist)
-            LoadBrowsedSelection();
         return;
-    }
-    if (&node == &mBrowseTreeRoot && mBrowserView != nullptr && !mBrowserView->IsLibraryPanelOpen())
-        mBrowserView->OpenLibraryPanels();
+    IBrowserView* view = mViews.mBrowserView;
+    if (&node == &mWalk.mBrowseTreeRoot && view != nullptr && !view->IsLibraryPanelOpen())
+        view->OpenLibraryPanels();
     const int32_t index =
         node.currentIndex >= 0 && static_cast<size_t>(node.currentIndex) < node.children.size() ? node.currentIndex : 0;
     BrowseNode& child = node.children[static_cast<size_t>(index)];
@@ -200,9 +195,9 @@ void PresetBrowserController::EnterBrowseNode()
         ShowMyPresets();
     }
     // The calls above may rebuild the tree, which ends the walk.
-    if (mCurrentBrowseNode != &node)
+    if (mWalk.mCurrentBrowseNode != &node)
         return;
-    mCurrentBrowseNode = &child;
+    mWalk.mCurrentBrowseNode = &child;
     if (!child.children.empty())
     {
         child.currentIndex = 0;
@@ -210,8 +205,8 @@ void PresetBrowserController::EnterBrowseNode()
         return;
     }
     StepSelection(0);
-    if (mBrowserView != nullptr)
-        mBrowserView->CloseFilterPanel();
+    if (mViews.mBrowserView != nullptr)
+        mViews.mBrowserView->CloseFilterPanel();
 }
 
 void PresetBrowserController::LeaveBrowseNode()
@@ -220,47 +215,39 @@ void PresetBrowserController::LeaveBrowseNode()
     if (mList.mUserPresetsOnly)
     {
         mList.mUserPresetsOnly = false;
-        if (mBrowserView != nullptr)
-            mBrowserView->ClearHeaderSelections(0);
+        if (mViews.mBrowserView != nullptr)
+            mViews.mBrowserView->ClearHeaderSelections(0);
     }
     mList.mFavoritesOnly = false;
     ResetFilters(true);
-    if (mCurrentBrowseNode != nullptr)
+    if (mWalk.mCurrentBrowseNode != nullptr)
     {
-        BrowseNode* parent = mCurrentBrowseNode->parent;
-        mCurrentBrowseNode = parent;
-        if (parent != nullptr && parent != &mBrowseTreeRoot)
+        BrowseNode* parent = mWalk.mCurrentBrowseNode->parent;
+        mWalk.mCurrentBrowseNode = parent;
+        if (parent != nullptr && parent != &mWalk.mBrowseTreeRoot)
         {
             if (parent->parent != nullptr && parent->parent->filter != nullptr)
             {
-                mCurrentBrowseNode = parent->parent;
+                mWalk.mCurrentBrowseNode = parent->parent;
                 EnterBrowseNode();
             }
             return;
         }
     }
-    mCurrentBrowseNode = &mBrowseTreeRoot;
-    mBrowseTreeRoot.currentIndex = -1;
+    mWalk.mCurrentBrowseNode = &mWalk.mBrowseTreeRoot;
+    mWalk.mBrowseTreeRoot.currentIndex = -1;
     HighlightBrowseNode();
-    mBrowseTreeRoot.currentIndex = 0;
+    mWalk.mBrowseTreeRoot.currentIndex = 0;
     EnterBrowseNode();
 }
 
 PresetBrowserController::SBrowseDisplay PresetBrowserController::GetBrowseNodeDisplay()
 {
     SBrowseDisplay display;
-    if (mCurrentBrowseNode == nullptr)
+    if (mWalk.mCurrentBrowseNode == nullptr)
         return display;
-    const BrowseNode& node = *mCurrentBrowseNode;
+    const BrowseNode& node = *mWalk.mCurrentBrowseNode;
     display.group = node.name;
-    if (node.children.empty() && mBrowsingPlaylist)
-    {
-        const int32_t index = mModel.mPendingIndex != -1 ? mModel.mPendingIndex : mModel.mSelectedIndex;
-        if (index >= 0 && static_cast<size_t>(index) < mModel.mEntries.size())
-            display.item = std::string(mModel.mEntries.Name(static_cast<size_t>(index)));
-        display.isCurrent = index == mModel.mSelectedIndex;
-        return display;
-    }
     if (node.currentIndex >= 0 && static_cast<size_t>(node.currentIndex) < node.children.size())
         display.item = node.children[static_cast<size_t>(node.currentIndex)].name;
     return display;

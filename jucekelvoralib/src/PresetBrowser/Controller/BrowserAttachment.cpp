@@ -60,16 +60,16 @@ IProjectListView::~IProjectListView()
 
 void PresetBrowserController::SetPlaylistComponent(IPlaylistView* view)
 {
-    if (mPlaylistComponent != nullptr && mPlaylistComponent != view)
-        mPlaylistComponent->mAttachedTo = nullptr;
-    mPlaylistComponent = view;
+    if (mViews.mPlaylistComponent != nullptr && mViews.mPlaylistComponent != view)
+        mViews.mPlaylistComponent->mAttachedTo = nullptr;
+    mViews.mPlaylistComponent = view;
     if (view != nullptr)
         view->mAttachedTo = this;
 }
 
 void PresetBrowserController::DetachPlaylistView(IPlaylistView* view)
 {
-    if (mPlaylistComponent == view)
+    if (mViews.mPlaylistComponent == view)
         SetPlaylistComponent(nullptr);
 }
 
@@ -83,18 +83,18 @@ void PresetBrowserController::setToolbarComponent(IBrowserToolbar* toolbar)
 {
     if (toolbar == nullptr)
         throw std::runtime_error("Failed to load toolbar browser");
-    if (mToolbar != nullptr && mToolbar != toolbar)
-        mToolbar->mAttachedTo = nullptr;
-    mToolbar = toolbar;
+    if (mViews.mToolbar != nullptr && mViews.mToolbar != toolbar)
+        mViews.mToolbar->mAttachedTo = nullptr;
+    mViews.mToolbar = toolbar;
     toolbar->mAttachedTo = this;
 }
 
 void PresetBrowserController::DetachToolbar(IBrowserToolbar* toolbar)
 {
-    if (mToolbar != toolbar || toolbar == nullptr)
+    if (mViews.mToolbar != toolbar || toolbar == nullptr)
         return;
     toolbar->mAttachedTo = nullptr;
-    mToolbar = nullptr;
+    mViews.mToolbar = nullptr;
 }
 
 bool PresetBrowserController::IsDatabaseAvailable() const
@@ -108,11 +108,11 @@ bool PresetBrowserController::IsDatabaseAvailable() const
 
 void PresetBrowserController::DetachView(IBrowserView* view)
 {
-    if (mBrowserView != view || view == nullptr)
+    if (mViews.mBrowserView != view || view == nullptr)
         return;
     // Both sides go: a view detached here and deleted after this controller must not call back.
     view->mAttachedTo = nullptr;
-    mBrowserView = nullptr;
+    mViews.mBrowserView = nullptr;
     if (mActiveFilters.mPanel != nullptr)
         mActiveFilters.mPanel->mChipsOf = nullptr;
     mActiveFilters.mPanel = nullptr;
@@ -158,9 +158,9 @@ void PresetBrowserController::setBrowserComponent(IBrowserView* view)
 {
     if (view == nullptr)
         throw std::runtime_error("Failed to load preset browser");
-    if (mBrowserView != nullptr && mBrowserView != view)
-        mBrowserView->mAttachedTo = nullptr;
-    mBrowserView = view;
+    if (mViews.mBrowserView != nullptr && mViews.mBrowserView != view)
+        mViews.mBrowserView->mAttachedTo = nullptr;
+    mViews.mBrowserView = view;
     view->mAttachedTo = this;
     using EChild = IBrowserView::EChild;
     if (IFilterPanel* chips = view->FindPanel("Active Filters", EChild::kActiveFilters))
@@ -250,6 +250,6 @@ void PresetBrowserController::CreatePlaylistController()
 bool PresetBrowserController::IsPlaylistLiveViewActive() const
 {
     return mPlaylistController != nullptr && mPlaylistController->mCurrentRow != -1 &&
-           mPlaylistComponent != nullptr && mPlaylistComponent->IsLiveViewVisible();
+           mViews.mPlaylistComponent != nullptr && mViews.mPlaylistComponent->IsLiveViewVisible();
 }
 } // namespace JuceKelvoraLib

@@ -1,8 +1,8 @@
 #pragma once
 
 // The small records of the preset browser controller: the description of a filter category,
-// a node of the browse tree and what a browse step shows, the list of active filters, and the
-// info panel's edits of a preset.
+// a node of the browse tree, the browse walk and what a browse step shows, the attached views,
+// the list of active filters, and the info panel's edits of a preset.
 
 #include "jucekelvoralib/src/PresetBrowser/Filters/FilterCallback.h"
 
@@ -16,6 +16,9 @@ class SmartFilledController;
 class PresetBrowserController;
 class IFilterPanel;
 class IBrowseNodeView;
+class IBrowserView;
+class IBrowserToolbar;
+class IPlaylistView;
 
 struct FilterCategoryInfo
 {
@@ -38,6 +41,24 @@ struct BrowseNode
     int32_t kind = 0;
     IBrowseNodeView* view = nullptr;
     int32_t currentIndex = 0;
+};
+
+// Where the step-wise browsing is: the tree, the node a walk is at (null outside a walk), and
+// whether the filter browsing (not the preset browsing) has the keys.
+struct SBrowseWalk
+{
+    BrowseNode mBrowseTreeRoot;
+    BrowseNode* mCurrentBrowseNode = nullptr;
+    bool mBrowsingKeysActive = false;
+};
+
+// The views the browser shows its lists in; not owned, a view that goes away detaches itself.
+struct SAttachedViews
+{
+    IBrowserView* mBrowserView = nullptr;
+    IBrowserToolbar* mToolbar = nullptr;
+    IPlaylistView* mPlaylistComponent = nullptr;
+    bool mViewsAttached = false;
 };
 
 // What a step of the browse tree shows.

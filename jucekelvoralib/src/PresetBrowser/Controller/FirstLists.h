@@ -113,4 +113,24 @@ struct SFirstLists
     std::unique_ptr<Database> mPlaylistDatabase;
     std::unique_ptr<SPlaylistImportRead> mPlaylistImport;
 };
+
+// The browser's wait for its first lists and their hand-over (message thread).
+struct SFirstListsWait
+{
+    bool mDeferInitialLists = false;
+    // Initialize left the first lists for the first reader; refreshes wait for it too.
+    bool mInitialListsPending = false;
+    // The main slot's current preset was applied before the first reader: its entry is looked
+    // up when the lists are made.
+    bool mSelectCurrentWhenPrepared = false;
+    // The filter categories' descriptions wait for the first lists too.
+    bool mDescriptionsPending = false;
+    // The steps a step kept until the library is listed, in their order.
+    std::vector<std::function<void()>> mStepsKeptUntilListed;
+    std::vector<std::function<void()>> mCallsWhenListsArrive;
+    // While the first lists are handed over: what the reader's lookups found. On a reader:
+    // where it records them.
+    const SLookupAnswers* mLookupAnswers = nullptr;
+    SLookupAnswers* mLookupRecord = nullptr;
+};
 } // namespace JuceKelvoraLib

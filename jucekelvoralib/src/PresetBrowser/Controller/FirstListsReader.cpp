@@ -78,10 +78,10 @@ std::unique_ptr<SFirstLists> PresetBrowserController::ReadFirstLists(const SList
     lists->mState = state;
     if (state.mCurrentPreset.mInstrumentIndex != 0)
     {
-        reader->mLookupRecord = &lists->mLookups;
+        reader->mFirstLists.mLookupRecord = &lists->mLookups;
         lists->mCurrentPresetPath = reader->FindPresetFilePath(state.mCurrentPreset, true);
         RecordPresetLookups(*reader, state.mCurrentPreset, state.mCurrentInstrument);
-        reader->mLookupRecord = nullptr;
+        reader->mFirstLists.mLookupRecord = nullptr;
     }
     // The filters' set-up read the descriptions; without a view the refilter reads only the
     // result rows.
@@ -139,17 +139,17 @@ bool PresetBrowserController::TakeFirstLists(std::unique_ptr<SFirstLists> lists)
         mPlaylistController->AdoptDatabase(std::move(lists->mPlaylistDatabase));
         mPlaylistController->KeepImportRead(std::move(lists->mPlaylistImport));
     }
-    if (!mInitialListsPending || lists->mState != CaptureListState())
+    if (!mFirstLists.mInitialListsPending || lists->mState != CaptureListState())
         return false;
-    mInitialListsPending = false;
+    mFirstLists.mInitialListsPending = false;
     // The views' updates in this step find the edited preset's lookups in the record.
     struct SAnswersInScope
     {
         const SLookupAnswers*& mAnswers;
         ~SAnswersInScope() { mAnswers = nullptr; }
-    } answersInScope{mLookupAnswers};
-    mLookupAnswers = &lists->mLookups;
-    mDescriptionsPending = false;
+    } answersInScope{mFirstLists.mLookupAnswers};
+    mFirstLists.mLookupAnswers = &lists->mLookups;
+    mFirstLists.mDescriptionsPending = false;
     const std::array<SmartFilledController*, 8> controllers = GetFilterControllers();
     for (size_t i = 0; i < controllers.size(); ++i)
     {
@@ -164,9 +164,9 @@ bool PresetBrowserController::TakeFirstLists(std::unique_ptr<SFirstLists> lists)
     mDesignersController.mDesignerCounts = std::move(lists->mDesignerCounts);
     mModel.mEntries = std::move(lists->mEntries);
     mQuery.LastFilterQuery() = std::move(lists->mFilterQuery);
-    if (mSelectCurrentWhenPrepared)
+    if (mFirstLists.mSelectCurrentWhenPrepared)
     {
-        mSelectCurrentWhenPrepared = false;
+        mFirstLists.mSelectCurrentWhenPrepared = false;
         // A preset applied after the reading began is looked up here.
         const PresetDataId id = GetCurrentPresetId();
         const std::string path = lists->mState.mCurrentPreset == id
@@ -179,8 +179,8 @@ bool PresetBrowserController::TakeFirstLists(std::unique_ptr<SFirstLists> lists)
             mModel.mSelectedIndex = mModel.mEntries.FindFilePath(path);
             mModel.mPendingIndex = -1;
         }
-        if (mToolbar != nullptr)
-            mToolbar->RefreshCurrentPreset();
+        if (mViews.mToolbar != nullptr)
+            mViews.mToolbar->RefreshCurrentPreset();
     }
     // The panels, the browse tree and the result list show the new lists at once.
     for (SmartFilledController* controller : controllers)
@@ -194,7 +194,7 @@ bool PresetBrowserController::TakeFirstLists(std::unique_ptr<SFirstLists> lists)
 void PresetBrowserController::RunCallsWhenListsArrive()
 {
     std::vector<std::function<void()>> calls;
-    calls.swap(mCallsWhenListsArrive);
+    calls.swap(mFirstLists.mCallsWhenListsArrive);
     for (const std::function<void()>& call : calls)
     {
         try
@@ -253,19 +253,19 @@ std::string SLookupAnswers::Key(const std::string& sql, const SqlValues& values)
 int PresetBrowserController::LookUp(const std::string& sql, const SqlValues& values, Database::RowCallback callback,
                                     void* param)
 {
-    if (mLookupAnswers != nullptr)
+    if (mFirstLists.mLookupAnswers != nullptr)
     {
-        const auto found = mLookupAnswers->mRows.find(SLookupAnswers::Key(sql, values));
-        if (found != mLookupAnswers->mRows.end())
+        const auto found = mFirstLists.mLookupAnswers->mRows.find(SLookupAnswers::Key(sql, values));
+        if (found != mFirstLists.mLookupAnswers->mRows.end())
             return ReplayLookupRows(found->second, callback, param);
     }
-    if (mLookupRecord == nullptr)
+    if (mFirstLists.mLookupRecord == nullptr)
         return mModel.mDatabase.executeValues(sql, values, callback, param);
     Database::Rows rows;
     const int result = mModel.mDatabase.ExecuteRows(sql, values, rows);
     // A failed lookup is asked again when the views need it.
     if (result == 0)
-        mLookupRecord->mRows[SLookupAnswers::Key(sql, values)] = rows;
+        mFirstLists.mLookupRecord->mRows[SLookupAnswers::Key(sql, values)] = rows;
     ReplayLookupRows(rows, callback, param);
     return result;
 }

@@ -91,6 +91,7 @@ public:
     bool IsBusy() const { return mBusy.load(); }
     bool IsRefreshRequested() const { return mRefreshRequested.load(); }
     bool HasUpdateTask() const { return mUpdateTask.valid(); }
+    // Whether the update task has ended, waiting at most `timeout`; false without a task.
     bool WaitForUpdateTask(std::chrono::milliseconds timeout) const;
     bool IsStopRequested() const { return mStopRequested.load(); }
     bool IsReadingLists() const { return mListsReading.valid(); }

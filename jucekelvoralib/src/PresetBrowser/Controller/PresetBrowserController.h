@@ -62,9 +62,7 @@ public:
     static constexpr int kUpdateTimer = LibraryUpdateTask::kUpdateTimer;
     static constexpr int kPendingEntryTimer = 1;
     static constexpr int kPlaylistImportTimer = LibraryUpdateTask::kPlaylistImportTimer;
-    static constexpr int kBusyPollMs = LibraryUpdateTask::kBusyPollMs;
     static constexpr int kIdlePollMs = LibraryUpdateTask::kIdlePollMs;
-    static constexpr int64_t kStaleClaimSeconds = LibraryUpdateTask::kStaleClaimSeconds;
     static constexpr uint32_t kAddFailed = PresetRowWriter::kAddFailed;
 
     // Opens and prepares the database and registers the instruments; starts nothing. The
@@ -72,9 +70,7 @@ public:
     // (StopBackgroundWork) before it deletes the browser, as the preset manager does; an owner
     // that does not, a derived class itself, calls StopBackgroundTasks in its own destructor.
     PresetBrowserController(std::string databasePath, IPresetManager* presetManager,
-                            std::vector<std::string> instrumentNames);
-    PresetBrowserController(std::string databasePath, IPresetManager* presetManager,
-                            std::vector<std::string> instrumentNames, SBrowserControllerOptions options);
+                            std::vector<std::string> instrumentNames, SBrowserControllerOptions options = {});
     ~PresetBrowserController() override;
     PresetBrowserController(const PresetBrowserController&) = delete;
     PresetBrowserController& operator=(const PresetBrowserController&) = delete;
@@ -83,20 +79,23 @@ public:
     // Before Initialize: the filter lists, the result list and the browse tree are made at
     // the first PrepareForReading instead of at Initialize (an instance whose browser nobody
     // reads never runs their queries). Only for a browser reached through the preset manager.
-    void DeferInitialLists() { mDeferInitialLists = true; }
+    void DeferInitialLists() { mFirstLists.mDeferInitialLists = true; }
     void Initialize(bool updateDatabase, bool inBackground, bool saveFavorites);
     void PrepareForReading() override;
-    // The opening editor's hold of the database work and whether the lists show (LibraryUpdateTask.h).
+    // The update task's (LibraryUpdateTask.h).
     void HoldHandOverForEditorFrame() override { mUpdate.HoldHandOverForEditorFrame(); }
     void OnEditorFrameShown() override { mUpdate.OnEditorFrameShown(); }
     void SetListsShown(bool shown) override { mUpdate.SetListsShown(shown); }
     bool IsIdlePollResting() const { return mUpdate.IsIdlePollResting(); }
-    bool AreInitialListsPending() const { return mInitialListsPending; }
+    bool AreInitialListsPending() const { return mFirstLists.mInitialListsPending; }
     // A view whose update needs the library's rows waits for the first lists: call runs once
     // they are taken or made, inside that step (message thread).
-    void CallWhenListsArrive(std::function<void()> call) { mCallsWhenListsArrive.push_back(std::move(call)); }
+    void CallWhenListsArrive(std::function<void()> call)
+    {
+        mFirstLists.mCallsWhenListsArrive.push_back(std::move(call));
+    }
     // The first lists' hand-over runs (the views' update in it included).
-    bool IsHandingOverFirstLists() const { return mLookupAnswers != nullptr; }
+    bool IsHandingOverFirstLists() const { return mFirstLists.mLookupAnswers != nullptr; }
     // The instrument the info viewer finds the edited preset's row by: a host multi-instrument
     // preset that is not a multi is its first slot's.
     static int32_t InstrumentOfEditedRow(const PresetData& edited);
@@ -110,8 +109,6 @@ public:
     void UpdateFeaturedAndDescriptions(Database& database, bool synchronous);
     void StopBackgroundTasks();
     void StopBackgroundWork() override { StopBackgroundTasks(); }
-    // Refreshes panels and results unless a result mode hides the library.
-    void RefreshUnlessResultModeActive();
 
     // --- The operations the views reach (their bodies come with the filter and browsing work).
     // Clears the search text and the selections (the tags' excepted; the my-banks list only
@@ -145,7 +142,6 @@ public:
     // leaves the presets and playlist folders.
     std::string ResolvePresetFilePath(const std::string& path) const;
     virtual PresetDataId GetCurrentPresetId();
-    virtual PresetDataId GetActivePresetId();
     virtual std::string GetInstrumentName(const PresetDataId& id);
     // After a load into the slot was applied (-1: every slot).
     void SelectEntryOfCurrentPreset(int32_t slot) override;
@@ -154,7 +150,7 @@ public:
     void ShowRecentlyPlayed();
     virtual bool SelectQuickType(int32_t current, int32_t requested);
     virtual void SetViewsAttached(bool attached);
-    bool AreViewsAttached() const { return mViewsAttached; }
+    bool AreViewsAttached() const { return mViews.mViewsAttached; }
     virtual void RefreshResults();
     bool SelectPlaylist(int32_t index);
     bool SelectPlaylistPreset(int32_t position);
@@ -163,15 +159,14 @@ public:
     void SetPreviousLock(bool value) { mOptionSwitches[1] = value; }
     void SetNextLock(bool value) { mOptionSwitches[0] = value; }
     const std::array<bool, 5>& GetNavigationSwitches() const { return mOptionSwitches; }
-    bool IsBrowsingKeysActive() const { return mBrowsingKeysActive; }
+    bool IsBrowsingKeysActive() const { return mWalk.mBrowsingKeysActive; }
     bool IsFavoritesOnly() const { return mList.mFavoritesOnly; }
     bool IsRecentOnly() const { return mList.mRecentOnly; }
     bool IsUserPresetsOnly() const { return mList.mUserPresetsOnly; }
     // --- Step-wise browsing. A rebuild ends a walk in progress.
     virtual void RebuildBrowseTree();
-    const BrowseNode& GetBrowseTreeRoot() const { return mBrowseTreeRoot; }
-    const BrowseNode* GetCurrentBrowseNode() const { return mCurrentBrowseNode; }
-    void SetBrowsingPlaylist(bool on) { mBrowsingPlaylist = on; }
+    const BrowseNode& GetBrowseTreeRoot() const { return mWalk.mBrowseTreeRoot; }
+    const BrowseNode* GetCurrentBrowseNode() const { return mWalk.mCurrentBrowseNode; }
     void StepBrowseNode(int32_t step);
     void EnterBrowseNode();
     void LeaveBrowseNode();
@@ -251,39 +246,24 @@ public:
     bool IsFavoritesFirst() const { return mList.mFavoritesFirst; }
     void SetSortState(int32_t order, bool descending, int32_t secondary, bool secondaryDescending);
 
-    // --- The filter query (ResultQuery.h): the result list and the values still available per
-    // category.
+    // --- The result query's (ResultQuery.h, ResultListState.h).
     void BuildFilterQuery(const std::string& searchText, bool favoritesOnly, bool favoritesFirst, bool featuredFirst,
                           bool recentOnly, bool userPresetsOnly, int32_t sortOrder, bool sortDescending,
                           int32_t secondarySortOrder, bool secondarySortDescending);
     using SFilterConditions = JuceKelvoraLib::SFilterConditions;
-    void BuildFilterConditions(const std::string& searchText, SFilterConditions& conditions, bool categoriesOff);
     // Hooks of the query: the builder of the conditions ends with ExtendFilterQuery; the two
     // conditions follow the quick filters, leading first. Empty answers add nothing.
     virtual void ExtendFilterQuery(SFilterConditions& /*conditions*/) {}
     virtual std::string GetLeadingFilterCondition() { return std::string(); }
     virtual std::string GetTrailingFilterCondition() { return std::string(); }
-    // The rank column of a search (1 name, 2 comment, 3 tag), its pattern bound three times;
-    // empty without a search text.
-    static SSqlFragment BuildSearchRankColumn(const std::string& searchText);
-    static SSqlFragment BuildPresetRowSelect(const std::string& searchText);
     // A category's selection changed.
     virtual void OnFilterChanged(SmartFilledController* controller);
     void SetSearchText(const std::string& text) { mList.mSearchText = text; }
     void SetShuffle(bool shuffle) { mList.mShuffle = shuffle; }
     const std::string& GetSearchText() const { return mList.mSearchText; }
     void SeedRandomEngine(uint32_t seed) { mRandomEngine.seed(seed); }
-    // The last filter query, with its bound values: the statement whose rows, in its order,
-    // the result list holds.
     const SSqlFragment& GetLastFilterQuery() const { return mQuery.GetLastFilterQuery(); }
-    // On (the default), the result rows of a query without a join that repeats them come
-    // unsorted and are put in the query's order beside it, the value lists come from one pass
-    // over the presets when no characteristic is chosen, and so do the smart-filled
-    // controllers' lists. Off runs the filter query as it stands and one statement per
-    // category (the two must give the same lists, in the same order).
     void SetFilterFastPaths(bool on) { mList.mFilterFastPaths = on; }
-    // The smart-filled controllers' lists from one pass (with the fast paths on); off runs
-    // one statement per category, as the comparison tests and the benchmark do.
     void SetCategoryRefillInOnePass(bool on) { mList.mCategoryRefillInOnePass = on; }
 
     // --- Attachment of the views. Null throws std::runtime_error; a view without its project
@@ -298,8 +278,8 @@ public:
     // The chip panel that goes away.
     void DetachChipPanel(IFilterPanel* panel);
     IPresetManager* GetPresetManager() const { return mPresetManager; }
-    IBrowserView* GetBrowserView() const { return mBrowserView; }
-    IBrowserToolbar* GetToolbar() const { return mToolbar; }
+    IBrowserView* GetBrowserView() const { return mViews.mBrowserView; }
+    IBrowserToolbar* GetToolbar() const { return mViews.mToolbar; }
     bool IsProjectViewAttached() const { return mProjectController.GetProjectComponent() != nullptr; }
     ActiveFilterList& GetActiveFilters() { return mActiveFilters; }
     // Removes the active filter at index; with invoke its callback toggles it off first. A
@@ -353,8 +333,7 @@ public:
     void ListInstrumentNames(std::vector<std::string>& names, const std::string& prefix,
                              const std::string& presetName, const std::string& packName) override;
 
-    // --- Row writers (PresetRowWriter.h), each on the connection given; kAddFailed when a
-    // writer's own transaction could not begin or commit.
+    // --- The row writer's (PresetRowWriter.h).
     virtual uint32_t addPresetFromFile(Database& database, const PresetDataId& id, const std::string& path,
                                        uint64_t time, bool ownTransaction, bool hideInBrowser);
     virtual uint32_t AddOrUpdatePresetRow(Database& database, const PresetDataId& id, const std::string& path,
@@ -395,8 +374,7 @@ public:
                                     const std::string& name, bool factory, bool hidden);
     std::string GetCharacteristicsTypeKey(Database& database, const std::string& type);
 
-    // --- Library scan (LibraryScanner.h), each on the connection given.
-    LibraryScanner& GetScanner() { return mScanner; }
+    // --- The library scanner's (LibraryScanner.h).
     bool ScanLibrary(Database& database, bool synchronous);
     void processPresetsFiles(Database& database, const std::string& instrumentFolder, bool skipWait,
                              KnownPresetFiles& known, const std::string& folderFilter, bool useTransactions,
@@ -440,11 +418,8 @@ public:
     // Twice per run of UpdateFeaturedAndDescriptions: after the featured list and after the
     // descriptions.
     virtual void OnFeaturedPresetsUpdated() {}
-    // From the mapping manager: a hardware slot choice (false: not taken, the text untouched),
-    // the part set back to 0, a family chosen (the answer is not used).
+    // A hardware slot choice: false, the text untouched, when it is not taken.
     virtual bool SelectSlotFromHardware(int /*part*/, int /*slotIndex*/, std::string& /*text*/) { return false; }
-    virtual void OnMappingPartReset(int /*part*/) {}
-    virtual int OnMappingFamilySelected(int /*part*/) { return 0; }
 
     // --- Favourites, featured presets and descriptions.
     void SaveFavoritesToInfoFiles(uint32_t instrumentKey);
@@ -460,7 +435,7 @@ public:
     virtual ProjectController& GetProjectController() { return mProjectController; }
     // Not owned; null forgets it. A view that goes away detaches itself.
     void SetPlaylistComponent(IPlaylistView* view);
-    IPlaylistView* GetPlaylistComponent() const { return mPlaylistComponent; }
+    IPlaylistView* GetPlaylistComponent() const { return mViews.mPlaylistComponent; }
     void DetachPlaylistView(IPlaylistView* view);
 
     // --- IPresetBrowserController and IPresetDatabaseFiles.
@@ -483,7 +458,6 @@ public:
     bool IsBusy() const { return mUpdate.IsBusy(); }
     bool IsRefreshRequested() const { return mUpdate.IsRefreshRequested(); }
     bool HasUpdateTask() const { return mUpdate.HasUpdateTask(); }
-    // Whether the update task has ended, waiting at most `timeout`; false without a task.
     bool WaitForUpdateTask(std::chrono::milliseconds timeout) const { return mUpdate.WaitForUpdateTask(timeout); }
     bool IsStopRequested() const { return mUpdate.IsStopRequested(); }
     // The category that a filter type number selects in (5 and 4: the banks); null for others.
@@ -507,7 +481,6 @@ public:
     int64_t Now() const;
 
 private:
-    class BatchWriter;
     // The row writer's view of the lookup tables and the time (PresetBrowserParts.cpp).
     struct RowLookups;
     static std::unique_ptr<IPresetRowLookups> NewRowLookups(PresetBrowserController& owner);
@@ -556,15 +529,7 @@ private:
     std::mt19937 mRandomEngine;
     std::array<bool, 5> mOptionSwitches{};
     bool mRefiltering = false;
-    bool mDeferInitialLists = false;
-    // Initialize left the first lists for the first reader; refreshes wait for it too.
-    bool mInitialListsPending = false;
-    // The main slot's current preset was applied before the first reader: its entry is looked
-    // up when the lists are made.
-    bool mSelectCurrentWhenPrepared = false;
-    // The filter categories' descriptions wait for the first lists too.
-    bool mDescriptionsPending = false;
-    bool mBrowsingKeysActive = false;
+    SFirstListsWait mFirstLists;
     ActiveFilterList mActiveFilters;
     PacksController mBanksController;
     FilterTypesController mTypesController;
@@ -574,39 +539,26 @@ private:
     FilterTagsController mTagsController;
     FilterDesignersController mDesignersController;
     PacksController mPacksController;
-    BrowseNode mBrowseTreeRoot;
-    BrowseNode* mCurrentBrowseNode = nullptr;
-    bool mBrowsingPlaylist = false;
+    SBrowseWalk mWalk;
     std::unique_ptr<PlaylistController> mPlaylistController;
-    IPlaylistView* mPlaylistComponent = nullptr;
     ProjectController mProjectController;
-    IBrowserView* mBrowserView = nullptr;
+    SAttachedViews mViews;
     std::string mDatabaseFilePath;
-    bool mViewsAttached = false;
-    IBrowserToolbar* mToolbar = nullptr;
     uint32_t mInstrumentKey = 51;
 
     SBrowserControllerOptions mOptions;
     // The names the instruments were registered by (the list reader registers the same).
     std::vector<std::string> mInstrumentNames;
-    // The steps KeepUntilListed kept, in their order (message thread).
-    std::vector<std::function<void()>> mStepsKeptUntilListed;
-    std::vector<std::function<void()>> mCallsWhenListsArrive;
-    // While the first lists are handed over: what the reader's lookups found. On a reader:
-    // where it records them.
-    const SLookupAnswers* mLookupAnswers = nullptr;
-    SLookupAnswers* mLookupRecord = nullptr;
     void RunCallsWhenListsArrive();
     // The lookups the views' first update makes of the preset the lists were read for.
     static void RecordPresetLookups(PresetBrowserController& reader, const PresetDataId& preset, int32_t instrument);
-    // The result query's view of the browser's hooks and conditions (PresetBrowserResultQuery.cpp).
+    // The result query's view of the browser's hooks and conditions, and its sources
+    // (PresetBrowserResultQuery.cpp).
     struct QueryHooks;
     static std::unique_ptr<IResultQueryHooks> NewQueryHooks(PresetBrowserController& owner);
     std::unique_ptr<IResultQueryHooks> mQueryHooks{NewQueryHooks(*this)};
-    ResultQuery mQuery{{mModel, mBanksController, mTypesController, mSubtypesController, mCharacteristicsController,
-                        mVariationsController, mTagsController, mDesignersController, mPacksController, mInstrumentKey,
-                        mRandomEngine},
-                       *mQueryHooks};
+    SResultQuerySources QuerySources();
+    ResultQuery mQuery{QuerySources(), *mQueryHooks};
     SResultListState& mList = mQuery.List();
     // The steps through the live playlist's rows (BrowseCursor.cpp).
     BrowseCursor mCursor{mPlaylistController};
@@ -614,24 +566,13 @@ private:
     struct UpdateHooks;
     static std::unique_ptr<ILibraryUpdateHooks> NewUpdateHooks(PresetBrowserController& owner);
     std::unique_ptr<ILibraryUpdateHooks> mUpdateHooks{NewUpdateHooks(*this)};
-    LibraryUpdateTask mUpdate{{mModel, mDatabaseFilePath, mOptions, mInitialListsPending, *this}, *mUpdateHooks};
-    // The flags the library scan reads and sets, under the names its steps use.
-    std::atomic<bool>& mStopRequested{mUpdate.StopFlag()};
-    std::atomic<bool>& mClaimHeld{mUpdate.ClaimHeldFlag()};
-    std::atomic<bool>& mRefreshRequested{mUpdate.RefreshFlag()};
-    // The library scan (PresetBrowserLibraryScan.cpp: its view of the browser's hooks).
+    LibraryUpdateTask mUpdate{{mModel, mDatabaseFilePath, mOptions, mFirstLists.mInitialListsPending, *this},
+                              *mUpdateHooks};
+    // The library scan (PresetBrowserLibraryScan.cpp: its view of the browser's hooks and objects).
     struct ScanHooks;
     static std::unique_ptr<ILibraryScanHooks> NewScanHooks(PresetBrowserController& owner);
     std::unique_ptr<ILibraryScanHooks> mScanHooks{NewScanHooks(*this)};
-    LibraryScanner mScanner{{mModel,
-                             {mOptions.mSleep, mOptions.mReader, mOptions.mScanReaders, mOptions.mFileStatus,
-                              mOptions.mDatabase},
-                             mInstrumentKey,
-                             mStopRequested,
-                             mRefreshRequested,
-                             mClaimHeld,
-                             mRowWriter},
-                            *mRowLookups,
-                            *mScanHooks};
+    SLibraryScanSources ScanSources();
+    LibraryScanner mScanner{ScanSources(), *mRowLookups, *mScanHooks};
 };
 } // namespace JuceKelvoraLib

@@ -71,13 +71,6 @@ std::string UserDataFolder(const SBrowserControllerOptions& options)
 } // namespace
 
 PresetBrowserController::PresetBrowserController(std::string databasePath, IPresetManager* presetManager,
-                                                 std::vector<std::string> instrumentNames)
-    : PresetBrowserController(std::move(databasePath), presetManager, std::move(instrumentNames),
-                              SBrowserControllerOptions())
-{
-}
-
-PresetBrowserController::PresetBrowserController(std::string databasePath, IPresetManager* presetManager,
                                                  std::vector<std::string> instrumentNames,
                                                  SBrowserControllerOptions options)
     // mModel is made before mOptions takes the options over.
@@ -106,15 +99,15 @@ PresetBrowserController::PresetBrowserController(std::string databasePath, IPres
         mModel.AddInstruments(instrumentNames, true);
     }
     mModel.mEntries.reserve(kReservedEntries);
-    mBrowseTreeRoot.name = "Root";
-    mBrowseTreeRoot.kind = 4;
+    mWalk.mBrowseTreeRoot.name = "Root";
+    mWalk.mBrowseTreeRoot.kind = 4;
 }
 
 PresetBrowserController::~PresetBrowserController()
 {
-    if (mBrowserView != nullptr)
-        mBrowserView->mAttachedTo = nullptr;
-    DetachToolbar(mToolbar);
+    if (mViews.mBrowserView != nullptr)
+        mViews.mBrowserView->mAttachedTo = nullptr;
+    DetachToolbar(mViews.mToolbar);
     SetPlaylistComponent(nullptr);
     if (mActiveFilters.mPanel != nullptr)
         mActiveFilters.mPanel->mChipsOf = nullptr;
@@ -152,9 +145,9 @@ void PresetBrowserController::Initialize(bool updateDatabase, bool inBackground,
     if (updateDatabase)
         mUpdate.BeginUpdate();
     SetUpFilterControllers();
-    if (mDeferInitialLists)
+    if (mFirstLists.mDeferInitialLists)
     {
-        mInitialListsPending = true;
+        mFirstLists.mInitialListsPending = true;
         return;
     }
     UpdateSmartFilledControllers(true);
@@ -170,19 +163,19 @@ void PresetBrowserController::PrepareForReading()
 
 void PresetBrowserController::MakeInitialLists()
 {
-    if (!mInitialListsPending)
+    if (!mFirstLists.mInitialListsPending)
         return;
-    mInitialListsPending = false;
+    mFirstLists.mInitialListsPending = false;
     try
     {
         // Before the result list is made, which selects the current preset's entry.
-        if (mDescriptionsPending)
+        if (mFirstLists.mDescriptionsPending)
         {
-            mDescriptionsPending = false;
+            mFirstLists.mDescriptionsPending = false;
             for (SmartFilledController* controller : GetFilterControllers())
                 controller->ReadDescriptions();
         }
-        if (mSelectCurrentWhenPrepared)
+        if (mFirstLists.mSelectCurrentWhenPrepared)
             SelectEntryOfCurrentPreset(0);
         UpdateSmartFilledControllers(true);
         RebuildBrowseTree();
@@ -221,7 +214,7 @@ void PresetBrowserController::SetUpFilterControllers()
     mTypesController.mSubtypes = &mSubtypesController;
     // A connection left for its first use is not opened for the descriptions either: they
     // are read with the first lists.
-    mDescriptionsPending = mDeferInitialLists && mModel.mDatabase.IsOpenPending();
+    mFirstLists.mDescriptionsPending = mFirstLists.mDeferInitialLists && mModel.mDatabase.IsOpenPending();
     for (const SSetUp& setUp : setUps)
     {
         FilterCategoryInfo category;
@@ -232,7 +225,7 @@ void PresetBrowserController::SetUpFilterControllers()
         category.multipleSelection = setUp.mMultipleSelection;
         if (setUp.mRestrictToInstrument)
             category.restrictionValue = std::to_string(mInstrumentKey);
-        setUp.mController->Init(category, this, !mDescriptionsPending);
+        setUp.mController->Init(category, this, !mFirstLists.mDescriptionsPending);
         if (setUp.mController == &mVariationsController)
         {
             const SInstrumentVariation* variation = FindInstrumentVariation(mInstrumentKey);
@@ -247,32 +240,24 @@ std::array<SmartFilledController*, 8> PresetBrowserController::GetFilterControll
             &mCharacteristicsController, &mTagsController,  &mDesignersController, &mPacksController};
 }
 
-void PresetBrowserController::RefreshUnlessResultModeActive()
-{
-    if (mList.mFavoritesOnly || mList.mRecentOnly || mList.mUserPresetsOnly)
-        return;
-    UpdateSmartFilledControllers(false);
-    Refilter(true, true);
-}
-
 void PresetBrowserController::Refilter(bool rebuild, bool updateView)
 {
     // Before the first reader nobody sees the result list: it is made for the reader then.
     // A refilter from within a refilter (a view reacting to its update) does nothing.
-    if (mRefiltering || mInitialListsPending)
+    if (mRefiltering || mFirstLists.mInitialListsPending)
         return;
     const ScopedViewUpdate guard(*this);
     if (rebuild)
         BuildFilterQuery(mList.mSearchText, mList.mFavoritesOnly, mList.mFavoritesFirst, mList.mFeaturedFirst, mList.mRecentOnly, mList.mUserPresetsOnly,
                          mList.mSortOrder, mList.mSortDescending, mList.mSecondarySortOrder, mList.mSecondarySortDescending);
-    if (mBrowserView != nullptr)
-        mBrowserView->UpdateView(updateView);
+    if (mViews.mBrowserView != nullptr)
+        mViews.mBrowserView->UpdateView(updateView);
 }
 
 void PresetBrowserController::RefreshResultListView()
 {
-    if (mBrowserView != nullptr)
-        mBrowserView->UpdateSelectionInfo();
+    if (mViews.mBrowserView != nullptr)
+        mViews.mBrowserView->UpdateSelectionInfo();
 }
 
 void PresetBrowserController::OnFilterChanged(SmartFilledController* /*controller*/)
@@ -295,7 +280,7 @@ void PresetBrowserController::UpdateFeaturedAndDescriptions(Database& database, 
     std::exception_ptr error;
     try
     {
-        if (!mStopRequested && ScanLibrary(database, synchronous))
+        if (!mUpdate.IsStopRequested() && ScanLibrary(database, synchronous))
         {
             UpdateFeatured(database);
             OnFeaturedPresetsUpdated();

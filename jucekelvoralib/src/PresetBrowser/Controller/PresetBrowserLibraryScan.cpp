@@ -35,6 +35,17 @@ std::unique_ptr<ILibraryScanHooks> PresetBrowserController::NewScanHooks(PresetB
     return std::make_unique<ScanHooks>(owner);
 }
 
+SLibraryScanSources PresetBrowserController::ScanSources()
+{
+    return {mModel,
+            {mOptions.mSleep, mOptions.mReader, mOptions.mScanReaders, mOptions.mFileStatus, mOptions.mDatabase},
+            mInstrumentKey,
+            mUpdate.StopFlag(),
+            mUpdate.RefreshFlag(),
+            mUpdate.ClaimHeldFlag(),
+            mRowWriter};
+}
+
 bool PresetBrowserController::ScanLibrary(Database& database, bool synchronous)
 {
     return mScanner.ScanLibrary(database, synchronous);

@@ -1,6 +1,5 @@
 // The browser's side of its result query (ResultQuery.h): the hooks and conditions it asks
-// for, and the query's steps the views, the sound-design mode and the tests reach through the
-// browser.
+// for, and the query's step the tests reach through the browser.
 
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 
@@ -33,6 +32,21 @@ std::unique_ptr<IResultQueryHooks> PresetBrowserController::NewQueryHooks(Preset
     return std::make_unique<QueryHooks>(owner);
 }
 
+SResultQuerySources PresetBrowserController::QuerySources()
+{
+    return {mModel,
+            mBanksController,
+            mTypesController,
+            mSubtypesController,
+            mCharacteristicsController,
+            mVariationsController,
+            mTagsController,
+            mDesignersController,
+            mPacksController,
+            mInstrumentKey,
+            mRandomEngine};
+}
+
 void PresetBrowserController::BuildFilterQuery(const std::string& searchText, bool favoritesOnly, bool favoritesFirst,
                                                bool featuredFirst, bool recentOnly, bool userPresetsOnly,
                                                int32_t sortOrder, bool sortDescending, int32_t secondarySortOrder,
@@ -40,21 +54,5 @@ void PresetBrowserController::BuildFilterQuery(const std::string& searchText, bo
 {
     mQuery.BuildFilterQuery(searchText, favoritesOnly, favoritesFirst, featuredFirst, recentOnly, userPresetsOnly,
                             sortOrder, sortDescending, secondarySortOrder, secondarySortDescending);
-}
-
-void PresetBrowserController::BuildFilterConditions(const std::string& searchText, SFilterConditions& conditions,
-                                                    bool categoriesOff)
-{
-    mQuery.BuildFilterConditions(searchText, conditions, categoriesOff);
-}
-
-SSqlFragment PresetBrowserController::BuildSearchRankColumn(const std::string& searchText)
-{
-    return ResultQuery::BuildSearchRankColumn(searchText);
-}
-
-SSqlFragment PresetBrowserController::BuildPresetRowSelect(const std::string& searchText)
-{
-    return ResultQuery::BuildPresetRowSelect(searchText);
 }
 } // namespace JuceKelvoraLib

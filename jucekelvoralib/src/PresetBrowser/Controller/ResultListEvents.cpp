@@ -42,8 +42,8 @@ void PresetBrowserController::OnSelectionChanged(const std::vector<int32_t>& /*r
 
 void PresetBrowserController::NotifySelectionChanged()
 {
-    if (mBrowserView != nullptr)
-        mBrowserView->UpdateSelectionInfo();
+    if (mViews.mBrowserView != nullptr)
+        mViews.mBrowserView->UpdateSelectionInfo();
 }
 
 void PresetBrowserController::OnFavoriteClicked(int32_t row, const SBrowserRow& record)
@@ -88,10 +88,10 @@ void PresetBrowserController::OnSortColumnChanged(uint64_t column, uint64_t type
         mList.mSortOrder = order;
     }
     mList.mSortDescending = !ascending;
-    if (mBrowserView != nullptr && mBrowserView->HasHeader() && mList.mFeaturedFirst)
+    if (mViews.mBrowserView != nullptr && mViews.mBrowserView->HasHeader() && mList.mFeaturedFirst)
     {
         // A column sort and the featured ordering exclude each other.
-        mBrowserView->SetFeaturedToggle(false);
+        mViews.mBrowserView->SetFeaturedToggle(false);
         OnFeaturedToggled(false, false);
     }
     Refilter(true, true);
@@ -101,17 +101,17 @@ void PresetBrowserController::OnFavoritesToggled(bool on, bool refresh)
 {
     mList.mFavoritesFirst = on;
     Refilter(refresh, true);
-    if (on && mBrowserView != nullptr && mBrowserView->HasResultList())
-        mBrowserView->ScrollResultListToTop();
+    if (on && mViews.mBrowserView != nullptr && mViews.mBrowserView->HasResultList())
+        mViews.mBrowserView->ScrollResultListToTop();
     if (mPresetManager != nullptr)
         mPresetManager->SetPreferenceFloat(kPrefResultListFavorites, on ? 1.0f : 0.0f, false);
 }
 
 void PresetBrowserController::OnFeaturedToggled(bool on, bool refresh)
 {
-    if (on && mBrowserView != nullptr && mBrowserView->HasHeader())
+    if (on && mViews.mBrowserView != nullptr && mViews.mBrowserView->HasHeader())
     {
-        mBrowserView->ClearHeaderSelections(-1);
+        mViews.mBrowserView->ClearHeaderSelections(-1);
         if (mList.mSortOrder != 1 && mList.mSortOrder != 6)
         {
             SaveSortOrderAsSecondary();
@@ -121,8 +121,8 @@ void PresetBrowserController::OnFeaturedToggled(bool on, bool refresh)
     }
     mList.mFeaturedFirst = on;
     Refilter(refresh, true);
-    if (on && mBrowserView != nullptr && mBrowserView->HasResultList())
-        mBrowserView->ScrollResultListToTop();
+    if (on && mViews.mBrowserView != nullptr && mViews.mBrowserView->HasResultList())
+        mViews.mBrowserView->ScrollResultListToTop();
     if (mPresetManager != nullptr)
         mPresetManager->SetPreferenceFloat(kPrefResultListFeatured, on ? 1.0f : 0.0f, false);
 }
@@ -278,18 +278,18 @@ void PresetBrowserController::SetSortState(int32_t order, bool descending, int32
 
 bool PresetBrowserController::PassKeyToResultList(int keyCode)
 {
-    return mBrowserView != nullptr && mBrowserView->PassKeyToResultList(keyCode);
+    return mViews.mBrowserView != nullptr && mViews.mBrowserView->PassKeyToResultList(keyCode);
 }
 
 bool PresetBrowserController::HasResultList() const
 {
-    return mBrowserView != nullptr && mBrowserView->HasResultList();
+    return mViews.mBrowserView != nullptr && mViews.mBrowserView->HasResultList();
 }
 
 void PresetBrowserController::FocusResultList()
 {
-    if (mBrowserView != nullptr)
-        mBrowserView->FocusResultList();
+    if (mViews.mBrowserView != nullptr)
+        mViews.mBrowserView->FocusResultList();
 }
 
 void PresetBrowserController::ActivateCurrentRow()

@@ -44,8 +44,8 @@ std::pair<std::string, std::string> PresetBrowserController::StepSelection(int32
         if (!texts.first.empty())
             break;
     }
-    if (mBrowserView != nullptr)
-        mBrowserView->ShowResultRow(index);
+    if (mViews.mBrowserView != nullptr)
+        mViews.mBrowserView->ShowResultRow(index);
     return texts;
 }
 
@@ -75,7 +75,7 @@ void PresetBrowserController::LoadBrowsedSelection()
 
 bool PresetBrowserController::IsBrowsingBlocked() const
 {
-    return mToolbar != nullptr && mToolbar->IsPopupShowing();
+    return mViews.mToolbar != nullptr && mViews.mToolbar->IsPopupShowing();
 }
 
 bool PresetBrowserController::OnPlaylistKeyPressed(EPlaylistKey key)
@@ -92,17 +92,17 @@ bool PresetBrowserController::KeepUntilListed(std::function<void()> step)
     const bool awaited = mUpdate.IsListingAwaited();
     if (!awaited || !mModel.mEntries.empty())
         return false;
-    mStepsKeptUntilListed.push_back(std::move(step));
+    mFirstLists.mStepsKeptUntilListed.push_back(std::move(step));
     return true;
 }
 
 void PresetBrowserController::RunStepsKeptUntilListed()
 {
     // The lists being read run them when they come.
-    if (mStepsKeptUntilListed.empty() || mUpdate.IsReadingLists())
+    if (mFirstLists.mStepsKeptUntilListed.empty() || mUpdate.IsReadingLists())
         return;
     std::vector<std::function<void()>> steps;
-    steps.swap(mStepsKeptUntilListed);
+    steps.swap(mFirstLists.mStepsKeptUntilListed);
     // The current preset's entry could not be looked up before the update registered it:
     // the steps go from it, as they would have on a listed library.
     SelectEntryOfCurrentPreset(0);
@@ -114,7 +114,7 @@ void PresetBrowserController::BrowseStep(int32_t step, bool plain)
 {
     if (KeepUntilListed([this, step, plain] { BrowseStep(step, plain); }))
         return;
-    const bool jump = !plain && mBrowsingKeysActive;
+    const bool jump = !plain && mWalk.mBrowsingKeysActive;
     if (IsPlaylistLiveViewActive() && mPlaylistController != nullptr)
     {
         if (jump)
@@ -125,11 +125,11 @@ void PresetBrowserController::BrowseStep(int32_t step, bool plain)
     }
     if (jump)
     {
-        if (mCurrentBrowseNode == nullptr || mCurrentBrowseNode->parent == nullptr)
+        if (mWalk.mCurrentBrowseNode == nullptr || mWalk.mCurrentBrowseNode->parent == nullptr)
             return;
-        mCurrentBrowseNode->currentIndex = -1;
+        mWalk.mCurrentBrowseNode->currentIndex = -1;
         HighlightBrowseNode();
-        mCurrentBrowseNode = mCurrentBrowseNode->parent;
+        mWalk.mCurrentBrowseNode = mWalk.mCurrentBrowseNode->parent;
         StepBrowseNode(step);
         EnterBrowseNode();
         return;
@@ -174,12 +174,12 @@ PresetBrowserController::SBrowseDisplay PresetBrowserController::EnterBrowseGrou
 
 std::pair<std::string, std::string> PresetBrowserController::BeginPresetBrowsing()
 {
-    mBrowsingKeysActive = false;
-    if (mCurrentBrowseNode != nullptr)
+    mWalk.mBrowsingKeysActive = false;
+    if (mWalk.mCurrentBrowseNode != nullptr)
     {
-        mCurrentBrowseNode->currentIndex = -1;
+        mWalk.mCurrentBrowseNode->currentIndex = -1;
         HighlightBrowseNode();
-        mCurrentBrowseNode = nullptr;
+        mWalk.mCurrentBrowseNode = nullptr;
     }
     if (IsPlaylistLiveViewActive() && mPlaylistController != nullptr)
         return BrowseCursor::DescribePlaylistSelection(*mPlaylistController);
@@ -192,7 +192,7 @@ std::pair<std::string, std::string> PresetBrowserController::BeginPresetBrowsing
 
 PresetBrowserController::SBrowseDisplay PresetBrowserController::BeginFilterBrowsing()
 {
-    mBrowsingKeysActive = true;
+    mWalk.mBrowsingKeysActive = true;
     if (IsPlaylistLiveViewActive() && mPlaylistController != nullptr)
     {
         const std::pair<std::string, std::string> texts = StepSelection(0);

@@ -31,6 +31,7 @@ public:
 class PresetRowWriter
 {
 public:
+    // What a writer that answers a key answers when its own transaction could not begin or commit.
     static constexpr uint32_t kAddFailed = 0xFFFFFFFF;
 
     explicit PresetRowWriter(IPresetRowLookups& lookups) : mLookups(lookups) {}

@@ -16,11 +16,11 @@ namespace JuceKelvoraLib
 void PresetBrowserController::UpdateSmartFilledControllers(bool refilter)
 {
     // Before the first reader the lists are left for it (made from the database as it is then).
-    if (mInitialListsPending)
+    if (mFirstLists.mInitialListsPending)
         return;
     CTiming timing(refilter ? "UpdateSmartFilledControllers + Refilter" : "UpdateSmartFilledControllers", 2, true);
     SFilterConditions pieces;
-    BuildFilterConditions("", pieces, true);
+    mQuery.BuildFilterConditions("", pieces, true);
     if (mList.mFilterFastPaths && mList.mCategoryRefillInOnePass && mQuery.RefillValueListsInOnePass(pieces))
     {
         if (refilter)
@@ -83,7 +83,7 @@ void PresetBrowserController::ResetFilters(bool refilter)
         mPacksController.UpdateComponent();
     }
     // The active filters belong to the view: without one they stay as they are.
-    if (mBrowserView != nullptr)
+    if (mViews.mBrowserView != nullptr)
     {
         mActiveFilters.mEntries.clear();
         UpdateResultList();

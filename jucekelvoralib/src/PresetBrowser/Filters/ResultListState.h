@@ -18,9 +18,14 @@ struct SResultListState
     bool mUserPresetsOnly = false;
     bool mMyBanksMode = false;
     bool mShuffle = false;
-    // On, the rows come unsorted and are ordered beside the statement, and the value lists
-    // come from one pass; off runs the filter query as it stands (the same lists either way).
+    // On (the default), the result rows of a query without a join that repeats them come
+    // unsorted and are put in the query's order beside it, the value lists come from one pass
+    // over the presets when no characteristic is chosen, and so do the smart-filled
+    // controllers' lists. Off runs the filter query as it stands and one statement per
+    // category (the two must give the same lists, in the same order).
     bool mFilterFastPaths = true;
+    // The smart-filled controllers' lists from one pass (with the fast paths on); off runs
+    // one statement per category, as the comparison tests and the benchmark do.
     bool mCategoryRefillInOnePass = true;
     int32_t mSortOrder = 1;
     bool mSortDescending = false;

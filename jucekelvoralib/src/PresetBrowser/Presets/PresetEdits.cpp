@@ -190,7 +190,7 @@ bool PresetBrowserController::updatePreset(const SPresetInfoEdits& edits, const 
             mModel.mSelectedIndex = -1;
             mModel.mPendingIndex = -1;
         }
-        if (mBrowserView != nullptr && mPresetManager != nullptr)
+        if (mViews.mBrowserView != nullptr && mPresetManager != nullptr)
             mPresetManager->SetEditedPresetState(record.mId, 51);
     }
     const int64_t modified = GetModificationTime(targetPath);
@@ -263,9 +263,9 @@ void PresetBrowserController::WriteFavorites(const std::vector<std::string>& key
             continue;
         }
         record.mId.mFavorite = favorite;
-        if (mBrowserView != nullptr)
+        if (mViews.mBrowserView != nullptr)
         {
-            mBrowserView->SetResultRowFavorite(record.mId, favorite);
+            mViews.mBrowserView->SetResultRowFavorite(record.mId, favorite);
             shown = true;
         }
         const bool written = record.mId.mFactory ? WriteFactoryModifiedInfo(path, record.mId)

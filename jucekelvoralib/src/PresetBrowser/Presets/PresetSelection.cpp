@@ -60,11 +60,11 @@ bool PresetBrowserController::LoadEntry(int32_t index)
     if (loader == nullptr)
         return false;
     mPresetManager->BeginPresetChange(0);
-    if (mBrowserView != nullptr)
-        mBrowserView->SelectSingleIndex(index, true);
+    if (mViews.mBrowserView != nullptr)
+        mViews.mBrowserView->SelectSingleIndex(index, true);
     const int result = loader->InitPresetToLoad(0, mModel.mCurrentPresetPath, true);
-    if (mToolbar != nullptr)
-        mToolbar->ShowLoadResult(result);
+    if (mViews.mToolbar != nullptr)
+        mViews.mToolbar->ShowLoadResult(result);
     if (result == PresetLoader::kPrepared)
         loader->LoadPendingPreset();
     if (mPlaylistController != nullptr)
@@ -116,8 +116,8 @@ bool PresetBrowserController::LoadPresetFile(int32_t slot, const std::string& pa
     if (loader == nullptr)
         return false;
     const int result = loader->InitPresetToLoad(static_cast<unsigned>(slot), resolved, readOption);
-    if (mToolbar != nullptr)
-        mToolbar->ShowLoadResult(result);
+    if (mViews.mToolbar != nullptr)
+        mViews.mToolbar->ShowLoadResult(result);
     // A failed load must not be reported as success to the playlist or the console.
     if (result != PresetLoader::kPrepared)
         return false;
@@ -133,11 +133,6 @@ PresetDataId PresetBrowserController::GetCurrentPresetId()
     return mPresetManager != nullptr ? mPresetManager->GetEditedPreset().mPreset.mId : PresetDataId();
 }
 
-PresetDataId PresetBrowserController::GetActivePresetId()
-{
-    return GetCurrentPresetId();
-}
-
 std::string PresetBrowserController::GetInstrumentName(const PresetDataId& id)
 {
     if (id.mInstrumentIndex < 0 || id.mInstrumentIndex >= static_cast<int32_t>(kAllInstruments))
@@ -147,13 +142,13 @@ std::string PresetBrowserController::GetInstrumentName(const PresetDataId& id)
 
 void PresetBrowserController::SelectEntryOfCurrentPreset(int32_t slot)
 {
-    if (slot == 0 && mInitialListsPending)
+    if (slot == 0 && mFirstLists.mInitialListsPending)
     {
-        mSelectCurrentWhenPrepared = true;
+        mFirstLists.mSelectCurrentWhenPrepared = true;
     }
     else if (slot == 0)
     {
-        mSelectCurrentWhenPrepared = false;
+        mFirstLists.mSelectCurrentWhenPrepared = false;
         const PresetDataId id = GetCurrentPresetId();
         const std::string path = FindPresetFilePath(id, true);
         int32_t position = mModel.mEntries.FindFilePath(path);
@@ -165,8 +160,8 @@ void PresetBrowserController::SelectEntryOfCurrentPreset(int32_t slot)
             mModel.mPendingIndex = -1;
         }
     }
-    if (mToolbar != nullptr)
-        mToolbar->RefreshCurrentPreset();
+    if (mViews.mToolbar != nullptr)
+        mViews.mToolbar->RefreshCurrentPreset();
 }
 
 void PresetBrowserController::ShowMyPresets()
@@ -174,11 +169,11 @@ void PresetBrowserController::ShowMyPresets()
     if (!mList.mUserPresetsOnly)
     {
         mList.mUserPresetsOnly = true;
-        if (mBrowserView != nullptr)
-            mBrowserView->ClearHeaderSelections(1);
+        if (mViews.mBrowserView != nullptr)
+            mViews.mBrowserView->ClearHeaderSelections(1);
     }
-    if (mBrowserView != nullptr)
-        mBrowserView->ScrollResultListToTop();
+    if (mViews.mBrowserView != nullptr)
+        mViews.mBrowserView->ScrollResultListToTop();
     Refilter(true, true);
 }
 
@@ -190,12 +185,12 @@ void PresetBrowserController::ShowResultMode(bool& mode)
     if (mList.mUserPresetsOnly)
     {
         mList.mUserPresetsOnly = false;
-        if (mBrowserView != nullptr)
-            mBrowserView->ClearHeaderSelections(0);
+        if (mViews.mBrowserView != nullptr)
+            mViews.mBrowserView->ClearHeaderSelections(0);
     }
     mode = true;
-    if (mBrowserView != nullptr)
-        mBrowserView->ScrollResultListToTop();
+    if (mViews.mBrowserView != nullptr)
+        mViews.mBrowserView->ScrollResultListToTop();
     Refilter(true, true);
 }
 
@@ -226,12 +221,12 @@ bool PresetBrowserController::SelectQuickType(int32_t current, int32_t requested
 
 void PresetBrowserController::SetViewsAttached(bool attached)
 {
-    mViewsAttached = attached;
+    mViews.mViewsAttached = attached;
     if (attached)
         return;
     // The toolbar goes with the views it was built with.
-    DetachToolbar(mToolbar);
-    DetachView(mBrowserView);
+    DetachToolbar(mViews.mToolbar);
+    DetachView(mViews.mBrowserView);
     for (SmartFilledController* controller : GetFilterControllers())
     {
         // Both sides of each link go, so that neither outlives the other with a stale pointer.
