@@ -274,7 +274,6 @@ public:
     const std::string& GetDataFolder() const override { return mDataFolder; }
     PlugInsManager* GetPlugInsManager() { return mPlugInsManager.get(); }
     ProcessDataManager* GetProcessDataManager() { return mProcessDataManager.get(); }
-    PlugInsMixer* GetPlugInsMixer() { return mPlugInsMixer.get(); }
     JuceKelvoraLib::IPresetManager* GetPresetManager() override { return mPresetManager.get(); }
     // The preset manager the controller works with (initialisation creates the plug-in's own).
     void SetPresetManager(std::unique_ptr<JuceKelvoraLib::IPresetManager> manager)
@@ -757,8 +756,7 @@ protected:
     std::unique_ptr<PlugInsMixer> mPlugInsMixer;
     // Stored by the preset manager while a preset loads.
     bool mPresetLoading = false;
-    // The host parameter whose value a drain of the blocks' played values is applying.
-    uint32_t mPlayedValueId = kInvalidParamId;
+    uint32_t mPlayedValueId = kInvalidParamId; // the value a drain of played values applies
     bool mRestoringState = false;
     // Depth of the writes actions make on the user's behalf (SetParamValueForUser).
     uint32_t mUserWrites = 0;
