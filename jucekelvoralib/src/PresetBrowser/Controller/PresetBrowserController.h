@@ -21,6 +21,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Database/PresetRowWriter.h"
 #include "jucekelvoralib/src/PresetBrowser/Filters/ResultQuery.h"
 #include "jucekelvoralib/src/PresetBrowser/Scan/LibraryScanner.h"
+#include "jucekelvoralib/src/PresetBrowser/Scan/LookupTables.h"
 #include "jucekelvoralib/src/PresetBrowser/Scan/ScanRecords.h"
 #include "jucekelvoralib/src/PresetBrowser/Filters/SmartFilledController.h"
 
@@ -56,7 +57,8 @@ class PresetBrowserController : public juce::MultiTimer,
                                 public IPresetBrowserController,
                                 public IPresetDatabaseFiles,
                                 public IRemoteConsoleLookups,
-                                public PresetBrowserConditions
+                                public PresetBrowserConditions,
+                                public LookupTables
 {
 public:
     static constexpr int kUpdateTimer = LibraryUpdateTask::kUpdateTimer;
@@ -103,7 +105,7 @@ public:
     // the browser's connection, except that the first lists' hand-over answers them as the
     // list reader found them, and the reader records what it asked.
     int LookUp(const std::string& sql, const SqlValues& values, Database::RowCallback callback, void* param);
-    std::string LookUpText(const std::string& sql, const SqlValues& values);
+    std::string LookUpText(const std::string& sql, const SqlValues& values) override;
     void timerCallback(int timerId) override;
     // The body of the database update, on the connection it runs on.
     void UpdateFeaturedAndDescriptions(Database& database, bool synchronous);
@@ -352,27 +354,13 @@ public:
     int32_t GetPresetKeyForPath(Database& database, const std::string& path);
     std::string GetPresetPath(Database& database, const std::string& key);
 
-    // --- Lookup tables.
-    void InsertInstruments(Database& database, const std::set<uint32_t>& indices);
-    void InsertTypesV2(Database& database, const std::set<std::string>& names);
-    void InsertLegacyTypes(Database& database, const std::set<std::string>& names);
-    void InsertSubtypes(Database& database, const std::set<std::pair<std::string, std::string>>& subtypes);
-    void InsertSoundDesigners(Database& database, const std::set<std::string>& names);
-    void InsertPacks(Database& database, const std::set<std::pair<std::string, bool>>& packs);
-    void InsertCharacteristicsTypes(Database& database,
-                                    const std::map<std::string, std::vector<std::string>>& characteristics);
-    void InsertTagNames(Database& database, const std::set<std::string>& names);
-    // The lookup tables of one scan, in the order the preset rows need them.
-    void InsertLookupValues(Database& database, const ScanLookupValues& values);
-    int GetVariationKey(Database& database, int32_t index, uint32_t instrument, bool insert);
-    std::string GetTypeKey(Database& database, const std::string& type);
+    // --- Lookup tables (LookupTables.h); these two are the browser's own lookups.
     // The key of the subtype under that type, as text; "" when either is unknown.
     std::string GetSubtypeKey(const std::string& subtype, const std::string& type);
     // The edited preset's row: by its file when it has one, else by its pack, instrument,
     // name and kind.
     std::string FindEditedPresetKey(const std::string& filePath, const std::string& pack, int32_t instrument,
                                     const std::string& name, bool factory, bool hidden);
-    std::string GetCharacteristicsTypeKey(Database& database, const std::string& type);
 
     // --- The library scanner's (LibraryScanner.h).
     bool ScanLibrary(Database& database, bool synchronous);
@@ -481,6 +469,7 @@ public:
     int64_t Now() const;
 
 private:
+    bool IsBrowserConnection(const Database& database) const override { return &database == &mModel.mDatabase; }
     // The row writer's view of the lookup tables and the time (PresetBrowserParts.cpp).
     struct RowLookups;
     static std::unique_ptr<IPresetRowLookups> NewRowLookups(PresetBrowserController& owner);
