@@ -470,11 +470,12 @@ public:
 
 private:
     bool IsBrowserConnection(const Database& database) const override { return &database == &mModel.mDatabase; }
-    // The row writer's view of the lookup tables and the time (PresetBrowserParts.cpp).
-    struct RowLookups;
-    static std::unique_ptr<IPresetRowLookups> NewRowLookups(PresetBrowserController& owner);
-    std::unique_ptr<IPresetRowLookups> mRowLookups{NewRowLookups(*this)};
-    PresetRowWriter mRowWriter{*mRowLookups};
+    // The one object that answers the row writer, the result query, the update task and the
+    // scan (BrowserHooks.h); HooksAs hands each part its own interface of it.
+    struct Hooks;
+    std::unique_ptr<Hooks> mHooks;
+    template <class IHooks> IHooks& HooksAs();
+    PresetRowWriter mRowWriter{HooksAs<IPresetRowLookups>()};
 
     // The first lists, once the connection is the message thread's.
     void MakeInitialLists();
@@ -541,27 +542,17 @@ private:
     void RunCallsWhenListsArrive();
     // The lookups the views' first update makes of the preset the lists were read for.
     static void RecordPresetLookups(PresetBrowserController& reader, const PresetDataId& preset, int32_t instrument);
-    // The result query's view of the browser's hooks and conditions, and its sources
-    // (PresetBrowserResultQuery.cpp).
-    struct QueryHooks;
-    static std::unique_ptr<IResultQueryHooks> NewQueryHooks(PresetBrowserController& owner);
-    std::unique_ptr<IResultQueryHooks> mQueryHooks{NewQueryHooks(*this)};
+    // The result query's sources (PresetBrowserResultQuery.cpp).
     SResultQuerySources QuerySources();
-    ResultQuery mQuery{QuerySources(), *mQueryHooks};
+    ResultQuery mQuery{QuerySources(), HooksAs<IResultQueryHooks>()};
     SResultListState& mList = mQuery.List();
     // The steps through the live playlist's rows (BrowseCursor.cpp).
     BrowseCursor mCursor{mPlaylistController};
     // The claim, the update task, the idle poll and the first lists' hand-over (LibraryUpdateTask.h).
-    struct UpdateHooks;
-    static std::unique_ptr<ILibraryUpdateHooks> NewUpdateHooks(PresetBrowserController& owner);
-    std::unique_ptr<ILibraryUpdateHooks> mUpdateHooks{NewUpdateHooks(*this)};
     LibraryUpdateTask mUpdate{{mModel, mDatabaseFilePath, mOptions, mFirstLists.mInitialListsPending, *this},
-                              *mUpdateHooks};
-    // The library scan (PresetBrowserLibraryScan.cpp: its view of the browser's hooks and objects).
-    struct ScanHooks;
-    static std::unique_ptr<ILibraryScanHooks> NewScanHooks(PresetBrowserController& owner);
-    std::unique_ptr<ILibraryScanHooks> mScanHooks{NewScanHooks(*this)};
+                              HooksAs<ILibraryUpdateHooks>()};
+    // The library scan (PresetBrowserLibraryScan.cpp: its sources).
     SLibraryScanSources ScanSources();
-    LibraryScanner mScanner{ScanSources(), *mRowLookups, *mScanHooks};
+    LibraryScanner mScanner{ScanSources(), HooksAs<IPresetRowLookups>(), HooksAs<ILibraryScanHooks>()};
 };
 } // namespace JuceKelvoraLib
