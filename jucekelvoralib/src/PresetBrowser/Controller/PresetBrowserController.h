@@ -21,6 +21,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Database/PresetRowWriter.h"
 #include "jucekelvoralib/src/PresetBrowser/Filters/ResultQuery.h"
 #include "jucekelvoralib/src/PresetBrowser/Scan/LibraryScanner.h"
+#include "jucekelvoralib/src/PresetBrowser/Scan/LookupTables.h"
 #include "jucekelvoralib/src/PresetBrowser/Scan/ScanRecords.h"
 #include "jucekelvoralib/src/PresetBrowser/Filters/SmartFilledController.h"
 
@@ -56,7 +57,8 @@ class PresetBrowserController : public juce::MultiTimer,
                                 public IPresetBrowserController,
                                 public IPresetDatabaseFiles,
                                 public IRemoteConsoleLookups,
-                                public PresetBrowserConditions
+                                public PresetBrowserConditions,
+                                public LookupTables
 {
 public:
     static constexpr int kUpdateTimer = LibraryUpdateTask::kUpdateTimer;
@@ -103,7 +105,7 @@ public:
     // the browser's connection, except that the first lists' hand-over answers them as the
     // list reader found them, and the reader records what it asked.
     int LookUp(const std::string& sql, const SqlValues& values, Database::RowCallback callback, void* param);
-    std::string LookUpText(const std::string& sql, const SqlValues& values);
+    std::string LookUpText(const std::string& sql, const SqlValues& values) override;
     void timerCallback(int timerId) override;
     // The body of the database update, on the connection it runs on.
     void UpdateFeaturedAndDescriptions(Database& database, bool synchronous);
@@ -352,27 +354,13 @@ public:
     int32_t GetPresetKeyForPath(Database& database, const std::string& path);
     std::string GetPresetPath(Database& database, const std::string& key);
 
-    // --- Lookup tables.
-    void InsertInstruments(Database& database, const std::set<uint32_t>& indices);
-    void InsertTypesV2(Database& database, const std::set<std::string>& names);
-    void InsertLegacyTypes(Database& database, const std::set<std::string>& names);
-    void InsertSubtypes(Database& database, const std::set<std::pair<std::string, std::string>>& subtypes);
-    void InsertSoundDesigners(Database& database, const std::set<std::string>& names);
-    void InsertPacks(Database& database, const std::set<std::pair<std::string, bool>>& packs);
-    void InsertCharacteristicsTypes(Database& database,
-                                    const std::map<std::string, std::vector<std::string>>& characteristics);
-    void InsertTagNames(Database& database, const std::set<std::string>& names);
-    // The lookup tables of one scan, in the order the preset rows need them.
-    void InsertLookupValues(Database& database, const ScanLookupValues& values);
-    int GetVariationKey(Database& database, int32_t index, uint32_t instrument, bool insert);
-    std::string GetTypeKey(Database& database, const std::string& type);
+    // --- Lookup tables (LookupTables.h); these two are the browser's own lookups.
     // The key of the subtype under that type, as text; "" when either is unknown.
     std::string GetSubtypeKey(const std::string& subtype, const std::string& type);
     // The edited preset's row: by its file when it has one, else by its pack, instrument,
     // name and kind.
     std::string FindEditedPresetKey(const std::string& filePath, const std::string& pack, int32_t instrument,
                                     const std::string& name, bool factory, bool hidden);
-    std::string GetCharacteristicsTypeKey(Database& database, const std::string& type);
 
     // --- The library scanner's (LibraryScanner.h).
     bool ScanLibrary(Database& database, bool synchronous);
@@ -481,11 +469,13 @@ public:
     int64_t Now() const;
 
 private:
-    // The row writer's view of the lookup tables and the time (PresetBrowserParts.cpp).
-    struct RowLookups;
-    static std::unique_ptr<IPresetRowLookups> NewRowLookups(PresetBrowserController& owner);
-    std::unique_ptr<IPresetRowLookups> mRowLookups{NewRowLookups(*this)};
-    PresetRowWriter mRowWriter{*mRowLookups};
+    bool IsBrowserConnection(const Database& database) const override { return &database == &mModel.mDatabase; }
+    // The one object that answers the row writer, the result query, the update task and the
+    // scan (BrowserHooks.h); HooksAs hands each part its own interface of it.
+    struct Hooks;
+    std::unique_ptr<Hooks> mHooks;
+    template <class IHooks> IHooks& HooksAs();
+    PresetRowWriter mRowWriter{HooksAs<IPresetRowLookups>()};
 
     // The first lists, once the connection is the message thread's.
     void MakeInitialLists();
@@ -552,27 +542,17 @@ private:
     void RunCallsWhenListsArrive();
     // The lookups the views' first update makes of the preset the lists were read for.
     static void RecordPresetLookups(PresetBrowserController& reader, const PresetDataId& preset, int32_t instrument);
-    // The result query's view of the browser's hooks and conditions, and its sources
-    // (PresetBrowserResultQuery.cpp).
-    struct QueryHooks;
-    static std::unique_ptr<IResultQueryHooks> NewQueryHooks(PresetBrowserController& owner);
-    std::unique_ptr<IResultQueryHooks> mQueryHooks{NewQueryHooks(*this)};
+    // The result query's sources (PresetBrowserResultQuery.cpp).
     SResultQuerySources QuerySources();
-    ResultQuery mQuery{QuerySources(), *mQueryHooks};
+    ResultQuery mQuery{QuerySources(), HooksAs<IResultQueryHooks>()};
     SResultListState& mList = mQuery.List();
     // The steps through the live playlist's rows (BrowseCursor.cpp).
     BrowseCursor mCursor{mPlaylistController};
     // The claim, the update task, the idle poll and the first lists' hand-over (LibraryUpdateTask.h).
-    struct UpdateHooks;
-    static std::unique_ptr<ILibraryUpdateHooks> NewUpdateHooks(PresetBrowserController& owner);
-    std::unique_ptr<ILibraryUpdateHooks> mUpdateHooks{NewUpdateHooks(*this)};
     LibraryUpdateTask mUpdate{{mModel, mDatabaseFilePath, mOptions, mFirstLists.mInitialListsPending, *this},
-                              *mUpdateHooks};
-    // The library scan (PresetBrowserLibraryScan.cpp: its view of the browser's hooks and objects).
-    struct ScanHooks;
-    static std::unique_ptr<ILibraryScanHooks> NewScanHooks(PresetBrowserController& owner);
-    std::unique_ptr<ILibraryScanHooks> mScanHooks{NewScanHooks(*this)};
+                              HooksAs<ILibraryUpdateHooks>()};
+    // The library scan (PresetBrowserLibraryScan.cpp: its sources).
     SLibraryScanSources ScanSources();
-    LibraryScanner mScanner{ScanSources(), *mRowLookups, *mScanHooks};
+    LibraryScanner mScanner{ScanSources(), HooksAs<IPresetRowLookups>(), HooksAs<ILibraryScanHooks>()};
 };
 } // namespace JuceKelvoraLib

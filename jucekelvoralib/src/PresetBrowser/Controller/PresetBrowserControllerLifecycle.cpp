@@ -5,6 +5,8 @@
 
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 
+#include "jucekelvoralib/src/PresetBrowser/Controller/BrowserHooks.h"
+
 #include "basictools/PathTools.h"
 #include "basictools/Resources.h"
 #include "jucekelvoralib/src/Preset/Files/PresetFolders.h"
@@ -74,8 +76,8 @@ PresetBrowserController::PresetBrowserController(std::string databasePath, IPres
                                                  std::vector<std::string> instrumentNames,
                                                  SBrowserControllerOptions options)
     // mModel is made before mOptions takes the options over.
-    : mPresetManager(presetManager), mModel(databasePath, options.mDatabase), mRandomEngine(RandomSeed()),
-      mProjectController("Playlist", UserDataFolder(options)),
+    : mHooks(std::make_unique<Hooks>(*this)), mPresetManager(presetManager), mModel(databasePath, options.mDatabase),
+      mRandomEngine(RandomSeed()), mProjectController("Playlist", UserDataFolder(options)),
       mDatabaseFilePath(databasePath), mOptions(WithDefaults(std::move(options)))
 {
     mInstrumentNames = instrumentNames;

@@ -1,40 +1,11 @@
-// The browser's side of its library scanner (LibraryScanner.h): the hooks it asks for, and the
-// scan steps the update, the views, the sound-design mode and the tests reach through the
-// browser.
+// The browser's side of its library scanner (LibraryScanner.h): its sources (its hooks are
+// BrowserHooks.h's), and the scan steps the update, the views, the sound-design mode and the
+// tests reach through the browser.
 
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 
 namespace JuceKelvoraLib
 {
-struct PresetBrowserController::ScanHooks final : ILibraryScanHooks
-{
-    explicit ScanHooks(PresetBrowserController& owner) : mOwner(owner) {}
-
-    void WriteScanBatch(Database& database, const ScanEntry* entries, size_t count, bool hideInBrowser,
-                        std::vector<int64_t>& keys) override
-    {
-        mOwner.WriteScanBatch(database, entries, count, hideInBrowser, keys);
-    }
-    void PostScanHook() override { mOwner.PostScanHook(); }
-    void AnnouncePresetRowsChanged() override { mOwner.AnnouncePresetRowsChanged(); }
-    void RunVariationsPass(Database& database) override { mOwner.RunVariationsPass(database); }
-    void InsertLookupValues(Database& database, const ScanLookupValues& values) override
-    {
-        mOwner.InsertLookupValues(database, values);
-    }
-    std::string GetInstrumentCondition(const std::vector<std::string>& keys, bool withExclusion) const override
-    {
-        return mOwner.GetInstrumentCondition(keys, withExclusion);
-    }
-
-    PresetBrowserController& mOwner;
-};
-
-std::unique_ptr<ILibraryScanHooks> PresetBrowserController::NewScanHooks(PresetBrowserController& owner)
-{
-    return std::make_unique<ScanHooks>(owner);
-}
-
 SLibraryScanSources PresetBrowserController::ScanSources()
 {
     return {mModel,

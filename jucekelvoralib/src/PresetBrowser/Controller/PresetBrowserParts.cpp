@@ -1,46 +1,14 @@
-// The browser's side of two of its owned parts, the row writer (PresetRowWriter.h) and the
-// library update task (LibraryUpdateTask.h): for each, the nested view of the browser that
-// answers what the part asks (the lookup tables and the time; the update's body, the lists and
-// the refreshes), and the row writers the views, the playlists and the tests reach through the
-// browser. The result query's side is PresetBrowserResultQuery.cpp.
+// The interface for each part of the one object that answers the browser's parts
+// (BrowserHooks.h), and the row writers the views, the playlists and the tests reach
+// through the browser. The result query's side is PresetBrowserResultQuery.cpp.
 
+#include "jucekelvoralib/src/PresetBrowser/Controller/BrowserHooks.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 
 namespace JuceKelvoraLib
 {
-struct PresetBrowserController::RowLookups final : IPresetRowLookups
-{
-    explicit RowLookups(PresetBrowserController& owner) : mOwner(owner) {}
-
-    int64_t Now() const override { return mOwner.Now(); }
-    int GetVariationKey(Database& database, int32_t index, uint32_t instrument, bool insert) override
-    {
-        return mOwner.GetVariationKey(database, index, instrument, insert);
-    }
-    std::string GetTypeKey(Database& database, const std::string& type) override
-    {
-        return mOwner.GetTypeKey(database, type);
-    }
-    std::string GetCharacteristicsTypeKey(Database& database, const std::string& type) override
-    {
-        return mOwner.GetCharacteristicsTypeKey(database, type);
-    }
-    void InsertCharacteristicsTypes(Database& database,
-                                    const std::map<std::string, std::vector<std::string>>& characteristics) override
-    {
-        mOwner.InsertCharacteristicsTypes(database, characteristics);
-    }
-
-    PresetBrowserController& mOwner;
-};
-
-std::unique_ptr<IPresetRowLookups> PresetBrowserController::NewRowLookups(PresetBrowserController& owner)
-{
-    return std::make_unique<RowLookups>(owner);
-}
-
 uint32_t PresetBrowserController::addPresetFromFile(Database& database, const PresetDataId& id,
                                                     const std::string& path, uint64_t time, bool ownTransaction,
                                                     bool hideInBrowser)
@@ -104,46 +72,13 @@ std::string PresetBrowserController::GetPresetPath(Database& database, const std
     return mRowWriter.GetPresetPath(database, key);
 }
 
-struct PresetBrowserController::UpdateHooks final : ILibraryUpdateHooks
+template <class IHooks> IHooks& PresetBrowserController::HooksAs()
 {
-    explicit UpdateHooks(PresetBrowserController& owner) : mOwner(owner) {}
-
-    void UpdateFeaturedAndDescriptions(Database& database, bool synchronous) override
-    {
-        mOwner.UpdateFeaturedAndDescriptions(database, synchronous);
-    }
-    void UpdatePresetVariation(Database& database, const std::string& path) override
-    {
-        mOwner.UpdatePresetVariation(database, path);
-    }
-    void RunVariationsPass(Database& database) override { mOwner.RunVariationsPass(database); }
-    SListState CaptureListState() override { return mOwner.CaptureListState(); }
-    std::unique_ptr<SFirstLists> ReadFirstLists(const SListState& state) const override
-    {
-        return mOwner.ReadFirstLists(state);
-    }
-    bool TakeFirstLists(std::unique_ptr<SFirstLists> lists) override { return mOwner.TakeFirstLists(std::move(lists)); }
-    void MakeInitialLists() override { mOwner.MakeInitialLists(); }
-    void ReadDescriptions() override
-    {
-        for (SmartFilledController* controller : mOwner.GetFilterControllers())
-            controller->ReadDescriptions();
-    }
-    void UpdateSmartFilledControllers(bool refilter) override { mOwner.UpdateSmartFilledControllers(refilter); }
-    void Refilter(bool rebuild, bool selectCurrent) override { mOwner.Refilter(rebuild, selectCurrent); }
-    void RunStepsKeptUntilListed() override { mOwner.RunStepsKeptUntilListed(); }
-    void ImportPlaylists() override
-    {
-        if (mOwner.mPlaylistController != nullptr)
-            PlaylistController::ImportPlaylistLegacy(mOwner);
-    }
-    int64_t Now() const override { return mOwner.Now(); }
-
-    PresetBrowserController& mOwner;
-};
-
-std::unique_ptr<ILibraryUpdateHooks> PresetBrowserController::NewUpdateHooks(PresetBrowserController& owner)
-{
-    return std::make_unique<UpdateHooks>(owner);
+    return *mHooks;
 }
+// The parts' interfaces, instantiated here where the object is complete.
+template IPresetRowLookups& PresetBrowserController::HooksAs<IPresetRowLookups>();
+template IResultQueryHooks& PresetBrowserController::HooksAs<IResultQueryHooks>();
+template ILibraryUpdateHooks& PresetBrowserController::HooksAs<ILibraryUpdateHooks>();
+template ILibraryScanHooks& PresetBrowserController::HooksAs<ILibraryScanHooks>();
 } // namespace JuceKelvoraLib

@@ -1,6 +1,8 @@
 // The lookup tables of a scan registered with one statement per table (every value bound),
 // the key lookups of types and characteristic types, and the Variations rows.
 
+#include "jucekelvoralib/src/PresetBrowser/Scan/LookupTables.h"
+
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 
 #include "jucekelvoralib/src/PresetBrowser/Database/SqlValueGroups.h"
@@ -34,7 +36,7 @@ int ReadVariationRow(void* param, int columnCount, char** texts, char** /*names*
 }
 } // namespace
 
-void PresetBrowserController::InsertInstruments(Database& database, const std::set<uint32_t>& indices)
+void LookupTables::InsertInstruments(Database& database, const std::set<uint32_t>& indices)
 {
     SqlValues values;
     for (const uint32_t index : indices)
@@ -49,28 +51,28 @@ void PresetBrowserController::InsertInstruments(Database& database, const std::s
                      values);
 }
 
-void PresetBrowserController::InsertTypesV2(Database& database, const std::set<std::string>& names)
+void LookupTables::InsertTypesV2(Database& database, const std::set<std::string>& names)
 {
     InsertNames(database, "Types_V2", names);
 }
 
-void PresetBrowserController::InsertLegacyTypes(Database& database, const std::set<std::string>& names)
+void LookupTables::InsertLegacyTypes(Database& database, const std::set<std::string>& names)
 {
     InsertNames(database, "Types", names);
 }
 
-void PresetBrowserController::InsertSoundDesigners(Database& database, const std::set<std::string>& names)
+void LookupTables::InsertSoundDesigners(Database& database, const std::set<std::string>& names)
 {
     InsertNames(database, "Sound_Designers", names);
 }
 
-void PresetBrowserController::InsertTagNames(Database& database, const std::set<std::string>& names)
+void LookupTables::InsertTagNames(Database& database, const std::set<std::string>& names)
 {
     InsertNames(database, "Tags", names);
 }
 
-void PresetBrowserController::InsertSubtypes(Database& database,
-                                             const std::set<std::pair<std::string, std::string>>& subtypes)
+void LookupTables::InsertSubtypes(Database& database,
+                                  const std::set<std::pair<std::string, std::string>>& subtypes)
 {
     SqlValues values;
     for (const auto& [subtype, type] : subtypes)
@@ -81,7 +83,7 @@ void PresetBrowserController::InsertSubtypes(Database& database,
     ExecuteRowGroups(database, "INSERT OR IGNORE INTO Subtypes_V2 (name,type_key) VALUES ", 2, values);
 }
 
-void PresetBrowserController::InsertPacks(Database& database, const std::set<std::pair<std::string, bool>>& packs)
+void LookupTables::InsertPacks(Database& database, const std::set<std::pair<std::string, bool>>& packs)
 {
     SqlValues values;
     for (const auto& [name, factory] : packs)
@@ -92,7 +94,7 @@ void PresetBrowserController::InsertPacks(Database& database, const std::set<std
     ExecuteRowGroups(database, "INSERT OR IGNORE INTO Packs (name,factory) VALUES ", 2, values);
 }
 
-void PresetBrowserController::InsertCharacteristicsTypes(
+void LookupTables::InsertCharacteristicsTypes(
     Database& database, const std::map<std::string, std::vector<std::string>>& characteristics)
 {
     SqlValues values;
@@ -116,7 +118,7 @@ void PresetBrowserController::InsertCharacteristicsTypes(
     ExecuteRowGroups(database, "INSERT OR IGNORE INTO Characteristics (name, type_key) VALUES ", 2, values);
 }
 
-void PresetBrowserController::InsertLookupValues(Database& database, const ScanLookupValues& values)
+void LookupTables::InsertLookupValues(Database& database, const ScanLookupValues& values)
 {
     InsertInstruments(database, values.mInstruments);
     InsertTypesV2(database, values.mTypesV2);
@@ -128,19 +130,19 @@ void PresetBrowserController::InsertLookupValues(Database& database, const ScanL
     InsertTagNames(database, values.mTags);
 }
 
-std::string PresetBrowserController::GetTypeKey(Database& database, const std::string& type)
+std::string LookupTables::GetTypeKey(Database& database, const std::string& type)
 {
     static const std::string kSql = "SELECT key_id FROM Types_V2 WHERE name = ?";
     std::string key;
     if (type.empty())
         return key;
-    if (&database == &mModel.mDatabase)
+    if (IsBrowserConnection(database))
         return LookUpText(kSql, {type});
     database.ExecuteText(kSql, &key, {type});
     return key;
 }
 
-std::string PresetBrowserController::GetCharacteristicsTypeKey(Database& database, const std::string& type)
+std::string LookupTables::GetCharacteristicsTypeKey(Database& database, const std::string& type)
 {
     std::string key;
     if (!type.empty())
@@ -229,7 +231,7 @@ std::optional<SVariationRow> VariationSnapshot::Find(int32_t index, uint32_t ins
     return found->second.mRow;
 }
 
-int PresetBrowserController::GetVariationKey(Database& database, int32_t index, uint32_t instrument, bool insert)
+int LookupTables::GetVariationKey(Database& database, int32_t index, uint32_t instrument, bool insert)
 {
     std::string name;
     if (!VariationName(index, instrument, name))

@@ -1,0 +1,103 @@
+#pragma once
+
+// The one object that answers what the browser's parts ask of it: the row writer's lookups
+// and time (PresetRowWriter.h), the result query's hooks and conditions (ResultQuery.h), the
+// update task's body, lists and refreshes (LibraryUpdateTask.h) and the library scan's hooks
+// (LibraryScanner.h). Each part is handed only its own interface of it.
+
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
+
+namespace JuceKelvoraLib
+{
+struct PresetBrowserController::Hooks final : IPresetRowLookups,
+                                             IResultQueryHooks,
+                                             ILibraryUpdateHooks,
+                                             ILibraryScanHooks
+{
+    explicit Hooks(PresetBrowserController& owner) : mOwner(owner) {}
+
+    // The row writer's.
+    int64_t Now() const override { return mOwner.Now(); }
+    int GetVariationKey(Database& database, int32_t index, uint32_t instrument, bool insert) override
+    {
+        return mOwner.GetVariationKey(database, index, instrument, insert);
+    }
+    std::string GetTypeKey(Database& database, const std::string& type) override
+    {
+        return mOwner.GetTypeKey(database, type);
+    }
+    std::string GetCharacteristicsTypeKey(Database& database, const std::string& type) override
+    {
+        return mOwner.GetCharacteristicsTypeKey(database, type);
+    }
+    void InsertCharacteristicsTypes(Database& database,
+                                    const std::map<std::string, std::vector<std::string>>& characteristics) override
+    {
+        mOwner.InsertCharacteristicsTypes(database, characteristics);
+    }
+
+    // The result query's.
+    void ExtendFilterQuery(SFilterConditions& conditions) override { mOwner.ExtendFilterQuery(conditions); }
+    std::string GetLeadingFilterCondition() override { return mOwner.GetLeadingFilterCondition(); }
+    std::string GetTrailingFilterCondition() override { return mOwner.GetTrailingFilterCondition(); }
+    std::string GetInstrumentCondition(const std::vector<std::string>& keys, bool withExclusion) const override
+    {
+        return mOwner.GetInstrumentCondition(keys, withExclusion);
+    }
+    std::string GetExcludedInstrumentsCondition() const override { return mOwner.GetExcludedInstrumentsCondition(); }
+    std::string GetVisibilityCondition() const override { return mOwner.GetVisibilityCondition(); }
+    std::array<SmartFilledController*, 8> GetFilterControllers() override { return mOwner.GetFilterControllers(); }
+    bool OwnsCategory(const SmartFilledController& category) const override
+    {
+        return category.mBrowserController == &mOwner;
+    }
+
+    // The update task's (Now above too).
+    void UpdateFeaturedAndDescriptions(Database& database, bool synchronous) override
+    {
+        mOwner.UpdateFeaturedAndDescriptions(database, synchronous);
+    }
+    void UpdatePresetVariation(Database& database, const std::string& path) override
+    {
+        mOwner.UpdatePresetVariation(database, path);
+    }
+    void RunVariationsPass(Database& database) override { mOwner.RunVariationsPass(database); }
+    SListState CaptureListState() override { return mOwner.CaptureListState(); }
+    std::unique_ptr<SFirstLists> ReadFirstLists(const SListState& state) const override
+    {
+        return mOwner.ReadFirstLists(state);
+    }
+    bool TakeFirstLists(std::unique_ptr<SFirstLists> lists) override { return mOwner.TakeFirstLists(std::move(lists)); }
+    void MakeInitialLists() override { mOwner.MakeInitialLists(); }
+    void ReadDescriptions() override
+    {
+        for (SmartFilledController* controller : mOwner.GetFilterControllers())
+            controller->ReadDescriptions();
+    }
+    void UpdateSmartFilledControllers(bool refilter) override { mOwner.UpdateSmartFilledControllers(refilter); }
+    void Refilter(bool rebuild, bool selectCurrent) override { mOwner.Refilter(rebuild, selectCurrent); }
+    void RunStepsKeptUntilListed() override { mOwner.RunStepsKeptUntilListed(); }
+    void ImportPlaylists() override
+    {
+        if (mOwner.mPlaylistController != nullptr)
+            PlaylistController::ImportPlaylistLegacy(mOwner);
+    }
+
+    // The library scan's (RunVariationsPass and GetInstrumentCondition above too).
+    void WriteScanBatch(Database& database, const ScanEntry* entries, size_t count, bool hideInBrowser,
+                        std::vector<int64_t>& keys) override
+    {
+        mOwner.WriteScanBatch(database, entries, count, hideInBrowser, keys);
+    }
+    void PostScanHook() override { mOwner.PostScanHook(); }
+    void AnnouncePresetRowsChanged() override { mOwner.AnnouncePresetRowsChanged(); }
+    void InsertLookupValues(Database& database, const ScanLookupValues& values) override
+    {
+        mOwner.InsertLookupValues(database, values);
+    }
+
+    PresetBrowserController& mOwner;
+};
+} // namespace JuceKelvoraLib
