@@ -53,15 +53,6 @@ void LinkParents(BrowseNode& node)
 }
 } // namespace
 
-std::vector<std::string> PresetBrowserController::FindSubtypeList(
-    const std::vector<std::pair<std::string, std::vector<std::string>>>& subtypes, const std::string& type)
-{
-    for (const auto& [name, list] : subtypes)
-        if (name == type)
-            return list;
-    return {};
-}
-
 void PresetBrowserController::RebuildBrowseTree()
 {
     // The nodes a walk points at go away with the rebuild: the walk ends.

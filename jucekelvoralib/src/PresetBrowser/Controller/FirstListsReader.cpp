@@ -191,6 +191,11 @@ bool PresetBrowserController::TakeFirstLists(std::unique_ptr<SFirstLists> lists)
     return true;
 }
 
+void PresetBrowserController::CallWhenListsArrive(std::function<void()> call)
+{
+    mFirstLists.mCallsWhenListsArrive.push_back(std::move(call));
+}
+
 void PresetBrowserController::RunCallsWhenListsArrive()
 {
     std::vector<std::function<void()>> calls;

@@ -1,44 +1,39 @@
 #pragma once
 
-// The model side of the preset browser: it owns the database connection (through its model),
-// the filter controllers, the project and playlist controllers and the browse tree, and keeps
-// the database in step with the preset files by an update task that runs on a thread of its
-// own with a connection of its own. Everything else runs on the message thread. The row
-// writers take the connection they run on, so one code serves the task and the message thread.
+// The preset browser's model side, a facade: it owns the model (the database connection), the filter categories, the
+// playlists, projects and browse tree, and five parts: the row writer, the library scanner, the result query, the
+// browse cursor and the update task, which keeps the database in step with the preset files on a thread and connection
+// of its own. Everything else runs on the message thread. The parts' steps it offers are bases of their own (*Calls.h).
 
 #include "jucekelvoralib/src/PresetBrowser/Controller/BrowseCursor.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/BrowserControllerOptions.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/BrowserRecords.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/FirstLists.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/LibraryUpdateTask.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/LibraryUpdateCalls.h"
 #include "jucekelvoralib/src/Preset/Manager/IPresetBrowserController.h"
 #include "jucekelvoralib/src/Preset/Manager/IPresetDatabaseFiles.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/IRemoteConsoleLookups.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/RemoteConsoleLookups.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserConditions.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserModel.h"
 #include "jucekelvoralib/src/PresetBrowser/Projects/ProjectController.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/ResultListListeners.h"
-#include "jucekelvoralib/src/PresetBrowser/Database/PresetRowWriter.h"
-#include "jucekelvoralib/src/PresetBrowser/Filters/ResultQuery.h"
-#include "jucekelvoralib/src/PresetBrowser/Scan/LibraryScanner.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/RowWriterCalls.h"
+#include "jucekelvoralib/src/PresetBrowser/Filters/ResultQueryCalls.h"
+#include "jucekelvoralib/src/PresetBrowser/Scan/LibraryScanCalls.h"
 #include "jucekelvoralib/src/PresetBrowser/Scan/LookupTables.h"
 #include "jucekelvoralib/src/PresetBrowser/Scan/ScanRecords.h"
-#include "jucekelvoralib/src/PresetBrowser/Filters/SmartFilledController.h"
+#include "jucekelvoralib/src/PresetBrowser/Filters/FilterCategories.h"
 
 #include <juce_events/juce_events.h>
 
 #include <array>
-#include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <random>
 #include <set>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace JuceKelvoraLib
@@ -56,9 +51,14 @@ class PresetBrowserController : public juce::MultiTimer,
                                 public IPresetBrowserResultListHeaderListener,
                                 public IPresetBrowserController,
                                 public IPresetDatabaseFiles,
-                                public IRemoteConsoleLookups,
                                 public PresetBrowserConditions,
-                                public LookupTables
+                                public RemoteConsoleLookups,
+                                public LookupTables,
+                                public RowWriterCalls,
+                                public LibraryScanCalls,
+                                public LibraryUpdateCalls,
+                                public FilterCategories,
+                                public ResultQueryCalls
 {
 public:
     static constexpr int kUpdateTimer = LibraryUpdateTask::kUpdateTimer;
@@ -67,10 +67,9 @@ public:
     static constexpr int kIdlePollMs = LibraryUpdateTask::kIdlePollMs;
     static constexpr uint32_t kAddFailed = PresetRowWriter::kAddFailed;
 
-    // Opens and prepares the database and registers the instruments; starts nothing. The
-    // update task calls virtual operations (WriteScanBatch, PostScanHook): the owner stops it
-    // (StopBackgroundWork) before it deletes the browser, as the preset manager does; an owner
-    // that does not, a derived class itself, calls StopBackgroundTasks in its own destructor.
+    // Opens and prepares the database and registers the instruments; starts nothing. The update task calls virtual
+    // operations (WriteScanBatch, PostScanHook): the owner stops it (StopBackgroundWork) before deleting the browser,
+    // as the preset manager does, or a derived class calls StopBackgroundTasks in its own destructor.
     PresetBrowserController(std::string databasePath, IPresetManager* presetManager,
                             std::vector<std::string> instrumentNames, SBrowserControllerOptions options = {});
     ~PresetBrowserController() override;
@@ -78,32 +77,26 @@ public:
     PresetBrowserController& operator=(const PresetBrowserController&) = delete;
 
     // --- Lifecycle.
-    // Before Initialize: the filter lists, the result list and the browse tree are made at
-    // the first PrepareForReading instead of at Initialize (an instance whose browser nobody
-    // reads never runs their queries). Only for a browser reached through the preset manager.
+    // Before Initialize: the filter lists, the result list and the browse tree wait for the first PrepareForReading
+    // (a browser nobody reads never runs their queries). Only for a browser reached through the preset manager.
     void DeferInitialLists() { mFirstLists.mDeferInitialLists = true; }
     void Initialize(bool updateDatabase, bool inBackground, bool saveFavorites);
     void PrepareForReading() override;
-    // The update task's (LibraryUpdateTask.h).
+    // The update task's (its state: LibraryUpdateCalls.h).
     void HoldHandOverForEditorFrame() override { mUpdate.HoldHandOverForEditorFrame(); }
     void OnEditorFrameShown() override { mUpdate.OnEditorFrameShown(); }
     void SetListsShown(bool shown) override { mUpdate.SetListsShown(shown); }
-    bool IsIdlePollResting() const { return mUpdate.IsIdlePollResting(); }
     bool AreInitialListsPending() const { return mFirstLists.mInitialListsPending; }
-    // A view whose update needs the library's rows waits for the first lists: call runs once
-    // they are taken or made, inside that step (message thread).
-    void CallWhenListsArrive(std::function<void()> call)
-    {
-        mFirstLists.mCallsWhenListsArrive.push_back(std::move(call));
-    }
+    // A view whose update needs the library's rows waits for the first lists: call runs once they are taken or made,
+    // inside that step (message thread).
+    void CallWhenListsArrive(std::function<void()> call);
     // The first lists' hand-over runs (the views' update in it included).
     bool IsHandingOverFirstLists() const { return mFirstLists.mLookupAnswers != nullptr; }
-    // The instrument the info viewer finds the edited preset's row by: a host multi-instrument
-    // preset that is not a multi is its first slot's.
+    // The instrument the info viewer finds the edited preset's row by: a host multi-instrument preset that is not a
+    // multi is its first slot's.
     static int32_t InstrumentOfEditedRow(const PresetData& edited);
-    // The edited preset's lookups (its keys, path, characteristics and tags): executeValues on
-    // the browser's connection, except that the first lists' hand-over answers them as the
-    // list reader found them, and the reader records what it asked.
+    // The edited preset's lookups (keys, path, characteristics, tags) on the browser's connection; the first lists'
+    // hand-over answers them as the list reader found them (and the reader records what it asked).
     int LookUp(const std::string& sql, const SqlValues& values, Database::RowCallback callback, void* param);
     std::string LookUpText(const std::string& sql, const SqlValues& values) override;
     void timerCallback(int timerId) override;
@@ -113,13 +106,12 @@ public:
     void StopBackgroundWork() override { StopBackgroundTasks(); }
 
     // --- The operations the views reach (their bodies come with the filter and browsing work).
-    // Clears the search text and the selections (the tags' excepted; the my-banks list only
-    // with refilter) and refilters when asked.
+    // Clears the search text and the selections (the tags' excepted; the my-banks list only with refilter) and
+    // refilters when asked.
     virtual void ResetFilters(bool refilter);
-    // Refills every category's value list from the visible presets of the browser's
-    // instruments, whatever the current selections.
+    // Refills every category's value list from the visible presets of the browser's instruments, whatever the current
+    // selections.
     void UpdateSmartFilledControllers(bool refilter) override;
-    void SetMyBanksMode(bool on) { mList.mMyBanksMode = on; }
     virtual uint64_t CountAllPresets();
     // Hidden presets count too.
     virtual uint64_t CountInstrumentPresets();
@@ -133,15 +125,14 @@ public:
     bool IsViewUpdateRunning() const { return mRefiltering; }
     // The current preset's display text on the hardware's screen; answers it.
     std::string UpdateHardwareDisplay();
-    // Clears the favourites and recently-played modes, and the user-presets mode unless told
-    // not to; true when the user-presets mode was on.
+    // Clears the favourites and recent modes, and the user-presets mode unless told not to; true when that one was on.
     bool ClearResultModes(bool userPresetsToo = true);
-    // --- Selection and loading. False when nothing was handed to the loader (LoadEntry) or
-    // when the loader did not prepare the preset (LoadPresetFile).
+    // --- Selection and loading. False when nothing was handed to the loader (LoadEntry) or when the loader did not
+    // prepare the preset (LoadPresetFile).
     virtual bool LoadEntry(int32_t index);
     bool LoadPresetFile(int32_t slot, const std::string& path, bool readOption) override;
-    // The path the loader gets: a relative one joined to the presets folder; empty when it
-    // leaves the presets and playlist folders.
+    // The path the loader gets: a relative one joined to the presets folder; empty when it leaves the presets and
+    // playlist folders.
     std::string ResolvePresetFilePath(const std::string& path) const;
     virtual PresetDataId GetCurrentPresetId();
     virtual std::string GetInstrumentName(const PresetDataId& id);
@@ -162,9 +153,6 @@ public:
     void SetNextLock(bool value) { mOptionSwitches[0] = value; }
     const std::array<bool, 5>& GetNavigationSwitches() const { return mOptionSwitches; }
     bool IsBrowsingKeysActive() const { return mWalk.mBrowsingKeysActive; }
-    bool IsFavoritesOnly() const { return mList.mFavoritesOnly; }
-    bool IsRecentOnly() const { return mList.mRecentOnly; }
-    bool IsUserPresetsOnly() const { return mList.mUserPresetsOnly; }
     // --- Step-wise browsing. A rebuild ends a walk in progress.
     virtual void RebuildBrowseTree();
     const BrowseNode& GetBrowseTreeRoot() const { return mWalk.mBrowseTreeRoot; }
@@ -193,19 +181,13 @@ public:
     virtual bool OnPlaylistKeyPressed(EPlaylistKey key);
     std::string DescribePlaylistItem() const;
     static std::pair<std::string, std::string> DescribePlaylistSelection(const PlaylistController& playlists);
-    // The subtypes the browser lists under the type (a copy; empty when it lists none).
-    std::vector<std::string> GetSubtypesOfType(const std::string& type) const;
-    FilterSubtypesController& GetSubtypesController() { return mSubtypesController; }
-    static std::vector<std::string> FindSubtypeList(
-        const std::vector<std::pair<std::string, std::vector<std::string>>>& subtypes, const std::string& type);
     virtual std::string GetDisplayTitle(const std::string& instrumentName);
     virtual std::string GetCurrentPresetDisplayText();
     virtual std::string GetBrowseDisplayText(const std::string& group, const std::string& item);
     // Run after the product's own folder was scanned and at the end of the update.
     virtual void PostScanHook() {}
-    // The reader of the first lists on the update task: a controller without views or preset
-    // manager on a connection of its own. A class that changes the filter query's hooks
-    // makes its own kind.
+    // The reader of the first lists on the update task: a controller without views or preset manager on a connection of
+    // its own. A class that changes the filter query's hooks makes its own kind.
     virtual std::unique_ptr<PresetBrowserController> MakeListReader(const std::string& databasePath,
                                                                     const std::vector<std::string>& instrumentNames,
                                                                     SBrowserControllerOptions options) const;
@@ -219,16 +201,11 @@ public:
     void OnFavoritesToggled(bool on, bool refresh) override;
     void OnFeaturedToggled(bool on, bool refresh) override;
     virtual void NotifySelectionChanged();
-    // The bank filter selects exactly these banks; with notify the browser refilters.
-    void SetSelectedPacks(const std::vector<std::string>& packs, bool notify);
-    // The favourite write of one entry, which keeps the edited preset in step when the entry
-    // is the current one.
+    // The favourite write of one entry, which keeps the edited preset in step when the entry is the current one.
     virtual void WriteEntryFavorite(int32_t row, bool favorite);
-    // Sets the flag in the rows and the files of the presets; the result list is refiltered
-    // once.
+    // Sets the flag in the rows and the files of the presets; the result list is refiltered once.
     virtual void SetFavorite(const std::vector<std::string>& keys, bool favorite);
-    // The index of the entry that became current, 0 when the step fell back to the first
-    // entry, -1 when none did (every step inside a playlist included).
+    // The entry made current, 0 when the step fell back to the first entry, -1 when none was (any step in a playlist).
     virtual int32_t SelectNextPreset();
     virtual int32_t SelectPreviousPreset();
     // Whether the toolbar's steps stay in the result list while a playlist runs.
@@ -236,40 +213,24 @@ public:
     virtual void RefreshFilterPanels();
     // The entry of the same name and pack, tried at hint first; -1 when none.
     int32_t FindEntryIndex(const PresetDataId& id, int32_t hint) const;
-    // The first entry with a path from `from` on (or down to 0) becomes current, unless its
-    // identity is unreadable. Nothing is loaded.
+    // The first entry with a path from `from` on (or down to 0) becomes current unless unreadable; nothing loads.
     void SelectEntryForward(int32_t from);
     void SelectEntryBackward(int32_t from);
-    int32_t GetSortOrder() const { return mList.mSortOrder; }
-    bool IsSortDescending() const { return mList.mSortDescending; }
-    int32_t GetSecondarySortOrder() const { return mList.mSecondarySortOrder; }
-    bool IsSecondarySortDescending() const { return mList.mSecondarySortDescending; }
-    bool IsFeaturedFirst() const { return mList.mFeaturedFirst; }
-    bool IsFavoritesFirst() const { return mList.mFavoritesFirst; }
     void SetSortState(int32_t order, bool descending, int32_t secondary, bool secondaryDescending);
 
-    // --- The result query's (ResultQuery.h, ResultListState.h).
-    void BuildFilterQuery(const std::string& searchText, bool favoritesOnly, bool favoritesFirst, bool featuredFirst,
-                          bool recentOnly, bool userPresetsOnly, int32_t sortOrder, bool sortDescending,
-                          int32_t secondarySortOrder, bool secondarySortDescending);
+    // --- The result query's hooks (its steps and the list's state: ResultQueryCalls.h).
     using SFilterConditions = JuceKelvoraLib::SFilterConditions;
-    // Hooks of the query: the builder of the conditions ends with ExtendFilterQuery; the two
-    // conditions follow the quick filters, leading first. Empty answers add nothing.
+    // Hooks of the query: the builder of the conditions ends with ExtendFilterQuery; the two conditions follow the
+    // quick filters, leading first. Empty answers add nothing.
     virtual void ExtendFilterQuery(SFilterConditions& /*conditions*/) {}
     virtual std::string GetLeadingFilterCondition() { return std::string(); }
     virtual std::string GetTrailingFilterCondition() { return std::string(); }
     // A category's selection changed.
     virtual void OnFilterChanged(SmartFilledController* controller);
-    void SetSearchText(const std::string& text) { mList.mSearchText = text; }
-    void SetShuffle(bool shuffle) { mList.mShuffle = shuffle; }
-    const std::string& GetSearchText() const { return mList.mSearchText; }
     void SeedRandomEngine(uint32_t seed) { mRandomEngine.seed(seed); }
-    const SSqlFragment& GetLastFilterQuery() const { return mQuery.GetLastFilterQuery(); }
-    void SetFilterFastPaths(bool on) { mList.mFilterFastPaths = on; }
-    void SetCategoryRefillInOnePass(bool on) { mList.mCategoryRefillInOnePass = on; }
 
-    // --- Attachment of the views. Null throws std::runtime_error; a view without its project
-    // panel throws CException unless the reduced view is on (the panels stay attached).
+    // --- Attachment of the views. Null throws std::runtime_error; a view without its project panel throws CException
+    // unless the reduced view is on (the panels stay attached).
     virtual void setToolbarComponent(IBrowserToolbar* toolbar);
     virtual void setBrowserComponent(IBrowserView* view);
     // A view that goes away; its panels detach themselves.
@@ -284,14 +245,12 @@ public:
     IBrowserToolbar* GetToolbar() const { return mViews.mToolbar; }
     bool IsProjectViewAttached() const { return mProjectController.GetProjectComponent() != nullptr; }
     ActiveFilterList& GetActiveFilters() { return mActiveFilters; }
-    // Removes the active filter at index; with invoke its callback toggles it off first. A
-    // list of one entry is always emptied. The chips are refilled.
+    // Removes the active filter at index (invoke: its callback toggles it off first; one entry: always emptied).
     void RemoveActiveFilter(int32_t index, bool invoke);
     // Shows the active filters as chips; nothing before a view is attached.
     void UpdateResultList();
-    // Brings the active filters of that kind in line with the panel's selection: entries whose
-    // listed value is no longer selected leave, newly selected values join in order. A null
-    // panel is left alone.
+    // Brings the active filters of that kind in line with the panel's selection: entries whose listed value is no
+    // longer selected leave, newly selected values join in order. A null panel is left alone.
     void RefreshFilterComponent(ActiveFilterList& filters, IFilterPanel* panel, int32_t kind);
 
     // --- Lists for the views. Instrument key 62 stands for every instrument, mode 2 for both.
@@ -307,12 +266,6 @@ public:
     std::vector<PresetDataId> CountPresetsQuery(int mode, uint32_t instrumentKey) override;
     std::vector<PresetDataId> GetResultPresets() const override;
     std::set<std::string> GetSelectedTypeNames() const override { return mTypesController.mSelectedValues; }
-    FilterTypesController& GetTypesController() { return mTypesController; }
-    // The packs and types filters' selections in their order; setting one refreshes its views.
-    std::vector<std::string> GetSelectedPacks() const;
-    std::vector<std::string> GetSelectedTypes() const;
-    void SetSelectedPacks(const std::vector<std::string>& packs);
-    void SetSelectedTypes(const std::vector<std::string>& types);
     virtual void ListCharacteristicsByType(std::map<std::string, std::vector<std::string>>& out);
     virtual void ListCharacteristicNames(std::vector<std::string>& out);
     // kind 0: factory packs, 1: user packs, other: all; in the order the packs were registered.
@@ -324,62 +277,18 @@ public:
     static std::pair<std::string, bool> FindTypeOfSubtypeInTable(const std::string& subtype);
     static std::vector<std::string> FlattenNameLists(const std::map<std::string, std::vector<std::string>>& lists);
 
-    // --- Lookups of the remote console. Key 0: any of the browser's instruments; a key that is
-    // not one of them answers nothing. Names are compared exactly, prefixes by LIKE.
-    void FindPresetForRemoteLoad(std::vector<RemotePresetMatch>& matches, const std::string& presetName,
-                                 const std::string& packName, int32_t instrumentKey) override;
-    void ListPresetNames(std::vector<std::string>& names, const std::string& prefix, const std::string& packName,
-                         int32_t instrumentKey) override;
-    void ListPackNames(std::vector<std::string>& names, const std::string& prefix, const std::string& presetName,
-                       int32_t instrumentKey) override;
-    void ListInstrumentNames(std::vector<std::string>& names, const std::string& prefix,
-                             const std::string& presetName, const std::string& packName) override;
-
-    // --- The row writer's (PresetRowWriter.h).
+    // --- The row writer's virtual steps (the others: RowWriterCalls.h).
     virtual uint32_t addPresetFromFile(Database& database, const PresetDataId& id, const std::string& path,
                                        uint64_t time, bool ownTransaction, bool hideInBrowser);
     virtual uint32_t AddOrUpdatePresetRow(Database& database, const PresetDataId& id, const std::string& path,
                                           uint64_t time, bool ownTransaction);
-    int64_t GetOrAddTypeKey(Database& database, const std::string& type);
-    int64_t GetOrAddSubtypeKey(Database& database, const std::string& subtype, const std::string& type);
-    int64_t GetOrAddPackKey(Database& database, const std::string& pack, bool factory);
-    void InsertTags(Database& database, const std::vector<std::string>& tags);
-    void LinkPresetToTags(Database& database, const std::vector<std::string>& tags, const std::string& key,
-                          bool ownTransaction);
-    void linkPresetToCharacteristics(Database& database,
-                                     const std::map<std::string, std::vector<std::string>>& characteristics,
-                                     const std::string& key, bool ownTransaction);
-    void LinkPresetToMetadata(Database& database, const std::string& key,
-                              const std::map<std::string, std::string>& metadata);
-    int32_t GetPresetKeyForPath(Database& database, const std::string& path);
-    std::string GetPresetPath(Database& database, const std::string& key);
 
-    // --- Lookup tables (LookupTables.h); these two are the browser's own lookups.
-    // The key of the subtype under that type, as text; "" when either is unknown.
-    std::string GetSubtypeKey(const std::string& subtype, const std::string& type);
-    // The edited preset's row: by its file when it has one, else by its pack, instrument,
-    // name and kind.
-    std::string FindEditedPresetKey(const std::string& filePath, const std::string& pack, int32_t instrument,
-                                    const std::string& name, bool factory, bool hidden);
-
-    // --- The library scanner's (LibraryScanner.h).
-    bool ScanLibrary(Database& database, bool synchronous);
-    void processPresetsFiles(Database& database, const std::string& instrumentFolder, bool skipWait,
-                             KnownPresetFiles& known, const std::string& folderFilter, bool useTransactions,
-                             bool hideInBrowser);
+    // --- The library scan's hooks and the browser's own scan steps (the scanner's: LibraryScanCalls.h).
     // The scan's batch writer; a derived browser may write the batch its own way.
     virtual void WriteScanBatch(Database& database, const ScanEntry* entries, size_t count, bool hideInBrowser,
                                 std::vector<int64_t>& keys);
-    void updatePresetFromFile(Database& database, const PresetDataId& id, const std::string& key, int64_t time,
-                              bool hideInBrowser);
-    int CleanOrphanRows(Database& database, bool ownTransaction);
-    void IncrementUpdateCounter(Database& database);
-    // Tells the preset manager's listeners that the preset rows changed as a whole (added,
-    // removed, renamed or moved), so lists built from them are built again. Any thread.
+    // Tells the preset manager's listeners the rows changed as a whole, so lists made of them are rebuilt; any thread.
     void AnnouncePresetRowsChanged();
-    void RunVariationsPass(Database& database);
-    void UpdatePresetVariation(Database& database, const std::string& path);
-    void RepairIncompleteRows(Database& database);
 
     // --- Preset lookups (message thread).
     PresetDataId GetPresetIdFromDatabase(const std::string& condition, const SqlValues& values);
@@ -390,9 +299,14 @@ public:
     bool PackNameExists(const std::string& name) override;
     // Row reader of the filter query: param is the model.
     static int ReadPresetEntryRow(void* model, int columnCount, char** texts, char** names);
+    // The key of the subtype under that type, as text; "" when either is unknown.
+    std::string GetSubtypeKey(const std::string& subtype, const std::string& type);
+    // The edited preset's row: by its file when it has one, else by its pack, instrument, name and kind.
+    std::string FindEditedPresetKey(const std::string& filePath, const std::string& pack, int32_t instrument,
+                                    const std::string& name, bool factory, bool hidden);
 
-    // --- Info edits. False, with the file and the row unchanged, when the preset cannot be
-    // found or read, a name is refused, the target exists already or the write fails.
+    // --- Info edits. False, with the file and the row unchanged, when the preset cannot be found or read, a name is
+    // refused, the target exists already or the write fails.
     bool updatePreset(const SPresetInfoEdits& edits, const std::string& key, bool writeComment,
                       bool characteristicsFromDatabase, bool tagsFromDatabase);
 
@@ -403,8 +317,7 @@ public:
     virtual void OnPresetsDeleted() {}
     // Asked by the info viewer before a refresh: false leaves it as it is.
     virtual bool AllowsInfoViewerUpdate() { return true; }
-    // Twice per run of UpdateFeaturedAndDescriptions: after the featured list and after the
-    // descriptions.
+    // Twice per run of UpdateFeaturedAndDescriptions: after the featured list and after the descriptions.
     virtual void OnFeaturedPresetsUpdated() {}
     // A hardware slot choice: false, the text untouched, when it is not taken.
     virtual bool SelectSlotFromHardware(int /*part*/, int /*slotIndex*/, std::string& /*text*/) { return false; }
@@ -442,16 +355,6 @@ public:
     // --- State the tests and the neighbours read.
     PresetBrowserModel& GetModel() { return mModel; }
     const std::string& GetDatabaseFilePath() const { return mDatabaseFilePath; }
-    bool IsWaitingForUpdate() const { return mUpdate.IsWaitingForUpdate(); }
-    bool IsBusy() const { return mUpdate.IsBusy(); }
-    bool IsRefreshRequested() const { return mUpdate.IsRefreshRequested(); }
-    bool HasUpdateTask() const { return mUpdate.HasUpdateTask(); }
-    bool WaitForUpdateTask(std::chrono::milliseconds timeout) const { return mUpdate.WaitForUpdateTask(timeout); }
-    bool IsStopRequested() const { return mUpdate.IsStopRequested(); }
-    // The category that a filter type number selects in (5 and 4: the banks); null for others.
-    SmartFilledController* GetCategoryOfFilterType(uint64_t type);
-    // The values a category lists, as the search keeps its names (the styles of every type).
-    std::vector<std::string> GetListedValuesOfFilterType(uint64_t type);
     // Makes the row of the result list current; nothing out of range.
     void SelectResultRow(int32_t row);
     // What a click on the current row does: it loads.
@@ -460,42 +363,40 @@ public:
     void FocusResultList();
     bool PassKeyToResultList(int keyCode);
     bool HasResultList() const;
-    // The eight filter controllers in the order they are set up.
-    std::array<SmartFilledController*, 8> GetFilterControllers();
-    // The "My Banks" filter: the user's banks, apart from the banks filter of every bank.
-    SmartFilledController& GetMyBanksCategory() { return mPacksController; }
     std::string GetSharedDataFolder() const;
     std::string GetUserDataFolder() const;
     int64_t Now() const;
 
 private:
     bool IsBrowserConnection(const Database& database) const override { return &database == &mModel.mDatabase; }
-    // The one object that answers the row writer, the result query, the update task and the
-    // scan (BrowserHooks.h); HooksAs hands each part its own interface of it.
+    // The one object that answers the row writer, the result query, the update task and the scan (BrowserHooks.h);
+    // HooksAs hands each part its own interface of it.
     struct Hooks;
     std::unique_ptr<Hooks> mHooks;
     template <class IHooks> IHooks& HooksAs();
     PresetRowWriter mRowWriter{HooksAs<IPresetRowLookups>()};
+    PresetRowWriter& RowWriter() override { return mRowWriter; }
+    LibraryScanner& Scanner() override { return mScanner; }
+    const LibraryUpdateTask& UpdateTask() const override { return mUpdate; }
+    ResultQuery& Query() override { return mQuery; }
+    const ResultQuery& Query() const override { return mQuery; }
 
     // The first lists, once the connection is the message thread's.
     void MakeInitialLists();
-    // What the lists depend on, as the browser holds it now (message thread), and the same
-    // set on a list reader.
+    // What the lists depend on, as the browser holds it now (message thread), and the same set on a list reader.
     SListState CaptureListState();
     void ApplyListState(const SListState& state);
-    // The lists of that state read whole by a list reader (any thread; throws what the
-    // reader throws).
+    // The lists of that state read whole by a list reader (any thread; throws what the reader throws).
     std::unique_ptr<SFirstLists> ReadFirstLists(const SListState& state) const;
-    // Shows the lists in one step when the first lists are still awaited and the state they
-    // were read for is still the browser's; false, with nothing changed but the playlists'
-    // connection and read kept (they hold for any state), otherwise.
+    // Shows the lists in one step while the first lists are awaited and their state is still the browser's; otherwise
+    // false, keeping only the playlists' connection and read (they hold for any state).
     bool TakeFirstLists(std::unique_ptr<SFirstLists> lists);
     void LoadPendingEntry();
     PresetLoader* Loader() const;
     void SaveSortOrderAsSecondary();
     bool IsPlaylistStepping();
-    // Walks the playlist rows from the current one; the first row without a leading text is
-    // selected (and loads), the others become current on the way.
+    // Walks the playlist rows from the current one; the first row without a leading text is selected (and loads), the
+    // others become current on the way.
     void StepPlaylist(int32_t direction);
     void MakeEntryCurrent(int32_t index);
     // The favourite write of SetFavorite; refilter: once after all keys, when the rows show.
@@ -504,9 +405,8 @@ private:
     void TogglePendingTimer(int milliseconds);
     // The toolbar's steps: a jump moves between sibling nodes of the browse tree.
     void BrowseStep(int32_t step, bool plain);
-    // A step asked for while the update that lists the library is awaited and nothing is
-    // listed yet is kept (true) and runs once the update has ended and the lists are made:
-    // a first start's Next Preset would otherwise find no entry and be lost.
+    // A step asked for while the listing update is awaited and nothing is listed is kept (true) and runs once the lists
+    // are made: a first start's Next Preset would otherwise find no entry and be lost.
     bool KeepUntilListed(std::function<void()> step);
     void RunStepsKeptUntilListed();
     // Resets the filters and makes the mode the only result mode.
@@ -521,28 +421,19 @@ private:
     bool mRefiltering = false;
     SFirstListsWait mFirstLists;
     ActiveFilterList mActiveFilters;
-    PacksController mBanksController;
-    FilterTypesController mTypesController;
-    FilterSubtypesController mSubtypesController;
-    FilterCharacteristicsController mCharacteristicsController;
-    FilterVariationsController mVariationsController;
-    FilterTagsController mTagsController;
-    FilterDesignersController mDesignersController;
-    PacksController mPacksController;
     SBrowseWalk mWalk;
     std::unique_ptr<PlaylistController> mPlaylistController;
     ProjectController mProjectController;
     SAttachedViews mViews;
     std::string mDatabaseFilePath;
     uint32_t mInstrumentKey = 51;
-
     SBrowserControllerOptions mOptions;
     // The names the instruments were registered by (the list reader registers the same).
     std::vector<std::string> mInstrumentNames;
     void RunCallsWhenListsArrive();
     // The lookups the views' first update makes of the preset the lists were read for.
     static void RecordPresetLookups(PresetBrowserController& reader, const PresetDataId& preset, int32_t instrument);
-    // The result query's sources (PresetBrowserResultQuery.cpp).
+    // The result query's sources (PresetBrowserParts.cpp).
     SResultQuerySources QuerySources();
     ResultQuery mQuery{QuerySources(), HooksAs<IResultQueryHooks>()};
     SResultListState& mList = mQuery.List();
@@ -551,7 +442,7 @@ private:
     // The claim, the update task, the idle poll and the first lists' hand-over (LibraryUpdateTask.h).
     LibraryUpdateTask mUpdate{{mModel, mDatabaseFilePath, mOptions, mFirstLists.mInitialListsPending, *this},
                               HooksAs<ILibraryUpdateHooks>()};
-    // The library scan (PresetBrowserLibraryScan.cpp: its sources).
+    // The library scan (PresetBrowserParts.cpp: its sources).
     SLibraryScanSources ScanSources();
     LibraryScanner mScanner{ScanSources(), HooksAs<IPresetRowLookups>(), HooksAs<ILibraryScanHooks>()};
 };

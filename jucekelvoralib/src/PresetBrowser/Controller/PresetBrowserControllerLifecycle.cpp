@@ -76,9 +76,10 @@ PresetBrowserController::PresetBrowserController(std::string databasePath, IPres
                                                  std::vector<std::string> instrumentNames,
                                                  SBrowserControllerOptions options)
     // mModel is made before mOptions takes the options over.
-    : mHooks(std::make_unique<Hooks>(*this)), mPresetManager(presetManager), mModel(databasePath, options.mDatabase),
-      mRandomEngine(RandomSeed()), mProjectController("Playlist", UserDataFolder(options)),
-      mDatabaseFilePath(databasePath), mOptions(WithDefaults(std::move(options)))
+    : RemoteConsoleLookups(mModel, *this), mHooks(std::make_unique<Hooks>(*this)), mPresetManager(presetManager),
+      mModel(databasePath, options.mDatabase), mRandomEngine(RandomSeed()),
+      mProjectController("Playlist", UserDataFolder(options)), mDatabaseFilePath(databasePath),
+      mOptions(WithDefaults(std::move(options)))
 {
     mInstrumentNames = instrumentNames;
     // The bundle's pristine demo, which the store installs for the user when it starts.
@@ -234,12 +235,6 @@ void PresetBrowserController::SetUpFilterControllers()
             mVariationsController.mEnabled = variation != nullptr && variation->mListedSeparately;
         }
     }
-}
-
-std::array<SmartFilledController*, 8> PresetBrowserController::GetFilterControllers()
-{
-    return {&mBanksController,          &mTypesController, &mSubtypesController,  &mVariationsController,
-            &mCharacteristicsController, &mTagsController,  &mDesignersController, &mPacksController};
 }
 
 void PresetBrowserController::Refilter(bool rebuild, bool updateView)

@@ -2,7 +2,7 @@
 // preset, pack and instrument names. Every text the console sends is a bound value; "%" and
 // "_" in a prefix keep their LIKE meaning.
 
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/RemoteConsoleLookups.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/SqlValueGroups.h"
 
 #include <algorithm>
@@ -47,12 +47,12 @@ SSqlFragment KeyList(const std::vector<std::string>& keys)
 }
 } // namespace
 
-void PresetBrowserController::FindPresetForRemoteLoad(std::vector<RemotePresetMatch>& matches,
+void RemoteConsoleLookups::FindPresetForRemoteLoad(std::vector<RemotePresetMatch>& matches,
                                                       const std::string& presetName, const std::string& packName,
                                                       int32_t instrumentKey)
 {
     matches.clear();
-    const std::vector<std::string>& keys = mModel.mInstrumentKeys;
+    const std::vector<std::string>& keys = mConsoleModel.mInstrumentKeys;
     if (!IsShownOrAny(keys, instrumentKey))
         return;
     SSqlFragment query("SELECT pi.file_path, pi.instrument_key FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = "
@@ -64,14 +64,14 @@ void PresetBrowserController::FindPresetForRemoteLoad(std::vector<RemotePresetMa
         query += " AND pi.instrument_key=" + std::to_string(instrumentKey);
     else
         query += " AND pi.instrument_key IN (" + KeyList(keys) + ")";
-    ExecuteFragment(mModel.mDatabase, query, &ReadRemotePresetRow, &matches);
+    ExecuteFragment(mConsoleModel.mDatabase, query, &ReadRemotePresetRow, &matches);
 }
 
-void PresetBrowserController::ListPresetNames(std::vector<std::string>& names, const std::string& prefix,
+void RemoteConsoleLookups::ListPresetNames(std::vector<std::string>& names, const std::string& prefix,
                                               const std::string& packName, int32_t instrumentKey)
 {
     names.clear();
-    const std::vector<std::string>& keys = mModel.mInstrumentKeys;
+    const std::vector<std::string>& keys = mConsoleModel.mInstrumentKeys;
     if (!IsShownOrAny(keys, instrumentKey))
         return;
     SSqlFragment query("SELECT DISTINCT pi.name FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack WHERE "
@@ -80,16 +80,16 @@ void PresetBrowserController::ListPresetNames(std::vector<std::string>& names, c
     if (!packName.empty())
         query += SSqlFragment(" AND p.name=? ", {packName});
     query += " AND " +
-             GetInstrumentCondition(KeysToList(keys, instrumentKey), true) +
+             mConditions.GetInstrumentCondition(KeysToList(keys, instrumentKey), true) +
              " ORDER BY pi.name";
-    ExecuteFragment(mModel.mDatabase, query, &ReadTextColumns, &names);
+    ExecuteFragment(mConsoleModel.mDatabase, query, &ReadTextColumns, &names);
 }
 
-void PresetBrowserController::ListPackNames(std::vector<std::string>& names, const std::string& prefix,
+void RemoteConsoleLookups::ListPackNames(std::vector<std::string>& names, const std::string& prefix,
                                             const std::string& presetName, int32_t instrumentKey)
 {
     names.clear();
-    const std::vector<std::string>& keys = mModel.mInstrumentKeys;
+    const std::vector<std::string>& keys = mConsoleModel.mInstrumentKeys;
     if (!IsShownOrAny(keys, instrumentKey))
         return;
     SSqlFragment query("SELECT DISTINCT p.name FROM Packs p INNER JOIN Preset_Id pi ON pi.pack = p.key_id WHERE "
@@ -98,12 +98,12 @@ void PresetBrowserController::ListPackNames(std::vector<std::string>& names, con
     if (!presetName.empty())
         query += SSqlFragment(" AND pi.name=? ", {presetName});
     query += " AND " +
-             GetInstrumentCondition(KeysToList(keys, instrumentKey), true) +
+             mConditions.GetInstrumentCondition(KeysToList(keys, instrumentKey), true) +
              " ORDER BY p.name";
-    ExecuteFragment(mModel.mDatabase, query, &ReadTextColumns, &names);
+    ExecuteFragment(mConsoleModel.mDatabase, query, &ReadTextColumns, &names);
 }
 
-void PresetBrowserController::ListInstrumentNames(std::vector<std::string>& names, const std::string& prefix,
+void RemoteConsoleLookups::ListInstrumentNames(std::vector<std::string>& names, const std::string& prefix,
                                                   const std::string& presetName, const std::string& packName)
 {
     names.clear();
@@ -114,7 +114,7 @@ void PresetBrowserController::ListInstrumentNames(std::vector<std::string>& name
         query += SSqlFragment(" AND pi.name=? ", {presetName});
     if (!packName.empty())
         query += SSqlFragment(" AND p.name=? ", {packName});
-    query += " AND i.key_id IN (" + KeyList(mModel.mInstrumentKeys) + ") ORDER BY i.name";
-    ExecuteFragment(mModel.mDatabase, query, &ReadTextColumns, &names);
+    query += " AND i.key_id IN (" + KeyList(mConsoleModel.mInstrumentKeys) + ") ORDER BY i.name";
+    ExecuteFragment(mConsoleModel.mDatabase, query, &ReadTextColumns, &names);
 }
 } // namespace JuceKelvoraLib

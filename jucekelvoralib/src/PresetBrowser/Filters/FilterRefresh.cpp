@@ -1,6 +1,7 @@
-// The refresh of the filter categories' value lists, the reset of the filters and the small
-// counts of the browser.
+// The refresh of the filter categories' value lists and of the active filters' history, the
+// reset of the filters and the small counts of the browser.
 
+#include "jucekelvoralib/src/PresetBrowser/Controller/BrowserViewInterfaces.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/DatabaseLog.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
@@ -11,8 +12,18 @@
 
 #include "basictools/Timing.h"
 
+#include <algorithm>
+
 namespace JuceKelvoraLib
 {
+namespace
+{
+bool ListsName(const std::vector<std::string>& names, const std::string& name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+} // namespace
+
 void PresetBrowserController::UpdateSmartFilledControllers(bool refilter)
 {
     // Before the first reader the lists are left for it (made from the database as it is then).
@@ -112,5 +123,46 @@ std::string PresetBrowserController::GetDefaultPresetPath()
     else
         folder = GetUserPresetsFolder();
     return folder + "/" + GetInstrumentFullName(kThisInstrumentId) + "/Factory/" + "Factory/Default";
+}
+
+void PresetBrowserController::RefreshFilterComponent(FilterHistory& filters, IFilterPanel* panel, int32_t kind)
+{
+    if (panel == nullptr)
+        return;
+    const auto type = static_cast<FilterType>(kind);
+    const std::vector<std::string> selected = panel->GetSelectedNames();
+    const std::vector<std::string> items = panel->GetItemNames();
+    // The callbacks refilter and refresh every list, which changes the history: they run
+    // after the walk, from copies. An entry the list does not show (yet) stays.
+    std::vector<FilterCallback> deselect;
+    std::vector<size_t> gone;
+    for (size_t k = 0; k < filters.mEntries.size(); ++k)
+    {
+        const FilterHistory::SEntry& entry = filters.mEntries[k];
+        if (entry.mType != type || !ListsName(items, entry.mName))
+            continue;
+        if (!panel->IsNameSelected(entry.mName))
+            gone.push_back(k);
+        else if (panel->IsNameDisabled(entry.mName))
+            deselect.push_back(entry);
+    }
+    for (auto k = gone.rbegin(); k != gone.rend(); ++k)
+        filters.RevertTo(static_cast<int32_t>(*k), false);
+    for (const std::string& value : selected)
+    {
+        const bool listed =
+            std::any_of(filters.mEntries.begin(), filters.mEntries.end(), [&](const FilterHistory::SEntry& entry) {
+                return entry.mType == type && entry.mName == value;
+            });
+        if (!listed)
+            filters.mEntries.emplace_back(value, FilterCallback(type, value, this));
+    }
+    for (const FilterCallback& filter : deselect)
+        filter.Invoke();
+}
+
+void PresetBrowserController::RemoveActiveFilter(int32_t index, bool invoke)
+{
+    mActiveFilters.RevertTo(index, invoke);
 }
 } // namespace JuceKelvoraLib

@@ -2,38 +2,44 @@
 // that selects the banks it filled; the categories behind the filter type numbers that the
 // search and the active filters use, and the subtypes listed under a type.
 
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Filters/FilterCategories.h"
 
 namespace JuceKelvoraLib
 {
-std::vector<std::string> PresetBrowserController::GetSelectedPacks() const
+std::array<SmartFilledController*, 8> FilterCategories::GetFilterControllers()
+{
+    return {&mBanksController,          &mTypesController, &mSubtypesController,  &mVariationsController,
+            &mCharacteristicsController, &mTagsController,  &mDesignersController, &mPacksController};
+}
+
+std::vector<std::string> FilterCategories::GetSelectedPacks() const
 {
     return {mBanksController.mSelectedValues.begin(), mBanksController.mSelectedValues.end()};
 }
 
-std::vector<std::string> PresetBrowserController::GetSelectedTypes() const
+std::vector<std::string> FilterCategories::GetSelectedTypes() const
 {
     return {mTypesController.mSelectedValues.begin(), mTypesController.mSelectedValues.end()};
 }
 
-void PresetBrowserController::SetSelectedPacks(const std::vector<std::string>& packs)
+void FilterCategories::SetSelectedPacks(const std::vector<std::string>& packs)
 {
     mBanksController.mSelectedValues = {packs.begin(), packs.end()};
     mBanksController.UpdateComponent();
 }
 
-void PresetBrowserController::SetSelectedTypes(const std::vector<std::string>& types)
+void FilterCategories::SetSelectedTypes(const std::vector<std::string>& types)
 {
     mTypesController.mSelectedValues = {types.begin(), types.end()};
     mTypesController.UpdateComponent();
 }
 
-void PresetBrowserController::SetSelectedPacks(const std::vector<std::string>& packs, bool notify)
+void FilterCategories::SetSelectedPacks(const std::vector<std::string>& packs, bool notify)
 {
     mBanksController.SetSelectedValues(packs, notify);
 }
 
-std::vector<std::string> PresetBrowserController::GetListedValuesOfFilterType(uint64_t type)
+std::vector<std::string> FilterCategories::GetListedValuesOfFilterType(uint64_t type)
 {
     if (type == 3)
     {
@@ -47,7 +53,7 @@ std::vector<std::string> PresetBrowserController::GetListedValuesOfFilterType(ui
     return {};
 }
 
-SmartFilledController* PresetBrowserController::GetCategoryOfFilterType(uint64_t type)
+SmartFilledController* FilterCategories::GetCategoryOfFilterType(uint64_t type)
 {
     switch (type)
     {
@@ -69,8 +75,17 @@ SmartFilledController* PresetBrowserController::GetCategoryOfFilterType(uint64_t
     }
 }
 
-std::vector<std::string> PresetBrowserController::GetSubtypesOfType(const std::string& type) const
+std::vector<std::string> FilterCategories::GetSubtypesOfType(const std::string& type) const
 {
     return FindSubtypeList(mSubtypesController.mSubtypesByType, type);
+}
+
+std::vector<std::string> FilterCategories::FindSubtypeList(
+    const std::vector<std::pair<std::string, std::vector<std::string>>>& subtypes, const std::string& type)
+{
+    for (const auto& [name, list] : subtypes)
+        if (name == type)
+            return list;
+    return {};
 }
 } // namespace JuceKelvoraLib

@@ -3,8 +3,6 @@
 
 #include "jucekelvoralib/src/PresetBrowser/Scan/LookupTables.h"
 
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
-
 #include "jucekelvoralib/src/PresetBrowser/Database/SqlValueGroups.h"
 #include "jucekelvoralib/src/PresetBrowser/Scan/VariationRows.h"
 
@@ -242,7 +240,7 @@ int LookupTables::GetVariationKey(Database& database, int32_t index, uint32_t in
     return row.mKey;
 }
 
-void PresetBrowserController::RunVariationsPass(Database& database)
+void LookupTables::RunVariationsPass(Database& database)
 {
     // Each pair is visited once and its writes touch its own row only: one read of the table
     // stands for a lookup per pair (each a scan of the table).

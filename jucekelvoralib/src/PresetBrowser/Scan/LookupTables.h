@@ -35,6 +35,8 @@ public:
     int GetVariationKey(Database& database, int32_t index, uint32_t instrument, bool insert);
     std::string GetTypeKey(Database& database, const std::string& type);
     std::string GetCharacteristicsTypeKey(Database& database, const std::string& type);
+    // Every instrument's variations registered, one read of the table for all of them.
+    void RunVariationsPass(Database& database);
 
 protected:
     // On the browser's own connection the type key is looked up as the browser looks up the
