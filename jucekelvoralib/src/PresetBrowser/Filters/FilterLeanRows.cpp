@@ -120,11 +120,16 @@ bool ResultQuery::ReadLeanRowsAndLists(const SFilterConditions& pieces, const SS
     }
     else if (cached && indexed && rankColumnOnly && mRecordedRows.mKeyOrder &&
              mRecordedRows.Serves("SELECT pi.key_id" + valueColumns + kFromPresetId + common, stamp, fill) &&
-             ReadFoundRanks(database, mFoundRanks))
+             (mFoundTablePending || ReadFoundRanks(database, mFoundRanks)))
     {
         read.mReplay = &mRecordedRows.mRows;
         read.mFound = &mFoundRanks;
     }
+    // The statement joins the found keys' table: a search answered in memory writes it now,
+    // its own writes moving the stamp the kept rows serve.
+    if (read.mReplay == nullptr && indexed && mFoundTablePending &&
+        (!FillPendingSearchFound() || !LeanRows::LeanRowCache::ReadStamp(database, stamp)))
+        return false;
     bool done = RunValueListPass(query, firstKeyColumn + keyColumnCount, &read, mCategoryTables.get(),
                                  FixedValueListFlags(pieces, mainOnly));
     // A commit of another connection between the stamp and the statement: the rows may not

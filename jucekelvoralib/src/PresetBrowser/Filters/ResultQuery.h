@@ -9,6 +9,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserModel.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/CategoryTables.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/LeanRowCache.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/SearchTexts.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/SqlFragment.h"
 #include "jucekelvoralib/src/PresetBrowser/Filters/CategoryRefillCache.h"
 #include "jucekelvoralib/src/PresetBrowser/Filters/KeptRowOrder.h"
@@ -68,9 +69,19 @@ public:
     static SSqlFragment BuildSearchRankColumn(const std::string& searchText);
     static SSqlFragment BuildPresetRowSelect(const std::string& searchText);
     // The last filter query, with its bound values: the statement whose rows, in its order,
-    // the result list holds.
-    const SSqlFragment& GetLastFilterQuery() const { return mLastFilterQuery; }
-    SSqlFragment& LastFilterQuery() { return mLastFilterQuery; }
+    // the result list holds. A search answered in memory names the found keys' table, which
+    // is filled when the text is asked for: whoever runs the text finds it filled.
+    const SSqlFragment& GetLastFilterQuery() const
+    {
+        // The query is never a const object: the browser that owns it hands it out as const.
+        const_cast<ResultQuery*>(this)->FillPendingSearchFound();
+        return mLastFilterQuery;
+    }
+    SSqlFragment& LastFilterQuery()
+    {
+        FillPendingSearchFound();
+        return mLastFilterQuery;
+    }
     // The smart-filled controllers' lists (their values in order, the subtypes' groups, the
     // characteristics' types and the designers' counts) from one pass over the presets, the
     // categories' small tables and one lookup per tag and characteristic through the link
@@ -149,6 +160,14 @@ private:
     bool ReadLeanRowsAndLists(const SFilterConditions& pieces, const SSqlFragment& common,
                               const std::string& mainOnly, const std::string& from, bool indexed,
                               const std::vector<SSortTerm>& terms);
+    // The search's found keys and ranks from the texts kept with the kept rows (mFoundKeys,
+    // mFoundRanks), the temporary table left to fill until a statement names it. False,
+    // nothing changed, when the kept rows do not serve the database as it is now or the
+    // pattern is the index's to answer.
+    bool FindInKeptTexts(const std::string& pattern);
+    // The temporary table of a search answered in memory filled by the index, once; false
+    // when that failed (logged).
+    bool FillPendingSearchFound();
     // Around the search's own writes into its temporary table: what was kept at the stamp
     // before serves at the stamp after.
     void AdvanceStamp(const LeanRows::LeanRowCache::SStamp& before, const LeanRows::LeanRowCache::SStamp& after);
@@ -201,6 +220,12 @@ private:
     };
     SRecordedRows mRecordedRows;
     std::vector<std::pair<int64_t, SSortValue>> mFoundRanks;
+    // The texts a search compares, read with a fill of the kept rows; the last search's keys
+    // found in them, not yet in the temporary table while mFoundTablePending.
+    LeanRows::SearchTexts mSearchTexts;
+    LeanRows::SFoundKeys mFoundKeys;
+    std::string mPendingPattern;
+    bool mFoundTablePending = false;
     std::vector<uint32_t> mKeptOrder;
     std::vector<ResultEntries::SKeptRow> mKeptRows;
     std::vector<int64_t> mMatchedKeys;
