@@ -106,6 +106,9 @@ private:
         const LeanRows::LeanRowCache* mCache = nullptr;
         // Set when the order comes from the kept rows' (mKeptRowOrder): no values are read.
         bool mKeptOrder = false;
+        // Set when the order is a search's rank (one byte of text a row, mColumnValue), then
+        // the kept rows' order for the other terms: each row's rank goes here, nothing else.
+        std::vector<uint8_t>* mKeptLeads = nullptr;
         // The cache's rows met, in the statement's order.
         std::vector<ResultEntries::SKeptRow>* mKept = nullptr;
         // Set to keep the cached rows' keys and flags; set to play such rows back instead
@@ -126,7 +129,8 @@ private:
                                   sqlite3_stmt* statement);
     // The staged rows in order become the result list, pointing into the cache's rows when
     // they came from it, else into a store made of them.
-    void FinishLeanResultRows(const std::vector<SSortTerm>& terms, bool cached, bool keptOrder);
+    void FinishLeanResultRows(const std::vector<SSortTerm>& terms, bool cached, bool keptOrder,
+                              bool afterLead = false);
     // Resets the order and empties the result list (the lean rows keep it until they are
     // made, and write over its entries).
     SResultRowsRead StartResultRows(bool rankColumn, const std::vector<SSortTerm>& terms);
@@ -227,6 +231,7 @@ private:
     std::string mPendingPattern;
     bool mFoundTablePending = false;
     std::vector<uint32_t> mKeptOrder;
+    std::vector<uint8_t> mKeptLeads;
     std::vector<ResultEntries::SKeptRow> mKeptRows;
     std::vector<int64_t> mMatchedKeys;
 };
