@@ -380,7 +380,10 @@ bool ResultQuery::RunValueListPass(const SSqlFragment& query, int valueColumns, 
         const std::vector<std::pair<int64_t, int64_t>>& recorded = *rows->mReplay;
         if (const std::vector<std::pair<int64_t, SSortValue>>* found = rows->mFound)
         {
-            // Both in key order; the found keys are the fewer.
+            // Both in key order; the found keys are the fewer. The found rows lie scattered
+            // among all the kept ones: each is asked of memory as it is met, and read once
+            // they are all on their way rather than one wait after another.
+            mReplayedRows.clear();
             auto at = recorded.begin();
             for (const auto& [key, rank] : *found)
             {
@@ -389,11 +392,25 @@ bool ResultQuery::RunValueListPass(const SSqlFragment& query, int valueColumns, 
                 });
                 if (at == recorded.end())
                     break;
-                rows->mColumnValue = &rank;
                 // A preset featured twice came twice.
                 for (; at != recorded.end() && at->first == key; ++at)
-                    if (!replay(at->first, at->second))
+                {
+                    const LeanRows::SCachedRow* row = pass.mCache->Find(at->first);
+                    if (row == nullptr)
                         return false;
+#if defined(__GNUC__) || defined(__clang__)
+                    __builtin_prefetch(row);
+                    __builtin_prefetch(reinterpret_cast<const char*>(row) + 64);
+#endif
+                    mReplayedRows.push_back({row, at->second, &rank});
+                }
+            }
+            for (const SReplayedRow& replayed : mReplayedRows)
+            {
+                rows->mColumnValue = replayed.mRank;
+                pass.mRefs = replayed.mRow->mRefs;
+                pass.mRefs.mCachedRow = replayed.mRow;
+                PassRow(pass, api, nullptr, replayed.mFlags);
             }
             rows->mColumnValue = nullptr;
         }

@@ -234,5 +234,13 @@ private:
     std::vector<uint8_t> mKeptLeads;
     std::vector<ResultEntries::SKeptRow> mKeptRows;
     std::vector<int64_t> mMatchedKeys;
+    // A search's recorded rows among its found keys, gathered before they are read.
+    struct SReplayedRow
+    {
+        const LeanRows::SCachedRow* mRow;
+        int64_t mFlags;
+        const SSortValue* mRank;
+    };
+    std::vector<SReplayedRow> mReplayedRows;
 };
 } // namespace JuceKelvoraLib
