@@ -234,6 +234,7 @@ private:
     std::vector<uint8_t> mKeptLeads;
     std::vector<ResultEntries::SKeptRow> mKeptRows;
     std::vector<int64_t> mMatchedKeys;
+    std::vector<uint32_t> mMatchedRows;
     // A search's recorded rows among its found keys, gathered before they are read.
     struct SReplayedRow
     {
