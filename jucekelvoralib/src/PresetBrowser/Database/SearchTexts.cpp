@@ -11,9 +11,9 @@ namespace JuceKelvoraLib::LeanRows
 {
 namespace
 {
-// SQLite's default longest LIKE pattern; a longer one is left to the statements, which
-// answer it as they always did.
-constexpr size_t kLongestPattern = 50000;
+// A typed text is far shorter. A longer pattern is left to the statements, which answer it
+// as they always did: the match recurses once per "%", on whatever thread searches.
+constexpr size_t kLongestPattern = 1000;
 
 int ReadTagPresetRow(void* param, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* s)
 {

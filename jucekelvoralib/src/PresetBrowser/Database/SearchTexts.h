@@ -35,7 +35,7 @@ public:
     bool Read(Database& database, uint64_t fill);
     void Invalidate() { mFill = 0; }
     // What FillSearchFound finds for the LIKE pattern at the stamp the texts were read at.
-    // False when the pattern is the index's to answer (longer than LIKE takes, malformed
+    // False when the pattern is the index's to answer (over 1 000 bytes, malformed
     // UTF-8, or phrases over malformed texts) or the tags' statement failed.
     bool Find(Database& database, const std::string& pattern, SFoundKeys& found) const;
 
