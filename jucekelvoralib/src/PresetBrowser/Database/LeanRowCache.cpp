@@ -126,6 +126,15 @@ const std::vector<std::pair<int64_t, int64_t>>* LeanRowCache::Links(Database& da
     // Stable: a preset's links keep the order the table gave them in.
     std::stable_sort(mLinks.begin(), mLinks.end(),
                      [](const auto& left, const auto& right) { return left.first < right.first; });
+    // Both in key order: one walk.
+    mLinkStarts.resize(mKeys.size());
+    size_t link = 0;
+    for (size_t row = 0; row < mKeys.size(); ++row)
+    {
+        while (link < mLinks.size() && mLinks[link].first < mKeys[row])
+            ++link;
+        mLinkStarts[row] = static_cast<uint32_t>(link);
+    }
     mLinksFill = mStore->mFill;
     return &mLinks;
 }

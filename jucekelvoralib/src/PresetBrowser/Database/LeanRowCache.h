@@ -118,6 +118,9 @@ public:
     // the first call after a fill and kept with the rows; nullptr while the cache serves
     // nothing or when the statement failed.
     const std::vector<std::pair<int64_t, int64_t>>* Links(Database& database);
+    // With the links: per kept row (in Find's order, row k at Store()->mRows[k]), the first
+    // of its links, or of those of the next keys when it has none.
+    const std::vector<uint32_t>& LinkStarts() const { return mLinkStarts; }
 
     // The row of a preset key; nullptr when it was not read. The statement meets the keys in
     // ascending order as a rule: the search starts after the last row found.
@@ -136,6 +139,7 @@ private:
     std::vector<int64_t> mKeys;
     std::shared_ptr<SRowStore> mStore;
     std::vector<std::pair<int64_t, int64_t>> mLinks;
+    std::vector<uint32_t> mLinkStarts;
     uint64_t mLinksFill = 0;
     mutable size_t mNext = 0;
 };

@@ -120,11 +120,27 @@ bool ResultQuery::ReadLeanRowsAndLists(const SFilterConditions& pieces, const SS
     }
     else if (cached && indexed && rankColumnOnly && mRecordedRows.mKeyOrder &&
              mRecordedRows.Serves("SELECT pi.key_id" + valueColumns + kFromPresetId + common, stamp, fill) &&
-             ReadFoundRanks(database, mFoundRanks))
+             (mFoundTablePending || ReadFoundRanks(database, mFoundRanks)))
     {
         read.mReplay = &mRecordedRows.mRows;
         read.mFound = &mFoundRanks;
+        // The rank first, then terms the kept rows hold: the rows take their places from the
+        // kept rows' order after their rank, and no row's values are copied.
+        bool leads = !terms.empty() && terms.front().mExpression == kRankSortTerm &&
+                     KeptRowOrder::Serves({mSortSources.begin() + 1, mSortSources.end()});
+        for (size_t k = 0; leads && k < mFoundRanks.size(); ++k)
+            leads = mFoundRanks[k].second.mType == SQLITE_TEXT && mFoundRanks[k].second.mBytes.size() == 1;
+        if (leads)
+        {
+            mKeptLeads.clear();
+            read.mKeptLeads = &mKeptLeads;
+        }
     }
+    // The statement joins the found keys' table: a search answered in memory writes it now,
+    // its own writes moving the stamp the kept rows serve.
+    if (read.mReplay == nullptr && indexed && mFoundTablePending &&
+        (!FillPendingSearchFound() || !LeanRows::LeanRowCache::ReadStamp(database, stamp)))
+        return false;
     bool done = RunValueListPass(query, firstKeyColumn + keyColumnCount, &read, mCategoryTables.get(),
                                  FixedValueListFlags(pieces, mainOnly));
     // A commit of another connection between the stamp and the statement: the rows may not
@@ -146,7 +162,7 @@ bool ResultQuery::ReadLeanRowsAndLists(const SFilterConditions& pieces, const SS
             std::is_sorted(mRecordedRows.mRows.begin(), mRecordedRows.mRows.end(),
                            [](const auto& left, const auto& right) { return left.first < right.first; });
     }
-    FinishLeanResultRows(terms, cached, read.mKeptOrder);
+    FinishLeanResultRows(terms, cached, read.mKeptOrder, read.mKeptLeads != nullptr);
     return done;
 }
 

@@ -168,16 +168,24 @@ void ResultQuery::BuildFilterQuery(const std::string& searchText, bool favorites
     // repeated each row, which DISTINCT folded again. A library without the index keeps the
     // query as it always was.
     bool indexed = false;
+    // The last search's table is that search's: a new text writes its own.
+    mFoundTablePending = false;
     if (!searchText.empty() && mModel.mSearchIndexReady)
     {
-        // The found keys' writes are the connection's own: what is kept of the library at
-        // the stamp before still serves after them.
-        LeanRows::LeanRowCache::SStamp before;
-        LeanRows::LeanRowCache::SStamp after;
-        const bool stamped = LeanRows::LeanRowCache::ReadStamp(mModel.mDatabase, before);
-        indexed = FillSearchFound(mModel.mDatabase, SearchPattern(searchText)) == 0;
-        if (indexed && stamped && LeanRows::LeanRowCache::ReadStamp(mModel.mDatabase, after))
-            AdvanceStamp(before, after);
+        const std::string pattern = SearchPattern(searchText);
+        // While the kept rows serve, their texts answer the search; the table waits.
+        indexed = FindInKeptTexts(pattern);
+        if (!indexed)
+        {
+            // The found keys' writes are the connection's own: what is kept of the library
+            // at the stamp before still serves after them.
+            LeanRows::LeanRowCache::SStamp before;
+            LeanRows::LeanRowCache::SStamp after;
+            const bool stamped = LeanRows::LeanRowCache::ReadStamp(mModel.mDatabase, before);
+            indexed = FillSearchFound(mModel.mDatabase, pattern) == 0;
+            if (indexed && stamped && LeanRows::LeanRowCache::ReadStamp(mModel.mDatabase, after))
+                AdvanceStamp(before, after);
+        }
     }
     const bool plainRows = indexed || (searchText.empty() && mModel.mSearchIndexReady);
 
@@ -301,6 +309,7 @@ void ResultQuery::BuildFilterQuery(const std::string& searchText, bool favorites
                 ReadLeanRowsAndLists(pieces, common, leanMainOnly, indexed ? fromFound : kFromPresetId, indexed, terms);
             if (!listsDone)
             {
+                FillPendingSearchFound();
                 SResultRowsRead read = StartResultRows(indexed, terms);
                 listsDone = RunValueListPass(rowsWith(BuildValueListColumns(pieces, mainOnly), common),
                                              read.mFirstSortColumn + static_cast<int>(terms.size()), &read,
@@ -310,10 +319,14 @@ void ResultQuery::BuildFilterQuery(const std::string& searchText, bool favorites
         }
         // A failed statement leaves the rows to the query alone, and the lists to their own.
         if (!listsDone)
+        {
+            FillPendingSearchFound();
             ReadOrderedResultRows(rowsWith({}, main), indexed, terms);
+        }
     }
     else
     {
+        FillPendingSearchFound();
         // clear() keeps the reserved capacity.
         mModel.mEntries.clear();
         ExecuteFragment(mModel.mDatabase, mLastFilterQuery, &PresetBrowserController::ReadPresetEntryRow, &mModel);
@@ -331,6 +344,9 @@ void ResultQuery::BuildFilterQuery(const std::string& searchText, bool favorites
                                                  kSearchFoundTable + ") ")
                                   : SearchKeysCondition(mModel.mDatabase, searchText);
     const SFilterConditions& v = valuePieces;
+    // The value lists' statements below name the found keys' table.
+    if (!listsDone)
+        FillPendingSearchFound();
     const std::string valueJoins = kPresetValueJoins + std::to_string(mInstrumentKey) + pieces.mExtraJoins;
     struct SValueQuery
     {

@@ -120,19 +120,39 @@ int ResultQuery::ReadCachedEntryRow(SResultRowsRead& read, const PlatformSqlite:
     const LeanRows::SRefs& refs = *read.mRefs;
     const LeanRows::SCachedRow& cached = *refs.mCachedRow;
     read.mKept->push_back({&cached, refs.mKey, refs.mFeatured != nullptr});
-    if (!read.mKeptOrder)
+    if (read.mKeptLeads != nullptr)
+        read.mKeptLeads->push_back(static_cast<uint8_t>(read.mColumnValue->mBytes[0]));
+    else if (!read.mKeptOrder)
         AddSortValues(read, api, s, refs, [&](SSortValue& value) { value = cached.mLowerName; });
     return 0;
 }
 
-void ResultQuery::FinishLeanResultRows(const std::vector<SSortTerm>& terms, bool cached, bool keptOrder)
+void ResultQuery::FinishLeanResultRows(const std::vector<SSortTerm>& terms, bool cached, bool keptOrder,
+                                       bool afterLead)
 {
     using namespace LeanRows;
     if (cached)
     {
         // Rows of the cache: the list points into its store, in the order of the terms.
         std::vector<ResultEntries::SKeptRow>& kept = mKeptRows;
-        if (keptOrder && !mKeptRowOrder.Order(*mLeanRowCache.Store(), terms, mSortSources, kept, mKeptOrder))
+        if (afterLead)
+        {
+            const std::vector<SSortTerm> tail(terms.begin() + 1, terms.end());
+            const std::vector<ESortSource> tailSources(mSortSources.begin() + 1, mSortSources.end());
+            keptOrder = mKeptRowOrder.OrderAfterLead(*mLeanRowCache.Store(), tail, tailSources, kept, mKeptLeads,
+                                                     terms.front().mDescending, mKeptOrder);
+            if (!keptOrder)
+                // Rows out of key order: sorted as they would have been, from the same values.
+                for (size_t k = 0; k < kept.size(); ++k)
+                {
+                    SSortValue* values = mResultRowOrder.AddRow();
+                    values[0].mType = SQLITE_TEXT;
+                    values[0].mBytes.assign(1, static_cast<char>(k < mKeptLeads.size() ? mKeptLeads[k] : 0));
+                    KeptRowOrder::Values(tailSources, *kept[k].mRow, values + 1);
+                }
+            mKeptLeads.clear();
+        }
+        else if (keptOrder && !mKeptRowOrder.Order(*mLeanRowCache.Store(), terms, mSortSources, kept, mKeptOrder))
         {
             // Rows out of key order: sorted as they would have been, from the same values.
             for (const ResultEntries::SKeptRow& row : kept)

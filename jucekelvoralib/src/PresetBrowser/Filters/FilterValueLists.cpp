@@ -69,6 +69,9 @@ struct SOnePass
     SSeenValues mDesigners;
     SSeenValues mCharacteristics;
     std::vector<int64_t>* mMatchedKeys = nullptr;
+    // Beside them, while every matched row is a kept one, its place among the kept rows.
+    std::vector<uint32_t>* mMatchedRows = nullptr;
+    bool mRowsMatched = true;
     // The characteristics that can be listed (those with a type), by key, and their names;
     // the links are read until each of them is found.
     std::vector<std::pair<int64_t, std::optional<std::string>>> mNamedCharacteristics;
@@ -197,6 +200,11 @@ int PassRow(SOnePass& pass, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt*
         {
             pass.mRefs.mFeatured = index < count ? &first[index].second : nullptr;
             pass.mMatchedKeys->push_back(key);
+            if (pass.mCache != nullptr && pass.mRefs.mCachedRow != nullptr)
+                pass.mMatchedRows->push_back(
+                    static_cast<uint32_t>(pass.mRefs.mCachedRow - pass.mCache->Store()->mRows.data()));
+            else
+                pass.mRowsMatched = false;
             if (pass.mResultRow != nullptr)
                 pass.mResultRow(pass.mResultParam, api, s);
         }
@@ -273,6 +281,22 @@ void MatchLinks(SOnePass& pass, const std::vector<std::pair<int64_t, int64_t>>& 
             return;
         if (*key == link->first && FoundLink(pass, link->second))
             return;
+    }
+}
+
+// The same through each matched kept row's first link: no search along the links.
+void MatchRowLinks(SOnePass& pass, const std::vector<std::pair<int64_t, int64_t>>& links,
+                   const std::vector<uint32_t>& starts, const std::vector<int64_t>& keys)
+{
+    const std::vector<uint32_t>& rows = *pass.mMatchedRows;
+    for (size_t k = 0; k < rows.size(); ++k)
+    {
+        if (k > 0 && rows[k] == rows[k - 1])
+            continue;
+        const int64_t key = keys[k];
+        for (size_t link = starts[rows[k]]; link < links.size() && links[link].first == key; ++link)
+            if (FoundLink(pass, links[link].second))
+                return;
     }
 }
 
@@ -354,6 +378,8 @@ bool ResultQuery::RunValueListPass(const SSqlFragment& query, int valueColumns, 
     pass.mFixedFlags = fixedFlags;
     mMatchedKeys.clear();
     pass.mMatchedKeys = &mMatchedKeys;
+    mMatchedRows.clear();
+    pass.mMatchedRows = &mMatchedRows;
     pass.mValueColumns = valueColumns;
     pass.mTables = tables;
     if (rows != nullptr)
@@ -380,7 +406,10 @@ bool ResultQuery::RunValueListPass(const SSqlFragment& query, int valueColumns, 
         const std::vector<std::pair<int64_t, int64_t>>& recorded = *rows->mReplay;
         if (const std::vector<std::pair<int64_t, SSortValue>>* found = rows->mFound)
         {
-            // Both in key order; the found keys are the fewer.
+            // Both in key order; the found keys are the fewer. The found rows lie scattered
+            // among all the kept ones: each is asked of memory as it is met, and read once
+            // they are all on their way rather than one wait after another.
+            mReplayedRows.clear();
             auto at = recorded.begin();
             for (const auto& [key, rank] : *found)
             {
@@ -389,11 +418,25 @@ bool ResultQuery::RunValueListPass(const SSqlFragment& query, int valueColumns, 
                 });
                 if (at == recorded.end())
                     break;
-                rows->mColumnValue = &rank;
                 // A preset featured twice came twice.
                 for (; at != recorded.end() && at->first == key; ++at)
-                    if (!replay(at->first, at->second))
+                {
+                    const LeanRows::SCachedRow* row = pass.mCache->Find(at->first);
+                    if (row == nullptr)
                         return false;
+#if defined(__GNUC__) || defined(__clang__)
+                    __builtin_prefetch(row);
+                    __builtin_prefetch(reinterpret_cast<const char*>(row) + 64);
+#endif
+                    mReplayedRows.push_back({row, at->second, &rank});
+                }
+            }
+            for (const SReplayedRow& replayed : mReplayedRows)
+            {
+                rows->mColumnValue = replayed.mRank;
+                pass.mRefs = replayed.mRow->mRefs;
+                pass.mRefs.mCachedRow = replayed.mRow;
+                PassRow(pass, api, nullptr, replayed.mFlags);
             }
             rows->mColumnValue = nullptr;
         }
@@ -414,7 +457,11 @@ bool ResultQuery::RunValueListPass(const SSqlFragment& query, int valueColumns, 
     {
         // The presets' scan meets them in key order.
         if (!std::is_sorted(mMatchedKeys.begin(), mMatchedKeys.end()))
+        {
             std::sort(mMatchedKeys.begin(), mMatchedKeys.end());
+            // The kept rows lie in key order.
+            std::sort(mMatchedRows.begin(), mMatchedRows.end());
+        }
         if (database.ExecuteStatement(kCharacteristicNames, {}, &ReadCharacteristicNameRow, &pass) != 0)
             return false;
         for (const auto& [key, name] : pass.mNamedCharacteristics)
@@ -428,7 +475,12 @@ bool ResultQuery::RunValueListPass(const SSqlFragment& query, int valueColumns, 
             !read && pass.mCache != nullptr ? mLeanRowCache.Links(database) : nullptr;
         if (links != nullptr)
         {
-            MatchLinks(pass, *links);
+            const std::vector<uint32_t>& starts = mLeanRowCache.LinkStarts();
+            if (pass.mRowsMatched && mMatchedRows.size() == mMatchedKeys.size() &&
+                starts.size() == pass.mCache->Store()->mRows.size())
+                MatchRowLinks(pass, *links, starts, mMatchedKeys);
+            else
+                MatchLinks(pass, *links);
             read = true;
         }
         if (!read && FewAmongLinks(database, mMatchedKeys.size()))

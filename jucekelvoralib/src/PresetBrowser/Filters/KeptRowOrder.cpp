@@ -1,5 +1,6 @@
 #include "jucekelvoralib/src/PresetBrowser/Filters/KeptRowOrder.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace JuceKelvoraLib
@@ -65,21 +66,54 @@ void KeptRowOrder::Rank(const LeanRows::SRowStore& store, const std::vector<SSor
     mFill = store.mFill;
 }
 
-bool KeptRowOrder::Order(const LeanRows::SRowStore& store, const std::vector<SSortTerm>& terms,
-                         const std::vector<LeanRows::ESortSource>& sources,
-                         const std::vector<ResultEntries::SKeptRow>& staged, std::vector<uint32_t>& order)
+bool KeptRowOrder::Ranked(const LeanRows::SRowStore& store, const std::vector<SSortTerm>& terms,
+                          const std::vector<LeanRows::ESortSource>& sources,
+                          const std::vector<ResultEntries::SKeptRow>& staged)
 {
-    const LeanRows::SCachedRow* const first = store.mRows.data();
-    const auto row = [&](size_t k) { return staged[k].mRow; };
     // Kept rows lie in key order in their store: their addresses tell the key order.
     for (size_t k = 1; k < staged.size(); ++k)
-        if (row(k) < row(k - 1))
+        if (staged[k].mRow < staged[k - 1].mRow)
             return false;
     bool same = mFill == store.mFill && mTerms.size() == terms.size() && mRanks.size() == store.mRows.size();
     for (size_t term = 0; same && term < terms.size(); ++term)
         same = mTerms[term].first == terms[term].mExpression && mTerms[term].second == terms[term].mDescending;
     if (!same)
         Rank(store, terms, sources);
+    return true;
+}
+
+bool KeptRowOrder::OrderAfterLead(const LeanRows::SRowStore& store, const std::vector<SSortTerm>& terms,
+                                  const std::vector<LeanRows::ESortSource>& sources,
+                                  const std::vector<ResultEntries::SKeptRow>& staged,
+                                  const std::vector<uint8_t>& leads, bool leadDescending,
+                                  std::vector<uint32_t>& order)
+{
+    if (leads.size() != staged.size() || !Ranked(store, terms, sources, staged))
+        return false;
+    const LeanRows::SCachedRow* const first = store.mRows.data();
+    // The lead, then the row's place among all kept rows, then the order the rows came in: a
+    // row met twice stays next to itself, as the stable sort keeps it.
+    mLeadOrder.resize(staged.size());
+    for (size_t k = 0; k < staged.size(); ++k)
+    {
+        const uint64_t lead = leadDescending ? 255u - leads[k] : leads[k];
+        mLeadOrder[k] = {(lead << 32) | mRanks[static_cast<size_t>(staged[k].mRow - first)], static_cast<uint32_t>(k)};
+    }
+    std::sort(mLeadOrder.begin(), mLeadOrder.end());
+    order.resize(staged.size());
+    for (size_t k = 0; k < staged.size(); ++k)
+        order[k] = mLeadOrder[k].second;
+    return true;
+}
+
+bool KeptRowOrder::Order(const LeanRows::SRowStore& store, const std::vector<SSortTerm>& terms,
+                         const std::vector<LeanRows::ESortSource>& sources,
+                         const std::vector<ResultEntries::SKeptRow>& staged, std::vector<uint32_t>& order)
+{
+    if (!Ranked(store, terms, sources, staged))
+        return false;
+    const LeanRows::SCachedRow* const first = store.mRows.data();
+    const auto row = [&](size_t k) { return staged[k].mRow; };
     mFirstAt.assign(store.mRows.size(), kNone);
     for (size_t k = staged.size(); k-- > 0;)
         mFirstAt[mRanks[static_cast<size_t>(row(k) - first)]] = static_cast<uint32_t>(k);

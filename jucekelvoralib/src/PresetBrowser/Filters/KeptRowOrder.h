@@ -11,6 +11,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Filters/ResultRowOrder.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace JuceKelvoraLib
@@ -31,7 +32,18 @@ public:
                const std::vector<LeanRows::ESortSource>& sources, const std::vector<ResultEntries::SKeptRow>& rows,
                std::vector<uint32_t>& order);
 
+    // The same after a leading value per row (a search's rank), which orders first, each
+    // row then by its place in the terms' order. False, with order untouched, when the rows
+    // are not in key order or there is not one lead per row.
+    bool OrderAfterLead(const LeanRows::SRowStore& store, const std::vector<SSortTerm>& terms,
+                        const std::vector<LeanRows::ESortSource>& sources,
+                        const std::vector<ResultEntries::SKeptRow>& rows, const std::vector<uint8_t>& leads,
+                        bool leadDescending, std::vector<uint32_t>& order);
+
 private:
+    // The rows are in key order, and the kept rows ranked for the terms.
+    bool Ranked(const LeanRows::SRowStore& store, const std::vector<SSortTerm>& terms,
+                const std::vector<LeanRows::ESortSource>& sources, const std::vector<ResultEntries::SKeptRow>& rows);
     void Rank(const LeanRows::SRowStore& store, const std::vector<SSortTerm>& terms,
               const std::vector<LeanRows::ESortSource>& sources);
 
@@ -42,6 +54,7 @@ private:
     std::vector<uint32_t> mRanks;
     // Per position, the first of the refilter's rows there; scratch kept between refilters.
     std::vector<uint32_t> mFirstAt;
+    std::vector<std::pair<uint64_t, uint32_t>> mLeadOrder;
     ResultRowOrder mOrder;
 };
 } // namespace JuceKelvoraLib

@@ -9,6 +9,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserModel.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/CategoryTables.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/LeanRowCache.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/SearchTexts.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/SqlFragment.h"
 #include "jucekelvoralib/src/PresetBrowser/Filters/CategoryRefillCache.h"
 #include "jucekelvoralib/src/PresetBrowser/Filters/KeptRowOrder.h"
@@ -68,9 +69,19 @@ public:
     static SSqlFragment BuildSearchRankColumn(const std::string& searchText);
     static SSqlFragment BuildPresetRowSelect(const std::string& searchText);
     // The last filter query, with its bound values: the statement whose rows, in its order,
-    // the result list holds.
-    const SSqlFragment& GetLastFilterQuery() const { return mLastFilterQuery; }
-    SSqlFragment& LastFilterQuery() { return mLastFilterQuery; }
+    // the result list holds. A search answered in memory names the found keys' table, which
+    // is filled when the text is asked for: whoever runs the text finds it filled.
+    const SSqlFragment& GetLastFilterQuery() const
+    {
+        // The query is never a const object: the browser that owns it hands it out as const.
+        const_cast<ResultQuery*>(this)->FillPendingSearchFound();
+        return mLastFilterQuery;
+    }
+    SSqlFragment& LastFilterQuery()
+    {
+        FillPendingSearchFound();
+        return mLastFilterQuery;
+    }
     // The smart-filled controllers' lists (their values in order, the subtypes' groups, the
     // characteristics' types and the designers' counts) from one pass over the presets, the
     // categories' small tables and one lookup per tag and characteristic through the link
@@ -95,6 +106,9 @@ private:
         const LeanRows::LeanRowCache* mCache = nullptr;
         // Set when the order comes from the kept rows' (mKeptRowOrder): no values are read.
         bool mKeptOrder = false;
+        // Set when the order is a search's rank (one byte of text a row, mColumnValue), then
+        // the kept rows' order for the other terms: each row's rank goes here, nothing else.
+        std::vector<uint8_t>* mKeptLeads = nullptr;
         // The cache's rows met, in the statement's order.
         std::vector<ResultEntries::SKeptRow>* mKept = nullptr;
         // Set to keep the cached rows' keys and flags; set to play such rows back instead
@@ -115,7 +129,8 @@ private:
                                   sqlite3_stmt* statement);
     // The staged rows in order become the result list, pointing into the cache's rows when
     // they came from it, else into a store made of them.
-    void FinishLeanResultRows(const std::vector<SSortTerm>& terms, bool cached, bool keptOrder);
+    void FinishLeanResultRows(const std::vector<SSortTerm>& terms, bool cached, bool keptOrder,
+                              bool afterLead = false);
     // Resets the order and empties the result list (the lean rows keep it until they are
     // made, and write over its entries).
     SResultRowsRead StartResultRows(bool rankColumn, const std::vector<SSortTerm>& terms);
@@ -149,6 +164,14 @@ private:
     bool ReadLeanRowsAndLists(const SFilterConditions& pieces, const SSqlFragment& common,
                               const std::string& mainOnly, const std::string& from, bool indexed,
                               const std::vector<SSortTerm>& terms);
+    // The search's found keys and ranks from the texts kept with the kept rows (mFoundKeys,
+    // mFoundRanks), the temporary table left to fill until a statement names it. False,
+    // nothing changed, when the kept rows do not serve the database as it is now or the
+    // pattern is the index's to answer.
+    bool FindInKeptTexts(const std::string& pattern);
+    // The temporary table of a search answered in memory filled by the index, once; false
+    // when that failed (logged).
+    bool FillPendingSearchFound();
     // Around the search's own writes into its temporary table: what was kept at the stamp
     // before serves at the stamp after.
     void AdvanceStamp(const LeanRows::LeanRowCache::SStamp& before, const LeanRows::LeanRowCache::SStamp& after);
@@ -201,8 +224,24 @@ private:
     };
     SRecordedRows mRecordedRows;
     std::vector<std::pair<int64_t, SSortValue>> mFoundRanks;
+    // The texts a search compares, read with a fill of the kept rows; the last search's keys
+    // found in them, not yet in the temporary table while mFoundTablePending.
+    LeanRows::SearchTexts mSearchTexts;
+    LeanRows::SFoundKeys mFoundKeys;
+    std::string mPendingPattern;
+    bool mFoundTablePending = false;
     std::vector<uint32_t> mKeptOrder;
+    std::vector<uint8_t> mKeptLeads;
     std::vector<ResultEntries::SKeptRow> mKeptRows;
     std::vector<int64_t> mMatchedKeys;
+    std::vector<uint32_t> mMatchedRows;
+    // A search's recorded rows among its found keys, gathered before they are read.
+    struct SReplayedRow
+    {
+        const LeanRows::SCachedRow* mRow;
+        int64_t mFlags;
+        const SSortValue* mRank;
+    };
+    std::vector<SReplayedRow> mReplayedRows;
 };
 } // namespace JuceKelvoraLib
