@@ -211,8 +211,7 @@ void ResultQuery::StartRowOrder(const std::vector<SSortTerm>& terms)
     mResultRowOrder.Reset(terms.size(), std::move(descending));
 }
 
-ResultQuery::SResultRowsRead ResultQuery::StartResultRows(bool rankColumn,
-                                                                                  const std::vector<SSortTerm>& terms)
+SResultRowsRead ResultQuery::StartResultRows(bool rankColumn, const std::vector<SSortTerm>& terms)
 {
     StartRowOrder(terms);
     // clear() keeps the reserved capacity.
