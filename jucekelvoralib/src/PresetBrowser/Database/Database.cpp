@@ -179,10 +179,16 @@ Database::~Database()
 
 void Database::Open()
 {
-    openDatabase(mPath, mBusyTimeout);
+    // The check reads every page once and is as fast with a small page cache. With the
+    // connection's own, each page the cache takes grows the thread's heap by a page, each
+    // growth takes the process's memory map for writing, and the page faults of an editor
+    // opening meanwhile on the message thread wait for it (hundreds of times a frame at
+    // 100 000 presets). The cache grows to its size later, by the statements that use it.
+    const bool checks = mOptions.mCheckIntegrity && !IsCheckedAndOpen(mPath);
+    openDatabase(mPath, mBusyTimeout, checks ? kCheckPageCacheKiB : kPageCacheKiB);
     if (!mOptions.mCheckIntegrity)
         return;
-    if (IsCheckedAndOpen(mPath))
+    if (!checks)
     {
         // Damage the connection's set-up met still resets the file.
         if (!mOpenReportedDamage || ReCreateDatabase())
@@ -191,6 +197,7 @@ void Database::Open()
     }
     std::string answer;
     const int result = ExecuteText("PRAGMA integrity_check", &answer);
+    SetPageCache(kPageCacheKiB);
     // A check that could not run (the file is busy or locked by another writer) says
     // nothing about the file: only reported damage resets it.
     const bool damaged = mOpenReportedDamage || IsDamageCode(result) || (result == SQLITE_OK && answer != "ok");
@@ -223,7 +230,7 @@ void Database::ForgetCheckedFile()
     mCheckedPath.clear();
 }
 
-void Database::openDatabase(const std::string& path, unsigned busyTimeoutMs)
+void Database::openDatabase(const std::string& path, unsigned busyTimeoutMs, int pageCacheKiB)
 {
     if (!mLoaded)
         return;
@@ -245,17 +252,22 @@ void Database::openDatabase(const std::string& path, unsigned busyTimeoutMs)
         throw DatabaseError("Failed to open/create database : " + path + " : " + message, result);
     }
     SetBusyTimeout(busyTimeoutMs);
-    SetUpConnection();
+    SetUpConnection(pageCacheKiB);
 }
 
-void Database::SetUpConnection()
+void Database::SetPageCache(int kib)
+{
+    execute("PRAGMA cache_size=-" + std::to_string(kib), nullptr, nullptr);
+}
+
+void Database::SetUpConnection(int pageCacheKiB)
 {
     std::string mode;
     const int result = ExecuteText("PRAGMA journal_mode", &mode);
     mOpenReportedDamage = IsDamageCode(result);
     if (result == SQLITE_OK && mode != "wal" && mode != "WAL")
         execute("PRAGMA journal_mode=WAL", nullptr, nullptr);
-    execute("PRAGMA cache_size=-10000", nullptr, nullptr);
+    SetPageCache(pageCacheKiB);
     // With WAL a commit then writes the log without syncing it; the log and the file are
     // synced at each checkpoint. The file stays consistent after a crash or a power cut, which
     // may lose only the last commits: an index of the preset files, scanned again at the next

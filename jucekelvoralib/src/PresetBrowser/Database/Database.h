@@ -70,6 +70,9 @@ public:
     static constexpr std::chrono::milliseconds kBusyRetryDelay{50};
     // Prepared statements kept per connection, the least recently used given up first.
     static constexpr size_t kKeptStatements = 32;
+    // The connection's page cache, and the smaller one its whole-file check at open runs with.
+    static constexpr int kPageCacheKiB = 10000;
+    static constexpr int kCheckPageCacheKiB = 500;
 
     // Binds the library and opens the file; throws DatabaseError when the open fails.
     explicit Database(const std::string& path);
@@ -80,7 +83,7 @@ public:
 
     // Opens or creates the file, sets the busy timeout, WAL and the page cache. Throws
     // DatabaseError when SQLite cannot open it.
-    void openDatabase(const std::string& path, unsigned busyTimeoutMs);
+    void openDatabase(const std::string& path, unsigned busyTimeoutMs, int pageCacheKiB = kPageCacheKiB);
     // Empties the file in place under the write lock (other connections keep a valid
     // file); false, logged, when the reset failed or nothing is loaded.
     bool ReCreateDatabase();
@@ -261,7 +264,8 @@ private:
     // Counts this connection among those open on a file checked whole in this process.
     void RememberCheckedFile();
     void ForgetCheckedFile();
-    void SetUpConnection();
+    void SetUpConnection(int pageCacheKiB = kPageCacheKiB);
+    void SetPageCache(int kib);
     static int OnWalCommit(void* self, sqlite3* handle, const char* name, int pages);
     // The busy handler: true (retry) until mBusyTimeout has passed since the first call.
     static int OnBusy(void* self, int count);
