@@ -265,6 +265,47 @@ void BM_LargeLibraryRefilter(benchmark::State& state)
 }
 BENCHMARK(BM_LargeLibraryRefilter)->Unit(benchmark::kMillisecond)->Iterations(21);
 
+// The refilter after a change: a bank selected (200 presets listed), the selection cleared
+// (every preset listed again) and the sort order changed, each a statement the browser has
+// not just run, so nothing is played back.
+void BM_LargeLibraryRefilterAfterChange(benchmark::State& state)
+{
+    PresetBrowserController& browser = Browser();
+    browser.SetSearchText("");
+    const int32_t order = browser.GetSortOrder();
+    const bool descending = browser.IsSortDescending();
+    const int32_t secondary = browser.GetSecondarySortOrder();
+    const bool secondaryDescending = browser.IsSecondarySortDescending();
+    const std::vector<std::string> packs = browser.BuildPacksQuery(2);
+    const double load = Load();
+    std::vector<double> narrowed;
+    std::vector<double> widened;
+    std::vector<double> resorted;
+    size_t step = 0;
+    const auto timed = [&](std::vector<double>& times) {
+        const auto start = std::chrono::steady_clock::now();
+        browser.Refilter(true, true);
+        times.push_back(Milliseconds(start));
+    };
+    for (auto _ : state)
+    {
+        browser.SetSelectedPacks({packs[step % packs.size()]});
+        timed(narrowed);
+        browser.SetSelectedPacks(std::vector<std::string>{});
+        timed(widened);
+        browser.SetSortState(step % 2 == 0 ? 2 : order, descending, secondary, secondaryDescending);
+        timed(resorted);
+        ++step;
+    }
+    browser.SetSortState(order, descending, secondary, secondaryDescending);
+    browser.Refilter(true, true);
+    state.counters["refilter_narrowed_ms"] = Median(narrowed);
+    state.counters["refilter_widened_ms"] = Median(widened);
+    state.counters["refilter_resorted_ms"] = Median(resorted);
+    state.counters["load"] = (load + Load()) / 2.0;
+}
+BENCHMARK(BM_LargeLibraryRefilterAfterChange)->Unit(benchmark::kMillisecond)->Iterations(21);
+
 // Every category's value list refreshed (types, subtypes, packs, designers, tags,
 // characteristics), in the one pass the browser uses.
 void BM_LargeLibraryValueLists(benchmark::State& state)
