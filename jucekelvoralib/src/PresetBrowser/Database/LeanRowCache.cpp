@@ -62,6 +62,15 @@ int ReadCachedRow(void* param, const PlatformSqlite::SSqliteApi& api, sqlite3_st
     row.mInstrumentPart1 = Number(api, at(kInstrumentPart1));
     row.mInstrumentPart2 = Number(api, at(kInstrumentPart2));
     row.mQuodeckFactory = IsOne(api, at(kQuodeckFactory));
+    const int idColumns[] = {kType, kSubtype, kPack, kVariation, kDesigner};
+    for (size_t i = 0; i < row.mCategoryIds.size(); ++i)
+    {
+        sqlite3_value* id = at(idColumns[i]);
+        if (api.mValueType(id) != SQLITE_INTEGER)
+            continue;
+        row.mCategoryIds[i] = api.mValueInt64(id);
+        row.mIntegralIds = static_cast<uint8_t>(row.mIntegralIds | (1u << i));
+    }
     // The texts as the entry's strings would hold them: up to their first NUL.
     sqlite3_value* const nameValue = at(kName);
     const char* name = CString(api, nameValue);

@@ -10,6 +10,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Database/CategoryTables.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -51,6 +52,11 @@ struct SCachedRow
     int32_t mInstrumentPart2 = 0;
     bool mFavorite = false;
     bool mQuodeckFactory = false;
+    // The category columns as stored (type_v2, subtype_v2, pack, instrument_variation_key_id,
+    // sound_designer), each with whether it holds an integer: a filter change's conditions
+    // on them are told from these without reading the row again.
+    std::array<int64_t, 5> mCategoryIds{};
+    uint8_t mIntegralIds = 0;
     // The name, then the file path, in LeanRowCache::Texts().
     size_t mTextsAt = 0;
     size_t mNameSize = 0;

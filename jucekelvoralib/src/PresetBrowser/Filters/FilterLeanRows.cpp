@@ -6,6 +6,7 @@
 
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/SearchIndex.h"
+#include "jucekelvoralib/src/PresetBrowser/Filters/CategoryKeyTerms.h"
 
 #include <algorithm>
 
@@ -23,6 +24,38 @@ int ReadFoundRankRow(void* param, const PlatformSqlite::SSqliteApi& api, sqlite3
     key = api.mColumnInt64(s, 0);
     ResultRowOrder::ReadValue(api, api.mColumnValue(s, 1), rank);
     return 0;
+}
+
+// The value lists' flags of the recorded rows for the category conditions of `pieces`, told
+// from the kept rows' category columns; false, nothing changed, when a condition is not of
+// the form the kept rows can tell or a key is not among them.
+bool FlagsFromKeptRows(const SFilterConditions& pieces, const LeanRows::LeanRowCache& cache,
+                       std::vector<std::pair<int64_t, int64_t>>& rows)
+{
+    // The bits of ResultQuery::BuildValueListColumns, the main condition's always set.
+    constexpr int64_t kMainFlag = 16;
+    const std::pair<const SSqlFragment*, int64_t> conditions[] = {
+        {&pieces.mPack, 1}, {&pieces.mType, 2}, {&pieces.mVariation, 4}, {&pieces.mDesigner, 8}};
+    SCategoryKeyTerms terms[4];
+    for (size_t i = 0; i < 4; ++i)
+        if (!ParseCategoryKeyTerms(*conditions[i].first, terms[i]))
+            return false;
+    std::vector<int64_t> flags;
+    flags.reserve(rows.size());
+    for (const auto& [key, old] : rows)
+    {
+        const LeanRows::SCachedRow* row = cache.Find(key);
+        if (row == nullptr)
+            return false;
+        int64_t bits = kMainFlag;
+        for (size_t i = 0; i < 4; ++i)
+            if (MeetsCategoryKeyTerms(terms[i], *row))
+                bits |= conditions[i].second;
+        flags.push_back(bits);
+    }
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i].second = flags[i];
+    return true;
 }
 
 bool ReadFoundRanks(Database& database, std::vector<std::pair<int64_t, SSortValue>>& found)
@@ -106,10 +139,21 @@ bool ResultQuery::ReadLeanRowsAndLists(const SFilterConditions& pieces, const SS
     // from the statement of those conditions when it ran at this stamp.
     const uint64_t fill = mLeanRowCache.GetFill();
     bool recording = false;
+    const SSqlFragment rowsQuery = from + common;
     if (cached && !indexed && keyColumnCount == 0)
     {
         if (mRecordedRows.Serves(query, stamp, fill))
             read.mReplay = &mRecordedRows.mRows;
+        // A filter change: the same rows as the recorded ones, the categories' selections
+        // told from the kept rows instead of a statement over every preset.
+        else if (mainOnly.empty() && mRecordedRows.Serves(mRecordedRows.mQuery, stamp, fill) &&
+                 rowsQuery.mText == mRecordedRows.mRowsQuery.mText &&
+                 rowsQuery.mValues == mRecordedRows.mRowsQuery.mValues &&
+                 FlagsFromKeptRows(pieces, mLeanRowCache, mRecordedRows.mRows))
+        {
+            mRecordedRows.mQuery = query;
+            read.mReplay = &mRecordedRows.mRows;
+        }
         else
         {
             mRecordedRows.mValid = false;
@@ -156,6 +200,7 @@ bool ResultQuery::ReadLeanRowsAndLists(const SFilterConditions& pieces, const SS
     {
         mRecordedRows.mValid = true;
         mRecordedRows.mQuery = query;
+        mRecordedRows.mRowsQuery = rowsQuery;
         mRecordedRows.mStamp = stamp;
         mRecordedRows.mFill = fill;
         mRecordedRows.mKeyOrder =

@@ -57,6 +57,9 @@ struct SRecordedRows
     std::vector<std::pair<int64_t, int64_t>> mRows;
     // The rows came in key order (a table scan's): a search's found keys are met in it.
     bool mKeyOrder = false;
+    // The statement's FROM and conditions alone: a statement with the same gives the same
+    // rows, whatever its flags.
+    SSqlFragment mRowsQuery;
     bool Serves(const SSqlFragment& query, const LeanRows::LeanRowCache::SStamp& stamp, uint64_t fill) const
     {
         return mValid && fill != 0 && fill == mFill && stamp == mStamp && query.mText == mQuery.mText &&
