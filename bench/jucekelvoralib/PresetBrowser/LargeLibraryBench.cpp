@@ -266,8 +266,8 @@ void BM_LargeLibraryRefilter(benchmark::State& state)
 BENCHMARK(BM_LargeLibraryRefilter)->Unit(benchmark::kMillisecond)->Iterations(21);
 
 // The refilter after a change: a bank selected (200 presets listed), the selection cleared
-// (every preset listed again) and the sort order changed, each a statement the browser has
-// not just run, so nothing is played back.
+// (every preset listed again), the sort order changed to one not ranked lately and back to
+// the one before, each a statement the browser has not just run.
 void BM_LargeLibraryRefilterAfterChange(benchmark::State& state)
 {
     PresetBrowserController& browser = Browser();
@@ -281,6 +281,7 @@ void BM_LargeLibraryRefilterAfterChange(benchmark::State& state)
     std::vector<double> narrowed;
     std::vector<double> widened;
     std::vector<double> resorted;
+    std::vector<double> resortedBack;
     size_t step = 0;
     const auto timed = [&](std::vector<double>& times) {
         const auto start = std::chrono::steady_clock::now();
@@ -293,8 +294,12 @@ void BM_LargeLibraryRefilterAfterChange(benchmark::State& state)
         timed(narrowed);
         browser.SetSelectedPacks(std::vector<std::string>{});
         timed(widened);
-        browser.SetSortState(step % 2 == 0 ? 2 : order, descending, secondary, secondaryDescending);
+        // Twelve orders in turn, more than the browser keeps ranked: each is ranked anew.
+        browser.SetSortState(static_cast<int32_t>(1 + step % 2), (step / 2) % 2 == 1,
+                             static_cast<int32_t>(3 + (step / 4) % 3), false);
         timed(resorted);
+        browser.SetSortState(order, descending, secondary, secondaryDescending);
+        timed(resortedBack);
         ++step;
     }
     browser.SetSortState(order, descending, secondary, secondaryDescending);
@@ -302,6 +307,7 @@ void BM_LargeLibraryRefilterAfterChange(benchmark::State& state)
     state.counters["refilter_narrowed_ms"] = Median(narrowed);
     state.counters["refilter_widened_ms"] = Median(widened);
     state.counters["refilter_resorted_ms"] = Median(resorted);
+    state.counters["refilter_resorted_back_ms"] = Median(resortedBack);
     state.counters["load"] = (load + Load()) / 2.0;
 }
 BENCHMARK(BM_LargeLibraryRefilterAfterChange)->Unit(benchmark::kMillisecond)->Iterations(21);

@@ -11,6 +11,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Filters/ResultRowOrder.h"
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -47,11 +48,26 @@ private:
     void Rank(const LeanRows::SRowStore& store, const std::vector<SSortTerm>& terms,
               const std::vector<LeanRows::ESortSource>& sources);
 
-    // What the ranks were made for.
-    uint64_t mFill = 0;
-    std::vector<std::pair<std::string, bool>> mTerms;
-    // Each kept row's position among all of them.
-    std::vector<uint32_t> mRanks;
+    // The same, a lowered name as its place among the names when nameRank is given.
+    static void ValuesOf(const std::vector<LeanRows::ESortSource>& sources, const LeanRows::SCachedRow& row,
+                         SSortValue* values, const int64_t* nameRank);
+    // Each kept row's place among the store's rows by its lowered name (equal names, equal
+    // places; -1 for none), made once per store: every term then ranks as an integer.
+    void RankNames(const LeanRows::SRowStore& store);
+
+    // The ranks of the last few sets of terms (the most recent first): a sort order chosen
+    // again is not ranked again. Each holds every kept row's position among all of them.
+    struct SRankSet
+    {
+        uint64_t mFill = 0;
+        std::vector<std::pair<std::string, bool>> mTerms;
+        std::vector<uint32_t> mRanks;
+    };
+    static constexpr size_t kRankSets = 4;
+    std::vector<SRankSet> mRankSets;
+    std::vector<uint32_t>* mRanks = nullptr;
+    uint64_t mNamesFill = 0;
+    std::vector<int64_t> mNameRanks;
     // Per position, the first of the refilter's rows there; scratch kept between refilters.
     std::vector<uint32_t> mFirstAt;
     std::vector<std::pair<uint64_t, uint32_t>> mLeadOrder;
