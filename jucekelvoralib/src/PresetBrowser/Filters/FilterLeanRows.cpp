@@ -32,10 +32,11 @@ int ReadFoundRankRow(void* param, const PlatformSqlite::SSqliteApi& api, sqlite3
 bool FlagsFromKeptRows(const SFilterConditions& pieces, const LeanRows::LeanRowCache& cache,
                        std::vector<std::pair<int64_t, int64_t>>& rows)
 {
-    // The bits of ResultQuery::BuildValueListColumns, the main condition's always set.
-    constexpr int64_t kMainFlag = 16;
-    const std::pair<const SSqlFragment*, int64_t> conditions[] = {
-        {&pieces.mPack, 1}, {&pieces.mType, 2}, {&pieces.mVariation, 4}, {&pieces.mDesigner, 8}};
+    // The main condition's bit is always set: the caller has none.
+    const std::pair<const SSqlFragment*, int64_t> conditions[] = {{&pieces.mPack, kPackFlag},
+                                                                  {&pieces.mType, kTypeFlag},
+                                                                  {&pieces.mVariation, kVariationFlag},
+                                                                  {&pieces.mDesigner, kDesignerFlag}};
     SCategoryKeyTerms terms[4];
     for (size_t i = 0; i < 4; ++i)
         if (!ParseCategoryKeyTerms(*conditions[i].first, terms[i]))
@@ -146,9 +147,7 @@ bool ResultQuery::ReadLeanRowsAndLists(const SFilterConditions& pieces, const SS
             read.mReplay = &mRecordedRows.mRows;
         // A filter change: the same rows as the recorded ones, the categories' selections
         // told from the kept rows instead of a statement over every preset.
-        else if (mainOnly.empty() && mRecordedRows.Serves(mRecordedRows.mQuery, stamp, fill) &&
-                 rowsQuery.mText == mRecordedRows.mRowsQuery.mText &&
-                 rowsQuery.mValues == mRecordedRows.mRowsQuery.mValues &&
+        else if (mainOnly.empty() && mRecordedRows.ServesRows(rowsQuery, stamp, fill) &&
                  FlagsFromKeptRows(pieces, mLeanRowCache, mRecordedRows.mRows))
         {
             mRecordedRows.mQuery = query;

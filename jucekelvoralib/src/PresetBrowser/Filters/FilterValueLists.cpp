@@ -105,15 +105,6 @@ enum EValueColumn
     kDesignerId = 8,
     kFlags = 10,
 };
-enum EValueFlag
-{
-    kPackFlag = 1,
-    kTypeFlag = 2,
-    kVariationFlag = 4,
-    kDesignerFlag = 8,
-    kMainFlag = 16,
-    kEveryFlag = 31,
-};
 
 int PassRow(SOnePass& pass, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* s, int64_t flags);
 

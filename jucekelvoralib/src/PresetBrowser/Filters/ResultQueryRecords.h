@@ -14,6 +14,18 @@
 
 namespace JuceKelvoraLib
 {
+// The value lists' flags of a row, one bit per category's own condition and one for the
+// conditions of the result list alone (the statement's flag column, as the kept rows tell it).
+enum EValueFlag
+{
+    kPackFlag = 1,
+    kTypeFlag = 2,
+    kVariationFlag = 4,
+    kDesignerFlag = 8,
+    kMainFlag = 16,
+    kEveryFlag = 31,
+};
+
 // The result list's rows as a statement hands them over (22 columns, the rank when there
 // is one, the sort terms' values), and the order put on them once read.
 struct SResultRowsRead
@@ -62,8 +74,13 @@ struct SRecordedRows
     SSqlFragment mRowsQuery;
     bool Serves(const SSqlFragment& query, const LeanRows::LeanRowCache::SStamp& stamp, uint64_t fill) const
     {
-        return mValid && fill != 0 && fill == mFill && stamp == mStamp && query.mText == mQuery.mText &&
-               query.mValues == mQuery.mValues;
+        return ServesRows(mRowsQuery, stamp, fill) && query.mText == mQuery.mText && query.mValues == mQuery.mValues;
+    }
+    // The same rows, whatever the flags: the same FROM and conditions at the same stamp.
+    bool ServesRows(const SSqlFragment& rowsQuery, const LeanRows::LeanRowCache::SStamp& stamp, uint64_t fill) const
+    {
+        return mValid && fill != 0 && fill == mFill && stamp == mStamp && rowsQuery.mText == mRowsQuery.mText &&
+               rowsQuery.mValues == mRowsQuery.mValues;
     }
 };
 
