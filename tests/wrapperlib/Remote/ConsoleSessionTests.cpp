@@ -229,6 +229,7 @@ TEST_F(ConsoleSessionTest, ACommandTheMessageThreadDoesNotRunInTimeAnswersBusyAn
     std::string reply;
     ASSERT_FALSE(Client().WaitForReply(reply));
     EXPECT_EQ(reply, RemoteController::kBusyReply);
+    EXPECT_EQ(reply.rfind("Error: ", 0), 0u) << "a dropped command reads as a failure: " << reply;
     // The job's late turn does nothing: the client was told its command did not run.
     ASSERT_TRUE(mRunner.RunOne());
     EXPECT_TRUE(mHost.mSets.empty());

@@ -40,8 +40,9 @@ public:
 
     static constexpr const char* kDefaultChannel = "Vexo V.control";
     // The answer to a command the message thread did not run within kCommandTimeLimit; the
-    // command is dropped and the session goes on.
-    static constexpr const char* kBusyReply = "busy";
+    // command is dropped and the session goes on. It starts as every other failure does, so a
+    // client that checks for "Error:" never takes a dropped command for done.
+    static constexpr const char* kBusyReply = "Error: busy";
     static constexpr std::chrono::milliseconds kCommandTimeLimit{5000};
 
     // The host may be null: every command that needs it then says so, and messages go
