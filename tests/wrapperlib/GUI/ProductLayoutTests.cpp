@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -213,6 +214,34 @@ TEST_F(ProductLayoutTest, BuildsNoPlaceholder)
             placeholders.insert(line.substr(at + 15, line.find(' ', at + 15) - at - 15));
     }
     EXPECT_EQ(placeholders, std::set<std::string>{});
+}
+// A title bar that holds buttons draws its text clear of them: painted alone (its children
+// hidden, as a child painted over it would hide the overlap), the title's ink ends at least
+// 4 px left of its first child.
+TEST_F(ProductLayoutTest, ATitleBarsTextEndsLeftOfTheButtonsItHolds)
+{
+    ASSERT_TRUE(mBuilt) << mBuilder->GetLastError();
+    const juce::Colour ink = Colour("INK_BRIGHT");
+    for (const char* title : {"Title_Envelope", "Title_Output", "MidiPanel_Title"})
+    {
+        SmartComponent* const bar = mBuilder->FindComponent(title);
+        ASSERT_NE(bar, nullptr) << title;
+        ASSERT_GT(bar->getNumChildComponents(), 0) << title;
+        int firstChild = bar->getWidth();
+        for (juce::Component* child : bar->getChildren())
+        {
+            firstChild = std::min(firstChild, child->getX());
+            child->setVisible(false);
+        }
+        const juce::Image image = bar->createComponentSnapshot(bar->getLocalBounds(), true, 1.0f);
+        int inkRight = -1;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (NearColour(image.getPixelAt(x, y), ink))
+                    inkRight = std::max(inkRight, x);
+        EXPECT_GE(inkRight, 0) << title << ": its text is drawn";
+        EXPECT_LE(inkRight, firstChild - 4) << title << ": the text runs under the button at x = " << firstChild;
+    }
 }
 // The builder logs a widget's failure after the tree instead of failing the build: the
 // product's own layout must raise none, in any category, up to the end of the final passes.
