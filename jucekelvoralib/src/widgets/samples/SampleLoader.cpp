@@ -45,12 +45,14 @@ uint64_t ReadDuration(const XmlTools::Attribute* attribute, const char* name)
 }
 
 // "1.5" for 1500 ms: the seconds in single precision with six decimals, trailing zeros and
-// point dropped.
+// point dropped. Written without the locale, whose decimal comma would keep "1,500000".
 std::string Seconds(uint64_t ms)
 {
     char text[64];
-    std::snprintf(text, sizeof(text), "%f", static_cast<double>(static_cast<float>(ms) * 0.001f));
-    std::string out = text;
+    const auto [end, error] = std::to_chars(text, text + sizeof(text),
+                                            static_cast<double>(static_cast<float>(ms) * 0.001f),
+                                            std::chars_format::fixed, 6);
+    std::string out = error == std::errc() ? std::string(text, end) : std::string("0");
     if (out.find('.') != std::string::npos)
     {
         out.erase(out.find_last_not_of('0') + 1);

@@ -1,4 +1,5 @@
 #include "SampleWidgetTestSupport.h"
+#include "../../UiTestSupport.h"
 
 #include "jucekelvoralib/src/widgets/samples/SampleLoader.h"
 
@@ -100,6 +101,23 @@ TEST_F(SampleLoaderTest, ACheckedLoadTakesOnlyFilesInItsRangeAndTellsWhy)
             EXPECT_EQ(Message(), test.mMessage) << test.mFile << test.mAttributes;
         if (!test.mLoaded && mPopup->isVisible())
             EXPECT_EQ(ButtonText(0), "Ok");
+        mRoot->RemoveChildWithRelativeBounds(loader);
+    }
+}
+
+// A host may switch to a decimal-comma locale: the seconds in the message keep their point.
+TEST_F(SampleLoaderTest, TheDurationInTheMessageIsWrittenWithAPointUnderACommaLocale)
+{
+    const UiTest::ScopedCommaLocale comma(mDir.Path());
+    if (!comma.Active())
+        GTEST_SKIP() << "no comma locale on this machine";
+    for (const auto& [attributes, message] :
+         {std::pair<std::string, std::string>{"min-duration=\"1500\"", "Error / Sample is shorter than 1.5 seconds "},
+          {"min-duration=\"2000\"", "Error / Sample is shorter than 2 seconds "}})
+    {
+        SampleLoader* loader = Loader(attributes);
+        EXPECT_FALSE(loader->LoadSampleChecked(mFolder + "one.wav")) << attributes;
+        EXPECT_EQ(Message(), message) << attributes;
         mRoot->RemoveChildWithRelativeBounds(loader);
     }
 }
