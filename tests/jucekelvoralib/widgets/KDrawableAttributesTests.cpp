@@ -261,6 +261,11 @@ TEST_F(KDrawableAttributesTest, ErrorsOfTheParentAndOfOtherServices)
     // Geometry no int holds fails the read instead of truncating into an undefined value.
     EXPECT_EQ(MessageOf(ReadFresh("<drawable w=\"1/0\"/>")), "Invalid value of w for drawable d (inf)");
     EXPECT_EQ(MessageOf(ReadFresh("<drawable x=\"0\" y=\"0-3000000000\"/>")), "Invalid value of y for drawable d (-3000000000.000000)");
+    // So does the text's box.
+    EXPECT_EQ(MessageOf(ReadFresh("<drawable text-x=\"1/0\"/>")), "Invalid value of text-x for drawable d (inf)");
+    EXPECT_EQ(MessageOf(ReadFresh("<drawable text-h=\"0/0\"/>")).rfind("Invalid value of text-h for drawable d (", 0), 0u);
+    EXPECT_EQ(MessageOf(ReadFresh("<drawable text-w=\"3000000000\"/>")),
+              "Invalid value of text-w for drawable d (3000000000.000000)");
 }
 
 TEST_F(KDrawableAttributesTest, GeometryIsEvaluatedAndPlacedOrSkipped)

@@ -158,8 +158,9 @@ void KDrawable::GetDrawableAttribute(const XmlTools::Node* node, KDrawable& draw
 
     {
         auto pixels = [&](const char* key, void (KDrawable::*set)(int)) {
+            // Checked as x/y/w/h are: NaN or a value beyond int is refused, not cast.
             if (const XmlTools::Attribute* attribute = reader.Find(key))
-                (drawable.*set)(static_cast<int>(reader.Number(attribute)));
+                (drawable.*set)(WholePixels(reader.Number(attribute), name, key, "GetDrawableAttribute"));
         };
         pixels("text-x", &KDrawable::SetTextX);
         pixels("text-y", &KDrawable::SetTextY);
