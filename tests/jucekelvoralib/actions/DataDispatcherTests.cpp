@@ -86,6 +86,13 @@ TEST_F(DataDispatcherTest, ValueModeCopiesAContinuousValueOnlyWhenItDiffers)
     EXPECT_TRUE(mModel.TakeWrites().empty());
 }
 
+TEST_F(DataDispatcherTest, TextInsideTheElementKeepsValueMode)
+{
+    auto dispatcher = Make(R"(<data_dispatcher param="Level" forward_to="Depth">x</data_dispatcher>)");
+    mModel.Change(FakeParamModel::kLevel, 0.3f);
+    EXPECT_EQ(mModel.TakeWrites(), (Writes{"set 21 0.3"}));
+}
+
 TEST_F(DataDispatcherTest, TheConditionIsReadInTheClassicLocale)
 {
     UiTest::ScopedCommaLocale comma(mDir.Path());

@@ -97,7 +97,10 @@ DataDispatcher* DataDispatcher::Create(const XmlTools::Node* element, const std:
 {
     const uint32_t source = ActionParameters::ReadOptionalParamId(element, name, "param", shared);
     Blocks blocks;
-    const bool dataMode = element->first_node() != nullptr;
+    // Data mode takes child elements: stray text (a comment's neighbour, a typo) keeps value mode.
+    bool dataMode = false;
+    for (const XmlTools::Node* child = element->first_node(); child != nullptr && !dataMode; child = child->next_sibling())
+        dataMode = child->type() == rapidxml::node_element;
     if (dataMode)
     {
         GetDispatchDataBlocks(element, shared, blocks, name);
