@@ -183,3 +183,29 @@ TEST_F(ZipFileAddLog, ARecordWhoseDataWentMissingStopsTheNextAdd)
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("This file a is in the directories entry but not in the data map"), std::string::npos);
 }
+
+// The 32-bit offsets hold where an entry starts and where the central directory after the last
+// one starts: an entry that would end past the limit is refused, and what was added still reads.
+TEST_F(ZipFileAddLog, AnEntryThatWouldEndPastTheOffsetLimitIsRefusedAndTheArchiveStaysReadable)
+{
+    Configure("LogInRelease 1\n");
+    ZipFile zip;
+    zip.maxOffset = 200;
+    std::istringstream first(std::string(100, 'a'));
+    std::istringstream second(std::string(100, 'b'));
+    std::istringstream huge(std::string(201, 'c'));
+    ASSERT_TRUE(zip.AddFile("a", first)); // ends at 30 + 1 + 100 = 131
+    EXPECT_FALSE(zip.AddFile("b", second)) << "starts at 131, within the limit, but would end at 262";
+    EXPECT_FALSE(zip.AddFile("c", huge)) << "larger than the limit by itself";
+    const std::vector<std::string> lines = SinkLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("This file b does not fit in the ZipFile"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("This file c does not fit in the ZipFile"), std::string::npos) << lines[1];
+
+    std::stringstream archive;
+    zip.Write(archive);
+    ZipFile read;
+    archive.seekg(0);
+    read.Read(archive);
+    EXPECT_EQ(read.entries, (std::map<std::string, std::string>{{"a", std::string(100, 'a')}}));
+}

@@ -87,6 +87,12 @@ bool ZipFile::AddFile(const std::string& name, std::istream& stream)
         Warn("This file " + name + " cannot be read for the ZipFile");
         return false;
     }
+    // Larger than the format's sizes: refused before the size is cut to 32 bits.
+    if (static_cast<std::uint64_t>(end) > maxOffset)
+    {
+        Warn("This file " + name + " does not fit in the ZipFile");
+        return false;
+    }
     stream.seekg(0, std::ios::beg);
     std::string data(static_cast<std::uint32_t>(end), '\0');
     stream.read(data.data(), static_cast<std::streamsize>(data.size()));
@@ -104,8 +110,9 @@ bool ZipFile::AddFile(const std::string& name, std::istream& stream)
         }
         offset += kLocalHeaderSize + previous.fileName.size() + found->second.size();
     }
-    // Offsets are 32-bit: an entry that would start beyond them cannot be found again.
-    if (offset > kMaxOffset)
+    // Offsets are 32-bit: an entry that would end beyond them would leave the central directory
+    // after it at an offset the end record cannot hold.
+    if (offset + kLocalHeaderSize + name.size() + data.size() > maxOffset)
     {
         Warn("This file " + name + " does not fit in the ZipFile");
         return false;

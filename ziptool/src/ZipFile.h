@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ziptool/src/ZipFormat.h"
+
 #include <cstdint>
 #include <istream>
 #include <map>
@@ -50,4 +52,7 @@ public:
     std::map<std::string, std::string> entries;
     // In archive order.
     std::vector<CentralDirectoryRecord> centralDirectory;
+    // The last byte offset the format's 32-bit fields can hold; an entry must end within it, so
+    // that the central directory after it can be found again. Tests lower it.
+    std::uint64_t maxOffset = ZipTool::kMaxOffset;
 };
