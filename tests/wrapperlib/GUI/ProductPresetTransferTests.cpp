@@ -8,14 +8,18 @@
 #include "jucekelvoralib/src/PresetBrowserViews/Views/BrowserToolbarPreset.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 #include "jucekelvoralib/src/Support/FileChooser.h"
+#include "ziptool/src/ZipFile.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <iterator>
 #include <set>
 #include <string>
@@ -179,6 +183,71 @@ TEST_F(ProductPresetTransferTest, AnEditedFactoryPresetComesBackAsAUserPresetWit
     dialog.Choose(damaged);
     EXPECT_EQ(Toolbar().GetMessagePopup()->GetMessageText(), "An error occured while importing " + damaged);
     EXPECT_EQ(Listed(), after);
+}
+
+// A file that is no bundle, or a bundle one of whose entries cannot be read, imports nothing and
+// says so; a good bundle imports its preset. The rows the browser lists and the preset files on
+// disk are compared before and after each.
+TEST_F(ProductPresetTransferTest, AFailedBundleImportSaysSoAndLeavesTheLibraryAsItWas)
+{
+    LoadListed("Basics", "Saw Lead", 0);
+    AnsweringChooser& dialog = Answering();
+    Toolbar().onExportPreset();
+    fs::create_directories(mDir.File("Bundles"));
+    const std::string good = mDir.File("Bundles/Saw Lead.vexo");
+    dialog.Choose(good);
+    ASSERT_TRUE(fs::is_regular_file(good));
+
+    const std::string notAZip = mDir.File("Bundles/Not a zip.vexo");
+    CoreTest::WriteFile(notAZip, "these are not the bytes of a bundle");
+    // The good bundle's entry beside one whose name climbs out of the preset tree.
+    const std::string damagedEntry = mDir.File("Bundles/Damaged entry.vexo");
+    {
+        ZipFile zip;
+        std::ifstream in(good, std::ios::binary);
+        zip.Read(in);
+        ASSERT_EQ(zip.entries.size(), 1u);
+        std::istringstream extra(zip.entries.begin()->second);
+        ASSERT_TRUE(zip.AddFile("../Elsewhere/Saw Lead", extra));
+        std::ofstream out(damagedEntry, std::ios::binary);
+        zip.Write(out);
+    }
+    // Every user preset file on disk.
+    const fs::path userPresets = fs::path(std::getenv("XDG_DATA_HOME")) / "Kelvora/Presets/Vexo V/User";
+    const auto presetFiles = [&] {
+        std::set<std::string> files;
+        std::error_code absent;
+        for (const auto& entry : fs::recursive_directory_iterator(userPresets, absent))
+            if (entry.is_regular_file())
+                files.insert(entry.path().string());
+        return files;
+    };
+
+    struct SCase
+    {
+        std::string mFile;
+        bool mImported;
+    };
+    for (const SCase& test : {SCase{notAZip, false}, SCase{damagedEntry, false}, SCase{good, true}})
+    {
+        const std::set<std::string> listed = Listed();
+        const std::set<std::string> files = presetFiles();
+        Toolbar().Import();
+        dialog.Choose(test.mFile);
+        ASSERT_NE(Toolbar().GetMessagePopup(), nullptr);
+        if (test.mImported)
+        {
+            EXPECT_EQ(Toolbar().GetMessagePopup()->GetMessageText(), "Presets imported successfully.");
+            EXPECT_EQ(Listed().size(), listed.size() + 1) << test.mFile;
+            EXPECT_EQ(presetFiles().size(), files.size() + 1) << test.mFile;
+        }
+        else
+        {
+            EXPECT_EQ(Toolbar().GetMessagePopup()->GetMessageText(), "An error occured while importing " + test.mFile);
+            EXPECT_EQ(Listed(), listed) << test.mFile;
+            EXPECT_EQ(presetFiles(), files) << test.mFile;
+        }
+    }
 }
 
 // A project archive chosen in the toolbar's import dialog becomes a project of the store, under

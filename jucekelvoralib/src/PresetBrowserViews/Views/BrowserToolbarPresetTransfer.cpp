@@ -274,12 +274,20 @@ bool BrowserToolbarPreset::ImportFile(const std::string& path)
     try
     {
         mPresetManager.IncrementStatistic("Preset", "Import Files");
-        PresetBundle::Import(
+        const bool read = PresetBundle::Import(
             path, presets,
             [this](PresetData& preset, std::vector<FileToImport>& files) {
                 return mPresetManager.ImportPresetFiles(preset, files, false);
             },
             mPresetManager.GetUserSamplesFolder());
+        // A file that is no bundle, or one whose entries could not all be read: none of its
+        // presets enters the library, so no half of it stays behind a success.
+        if (!read)
+        {
+            ShowError(kImportError + path);
+            LogTransfer("preset", kImportError + path + " : not every entry could be read");
+            return false;
+        }
         mPresetManager.AddPresetsToDataBase(presets, true);
     }
     catch (const std::exception& error)
