@@ -74,6 +74,23 @@ TEST_F(ProductRibbonTest, ADragBendsFromTheTouchInOneGestureAndTheCursorFollowsI
     EXPECT_TRUE(NearColour(At(103, y), Colour("KNOB_TRACK"))) << "a second after the last change the cursor is gone";
 }
 
+// The editor closed in the middle of a bend: the host's pitch bend goes back to the centre and
+// the gesture ends, as on a release.
+TEST_F(ProductRibbonTest, ClosingTheEditorMidBendReturnsThePitchToTheCentre)
+{
+    const int y = Pixels("RIBBON_TOP") + Pixels("RIBBON_H") / 2;
+    mRibbon->mouseDown(ProductLayoutSupport::PressEvent(*mRibbon, OnRibbon(72, y), OnRibbon(72, y)));
+    mRibbon->mouseDrag(ProductLayoutSupport::PressEvent(*mRibbon, OnRibbon(100, y), OnRibbon(72, y)));
+    ASSERT_FLOAT_EQ(mController->GetParamValue(mBend), 0.625f);
+    mRibbon = nullptr;
+    mBuilder.reset();
+    mRoot.reset();
+    EXPECT_FLOAT_EQ(mController->GetParamValue(mBend), 0.5f);
+    const std::string id = std::to_string(mBend);
+    EXPECT_EQ(mHost.mCalls,
+              (std::vector<std::string>{"begin " + id, Perform("0.625000"), Perform("0.500000"), "end " + id}));
+}
+
 // At rest, no cursor: the track, its centre mark where the cursor stands for no bend, and the
 // ribbon's name above it.
 TEST_F(ProductRibbonTest, AtRestTheTrackShowsItsCentreMarkUnderItsName)

@@ -26,6 +26,9 @@ Ribbon::Ribbon(const std::string& name, IParameterControllerGenerator* generator
 Ribbon::~Ribbon()
 {
     stopTimer();
+    // Destroyed mid-bend (the editor closed during a drag): the pitch goes back to the centre,
+    // as a release or a disable takes it, instead of staying bent.
+    LoggedFailureOf(getName().toStdString(), "~Ribbon", [&] { ReleaseToCentre(); });
 }
 
 Ribbon* Ribbon::Create(const XmlTools::Node* node, const std::string& name, SShared& shared)

@@ -139,7 +139,7 @@ TEST_F(RibbonTest, DisablingOrDeletingDuringAPressEndsTheGesture)
     Stroke(*ribbon, 30, {70}, false);
     mModel.mAfterSet = nullptr;
     ribbon.reset();
-    EXPECT_EQ(Journal(), std::vector<std::string>{"end 7"});
+    EXPECT_EQ(Journal(), (std::vector<std::string>{Set(0.5f), "end 7"})) << "deleted mid-bend: the centre, then the end";
 }
 
 TEST_F(RibbonTest, TheImageIsRequiredAndMustExist)
