@@ -82,7 +82,9 @@ void OrgeloWaveDrawer::UpdateAfterChildrenLoading()
     {
         const std::string number = std::to_string(k + 1);
         auto drawbar = std::make_unique<SmartComponent>(name + "Slider" + number);
-        const std::string path = mImageFolder + "/" + number + ".png";
+        // An image named without a folder: its drawbars sit in the resource folders' root, not in
+        // the file system's.
+        const std::string path = (mImageFolder.empty() ? std::string() : mImageFolder + "/") + number + ".png";
         if (!drawbar->SetImage("bg-image", path, false))
             throw CException("Can't find image " + path + " for orgelo-wavedrawer " + name, __FILE__, __LINE__);
         drawbar->SetSizeFromImage("bg-image");

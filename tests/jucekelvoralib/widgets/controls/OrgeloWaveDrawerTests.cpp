@@ -164,4 +164,22 @@ TEST_F(DrawbarTest, MissingImagesAndCountsOutOfRangeFailTheBuild)
             << count;
     }
 }
+
+// An image named without a folder: the drawbars' pictures are read from the resource folders,
+// and a missing one is named as the layout's author placed it.
+TEST_F(DrawbarTest, AnImageWithoutAFolderIsReadFromTheResourceFolders)
+{
+    for (int k = 1; k <= 2; ++k)
+        WritePng(std::to_string(k) + ".png", 20, 100, juce::Colours::white);
+    const std::string xml = R"(<orgelo-wavedrawer image="bar.png" nb-sliders="2"><multiple_params param="D1"/>)"
+                            R"(<multiple_params param="D2"/></orgelo-wavedrawer>)";
+    auto drawer = MakeNamed<OrgeloWaveDrawer>(xml, &OrgeloWaveDrawer::Create, "d", 300, 200);
+    ASSERT_NE(drawer->GetDrawbar(1), nullptr);
+    EXPECT_EQ(drawer->GetDrawbar(1)->getHeight(), 100) << "sized from its picture";
+
+    std::filesystem::remove(ResourceFile("1.png"));
+    EXPECT_EQ(UITest::MessageOf(UITest::ThrownText<CException>(
+                  [&] { MakeNamed<OrgeloWaveDrawer>(xml, &OrgeloWaveDrawer::Create, "d", 300, 200); })),
+              "Can't find image 1.png for orgelo-wavedrawer d");
+}
 } // namespace
