@@ -25,6 +25,7 @@ namespace
 {
 constexpr const char* kPromptTitle = "Save current velocity curve";
 constexpr const char* kPromptMessage = "Please choose a new name \nfor this velocity curve";
+constexpr const char* kSaveFailed = "The velocity curve could not be saved";
 constexpr const char* kPromptField = "velcurve";
 constexpr int kPromptWidth = 300;
 constexpr int kPromptHeight = 130;
@@ -207,13 +208,18 @@ void BrowsableVelocityEditor::LoadCurveAt(size_t index)
 
 void BrowsableVelocityEditor::OpenSaveDialog()
 {
+    OpenSaveDialog(mCurrentCurveName, kPromptMessage);
+}
+
+void BrowsableVelocityEditor::OpenSaveDialog(const std::string& name, const std::string& message)
+{
     if (mDialogPresenter == nullptr)
         return;
     SNamePrompt prompt;
     prompt.mTitle = kPromptTitle;
-    prompt.mMessage = kPromptMessage;
+    prompt.mMessage = message;
     prompt.mFieldName = kPromptField;
-    prompt.mText = mCurrentCurveName;
+    prompt.mText = name;
     prompt.mMaxLength = static_cast<int>(VelocityCurveFiles::kMaxNameLength);
     prompt.mWidth = kPromptWidth;
     prompt.mHeight = kPromptHeight;
@@ -238,14 +244,16 @@ bool BrowsableVelocityEditor::SaveVelocityCurveFile(const std::string& name, std
         juce::Component::SafePointer<BrowsableVelocityEditor> self(this);
         mDialogPresenter->Confirm(*this, kPromptTitle,
                                   "A velocity curve named " + name + " already exists. Replace it?", [self, name] {
-                                      if (self != nullptr)
-                                          self->WriteCurve(name);
+                                      // The name prompt has closed: a failed write opens it again
+                                      // with the reason, as a new name's failure keeps it open.
+                                      if (self != nullptr && !self->WriteCurve(name))
+                                          self->OpenSaveDialog(name, kSaveFailed);
                                   });
         return true;
     }
     if (WriteCurve(name))
         return true;
-    problem = "The velocity curve could not be saved";
+    problem = kSaveFailed;
     return false;
 }
 

@@ -58,6 +58,8 @@ public:
     void RescanCurveFiles();
     void LoadCurveAt(size_t index);
     void OpenSaveDialog();
+    // The name prompt with this name in its field and this message above it.
+    void OpenSaveDialog(const std::string& name, const std::string& message);
     // The prompt's answer: false keeps it open, with the reason in problem.
     bool SaveVelocityCurveFile(const std::string& name, std::string& problem);
 

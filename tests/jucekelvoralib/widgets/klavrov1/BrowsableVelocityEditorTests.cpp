@@ -264,6 +264,23 @@ TEST_F(BrowserTest, TheSavePromptChecksTheNameAndAsksBeforeReplacing)
     EXPECT_NE(Read(User("Mine")).find("x=\"0.500000\" y=\"0.500000\""), std::string::npos);
 }
 
+// "Replace" on a name whose file cannot be written (a folder stands where the file goes, which
+// no user, root included, can overwrite with a file): the prompt comes back with the reason and
+// the name, as a new name's failed save keeps it open.
+TEST_F(BrowserTest, AFailedReplaceReopensThePromptWithTheReason)
+{
+    fs::create_directories(User("Mine"));
+    mBrowser->OpenSaveDialog();
+    ASSERT_EQ(mDialogs->mPromptCount, 1);
+    ASSERT_TRUE(mDialogs->Ok("Mine"));
+    ASSERT_EQ(mDialogs->mConfirmCount, 1);
+    mDialogs->Yes();
+    ASSERT_EQ(mDialogs->mPromptCount, 2) << "the prompt is open again";
+    EXPECT_EQ(mDialogs->mPrompt.mMessage, "The velocity curve could not be saved");
+    EXPECT_EQ(mDialogs->mPrompt.mText, "Mine");
+    EXPECT_TRUE(fs::is_directory(User("Mine"))) << "nothing replaced";
+}
+
 TEST_F(BrowserTest, ABrowserGoneBeforeTheAnswersIsLeftAlone)
 {
     Write(Factory("Hard"), ThreePoints());
