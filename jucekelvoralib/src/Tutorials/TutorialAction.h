@@ -211,7 +211,10 @@ private:
     void FollowHostParam();
     void ShowFirstStartPrompt();
     // The screen's preset and values, the part of its settings that needs no widget.
-    void ApplyScreenSound(const TutorialScreen& screen);
+    // False when the screen's preset could not be loaded (its values are set all the same).
+    bool ApplyScreenSound(const TutorialScreen& screen);
+    // The message popup says the preset could not be loaded; the log too.
+    void ShowPresetFailure(const std::string& preset);
     // The tour ends with the action as Close ends it, without the widgets.
     void EndTourWithTheEditor();
 

@@ -172,11 +172,28 @@ void TutorialAction::ShouldOverrideCurrentPresetAndLoadTuto(int index)
     popup->mIgnoreBackgroundClick = true;
     popup->SetMessage("Launching tutorial will override your current preset. Make sure you have saved your "
                       "modifications before continuing.");
-    popup->SetButton(0, "Ok", [this, library, index] {
+    // The question names the tutorial, not its place: the list may be reloaded while it is open.
+    const std::string name = mTutorials[static_cast<size_t>(index)].name;
+    popup->SetButton(0, "Ok", [this, library, name, popup] {
         Guard("warning Ok", [&] {
+            int found = -1;
+            for (size_t at = 0; at < mTutorials.size() && found == -1; ++at)
+                if (mTutorials[at].name == name)
+                    found = static_cast<int>(at);
+            if (found < 0)
+            {
+                // Shown again, the popup stays open with the news instead of closing.
+                popup->ShowInfo();
+                popup->SetTitle("Tutorial");
+                popup->SetMessage("The tutorial " + name + " is no longer available.");
+                popup->SetButton(0, "Ok", [] { return true; }, true, true);
+                popup->SetButton(1, "", nullptr, false, true);
+                popup->OpenComponent("");
+                return;
+            }
             if (library != nullptr)
                 library->SetToggleState(false);
-            LoadTuto(index);
+            LoadTuto(found);
         });
         return true;
     }, true, true);
@@ -204,8 +221,15 @@ void TutorialAction::LoadTuto(int index)
     mScreens = mCurrentTutorial->screens;
     if (HelpTutorialIndex() == index)
         mTutoHelpLaunched();
-    if (!mCurrentTutorial->preset.empty())
-        mPresetManager->GetPresetBrowserController().LoadPresetFile(0, mCurrentTutorial->preset, true);
+    if (!mCurrentTutorial->preset.empty() &&
+        !mPresetManager->GetPresetBrowserController().LoadPresetFile(0, mCurrentTutorial->preset, true))
+    {
+        // The tour would describe a sound the user does not hear: it stops, and says why.
+        const std::string preset = mCurrentTutorial->preset;
+        CloseTuto();
+        ShowPresetFailure(preset);
+        return;
+    }
     if (WidgetsFound() && mTitleComponent != nullptr)
     {
         mFocusComponent->setVisible(true);
@@ -344,15 +368,16 @@ float TutorialAction::NormalizedValue(const TutorialParamValue& value)
     return controller->GetMapping().ToNormalized(value.value);
 }
 
-void TutorialAction::ApplyScreenSound(const TutorialScreen& screen)
+bool TutorialAction::ApplyScreenSound(const TutorialScreen& screen)
 {
-    if (!screen.preset.empty())
-        mPresetManager->GetPresetBrowserController().LoadPresetFile(0, screen.preset, true);
+    const bool loaded =
+        screen.preset.empty() || mPresetManager->GetPresetBrowserController().LoadPresetFile(0, screen.preset, true);
     for (const TutorialParamValue& value : screen.paramValues)
     {
         const float normalized = NormalizedValue(value);
         SetParamValueById(value.paramId, false, normalized);
     }
+    return loaded;
 }
 
 void TutorialAction::ApplyScreenSettings(const TutorialScreen* screen)
@@ -360,7 +385,17 @@ void TutorialAction::ApplyScreenSettings(const TutorialScreen* screen)
     if (screen == nullptr)
         return;
     // The values are in place before the step's signal is heard: setting them does not end it.
-    ApplyScreenSound(*screen);
+    if (!ApplyScreenSound(*screen))
+    {
+        const std::string preset = screen->preset;
+        ShowPresetFailure(preset);
+        // A step whose sound is missing ends the tour; the closing settings go on.
+        if (!mClosing)
+        {
+            CloseTuto();
+            return;
+        }
+    }
     const TutorialScreen::Content& content = screen->content;
     if (content.condition == kTutorialSignalCondition)
     {
@@ -387,6 +422,22 @@ void TutorialAction::DisconnectStepCondition()
         throw CException("Tutorial : error when disconnecting signal  " + content.signalName + " for source " +
                              content.signalSource,
                          kUnitPath, __LINE__);
+}
+
+void TutorialAction::ShowPresetFailure(const std::string& preset)
+{
+    LogError("the preset " + preset + " could not be loaded");
+    auto* popup = mShared == nullptr
+                      ? nullptr
+                      : dynamic_cast<MessagePopup*>(UIBuilderUtils::FindComponent(*mShared, "MessagePopup"));
+    if (popup == nullptr)
+        return;
+    popup->ShowInfo();
+    popup->SetTitle("Tutorial");
+    popup->SetMessage("The preset of this tutorial could not be loaded: " + preset);
+    popup->SetButton(0, "Ok", [] { return true; }, true, true);
+    popup->SetButton(1, "", nullptr, false, true);
+    popup->OpenComponent("");
 }
 
 // ---- Closing ----

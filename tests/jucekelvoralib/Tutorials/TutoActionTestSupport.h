@@ -63,7 +63,8 @@ public:
     {
         mEvents.push_back("LoadPresetFile(" + std::to_string(slot) + ", " + path + ", " +
                           (readOption ? "true" : "false") + ")");
-        return true;
+        // A preset the library does not have.
+        return path.rfind("Missing", 0) != 0;
     }
 
 private:

@@ -134,6 +134,63 @@ TEST_F(TutorialPlaybackTest, AnEditedPresetIsReplacedOnlyAfterTheWarning)
               "Mandatory component MessagePopup not found");
 }
 
+// The list reloaded while the warning is open: "Ok" starts the tutorial the question named, at
+// its new place, or says that it is gone.
+TEST_F(TutorialPlaybackTest, TheWarningsOkStartsTheTutorialItNamedAfterAReload)
+{
+    WriteTutorial("A", R"(<screen cond="next"/>)");
+    WriteTutorial("B", R"(<screen cond="next"/><screen cond="next"/>)");
+    ASSERT_TRUE(BuildRig());
+    mManager.SetEditedPresetModified(true);
+    JuceKelvoraLib::MessagePopup* popup = Popup("MessagePopup");
+
+    mAction->LoadTutoByName("B");
+    ASSERT_TRUE(popup->isVisible());
+    std::filesystem::remove(TutorialsFolder() + "/A.xml");
+    mAction->ReloadTutorials(mLayout->GetShared());
+    ASSERT_THAT(mAction->GetTutorialList(), ElementsAre("B"));
+    popup->onSmartComponentClicked(popup->GetButton(0), Mouse(*popup->GetButton(0)));
+    EXPECT_EQ(mAction->GetCurrentTutorialIdx(), 0);
+    EXPECT_EQ(Steps(), "1/2") << "B, at its new place";
+    mAction->CloseTuto();
+
+    WriteTutorial("A", R"(<screen cond="next"/>)");
+    mAction->ReloadTutorials(mLayout->GetShared());
+    mAction->LoadTutoByName("A");
+    ASSERT_TRUE(popup->isVisible());
+    std::filesystem::remove(TutorialsFolder() + "/A.xml");
+    mAction->ReloadTutorials(mLayout->GetShared());
+    popup->onSmartComponentClicked(popup->GetButton(0), Mouse(*popup->GetButton(0)));
+    EXPECT_EQ(mAction->GetCurrentTutorialIdx(), -1) << "nothing started in its place";
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->GetMessageText(), "The tutorial A is no longer available.");
+}
+
+// A tour whose sound cannot be loaded, at its start or at a step, says so in the message popup
+// and stops, instead of describing a sound the user does not hear.
+TEST_F(TutorialPlaybackTest, APresetThatFailsToLoadStopsTheTourWithAMessage)
+{
+    WriteTutorial("A", R"(<loadpreset path="Missing A"/><screen cond="next"/>)");
+    WriteTutorial("B", R"(<screen cond="next"/><screen cond="next" preset="Missing B"/>)");
+    ASSERT_TRUE(BuildRig());
+    JuceKelvoraLib::MessagePopup* popup = Popup("MessagePopup");
+
+    mAction->LoadTuto(0);
+    EXPECT_TRUE(Idle());
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->GetMessageText(), "The preset of this tutorial could not be loaded: Missing A");
+    popup->onSmartComponentClicked(popup->GetButton(0), Mouse(*popup->GetButton(0)));
+    EXPECT_FALSE(popup->isVisible());
+
+    mAction->LoadTuto(1);
+    EXPECT_FALSE(popup->isVisible()) << "the first step has its sound";
+    EXPECT_EQ(Steps(), "1/2");
+    PressNext();
+    EXPECT_TRUE(Idle());
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->GetMessageText(), "The preset of this tutorial could not be loaded: Missing B");
+}
+
 TEST_F(TutorialPlaybackTest, ValuesInTheParametersTermsAreNormalisedWithinTheRange)
 {
     AddParam(10, "One", {"only"});
