@@ -6,6 +6,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/ScopedViewUpdate.h"
 
+#include <filesystem>
 #include <fstream>
 #include <locale>
 #include <sstream>
@@ -23,12 +24,14 @@ struct SFilterMatch
     float mValue = 0.0f;
 };
 
-// "Preset,Value" and a line per match; a name that would leave the folder writes nothing.
-void WriteFilterFile(const std::string& folder, const std::string& key, const std::vector<SFilterMatch>& matches)
+// "Preset,Value" and a line per match; a name that would leave the folder writes nothing (and is
+// no failure: the matches still show). False when the file could not be written whole (what was
+// written is removed).
+bool WriteFilterFile(const std::string& folder, const std::string& key, const std::vector<SFilterMatch>& matches)
 {
     const std::string path = ExportFilePath(folder, key + ".csv");
     if (path.empty())
-        return;
+        return true;
     std::ostringstream text;
     text.imbue(std::locale::classic());
     text << "Preset,Value\n";
@@ -36,6 +39,12 @@ void WriteFilterFile(const std::string& folder, const std::string& key, const st
         text << match.mPath << ',' << match.mValue << '\n';
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << text.str();
+    file.close();
+    if (!file.fail())
+        return true;
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    return false;
 }
 
 // The rows become the matches, the first flag set; the view is rebuilt once and recounted.
@@ -90,9 +99,13 @@ BulkJob FilterPresetsByParameter(SoundDesignerModeController& controller, SBulkI
             return;
         }
         job.WithMessageThreadLock([&] {
-            WriteFilterFile(inputs.mExportFolder, key, matches);
-            job.SetStatus(std::to_string(matches.size()) + " presets match. See the result list",
-                          SoundDesignerModeController::kStatusSuccess);
+            if (WriteFilterFile(inputs.mExportFolder, key, matches))
+                job.SetStatus(std::to_string(matches.size()) + " presets match. See the result list",
+                              SoundDesignerModeController::kStatusSuccess);
+            else
+                job.SetStatus(std::to_string(matches.size()) + " presets match. See the result list. Error when "
+                                  "writing file " + key + ".csv",
+                              SoundDesignerModeController::kStatusError);
             ShowFilterMatches(BrowserControllerOf(*controller.mPresetManager), matches);
         });
     };

@@ -24,8 +24,12 @@ public:
     bool OpenOrReport(SJob& job) const;
     // The text and "\n", flushed.
     void Line(const std::string& text);
+    // Closes the file; false, with "Error when writing file " + its name as the job's status
+    // (kind 0) and the incomplete file removed, when a write failed (a full disk, say).
+    bool FinishOrReport(SJob& job);
 
 private:
+    std::string mPath;
     std::ofstream mFile;
 };
 } // namespace JuceKelvoraLib::SoundDesignManager

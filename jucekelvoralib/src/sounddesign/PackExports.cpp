@@ -12,6 +12,7 @@
 
 #include "basictools/StringUtils.h"
 
+#include <filesystem>
 #include <locale>
 #include <map>
 #include <utility>
@@ -40,11 +41,10 @@ std::string ExportFilePath(const std::string& folder, const std::string& name)
     return JoinPresetPath(folder, {name});
 }
 
-ExportTextFile::ExportTextFile(const std::string& folder, const std::string& name)
+ExportTextFile::ExportTextFile(const std::string& folder, const std::string& name) : mPath(ExportFilePath(folder, name))
 {
-    const std::string path = ExportFilePath(folder, name);
-    if (!path.empty())
-        mFile.open(path, std::ios::out | std::ios::trunc);
+    if (!mPath.empty())
+        mFile.open(mPath, std::ios::out | std::ios::trunc);
 }
 
 bool ExportTextFile::OpenOrReport(SJob& job) const
@@ -59,6 +59,19 @@ void ExportTextFile::Line(const std::string& text)
 {
     mFile << text << '\n';
     mFile.flush();
+}
+
+bool ExportTextFile::FinishOrReport(SJob& job)
+{
+    mFile.close();
+    if (!mFile.fail())
+        return true;
+    // A file cut short would pass for the whole export.
+    std::error_code ignored;
+    std::filesystem::remove(mPath, ignored);
+    job.SetStatus("Error when writing file " + std::filesystem::path(mPath).filename().string(),
+                  SoundDesignerModeController::kStatusError);
+    return false;
 }
 
 std::string ExportPackName(const SPackSnapshot& snapshot)
@@ -139,6 +152,8 @@ SoundDesignerModeController::Job ExportPackTable(SExportInputs inputs)
             file.Line(line);
             job.AddProgress(share);
         }
+        if (!file.FinishOrReport(job))
+            return;
         job.SetStatus("Successfully exported to CSV", SoundDesignerModeController::kStatusSuccess);
     };
 }
@@ -158,6 +173,8 @@ SoundDesignerModeController::Job ExportPresetComments(SExportInputs inputs)
             job.AddProgress(share);
         }
         job.SetProgress(1.0);
+        if (!file.FinishOrReport(job))
+            return;
         job.SetStatus("Successfully exported comments to text", SoundDesignerModeController::kStatusSuccess);
     };
 }
@@ -172,6 +189,8 @@ SoundDesignerModeController::Job ExportSpellIssues(SExportInputs inputs)
         for (const std::string& message : inputs.mSpellIssues)
             file.Line(message);
         job.SetProgress(1.0);
+        if (!file.FinishOrReport(job))
+            return;
         job.SetStatus("Successfully exported spell issues to text", SoundDesignerModeController::kStatusSuccess);
     };
 }
@@ -243,6 +262,8 @@ SoundDesignerModeController::Job ExportPackDescriptor(SExportInputs inputs)
         file.Line("    - title:");
         file.Line("      file:");
         job.SetProgress(1.0);
+        if (!file.FinishOrReport(job))
+            return;
         job.SetStatus("Successfully exported to .YAML", SoundDesignerModeController::kStatusSuccess);
     };
 }

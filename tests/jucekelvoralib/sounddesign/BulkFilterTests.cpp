@@ -1,6 +1,7 @@
 // The parameter filter: the matches in the browser's result list and the CSV file, and what
 // stays when nothing matches or the file name is unsafe.
 
+#include "FileSizeLimit.h"
 #include "BulkTestSupport.h"
 
 #include "jucekelvoralib/src/PresetBrowser/Controller/BrowserViewInterfaces.h"
@@ -80,6 +81,20 @@ TEST_F(BulkFilterTest, TheMatchesReplaceTheRowsAndGoIntoTheFile)
     EXPECT_EQ(mBrowser->GetModel().mPendingIndex, -1);
     EXPECT_EQ(mView.mCalls, (std::vector<std::string>{"update", "recount"}));
     ExpectStatus("1 presets match. See the result list", Controller::kStatusSuccess);
+}
+
+// The file system refuses the file's bytes (a full disk): the matches still show, the
+// status says the file failed, and no part of it stays.
+TEST_F(BulkFilterTest, AFilterFileThatCannotBeWrittenIsNamedAndRemoved)
+{
+    OpenThree();
+    {
+        const TestSupport::ScopedFileSizeLimit full(8);
+        Filter("Cutoff", kGreaterOrEqual, 0.5f);
+    }
+    EXPECT_EQ(mBrowser->GetModel().mEntries.size(), 1u);
+    ExpectStatus("1 presets match. See the result list. Error when writing file Cutoff.csv", Controller::kStatusError);
+    EXPECT_FALSE(std::filesystem::exists(mFolder + "/Cutoff.csv"));
 }
 
 TEST_F(BulkFilterTest, NotEqualToZeroMatchesEveryHolderOfAnotherValue)

@@ -1,6 +1,7 @@
 // The in-app pack: the stamp folder with its preset copies and samples, the bundle, the zip of
 // the whole in-app folder, the findings it files, its cancels and the files it refuses.
 
+#include "FileSizeLimit.h"
 #include "ExportTestSupport.h"
 
 #include "jucekelvoralib/src/Preset/Files/PresetBundle.h"
@@ -146,6 +147,24 @@ TEST_F(InAppExportTest, TheStampFolderHoldsTheCopiesTheBundleAndTheZip)
         EXPECT_EQ(entries.at(std::string(kStamp) + "/" + name), 8);
     }
     EXPECT_TRUE(Errors().empty());
+}
+
+// The zip refused partway (a full disk, here a file size limit that lets the copies and the
+// bundle through, as the zip holds them all): the status names the zip, and no part of it stays.
+TEST_F(InAppExportTest, AZipThatCannotBeWrittenWholeIsNamedAndRemoved)
+{
+    WritePackP();
+    RunExport(EPackExport::kInApp);
+    ExpectStatus("Successfully exported P to InApp", Controller::kStatusSuccess);
+    const auto bundle = fs::file_size(Stamped("P.qdkx"));
+    const auto zip = fs::file_size(mFolder + "/P_InApp.zip");
+    ASSERT_GT(zip, bundle + 64);
+    {
+        const TestSupport::ScopedFileSizeLimit full(bundle + 32);
+        RunExport(EPackExport::kInApp);
+    }
+    ExpectStatus("Error when writing file P_InApp.zip", Controller::kStatusError);
+    EXPECT_FALSE(fs::exists(mFolder + "/P_InApp.zip"));
 }
 
 TEST_F(InAppExportTest, SamplesGoUnderTheirOwnersInstrumentButNotTheBuiltInWaves)

@@ -2,6 +2,7 @@
 // spell-issue list and the pack descriptor, written from the inputs a click takes.
 
 #include "ExportTestSupport.h"
+#include "FileSizeLimit.h"
 
 #include "jucekelvoralib/src/sounddesign/PresetCheckMessages.h"
 
@@ -241,5 +242,29 @@ TEST_F(PackExportsTest, APackNameThatWouldLeaveTheFolderWritesNothing)
     for (const char* left : {"x.csv", "x_COMMENTS.txt", "x_info.yml", "x_InApp", "x_InApp.zip"})
         EXPECT_FALSE(std::filesystem::exists(mDir.File(left))) << left;
     EXPECT_TRUE(std::filesystem::is_empty(mFolder));
+}
+
+// A file system that takes the open and then refuses the bytes (a full disk): the status names
+// the file, and nothing is left that would pass for the export.
+TEST_F(PackExportsTest, AWriteThatFailsNamesItsFileAndLeavesNoFileBehind)
+{
+    WritePackP();
+    struct SCase
+    {
+        EPackExport mWhich;
+        const char* mFile;
+    };
+    for (const SCase& test : {SCase{EPackExport::kTable, "P.csv"}, SCase{EPackExport::kComments, "P_COMMENTS.txt"},
+                              SCase{EPackExport::kSpellIssues, "preset_spell_issues.txt"},
+                              SCase{EPackExport::kDescriptor, "P_info.yml"}})
+    {
+        SCOPED_TRACE(test.mFile);
+        {
+            const TestSupport::ScopedFileSizeLimit full(16);
+            RunExport(test.mWhich, [](SExportInputs& inputs) { inputs.mSpellIssues = {"a spelling issue"}; });
+        }
+        ExpectStatus(std::string("Error when writing file ") + test.mFile, Controller::kStatusError);
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(mFolder) / test.mFile));
+    }
 }
 } // namespace

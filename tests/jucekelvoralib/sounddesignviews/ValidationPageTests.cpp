@@ -6,6 +6,7 @@
 #include "ValidationTestSupport.h"
 
 #include "AnsweringFileChooser.h"
+#include "FileSizeLimit.h"
 #include "CoreTestSupport.h"
 
 #include "jucekelvoralib/src/sounddesign/Views/TabPresetValidator.h"
@@ -308,17 +309,29 @@ TEST_F(ValidationExportTest, ALineDropsCommasAndEndsWithTheCharacteristics)
                             ",Pad,Warm bright pad.,Unknown check,odd very, Ambient, Bright, Warm");
     EXPECT_EQ(lines[5], "Far,Ann,P,,Pad,,No comments,no comment");
 
-    // A cancelled dialog and an unwritable path write nothing and say nothing.
+    // A cancelled dialog writes nothing and says nothing; an unwritable path writes nothing and
+    // says which file failed, as a write refused midway does, which leaves no file behind.
     mMode->SetStatus("before", Controller::kStatusBusy);
     auto chooser = std::make_unique<AnsweringFileChooser>();
     AnsweringFileChooser& answering = *chooser;
     mPage->SetFileChooser(std::move(chooser));
     mPage->buttonClicked(&mPage->GetExportButton());
     answering.mCallback({});
+    EXPECT_EQ(mMode->GetStatus().mText, "before");
     mPage->buttonClicked(&mPage->GetExportButton());
     answering.Choose(mDir.File("missing/folder/results.csv"));
     EXPECT_FALSE(fs::exists(mDir.File("missing")));
-    EXPECT_EQ(mMode->GetStatus().mText, "before");
+    EXPECT_EQ(mMode->GetStatus().mText, "Error when writing file results.csv");
+    EXPECT_EQ(mMode->GetStatus().mKind, Controller::kStatusError);
+
+    mMode->SetStatus("before", Controller::kStatusBusy);
+    mPage->buttonClicked(&mPage->GetExportButton());
+    {
+        const TestSupport::ScopedFileSizeLimit full(16);
+        answering.Choose(mDir.File("full.csv"));
+    }
+    EXPECT_FALSE(fs::exists(mDir.File("full.csv")));
+    EXPECT_EQ(mMode->GetStatus().mText, "Error when writing file full.csv");
 }
 
 TEST_F(ValidationPageTest, WhileATaskRunsTheButtonsAreOffAndAForcedClickIsRefused)

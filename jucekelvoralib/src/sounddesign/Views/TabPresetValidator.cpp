@@ -9,6 +9,7 @@
 
 #include "basictools/StringUtils.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <locale>
@@ -46,12 +47,12 @@ void WriteResults(std::ostream& out, const PresetCheckResultContainer& results)
 }
 } // namespace
 
-void WriteValidationResults(const std::string& path, const std::string& pack, std::time_t when,
+bool WriteValidationResults(const std::string& path, const std::string& pack, std::time_t when,
                             const PresetCheckResultContainer& errors, const PresetCheckResultContainer& warnings)
 {
     std::ofstream out(path, std::ios::out | std::ios::trunc);
     if (!out)
-        return;
+        return false;
     std::tm local{};
     localtime_r(&when, &local);
     std::ostringstream time;
@@ -63,6 +64,13 @@ void WriteValidationResults(const std::string& path, const std::string& pack, st
     out << "\n";
     WriteResults(out, warnings);
     out << "\n";
+    out.close();
+    if (!out.fail())
+        return true;
+    // Cut short, the file would pass for the whole list.
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    return false;
 }
 
 TabPresetValidator::TabPresetValidator(SoundDesignerModeController& controller, float displayWidth)
@@ -244,8 +252,11 @@ void TabPresetValidator::ExportValidationResults()
         GuardWithStatus(controller, *self, "Export", [&] {
             if (controller.RefusedWhileBusy())
                 return;
-            WriteValidationResults(paths.front(), controller.GetSelectedPack(), self->mClock(), controller.mErrors,
-                                   controller.mWarnings);
+            if (!WriteValidationResults(paths.front(), controller.GetSelectedPack(), self->mClock(),
+                                        controller.mErrors, controller.mWarnings))
+                controller.SetStatus("Error when writing file " +
+                                         std::filesystem::path(paths.front()).filename().string(),
+                                     SoundDesignerModeController::kStatusError);
         });
     });
 }

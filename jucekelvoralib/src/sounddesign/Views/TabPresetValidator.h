@@ -23,8 +23,9 @@
 namespace JuceKelvoraLib::SoundDesignManager
 {
 // Every finding as the page exports it: title, "", header, the errors, "", the warnings, "".
-// Nothing is written when the file cannot be opened.
-void WriteValidationResults(const std::string& path, const std::string& pack, std::time_t when,
+// False when the file cannot be opened (nothing is written) or a write failed (the incomplete
+// file is removed).
+bool WriteValidationResults(const std::string& path, const std::string& pack, std::time_t when,
                             const PresetCheckResultContainer& errors, const PresetCheckResultContainer& warnings);
 
 class TabPresetValidator : public juce::Component,
