@@ -28,8 +28,10 @@ std::string MovePresetFile(const std::filesystem::path& from, const std::filesys
         if (error)
             std::filesystem::remove(beside, ignored);
     }
+    if (error)
+        return error.message(); // the capture stays where it is: nothing of it is lost
     std::error_code ignored;
     std::filesystem::remove(from, ignored);
-    return error ? error.message() : std::string();
+    return std::string();
 }
 } // namespace JuceKelvoraLib::TutoEditor

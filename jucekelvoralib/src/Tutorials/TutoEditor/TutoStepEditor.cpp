@@ -240,9 +240,22 @@ void TutoStepEditor::ToggleZones()
 
 std::string TutoStepEditor::PresetPathOfCurrentStep() const
 {
-    return "/" + GetInstrumentFullName(kThisInstrumentId) + "/Tutorials/" +
-           std::filesystem::path(mController->GetFilePath()).stem().string() + "_Step" +
-           std::to_string(CurrentPosition());
+    const std::string base = "/" + GetInstrumentFullName(kThisInstrumentId) + "/Tutorials/" +
+                             std::filesystem::path(mController->GetFilePath()).stem().string() + "_Step" +
+                             std::to_string(CurrentPosition());
+    // Steps keep their presets when they are reordered: a name another step still uses gets a
+    // number, so that this capture never overwrites that step's sound.
+    const TutoStep* current = mController->GetCurrentStep();
+    const auto takenByAnother = [&](const std::string& path) {
+        for (const TutoStep& step : mController->GetSteps())
+            if (&step != current && step.preset == path)
+                return true;
+        return false;
+    };
+    std::string path = base;
+    for (int number = 2; takenByAnother(path); ++number)
+        path = base + "_" + std::to_string(number);
+    return path;
 }
 
 void TutoStepEditor::CapturePreset()

@@ -207,6 +207,29 @@ TEST_F(TutoStepEditorTest, ACaptureAcrossFileSystemsCopiesAndAFailureChangesNoth
     EXPECT_EQ(mController->GetCurrentStep()->preset, "");
     EXPECT_EQ(PresetAttribute(), "none");
     EXPECT_EQ(CoreTest::ReadFile(destination), "preset 1");
+    EXPECT_FALSE(fs::is_empty(mManager.mTempFolder)) << "the capture stays where it was written";
+}
+
+// Captures are named by step position; once steps are reordered, a capture must not overwrite
+// the preset another step still names.
+TEST_F(TutoStepEditorTest, ACaptureAfterAReorderLeavesTheOtherStepsPreset)
+{
+    Open({{"Intro", Screen("A") + Screen("B") + Screen("C")}});
+    Load("Intro");
+    CaptureOnThirdStep();
+    mEditor->GetSavePresetButton().triggerClick();
+    Pump();
+    const std::string first = mController->GetCurrentStep()->preset;
+    ASSERT_EQ(first, kRelative);
+    mController->MoveStepUp(); // C is now the second step, B the third
+    mController->SelectStep(2);
+    mEditor->GetSavePresetButton().triggerClick();
+    Pump();
+    const std::string second = mController->GetCurrentStep()->preset;
+    EXPECT_NE(second, first);
+    const std::string folder = JuceKelvoraLib::GetUserPresetsFolder();
+    EXPECT_EQ(CoreTest::ReadFile(folder + first), "preset 1") << "C keeps its sound";
+    EXPECT_EQ(CoreTest::ReadFile(folder + second), "preset 2");
 }
 
 TEST_F(TutoStepEditorTest, TheSpellCheckReportsEachRejectedWordWithoutItsLastMark)
