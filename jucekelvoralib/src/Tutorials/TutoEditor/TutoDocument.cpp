@@ -198,13 +198,16 @@ TutoEditorController::StepList TutoEditorController::ReadSteps()
             int32_t numbers[4] = {};
             for (int i = 0; i < 4; ++i)
                 numbers[i] = D::ZoneValue(ValueOf(values[i]), mFilePath);
+            const juce::Rectangle<int> read(numbers[0], numbers[1], numbers[2], numbers[3]);
             if (++zoneCount > TutoFocusComponent::kMaxZones)
-                continue;
-            zones.add(juce::Rectangle<int>(numbers[0], numbers[1], numbers[2], numbers[3]));
+                step.zonesBeyondLimit.push_back(read);
+            else
+                zones.add(read);
         }
         if (zoneCount > TutoFocusComponent::kMaxZones)
             D::LogTutorials(CLog::kWarning, "Tutorial editor : only the first 256 zones of step " +
-                                                std::to_string(index) + " are loaded from " + mFilePath);
+                                                std::to_string(index) + " are loaded from " + mFilePath +
+                                                "; the others are kept as they are");
         for (const juce::Rectangle<int>& zone : zones)
             step.zones.addWithoutMerging(D::ToScreen(zone, scale));
         step.index = index++;
@@ -292,14 +295,17 @@ void TutoEditorController::WriteStep(TutoStep& step)
                                            std::string(TutorialStyleName(static_cast<uint32_t>(substep.style))));
     D::RemoveChildren(element, "zone");
     const float scale = ZoneScale();
+    std::vector<juce::Rectangle<int>> written;
     for (const juce::Rectangle<int>& zone : step.zones)
+        written.push_back(D::ToFile(zone, scale));
+    written.insert(written.end(), step.zonesBeyondLimit.begin(), step.zonesBeyondLimit.end());
+    for (const juce::Rectangle<int>& zone : written)
     {
-        const juce::Rectangle<int> written = D::ToFile(zone, scale);
         XmlTools::Node* node = XmlTools::AppendNode(document, "zone", element);
-        XmlTools::AppendAttribute(document, node, "x", std::to_string(written.getX()));
-        XmlTools::AppendAttribute(document, node, "y", std::to_string(written.getY()));
-        XmlTools::AppendAttribute(document, node, "w", std::to_string(written.getWidth()));
-        XmlTools::AppendAttribute(document, node, "h", std::to_string(written.getHeight()));
+        XmlTools::AppendAttribute(document, node, "x", std::to_string(zone.getX()));
+        XmlTools::AppendAttribute(document, node, "y", std::to_string(zone.getY()));
+        XmlTools::AppendAttribute(document, node, "w", std::to_string(zone.getWidth()));
+        XmlTools::AppendAttribute(document, node, "h", std::to_string(zone.getHeight()));
     }
 }
 

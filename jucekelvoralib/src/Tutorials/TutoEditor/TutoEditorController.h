@@ -53,6 +53,9 @@ struct TutoStep
     juce::Component::SafePointer<TutoZoneSelection> zoneSelection;
     // In the zone selection's coordinates: file values times its scale.
     juce::RectangleList<int> zones;
+    // The file's zones past those the selection can show, in file values: written back after the
+    // others, so that opening and saving a step loses none.
+    std::vector<juce::Rectangle<int>> zonesBeyondLimit;
     std::string title;
     std::string preset;
 };

@@ -242,8 +242,18 @@ TEST_F(TutoDocumentTest, OnlyTheFirst256ZonesOfAStepAreLoaded)
     Load("many");
     EXPECT_EQ(mController->GetCurrentStep()->zones.getNumRectangles(), 256);
     EXPECT_EQ(CountLogged("Tutorials", "warning",
-                          "Tutorial editor : only the first 256 zones of step 0 are loaded from " + TutorialPath("many")),
+                          "Tutorial editor : only the first 256 zones of step 0 are loaded from " + TutorialPath("many") +
+                              "; the others are kept as they are"),
               1);
+    // Saved, the file keeps all 300, in their order.
+    ASSERT_TRUE(mController->SaveTutorial());
+    const std::string saved = CoreTest::ReadFile(TutorialPath("many"));
+    size_t count = 0;
+    for (size_t at = saved.find("<zone "); at != std::string::npos; at = saved.find("<zone ", at + 1))
+        ++count;
+    EXPECT_EQ(count, 300u);
+    EXPECT_NE(saved.find(R"(x="2990")"), std::string::npos) << "the last zone";
+    EXPECT_LT(saved.find(R"(x="2550")"), saved.find(R"(x="2560")"));
 }
 
 TEST_F(TutoDocumentTest, AMissingPathKeepsTheStepsAndSavesNothing)
