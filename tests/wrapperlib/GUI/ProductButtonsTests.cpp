@@ -87,6 +87,37 @@ TEST_F(ProductButtonsTest, WideTheWaveButtonAndTheMeterAreBoundToTheirParameters
     EXPECT_EQ(mBuilder->FindComponent("Label_Level")->GetText(), "Level");
 }
 
+// Wide is raised on its shadow exactly while it is off: at the opening with one voice or with
+// four (lit), and after a change of the voices each way.
+TEST_F(ProductButtonsTest, WideIsDrawnRaisedExactlyWhileItIsOff)
+{
+    const uint32_t unison = IdOf("Unison");
+    // Right of Wide and below its middle, inside the shadow's offset, in the root's pixels.
+    const auto shadowed = [&] {
+        SmartComponent* wide = mBuilder->FindComponent("Wide");
+        const juce::Rectangle<int> box = mRoot->getLocalArea(wide, wide->getLocalBounds());
+        const juce::Image image = mRoot->createComponentSnapshot(mRoot->getLocalBounds(), true, 1.0f);
+        const juce::Colour at = image.getPixelAt(box.getRight() + 1, box.getCentreY() + 2);
+        return at.getBrightness() < Colour("BG_OSC").getBrightness() - 0.02f;
+    };
+    for (const float voices : {0.0f, 1.0f})
+    {
+        SCOPED_TRACE(voices == 0.0f ? "one voice" : "four voices");
+        mBuilder.reset();
+        mRoot.reset();
+        mController->SetParamValue(WrapperLib::kSourceHost, unison, WrapperLib::ParamValue(voices));
+        BuildProductLayout(true);
+        ASSERT_TRUE(mBuilt) << mBuilder->GetLastError();
+        EXPECT_EQ(shadowed(), voices == 0.0f) << "at the opening";
+        mController->SetParamValue(WrapperLib::kSourceHost, unison, WrapperLib::ParamValue(1.0f - voices));
+        ASSERT_TRUE(TestWaits::PumpUntil([&] {
+            auto* wide = dynamic_cast<JuceKelvoraLib::Button*>(mBuilder->FindComponent("Wide"));
+            return wide->GetToggleState() == (voices == 0.0f);
+        }));
+        EXPECT_EQ(shadowed(), voices != 0.0f) << "after the change";
+    }
+}
+
 TEST_F(ProductButtonsTest, TheAboutPanelIsHiddenUntilOpenedAndShowsTheProductsName)
 {
     ASSERT_TRUE(mBuilt) << mBuilder->GetLastError();

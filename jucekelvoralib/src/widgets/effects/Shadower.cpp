@@ -64,8 +64,23 @@ void Shadower::UpdateAfterChildrenLoading()
         throw CException("Shadower component " + getName().toStdString() + " must have only one child.", kShadowerPath,
                          kShadowerLineOneChild);
     SmartComponent* child = GetChildWithRelativeBoundsAt(0);
-    mFollowsButton = dynamic_cast<Button*>(child) != nullptr;
+    auto* button = dynamic_cast<Button*>(child);
+    mFollowsButton = button != nullptr;
+    // A button already on at the build (its parameter set before the editor opened) is drawn
+    // pressed from the start, not only after its first toggle.
+    if (button != nullptr)
+        mShowShadow = !button->GetToggleState();
     child->AddListener(this);
+}
+
+void Shadower::InitAfterAllGUILoaded(SmartComponent* rootView)
+{
+    SmartComponent::InitAfterAllGUILoaded(rootView);
+    // The bound button reads its parameter once the whole tree is there.
+    if (auto* button = mFollowsButton && GetRelativeChildCount() == 1
+                           ? dynamic_cast<Button*>(GetChildWithRelativeBoundsAt(0))
+                           : nullptr)
+        mShowShadow = !button->GetToggleState();
 }
 
 void Shadower::resized()

@@ -27,6 +27,7 @@ public:
     static Shadower* Create(const XmlTools::Node* node, const std::string& name, DeclarativeUI::SShared& shared);
 
     void UpdateAfterChildrenLoading() override;
+    void InitAfterAllGUILoaded(DeclarativeUI::SmartComponent* rootView) override;
     void PaintBackground(juce::Graphics& graphics) override;
     void resized() override;
 
