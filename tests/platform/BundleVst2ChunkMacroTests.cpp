@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <string>
@@ -125,6 +127,94 @@ TEST_F(BundleVst2ChunkMacroTest, AChunkWithMacrosAwayFromZeroSavedLoadedAndSaved
         EXPECT_EQ(ChunkDifference(once, twice), "") << "the second load changed the state";
         // The host reads back what it set.
         EXPECT_FLOAT_EQ(loading.Effect()->getParameter(loading.Effect(), index.at("Cutoff")), 0.3f);
+    }
+}
+// A value as a session file keeps it: printed with 6 significant digits, read back.
+float SixDigits(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return std::strtof(text, nullptr);
+}
+
+struct SReload
+{
+    const char* mName;
+    bool mSixDigits;          // the host gives back each value's 6-digit print, else the value itself
+    bool mFromAnotherThread;  // the host's automation thread gives them, else its own thread
+};
+
+// A VST2 DAW's reload: the chunk, then every parameter from the session file, then a save. The
+// save is the loaded chunk's bytes in every round, while another thread plays blocks.
+TEST_F(BundleVst2ChunkMacroTest, AChunkThenEveryParameterFromTheSessionFileSavesTheSameBytesEveryTime)
+{
+    Steinberg::Vst::IComponent* unused = CreateInstance();
+    ASSERT_NE(unused, nullptr) << Log();
+    unused->release();
+    auto main = mModule->Find<BundleTest::Vst2MainProc>("VSTPluginMain");
+
+    // The session: the macros at inexact positions, the targets they drive and others edited.
+    Vst2TestHost editing(main);
+    ASSERT_NE(editing.Effect(), nullptr) << Log();
+    editing.Start();
+    const std::map<std::string, int32_t> index = Indexes(editing);
+    std::mt19937 random(2371);
+    std::uniform_real_distribution<float> value(0.0f, 1.0f);
+    for (const char* name : {"Brightness", "Timbre", "Time", "Movement", "Resonance", "Detune", "Sustain", "Attack",
+                             "Decay", "Release", "Volume", "Cutoff"})
+    {
+        ASSERT_EQ(index.count(name), 1u) << name;
+        Set(editing, index.at(name), value(random));
+        editing.PlayFrames(1024);
+    }
+    editing.PlayFrames(4096);
+    const std::string saved = editing.Chunk();
+    ASSERT_FALSE(saved.empty());
+    std::vector<float> session;
+    for (int32_t i = 0; i < editing.Effect()->numParams; ++i)
+        session.push_back(editing.Effect()->getParameter(editing.Effect(), i));
+
+    const SReload reloads[] = {
+        {"the values themselves", false, false},
+        {"the values' 6-digit prints", true, false},
+        {"the values' 6-digit prints from another thread", true, true},
+    };
+    for (const SReload& reload : reloads)
+    {
+        SCOPED_TRACE(reload.mName);
+        std::vector<float> given = session;
+        if (reload.mSixDigits)
+            for (float& kept : given)
+                kept = SixDigits(kept);
+        for (int round = 0; round < 50; ++round)
+        {
+            SCOPED_TRACE("round " + std::to_string(round));
+            Vst2TestHost loading(main);
+            ASSERT_NE(loading.Effect(), nullptr) << Log();
+            loading.Start();
+            std::atomic<bool> playing{true};
+            std::thread audio([&] {
+                while (playing.load())
+                    loading.Play();
+            });
+            const intptr_t loaded = loading.Load(saved);
+            const auto giveBack = [&] {
+                for (int32_t i = 0; i < loading.Effect()->numParams; ++i)
+                    Set(loading, i, given[static_cast<size_t>(i)]);
+            };
+            if (reload.mFromAnotherThread)
+                std::thread(giveBack).join();
+            else
+                giveBack();
+            const std::string resaved = loading.Chunk();
+            playing = false;
+            audio.join();
+            ASSERT_EQ(loaded, 1);
+            const std::string difference = ChunkDifference(saved, resaved);
+            EXPECT_EQ(difference, "");
+            if (!difference.empty())
+                break;
+        }
     }
 }
 } // namespace
