@@ -3,6 +3,7 @@
 // saved, loaded and saved again is the same bytes, with blocks played between.
 #include "BundleInstance.h"
 #include "BundleVst2TestHost.h"
+#include "ConditionWaits.h"
 
 #include <gmock/gmock.h>
 
@@ -137,11 +138,18 @@ float SixDigits(float value)
     return std::strtof(text, nullptr);
 }
 
+enum class EGiver
+{
+    kHostThread,       // the thread that loads and saves
+    kAutomationThread, // another thread of the host's
+    kAudioThread,      // the thread that plays the blocks, between two of them
+};
+
 struct SReload
 {
     const char* mName;
-    bool mSixDigits;          // the host gives back each value's 6-digit print, else the value itself
-    bool mFromAnotherThread;  // the host's automation thread gives them, else its own thread
+    bool mSixDigits; // the host gives back each value's 6-digit print, else the value itself
+    EGiver mGiver;
 };
 
 // A VST2 DAW's reload: the chunk, then every parameter from the session file, then a save. The
@@ -175,9 +183,10 @@ TEST_F(BundleVst2ChunkMacroTest, AChunkThenEveryParameterFromTheSessionFileSaves
         session.push_back(editing.Effect()->getParameter(editing.Effect(), i));
 
     const SReload reloads[] = {
-        {"the values themselves", false, false},
-        {"the values' 6-digit prints", true, false},
-        {"the values' 6-digit prints from another thread", true, true},
+        {"the values themselves", false, EGiver::kHostThread},
+        {"the values' 6-digit prints", true, EGiver::kHostThread},
+        {"the values' 6-digit prints from another thread", true, EGiver::kAutomationThread},
+        {"the values' 6-digit prints from the audio thread", true, EGiver::kAudioThread},
     };
     for (const SReload& reload : reloads)
     {
@@ -192,26 +201,45 @@ TEST_F(BundleVst2ChunkMacroTest, AChunkThenEveryParameterFromTheSessionFileSaves
             Vst2TestHost loading(main);
             ASSERT_NE(loading.Effect(), nullptr) << Log();
             loading.Start();
-            std::atomic<bool> playing{true};
-            std::thread audio([&] {
-                while (playing.load())
-                    loading.Play();
-            });
-            const intptr_t loaded = loading.Load(saved);
             const auto giveBack = [&] {
                 for (int32_t i = 0; i < loading.Effect()->numParams; ++i)
                     Set(loading, i, given[static_cast<size_t>(i)]);
             };
-            if (reload.mFromAnotherThread)
+            std::atomic<bool> playing{true};
+            std::atomic<bool> toGive{false};
+            std::atomic<int> blocks{0};
+            std::thread audio([&] {
+                while (playing.load())
+                {
+                    loading.Play();
+                    if (toGive.exchange(false))
+                        giveBack();
+                    ++blocks;
+                }
+            });
+            const intptr_t loaded = loading.Load(saved);
+            if (reload.mGiver == EGiver::kAutomationThread)
                 std::thread(giveBack).join();
-            else
+            else if (reload.mGiver == EGiver::kHostThread)
                 giveBack();
+            else
+                toGive = true;
+            // Saved once the values are given and a few blocks have played after them.
+            const auto played = [&](int count) {
+                const int from = blocks.load();
+                return TestWaits::PollUntil([&] { return !toGive.load() && blocks.load() >= from + count; });
+            };
+            const bool gaveBack = played(4);
             const std::string resaved = loading.Chunk();
+            played(16);
+            const std::string later = loading.Chunk();
             playing = false;
             audio.join();
             ASSERT_EQ(loaded, 1);
+            ASSERT_TRUE(gaveBack);
             const std::string difference = ChunkDifference(saved, resaved);
             EXPECT_EQ(difference, "");
+            EXPECT_EQ(ChunkDifference(saved, later), "") << "after more blocks";
             if (!difference.empty())
                 break;
         }
