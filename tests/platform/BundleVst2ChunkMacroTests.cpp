@@ -244,5 +244,20 @@ TEST_F(BundleVst2ChunkMacroTest, AChunkThenEveryParameterFromTheSessionFileSaves
                 break;
         }
     }
+
+    // A value just beyond a print's rounding is the host's edit: played, saved and restored.
+    const int32_t cutoff = index.at("Cutoff");
+    const float edit = session[static_cast<size_t>(cutoff)] * (1.0f + 2e-5f);
+    Vst2TestHost edited(main);
+    ASSERT_NE(edited.Effect(), nullptr) << Log();
+    edited.Start();
+    ASSERT_EQ(edited.Load(saved), 1);
+    Set(edited, cutoff, edit);
+    edited.PlayFrames(1024);
+    EXPECT_EQ(edited.Effect()->getParameter(edited.Effect(), cutoff), edit);
+    Vst2TestHost restored(main);
+    ASSERT_NE(restored.Effect(), nullptr) << Log();
+    ASSERT_EQ(restored.Load(edited.Chunk()), 1);
+    EXPECT_EQ(restored.Effect()->getParameter(restored.Effect(), cutoff), edit);
 }
 } // namespace
