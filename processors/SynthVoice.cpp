@@ -73,6 +73,8 @@ void SynthVoice::Start(int note, int velocity, uint64_t order, const SVoiceSetti
     mVelocityGain = static_cast<float>(velocity) / 127.0f;
     mFrequency = NoteFrequency(static_cast<float>(note));
     mStage = Stage::kAttack;
+    mOnset = true;
+    mReleaseAfterOnset = false;
     if (retrigger)
         return; // keep phases, level and filter so that a repeated note does not click
     // Spread start phases so that unison oscillators do not add up in phase at the onset.
@@ -81,6 +83,14 @@ void SynthVoice::Start(int note, int velocity, uint64_t order, const SVoiceSetti
     mLevel = 0.0f;
     mFilterState1 = 0.0f;
     mFilterState2 = 0.0f;
+}
+
+void SynthVoice::Release()
+{
+    if (mOnset)
+        mReleaseAfterOnset = true;
+    else
+        mStage = Stage::kRelease;
 }
 
 float SynthVoice::Oscillators(const SVoiceSettings& settings)
@@ -149,6 +159,13 @@ float SynthVoice::Render(const SVoiceSettings& settings)
     if (mStage == Stage::kIdle)
         return 0.0f;
     const float filtered = Filter(Oscillators(settings), settings);
-    return filtered * Envelope(settings) * mVelocityGain;
+    const float level = Envelope(settings);
+    mOnset = false;
+    if (mReleaseAfterOnset)
+    {
+        mReleaseAfterOnset = false;
+        mStage = Stage::kRelease;
+    }
+    return filtered * level * mVelocityGain;
 }
 } // namespace VexoSynth

@@ -34,14 +34,20 @@ class SynthVoice
 {
 public:
     void Start(int note, int velocity, uint64_t order, const SVoiceSettings& settings);
-    void Release() { mStage = Stage::kRelease; }
-    void Kill() { mStage = Stage::kIdle; }
+    // A voice released at the frame it starts sounds that frame's attack first: a note whose on
+    // and off arrive together is heard as a note one frame long.
+    void Release();
+    void Kill()
+    {
+        mStage = Stage::kIdle;
+        mReleaseAfterOnset = false;
+    }
 
     // One mono sample; the voice falls idle when its release has died away.
     float Render(const SVoiceSettings& settings);
 
     bool IsActive() const { return mStage != Stage::kIdle; }
-    bool IsHeld() const { return mStage != Stage::kIdle && mStage != Stage::kRelease; }
+    bool IsHeld() const { return mStage != Stage::kIdle && mStage != Stage::kRelease && !mReleaseAfterOnset; }
     int GetNote() const { return mNote; }
     uint64_t GetOrder() const { return mOrder; }
 
@@ -67,6 +73,9 @@ private:
     float mLevel = 0.0f;
     float mFilterState1 = 0.0f;
     float mFilterState2 = 0.0f;
+    // Started and not rendered yet; a release meanwhile waits for the first frame.
+    bool mOnset = false;
+    bool mReleaseAfterOnset = false;
 };
 
 // Equal temperament, note 69 at 440 Hz.

@@ -1,6 +1,7 @@
 #include "platform/vst2/Vst2Wrapper.h"
 
 #include "platform/vst2/HostCanDo.h"
+#include "platform/vst2/Vst2HostValue.h"
 
 #include "basictools/Log.h"
 
@@ -319,7 +320,7 @@ intptr_t Vst2Wrapper::Dispatch(int32 opcode, int32 index, intptr_t value, void* 
         const intptr_t loaded = SetChunk(ptr, value);
         // A value the host set while the chunk loaded, and which the chunk holds, is no new value
         // for the processor: played, it would derive the bases under the macros anew.
-        mUnplayedValues.DropMatching([this](int32 at, float set) { return set == ControllerValue(at); });
+        mUnplayedValues.DropMatching([this](int32 at, float set) { return SameHostValue(set, ControllerValue(at)); });
         mLoads.fetch_add(1, std::memory_order_acq_rel);
         return loaded;
     }

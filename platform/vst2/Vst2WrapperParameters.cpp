@@ -3,6 +3,8 @@
 
 #include "platform/vst2/Vst2Wrapper.h"
 
+#include "platform/vst2/Vst2HostValue.h"
+
 #include "base/source/fstring.h"
 
 namespace Steinberg
@@ -41,9 +43,13 @@ void Vst2Wrapper::SetParameter(int32 index, float value)
     if (OnControllerThread())
     {
         // The processor hears a new value in the next block, as a VST3 host gives it. The value
-        // the instance holds already is not played again: the audio side would derive the bases
-        // under the macros from it anew, a rounding away from those the state holds.
-        if (value != GetParameter(index))
+        // the instance holds already (or its print in a session file) is not played again: the
+        // audio side would derive the bases under the macros from it anew, a rounding away from
+        // those the state holds.
+        const float held = GetParameter(index);
+        if (SameHostValue(value, held))
+            value = held;
+        else
             mUnplayedValues.Set(index, value);
         // Those the host set before this one come first.
         ApplyPendingValues();
@@ -53,7 +59,14 @@ void Vst2Wrapper::SetParameter(int32 index, float value)
     // Compared with what a chunk load is changing, the value is left to the controller's thread,
     // which compares it once the load is done.
     const uint32 loads = mLoads.load(std::memory_order_acquire);
-    bool played = (loads & 1) == 0 && value != GetParameter(index);
+    bool played = false;
+    if ((loads & 1) == 0)
+    {
+        const float held = GetParameter(index);
+        if (SameHostValue(value, held))
+            value = held;
+        played = value != held;
+    }
     if (played)
         mUnplayedValues.Set(index, value);
     if (played && mLoads.load(std::memory_order_acquire) != loads)
@@ -118,8 +131,17 @@ void Vst2Wrapper::ApplyPendingValues()
         ParamID id = 0;
         if (!mParameters.IdAt(index, id))
             return;
-        if (unplayed && value != ControllerValue(index))
+        // Compared again: a chunk loaded since may hold it.
+        const float held = ControllerValue(index);
+        if (SameHostValue(value, held))
+        {
+            mUnplayedValues.DropValue(index, value);
+            value = held;
+        }
+        else if (unplayed)
+        {
             mUnplayedValues.Set(index, value);
+        }
         mController->setParamNormalized(id, value);
     });
 }

@@ -3,10 +3,13 @@
 // saved, loaded and saved again is the same bytes, with blocks played between.
 #include "BundleInstance.h"
 #include "BundleVst2TestHost.h"
+#include "ConditionWaits.h"
 
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <string>
@@ -126,5 +129,135 @@ TEST_F(BundleVst2ChunkMacroTest, AChunkWithMacrosAwayFromZeroSavedLoadedAndSaved
         // The host reads back what it set.
         EXPECT_FLOAT_EQ(loading.Effect()->getParameter(loading.Effect(), index.at("Cutoff")), 0.3f);
     }
+}
+// A value as a session file keeps it: printed with 6 significant digits, read back.
+float SixDigits(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return std::strtof(text, nullptr);
+}
+
+enum class EGiver
+{
+    kHostThread,       // the thread that loads and saves
+    kAutomationThread, // another thread of the host's
+    kAudioThread,      // the thread that plays the blocks, between two of them
+};
+
+struct SReload
+{
+    const char* mName;
+    bool mSixDigits; // the host gives back each value's 6-digit print, else the value itself
+    EGiver mGiver;
+};
+
+// A VST2 DAW's reload: the chunk, then every parameter from the session file, then a save. The
+// save is the loaded chunk's bytes in every round, while another thread plays blocks.
+TEST_F(BundleVst2ChunkMacroTest, AChunkThenEveryParameterFromTheSessionFileSavesTheSameBytesEveryTime)
+{
+    Steinberg::Vst::IComponent* unused = CreateInstance();
+    ASSERT_NE(unused, nullptr) << Log();
+    unused->release();
+    auto main = mModule->Find<BundleTest::Vst2MainProc>("VSTPluginMain");
+
+    // The session: the macros at inexact positions, the targets they drive and others edited.
+    Vst2TestHost editing(main);
+    ASSERT_NE(editing.Effect(), nullptr) << Log();
+    editing.Start();
+    const std::map<std::string, int32_t> index = Indexes(editing);
+    std::mt19937 random(2371);
+    std::uniform_real_distribution<float> value(0.0f, 1.0f);
+    for (const char* name : {"Brightness", "Timbre", "Time", "Movement", "Resonance", "Detune", "Sustain", "Attack",
+                             "Decay", "Release", "Volume", "Cutoff"})
+    {
+        ASSERT_EQ(index.count(name), 1u) << name;
+        Set(editing, index.at(name), value(random));
+        editing.PlayFrames(1024);
+    }
+    editing.PlayFrames(4096);
+    const std::string saved = editing.Chunk();
+    ASSERT_FALSE(saved.empty());
+    std::vector<float> session;
+    for (int32_t i = 0; i < editing.Effect()->numParams; ++i)
+        session.push_back(editing.Effect()->getParameter(editing.Effect(), i));
+
+    const SReload reloads[] = {
+        {"the values themselves", false, EGiver::kHostThread},
+        {"the values' 6-digit prints", true, EGiver::kHostThread},
+        {"the values' 6-digit prints from another thread", true, EGiver::kAutomationThread},
+        {"the values' 6-digit prints from the audio thread", true, EGiver::kAudioThread},
+    };
+    for (const SReload& reload : reloads)
+    {
+        SCOPED_TRACE(reload.mName);
+        std::vector<float> given = session;
+        if (reload.mSixDigits)
+            for (float& kept : given)
+                kept = SixDigits(kept);
+        for (int round = 0; round < 50; ++round)
+        {
+            SCOPED_TRACE("round " + std::to_string(round));
+            Vst2TestHost loading(main);
+            ASSERT_NE(loading.Effect(), nullptr) << Log();
+            loading.Start();
+            const auto giveBack = [&] {
+                for (int32_t i = 0; i < loading.Effect()->numParams; ++i)
+                    Set(loading, i, given[static_cast<size_t>(i)]);
+            };
+            std::atomic<bool> playing{true};
+            std::atomic<bool> toGive{false};
+            std::atomic<int> blocks{0};
+            std::thread audio([&] {
+                while (playing.load())
+                {
+                    loading.Play();
+                    if (toGive.exchange(false))
+                        giveBack();
+                    ++blocks;
+                }
+            });
+            const intptr_t loaded = loading.Load(saved);
+            if (reload.mGiver == EGiver::kAutomationThread)
+                std::thread(giveBack).join();
+            else if (reload.mGiver == EGiver::kHostThread)
+                giveBack();
+            else
+                toGive = true;
+            // Saved once the values are given and a few blocks have played after them.
+            const auto played = [&](int count) {
+                const int from = blocks.load();
+                return TestWaits::PollUntil([&] { return !toGive.load() && blocks.load() >= from + count; });
+            };
+            const bool gaveBack = played(4);
+            const std::string resaved = loading.Chunk();
+            played(16);
+            const std::string later = loading.Chunk();
+            playing = false;
+            audio.join();
+            ASSERT_EQ(loaded, 1);
+            ASSERT_TRUE(gaveBack);
+            const std::string difference = ChunkDifference(saved, resaved);
+            EXPECT_EQ(difference, "");
+            EXPECT_EQ(ChunkDifference(saved, later), "") << "after more blocks";
+            if (!difference.empty())
+                break;
+        }
+    }
+
+    // A value just beyond a print's rounding is the host's edit: played, saved and restored.
+    const int32_t cutoff = index.at("Cutoff");
+    const float edit = session[static_cast<size_t>(cutoff)] * (1.0f + 2e-5f);
+    Vst2TestHost edited(main);
+    ASSERT_NE(edited.Effect(), nullptr) << Log();
+    edited.Start();
+    ASSERT_EQ(edited.Load(saved), 1);
+    Set(edited, cutoff, edit);
+    edited.PlayFrames(1024);
+    EXPECT_EQ(edited.Effect()->getParameter(edited.Effect(), cutoff), edit);
+    Vst2TestHost restored(main);
+    ASSERT_NE(restored.Effect(), nullptr) << Log();
+    ASSERT_EQ(restored.Load(edited.Chunk()), 1);
+    EXPECT_EQ(restored.Effect()->getParameter(restored.Effect(), cutoff), edit);
 }
 } // namespace

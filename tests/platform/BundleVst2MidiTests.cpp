@@ -150,6 +150,52 @@ TEST_F(BundleVst2MidiTest, PitchBendAndTheModulationWheelReachTheSound)
     EXPECT_GT(spread(host->PlayFrames(22050)), 50.0);
 }
 
+// A note whose off comes at the frame of its on (a DAW's very short note, or a note that starts
+// where playback starts): it sounds as the note one frame long does, its attack and its release.
+TEST_F(BundleVst2MidiTest, ANoteOffAtTheFrameOfItsNoteOnSoundsItsAttackAndRelease)
+{
+    struct SCase
+    {
+        const char* mName;
+        int mFrame;
+    };
+    const SCase cases[] = {
+        {"at the block's first frame", 0},
+        {"inside the block", 300},
+        {"at the block's last frame", Vst2TestHost::kBlockSize - 1},
+    };
+    for (const SCase& note : cases)
+    {
+        SCOPED_TRACE(note.mName);
+        const auto play = [&](int offFrame) {
+            std::unique_ptr<Vst2TestHost> host = Open();
+            std::vector<float> sound;
+            if (!host)
+                return sound;
+            host->Start();
+            std::vector<SMidi> messages = {{0x90, 69, 127, note.mFrame}};
+            if (offFrame < Vst2TestHost::kBlockSize)
+                messages.push_back({0x80, 69, 0, offFrame});
+            EXPECT_EQ(host->Send(messages), 1);
+            sound = host->Play();
+            if (offFrame >= Vst2TestHost::kBlockSize)
+                EXPECT_EQ(host->Send({{0x80, 69, 0, offFrame - Vst2TestHost::kBlockSize}}), 1);
+            const std::vector<float> rest = host->PlayFrames(static_cast<int>(Vst2TestHost::kSampleRate));
+            sound.insert(sound.end(), rest.begin(), rest.end());
+            return sound;
+        };
+        const std::vector<float> sameFrame = play(note.mFrame);
+        const std::vector<float> oneFrameLater = play(note.mFrame + 1);
+        ASSERT_FALSE(sameFrame.empty());
+        ASSERT_EQ(sameFrame.size(), oneFrameLater.size());
+        for (size_t i = 0; i < sameFrame.size(); ++i)
+            ASSERT_NEAR(sameFrame[i], oneFrameLater[i], 1e-6f) << "at " << i;
+        EXPECT_GT(Peak(sameFrame), 1e-3f) << "the note makes no sound";
+        EXPECT_LT(Peak(std::vector<float>(sameFrame.end() - 4096, sameFrame.end())), kSilence)
+            << "the release ends";
+    }
+}
+
 // The synth's parameters by the indexes they had since the first release: a session stores
 // automation by index.
 TEST_F(BundleVst2MidiTest, TheParameterListHoldsTheSynthsOwnParametersByTheirIndexes)

@@ -159,6 +159,51 @@ TEST_F(SoundTest, AllNotesOffReleasesAndAllSoundsOffCuts)
     }
 }
 
+struct SShortNote
+{
+    const char* mName;
+    const char* mLibrary;
+    bool mInternal;    // internal blocks, else host blocks of 480 frames
+    uint32_t mFrame;   // where the note starts
+    uint8_t mOffStatus; // 0x80, or a note-on of velocity 0
+};
+
+// A note whose off arrives at the frame of its on (a very short note in a DAW, a note that starts
+// where playback starts) sounds as the note one frame long: its attack, then its release.
+TEST_F(SoundTest, ANoteOffAtTheFrameOfItsNoteOnSoundsItsAttackAndRelease)
+{
+    const SShortNote notes[] = {
+        {"host blocks, mid-block", "vexosynth_v2", false, 1000, 0x80},
+        {"host blocks, at a block's first frame", "vexosynth_v2", false, 960, 0x80},
+        {"host blocks, at a block's last frame", "vexosynth_v2", false, 959, 0x80},
+        {"host blocks, the off a note-on of velocity 0", "vexosynth_v2", false, 1000, 0x90},
+        {"internal blocks, mid-block", "vexosynth_v5", true, 1000, 0x80},
+        {"internal blocks, at a block's first frame", "vexosynth_v5", true, 1024, 0x80},
+    };
+    const uint32_t frames = 48000;
+    for (const SShortNote& note : notes)
+    {
+        SCOPED_TRACE(note.mName);
+        const auto render = [&](uint32_t offFrame) {
+            Open(note.mLibrary);
+            const std::vector<STimedEvent> events = {{note.mFrame, Midi(0x90, 69, 127, 0)},
+                                                     {offFrame, Midi(note.mOffStatus, 69, 0, 0)}};
+            if (note.mInternal)
+                RenderInternal(frames, events);
+            else
+                RenderDirect(frames, 480, events);
+            return mBlock.mLeft;
+        };
+        const std::vector<float> oneFrame = render(note.mFrame + 1);
+        const std::vector<float> sameFrame = render(note.mFrame);
+        ASSERT_EQ(sameFrame.size(), oneFrame.size());
+        for (size_t i = 0; i < sameFrame.size(); ++i)
+            ASSERT_EQ(sameFrame[i], oneFrame[i]) << "at " << i;
+        EXPECT_GT(Rms(sameFrame, note.mFrame, 480), 1e-3f) << "the release's first 10 ms";
+        EXPECT_EQ(Rms(sameFrame, frames - 4800, 4800), 0.0f) << "the release has ended";
+    }
+}
+
 // Two unison oscillators with the full spread sit 25 cents either side of the note.
 TEST_F(SoundTest, UnisonSpreadsTheOscillatorsAroundTheNote)
 {
