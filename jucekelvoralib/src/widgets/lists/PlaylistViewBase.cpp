@@ -394,18 +394,39 @@ void PlaylistViewBase::onSmartComponentClicked(SmartComponent* component, const 
         mAnchorRow = row;
         activate = !popup && !IsHeaderItem(row) && !event.mouseWasDraggedSinceMouseDown();
     }
+    // The selection's receivers may rebuild the rows: the click then belongs to the row that shows
+    // the clicked entry now, or to none, never to whatever took its old index.
+    const juce::Component::SafePointer<juce::Component> clicked(component);
+    const std::string text = GetItem(row) != nullptr ? GetItem(row)->GetText() : std::string();
     NotifySelectionChanged();
     if (self == nullptr)
         return;
+    const int target = RowAfterSelectionChange(clicked.getComponent(), row, text);
     RefreshItemStates();
+    if (target < 0)
+        return;
     if (popup)
     {
-        if (EditableButton* item = GetItem(row))
+        if (EditableButton* item = GetItem(target))
             ShowContextMenu(*item);
         return;
     }
     if (activate)
-        OnItemActivated(row);
+        OnItemActivated(target);
+}
+
+int PlaylistViewBase::RowAfterSelectionChange(const juce::Component* clicked, int row, const std::string& text) const
+{
+    // The clicked item still exists: it is no row unless it is still one of the items.
+    if (clicked != nullptr)
+        return RowOfItem(dynamic_cast<const SmartComponent*>(clicked));
+    // Rebuilt: the row that shows the same entry, at the same place first.
+    if (EditableButton* item = GetItem(row); item != nullptr && item->GetText() == text)
+        return row;
+    for (int other = 0; other < GetItemCount(); ++other)
+        if (GetItem(other)->GetText() == text)
+            return other;
+    return -1;
 }
 
 void PlaylistViewBase::onSmartComponentMouseDown(SmartComponent* component, const juce::MouseEvent& /*event*/)

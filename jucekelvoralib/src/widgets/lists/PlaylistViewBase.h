@@ -111,6 +111,9 @@ public:
     bool IsHeaderItem(int row) const;
     // The row of the item; -1 for another component.
     int RowOfItem(const DeclarativeUI::SmartComponent* component) const;
+    // Where a click at row on the clicked item (null once deleted) showing text lands once the
+    // selection's receivers ran: -1 when the entry is no longer shown.
+    int RowAfterSelectionChange(const juce::Component* clicked, int row, const std::string& text) const;
     const std::set<int>& GetSelection() const { return mSelection; }
     // The row a rebuild took out while it was pressed; null when none is held.
     const EditableButton* GetHeldItem() const { return mHeldItem.get(); }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <set>
 #include <stdexcept>
 #include <utility>
@@ -51,7 +53,11 @@ public:
         return "TOY_ROWS " + std::to_string(mSelection.size());
     }
     void OnItemActivated(int row) override { mActivated.push_back(row); }
-    void ShowContextMenu(EditableButton& item) override { mMenus.push_back(RowOfItem(&item)); }
+    void ShowContextMenu(EditableButton& item) override
+    {
+        mMenus.push_back(RowOfItem(&item));
+        mMenuTexts.push_back(item.GetText());
+    }
     void StartDrag(juce::DragAndDropContainer&, const juce::var& description, const juce::ScaledImage& image,
                    juce::Point<int> offset) override
     {
@@ -60,12 +66,27 @@ public:
         mImage = image.getImage();
         mOffset = offset;
     }
+    void NotifySelectionChanged() override
+    {
+        PlaylistViewBase::NotifySelectionChanged();
+        // Its rebuild clears the selection, which tells the receiver again: once is enough.
+        if (mOnSelectionChanged && !mReceiving)
+        {
+            mReceiving = true;
+            mOnSelectionChanged();
+            mReceiving = false;
+        }
+    }
     void SetSelection(std::set<int> rows) { mSelection = std::move(rows); }
     void SetAnchor(int row) { mAnchorRow = row; }
 
     bool mThrowOnDescription = false;
+    // A receiver of the selection change, as the playlist controller is.
+    std::function<void()> mOnSelectionChanged;
+    bool mReceiving = false;
     std::vector<int> mActivated;
     std::vector<int> mMenus;
+    std::vector<std::string> mMenuTexts;
     int mDrags = 0;
     std::string mDescription;
     juce::Image mImage;
@@ -215,6 +236,34 @@ TEST_F(PlaylistViewBaseTest, ARightClickOnASelectedRowKeepsTheSelection)
     EXPECT_EQ(mView->GetSelection(), (std::set<int>{1, 2}));
     EXPECT_EQ(mView->mMenus, std::vector<int>{2});
     EXPECT_TRUE(mView->mActivated.empty());
+}
+
+// A receiver of the selection change rebuilds the rows (one more above the clicked one): the
+// right click's menu and the left click's load are the clicked entry's, at its new row.
+TEST_F(PlaylistViewBaseTest, AClickActsOnTheClickedEntryWhenTheSelectionsReceiverRebuildsTheRows)
+{
+    Build(Presets(3)); // A, p0, p1, p2
+    std::vector<std::pair<bool, std::string>> rebuilt = Presets(3);
+    rebuilt.insert(rebuilt.begin() + 1, {false, "new"});
+    mView->mOnSelectionChanged = [&] { mView->Fill(rebuilt); };
+    mView->onSmartComponentClicked(&Row(3), EventOn(Row(3), ButtonTest::RightButton(), {5, 5}, {5, 5}));
+    EXPECT_EQ(mView->mMenuTexts, std::vector<std::string>{"p2"});
+    EXPECT_EQ(mView->mMenus, std::vector<int>{4});
+
+    const auto refill = [&] {
+        const auto receiver = std::exchange(mView->mOnSelectionChanged, nullptr);
+        mView->Fill(Presets(3));
+        mView->mOnSelectionChanged = receiver;
+    };
+    refill();
+    Click(2, LeftButton());
+    EXPECT_EQ(mView->mActivated, std::vector<int>{3}) << "p1, now at row 3";
+
+    // Rebuilt without the clicked entry: nothing is loaded in its place.
+    rebuilt = {{true, "A"}, {false, "p0"}, {false, "p2"}};
+    refill();
+    Click(2, LeftButton());
+    EXPECT_EQ(mView->mActivated, std::vector<int>{3});
 }
 
 TEST_F(PlaylistViewBaseTest, ADragStartsPastSixPixels)
