@@ -95,6 +95,13 @@ public:
     }
     bool IsCurrentConfigModified(bool controller) const;
     void StoreCurrentConfig();
+    // The plug-in list as the files read at the start left it: what the save at close merges
+    // the user file's present content against.
+    void KeepLoadedConfigs();
+    // SaveMIDIConfigs after the file at path, read again, was merged in: another instance's
+    // saves and deletions since this start stay, and so do this instance's. False, the file
+    // untouched, when it exists and cannot be read.
+    bool SaveMergedMIDIConfigs(const std::string& path);
     void ResetTakeoverStates();
     void AddListener(IListener* listener);
     void RemoveListener(IListener* listener);
@@ -148,6 +155,8 @@ protected:
     MidiConfig mNullConfig;
     std::string mCurrentConfigName;
     std::vector<MidiConfig> mConfigs;
+    // The plug-in list as KeepLoadedConfigs found it.
+    std::vector<MidiConfig> mLoadedConfigs;
     MidiConfig mCurrentConfig;
     std::string mCurrentControllerConfigName;
     std::vector<MidiConfig> mControllerConfigs;

@@ -31,6 +31,7 @@ constexpr const char* kEmptyName = "Empty";
 constexpr const char* kSaveAsText = "Save Current Config As... ";
 constexpr const char* kSwitchTitle = "Unsaved changes will be lost when loading a new MIDI config.";
 constexpr const char* kExportTitle = "Export Current Config";
+constexpr const char* kImportTitle = "Import Config";
 constexpr uint32_t kNoParam = 0xFFFFFFFFu;
 constexpr int kMaxMenuId = 2147483646;
 
@@ -535,7 +536,12 @@ void KelvoraToolbarMidiConfig::LaunchChooser(const SFileChooserRequest& request,
 
 void KelvoraToolbarMidiConfig::ImportFile(const std::string& path)
 {
-    mManager->ImportMIDIConfigFromFile(path);
+    // A file that is no configuration file tells the user so, as a failed export does.
+    if (!mManager->ImportMIDIConfigFromFile(path) && mMessagePopup != nullptr)
+    {
+        Ask(kImportTitle, "The configuration could not be imported from " + path);
+        mMessagePopup->OpenComponent(std::string());
+    }
 }
 
 void KelvoraToolbarMidiConfig::ExportFile(const std::string& path)

@@ -4,7 +4,9 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -336,3 +338,87 @@ TEST_F(FilesTest, AFailedSaveKeepsThePreviousFile)
     }
 }
 } // namespace
+
+namespace
+{
+// The controller of a configuration's assignment of parameter 4 on channel 0; -1 without one.
+int32_t ControllerOf(MidiConfigManager& manager, const std::string& name)
+{
+    int32_t controller = -1;
+    int32_t channel = -1;
+    if (!manager.HasConfig(name) || !manager.GetConfig(name).FindControllerForParam(4, controller, channel))
+        return -1;
+    return controller;
+}
+
+std::string Assigned(const std::string& name, int controller)
+{
+    return "<midiconfig name=\"" + name + "\"><assignment controller=\"" + std::to_string(controller) +
+           "\" channel=\"0\" paramid=\"4\"/></midiconfig>";
+}
+
+struct SMergeCase
+{
+    const char* mWhat;
+    // What this instance does after its start read X on 1 and Y on 2.
+    std::function<void(MidiConfigManager&)> mHere;
+    // The file as another instance left it meanwhile.
+    std::string mThere;
+    // X, Y and Z as the file holds them after the merge (-1: absent).
+    std::array<int32_t, 3> mExpected;
+};
+} // namespace
+
+// The save at close reads the file again and merges it against what this start read: the
+// other instance's saves and deletions stay beside this instance's own.
+TEST_F(FilesTest, TheSaveAtCloseMergesWhatAnotherInstanceSavedMeanwhile)
+{
+    const auto reassign = [](const std::string& name, int32_t controller) {
+        return [name, controller](MidiConfigManager& manager) {
+            MidiConfig copy = manager.GetConfig(name);
+            copy.AssignCC(controller, 0, 4);
+            manager.AddConfig(name, copy, false);
+        };
+    };
+    const SMergeCase cases[] = {
+        {"another added Z", [](MidiConfigManager&) {}, Assigned("X", 1) + Assigned("Y", 2) + Assigned("Z", 3), {1, 2, 3}},
+        {"another changed Y", [](MidiConfigManager&) {}, Assigned("X", 1) + Assigned("Y", 5), {1, 5, -1}},
+        {"another deleted Y", [](MidiConfigManager&) {}, Assigned("X", 1), {1, -1, -1}},
+        {"both changed Y: this one's", reassign("Y", 6), Assigned("X", 1) + Assigned("Y", 5), {1, 6, -1}},
+        {"this one deleted X", [](MidiConfigManager& manager) { manager.DeleteConfig("X"); },
+         Assigned("X", 1) + Assigned("Y", 2) + Assigned("Z", 3), {-1, 2, 3}},
+        {"this one changed X, another added Z", reassign("X", 7),
+         Assigned("X", 1) + Assigned("Y", 2) + Assigned("Z", 3), {7, 2, 3}},
+        {"both made Z: this one's",
+         [](MidiConfigManager& manager) {
+             MidiConfig made("Z");
+             made.AssignCC(8, 0, 4);
+             manager.AddConfig("Z", made, false);
+         },
+         Assigned("X", 1) + Assigned("Y", 2) + Assigned("Z", 3), {1, 2, 8}},
+    };
+    for (const SMergeCase& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        const std::string path = Write("user.prefmidi.xml", File("X", Assigned("X", 1) + Assigned("Y", 2)));
+        MidiConfigManager here;
+        ASSERT_TRUE(here.LoadPluginConfigs(path));
+        here.KeepLoadedConfigs();
+        c.mHere(here);
+        Write("user.prefmidi.xml", File("X", c.mThere));
+        ASSERT_TRUE(here.SaveMergedMIDIConfigs(path));
+
+        MidiConfigManager next;
+        ASSERT_TRUE(next.LoadPluginConfigs(path));
+        EXPECT_EQ((std::array<int32_t, 3>{ControllerOf(next, "X"), ControllerOf(next, "Y"), ControllerOf(next, "Z")}),
+                  c.mExpected);
+    }
+    // A file that cannot be read again is left as it is.
+    const std::string path = Write("user.prefmidi.xml", File("X", Assigned("X", 1)));
+    MidiConfigManager here;
+    ASSERT_TRUE(here.LoadPluginConfigs(path));
+    here.KeepLoadedConfigs();
+    Write("user.prefmidi.xml", "<rootnode><midiconfig");
+    EXPECT_FALSE(here.SaveMergedMIDIConfigs(path));
+    EXPECT_EQ(CoreTest::ReadFile(path), "<rootnode><midiconfig");
+}

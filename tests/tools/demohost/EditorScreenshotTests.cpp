@@ -2273,7 +2273,8 @@ TEST(EditorInHost, ThePlusButtonMakesAPlaylistWhoseNameIsTypedAtOnceNeedsDisplay
     EXPECT_GT(selected, 400) << "the whole name selected in its editor";
 
     // The home of the run that made the row, no first start now: its scan and its projects are
-    // there, and the start folds the project's playlists into Live before the new one is made.
+    // there, and the project's playlists come back as they were, the first session's new one
+    // beside Live, before another is made and named.
     for (int run = 0; run < 4; ++run)
     {
         const juce::Image named = ShootInHome(*home, installed.mBundle, {browse, live, plus}, {"Encore{Return}"});
@@ -2284,9 +2285,10 @@ TEST(EditorInHost, ThePlusButtonMakesAPlaylistWhoseNameIsTypedAtOnceNeedsDisplay
     const juce::File playlists(home->mFolder.File("home/.local/share/Kelvora/User/Playlist"));
     const juce::String text = home->Concert();
     EXPECT_TRUE(text.contains("name=\"Encore\"")) << text;
-    EXPECT_FALSE(text.contains("Untitled Song")) << text;
+    EXPECT_TRUE(text.contains("name=\"Live\"")) << text;
+    EXPECT_TRUE(text.contains("name=\"Untitled Song\"")) << "the first session's playlist is kept: " << text;
     EXPECT_TRUE(playlists.getChildFile("Encore").isDirectory());
-    EXPECT_FALSE(playlists.getChildFile("Untitled Song").exists());
+    EXPECT_TRUE(playlists.getChildFile("Untitled Song").isDirectory());
 }
 
 namespace

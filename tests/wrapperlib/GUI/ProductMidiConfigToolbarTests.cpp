@@ -5,6 +5,7 @@
 // plug-in closes.
 #include "ProductLayoutFixture.h"
 
+#include "tests/support/AnsweringFileChooser.h"
 #include "tests/support/DisplayLock.h"
 #include "tests/support/RecordingMenuPresenter.h"
 #include "tests/support/Waits.h"
@@ -198,6 +199,31 @@ TEST_F(ProductMidiToolbarTest, SaveKeepsUser1AndSaveAsOpensTheCentredPopupNeedsD
     EXPECT_TRUE(messages->isVisible());
     EXPECT_EQ(messages->GetMessageText(), "This config name is reserved");
     messages->CloseComponent(std::string());
+}
+
+// A chosen file that holds no configuration: the popup names it, as a failed export's does,
+// and the configurations stay as they were.
+TEST_F(ProductMidiToolbarTest, AnImportThatFailsSaysSoInThePopupAndChangesNoConfiguration)
+{
+    auto chooser = std::make_unique<GuiTestSupport::AnsweringFileChooser>();
+    GuiTestSupport::AnsweringFileChooser& dialog = *chooser;
+    mToolbar->SetFileChooser(std::move(chooser));
+    const std::vector<std::string> names = mController->GetConfigNames();
+    auto* messages = dynamic_cast<JuceKelvoraLib::MessagePopup*>(&Find("MessagePopup"));
+    ASSERT_NE(messages, nullptr);
+    for (const std::string& content : {std::string("plain text, no XML"), std::string("<notes><midiconfig name=\"X\"/></notes>")})
+    {
+        SCOPED_TRACE(content);
+        const std::string file = mDir.File("Not A Config.midicfg");
+        CoreTest::WriteFile(file, content);
+        Menu("Import Config");
+        dialog.Choose(file);
+        EXPECT_TRUE(messages->isVisible());
+        EXPECT_EQ(messages->GetMessageText(), "The configuration could not be imported from " + file);
+        EXPECT_EQ(mController->GetConfigNames(), names);
+        EXPECT_EQ(Label(), "Default");
+        messages->CloseComponent(std::string());
+    }
 }
 
 TEST_F(ProductMidiToolbarTest, TheSavedConfigurationIsInTheUsersFileOnceThePluginCloses)

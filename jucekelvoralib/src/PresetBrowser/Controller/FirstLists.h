@@ -33,12 +33,6 @@ struct SPlaylistImportPlan
     std::string mFilePath;
     // The older storage is still to be carried over (only when its file is there).
     bool mLegacyPending = false;
-    // The playlists are still to be split into projects (only when there are none).
-    bool mSplitPending = false;
-    // Whether the file's read folds every playlist into the first: on the split's road as now,
-    // on the plain road as projects say.
-    bool mSinglePlaylistWhenSplit = false;
-    bool mSinglePlaylist = false;
     // The playlists' changes on the message thread when planned: the read is stale after one.
     uint64_t mChanges = 0;
     std::function<std::time_t()> mClock;
@@ -52,7 +46,6 @@ struct SPlaylistImportRead
     // Read from a file (the current row is dropped and the project keeps its modified state),
     // or from the database alone, the file being missing.
     bool mFromFile = false;
-    bool mSinglePlaylist = false;
     uint64_t mChanges = 0;
 };
 

@@ -172,6 +172,13 @@ void PlaylistController::ShowPlaylists(const std::string& previousPath)
     const int32_t row = FindPresetRowByPath(previousPath);
     if (row != -1)
         SelectPreset(row, true, true);
+    else if (mCurrentRow != -1)
+    {
+        // The loaded entry is gone: its old number now names another entry, which a save
+        // would overwrite with the loaded sound.
+        mCurrentRow = -1;
+        TellViewsOfRow();
+    }
     mBrowser->GetProjectController().SetModified(true);
 }
 

@@ -131,17 +131,22 @@ public:
 
     // --- Presets of playlists. Each added preset becomes a copy of its own.
     // playlist < 0: the last one; position < 0 or beyond the end: appended. All or none
-    // within the limit; a preset that cannot be written or registered is skipped.
-    void AddPresetsToPlaylist(const std::vector<PresetData>& presets, int32_t playlist, int32_t position);
+    // within the limit; a preset that cannot be written or registered is skipped. True when
+    // every preset was added.
+    bool AddPresetsToPlaylist(const std::vector<PresetData>& presets, int32_t playlist, int32_t position);
+    // What the user is told when presets would overflow the playlist (< 0: the last one).
+    std::string MakeFullPlaylistText(int32_t playlist) const;
     // The preset as a playlist keeps its copy: a user preset of the playlist that remembers the
     // factory preset it came from.
     static PresetData MakeCopyOf(const PresetData& preset);
-    // Reads the files and adds the readable ones.
-    void DropInConcert(const std::vector<std::string>& paths, int32_t playlist, int32_t position);
+    // Reads the files and adds the readable ones; true when every file was added.
+    bool DropInConcert(const std::vector<std::string>& paths, int32_t playlist, int32_t position);
     // toIndex out of range: the end. Across playlists the copy's folder moves along.
     void MovePreset(int32_t fromPlaylist, int32_t fromIndex, int32_t toPlaylist, int32_t toIndex);
     // Renames a copy: new file, identity and row; the old file goes in a task of its own.
-    bool RenamePreset(int32_t playlist, int32_t index, const std::string& newName);
+    // A name whose file exists beside the copy is refused, refusal (when given) telling the
+    // user why; the copy's own file name renames the entry alone, its file untouched.
+    bool RenamePreset(int32_t playlist, int32_t index, const std::string& newName, std::string* refusal = nullptr);
     // Renames the entry alone, its file having been renamed beside it; false when it is missing.
     bool RenameEntry(int32_t playlist, int32_t position, const std::string& newName);
     // The pattern with every "%" replaced by a random lower-case hexadecimal digit.
@@ -180,7 +185,7 @@ public:
     // On the calling thread, on a copy that no view, project or preset manager knows and on
     // database (opened when null; given back either way): the file read into the database and
     // the playlists read back, as InitFromFile does them. Null, nothing written, when the step
-    // needs the message thread (a project to load, playlists to fold, an unreadable file, an
+    // needs the message thread (a project to load, an unreadable file, an
     // older storage to carry over first).
     static std::unique_ptr<SPlaylistImportRead> ReadImport(PresetBrowserController& reader,
                                                            const SPlaylistImportPlan& plan,
@@ -215,7 +220,6 @@ public:
     void SetIdSeedSource(std::function<uint32_t()> source) { mIdSeedSource = std::move(source); }
     void SetClock(Clock clock) { mClock = std::move(clock); }
     bool IsInitializedFromFile() const { return mInitializedFromFile; }
-    bool IsSinglePlaylist() const { return mSinglePlaylist; }
 
     // Read by the views and the browser controller.
     std::vector<SPlaylist> mPlaylists;
@@ -245,6 +249,7 @@ private:
     void TellViewsOfRow();
     int64_t FindPlaylistKey(int32_t playlist);
     void SaveEditedPreset();
+    bool RenameEntryInPlace(const SPlaylistPreset& entry, const std::string& newName);
     // The copy's folder when the path has the copy layout under the playlist folder, else the
     // file alone and the folders it leaves empty; nothing outside that folder.
     void RemoveCopyFiles(const std::string& path) const;
@@ -264,9 +269,6 @@ private:
     std::string MakeCopyPath(PresetData& copy, const std::string& playlistName);
     // The file's playlists into the database; true when something was left out.
     bool LoadFromFileIntoDB(const std::vector<SPlaylist>& playlists);
-    // Every playlist's presets appended to the first one, the emptied playlists deleted;
-    // stops where a move or a deletion changes nothing.
-    void MergeIntoFirstPlaylist();
     // Step A of the start-up: the legacy file into playlists, then removed.
     void ImportLegacyFile();
     // Step B: one project per playlist, each left with its own playlist.
@@ -284,9 +286,6 @@ private:
     // Set once InitFromFile has read and loaded the file (or found none) and by every
     // written file; cleared while InitFromFile reads, so it stays clear for a file it cannot read.
     bool mInitializedFromFile = false;
-    // Set at start-up when projects hold the other playlists: InitFromFile folds every
-    // playlist into the first.
-    bool mSinglePlaylist = false;
     Clock mClock;
     IPresetManager* mPresetManager;
     PresetBrowserController* mBrowser;

@@ -244,8 +244,6 @@ void PlaylistController::InitFromFile()
         LoadPlaylists();
         if (unmodified)
             projects.SetModified(false);
-        if (mSinglePlaylist)
-            MergeIntoFirstPlaylist();
     }
     catch (const std::exception& error)
     {
@@ -343,35 +341,6 @@ bool PlaylistController::LoadFromFileIntoDB(const std::vector<SPlaylist>& playli
         }
     }
     return failed;
-}
-
-void PlaylistController::MergeIntoFirstPlaylist()
-{
-    while (mPlaylists.size() >= 2)
-    {
-        while (!mPlaylists[1].mPresets.empty())
-        {
-            const size_t before = mPlaylists[1].mPresets.size();
-            MovePreset(1, 0, 0, -1);
-            // A full first playlist, or a copy that cannot move, would repeat forever.
-            if (mPlaylists.size() < 2 || mPlaylists[1].mPresets.size() == before)
-            {
-                LOG_PLAYLIST_FILE("preset", CLog::kError, "InitFromFile", "[Playlist] Playlist ",
-                                  mPlaylists.size() < 2 ? std::string() : mPlaylists[1].mName,
-                                  " could not be merged into the first one; its presets stay where they are.");
-                return;
-            }
-        }
-        const size_t count = mPlaylists.size();
-        std::vector<int32_t> second{1};
-        DeletePlaylists(second);
-        if (mPlaylists.size() == count)
-        {
-            LOG_PLAYLIST_FILE("preset", CLog::kError, "InitFromFile", "[Playlist] Playlist ", mPlaylists[1].mName,
-                              " could not be deleted after its presets were merged.");
-            return;
-        }
-    }
 }
 
 std::vector<SPlaylist> PlaylistController::ReadLegacyFile(const std::string& path)
@@ -526,20 +495,20 @@ void PlaylistController::ImportPlaylistLegacy(PresetBrowserController& browser)
             self->ImportLegacyFile();
             markDone(kPrefLegacyPlaylistAlreadyLoaded);
         }
-        // Folding every playlist into the first is sound only where projects keep the others;
-        // without them the step waits, unmarked, for the projects to arrive.
+        // The split into projects runs only where projects keep the playlists; without them the
+        // step waits, unmarked, for the projects to arrive.
         if (projects.SupportsProjects() && !done(kPrefLegacyPlaylistV2AlreadyLoaded))
         {
             if (projects.GetCurrentProjectName().empty() && projects.ListProjects().empty())
             {
                 self->SplitIntoProjects(projects);
-                self->mSinglePlaylist = projects.SupportsProjects();
                 markDone(kPrefLegacyPlaylistV2AlreadyLoaded);
                 return;
             }
             markDone(kPrefLegacyPlaylistV2AlreadyLoaded);
         }
-        self->mSinglePlaylist = projects.SupportsProjects();
+        // A project's playlists load as they were saved, never folded into one: the view adds
+        // playlists, and the live panel plays a concert of several songs.
         self->InitFromFile();
         projects.Initialize();
     }

@@ -25,14 +25,9 @@ bool PlaylistController::PlanImportRead(SPlaylistImportPlan& plan) const
         int present = 0;
         return manager != nullptr && manager->GetPreferenceInt(name, present);
     };
-    ProjectController& projects = mBrowser->GetProjectController();
     plan.mFolder = mPlaylistFolder;
     plan.mFilePath = mPlaylistXmlFilePath;
     plan.mLegacyPending = !done(kPrefLegacyPlaylistAlreadyLoaded);
-    plan.mSplitPending = projects.SupportsProjects() && !done(kPrefLegacyPlaylistV2AlreadyLoaded) &&
-                         projects.GetCurrentProjectName().empty();
-    plan.mSinglePlaylistWhenSplit = mSinglePlaylist;
-    plan.mSinglePlaylist = projects.SupportsProjects();
     plan.mChanges = mChanges;
     plan.mClock = mClock;
     return true;
@@ -55,10 +50,7 @@ std::unique_ptr<SPlaylistImportRead> PlaylistController::ReadImport(PresetBrowse
     if (plan.mLegacyPending && !copy.FindLegacyFile().empty())
         return nullptr;
     ProjectController& projects = reader.GetProjectController();
-    const bool split = plan.mSplitPending && projects.ListProjects().empty();
-    copy.mSinglePlaylist = split ? plan.mSinglePlaylistWhenSplit : plan.mSinglePlaylist;
     auto read = std::make_unique<SPlaylistImportRead>();
-    read->mSinglePlaylist = copy.mSinglePlaylist;
     read->mChanges = plan.mChanges;
     const std::string& path = copy.mPlaylistXmlFilePath;
     if (IsMissingPath(path))
@@ -74,9 +66,8 @@ std::unique_ptr<SPlaylistImportRead> PlaylistController::ReadImport(PresetBrowse
     else
     {
         std::vector<SPlaylist> list;
-        // A file that cannot be read, and playlists to fold into the first (their copies move),
-        // are the message thread's.
-        if (!ParseFromFile(list, path, copy.mClock) || (copy.mSinglePlaylist && list.size() >= 2))
+        // A file that cannot be read is the message thread's.
+        if (!ParseFromFile(list, path, copy.mClock))
             return nullptr;
         copy.LoadFileIntoDatabase(list);
         copy.ReadPlaylistRows();
@@ -93,7 +84,7 @@ bool PlaylistController::ShowImportRead()
         return false;
     const std::unique_ptr<SPlaylistImportRead> read = std::move(*mImportReadInUse);
     // A rebuild since the plan may have written what the read does not hold.
-    if (read->mChanges != mChanges || read->mSinglePlaylist != mSinglePlaylist)
+    if (read->mChanges != mChanges)
         return false;
     ProjectController& projects = mBrowser->GetProjectController();
     const bool unmodified = !projects.IsModified();

@@ -146,7 +146,18 @@ std::string PlaylistController::MakeCopyPath(PresetData& copy, const std::string
     return {};
 }
 
-void PlaylistController::AddPresetsToPlaylist(const std::vector<PresetData>& presets, int32_t playlist,
+std::string PlaylistController::MakeFullPlaylistText(int32_t playlist) const
+{
+    if (playlist < 0)
+        playlist = static_cast<int32_t>(mPlaylists.size()) - 1;
+    const std::string name =
+        playlist >= 0 && static_cast<size_t>(playlist) < mPlaylists.size() ? mPlaylists[static_cast<size_t>(playlist)].mName
+                                                                           : std::string();
+    return "The " + GetPlaylistNoun(false) + " \"" + name + "\" is full: a " + GetPlaylistNoun(false) +
+           " holds at most " + std::to_string(GetMaxPresetsPerPlaylist()) + " presets.";
+}
+
+bool PlaylistController::AddPresetsToPlaylist(const std::vector<PresetData>& presets, int32_t playlist,
                                               int32_t position)
 {
     try
@@ -160,7 +171,7 @@ void PlaylistController::AddPresetsToPlaylist(const std::vector<PresetData>& pre
         if (key < 0)
         {
             LogPlaylistProblem("Could not find playlist with index " + std::to_string(playlist) + " in database.");
-            return;
+            return false;
         }
         const std::string name = mPlaylists[static_cast<size_t>(playlist)].mName;
         Database& database = GetDatabase();
@@ -171,7 +182,7 @@ void PlaylistController::AddPresetsToPlaylist(const std::vector<PresetData>& pre
             next.empty())
         {
             LogPlaylistProblem("Could not find playlist preset indexes for playlist " + name + " in database.");
-            return;
+            return false;
         }
         const int32_t count = std::atoi(next.c_str());
         if (position < 0 || position > count)
@@ -180,7 +191,7 @@ void PlaylistController::AddPresetsToPlaylist(const std::vector<PresetData>& pre
         {
             LogPlaylistProblem("Presets could not be inserted into playlist " + name +
                         " because it would exceed the maximum number of presets inside a playlist");
-            return;
+            return false;
         }
         int32_t pos = position;
         for (const PresetData& preset : presets)
@@ -228,14 +239,16 @@ void PlaylistController::AddPresetsToPlaylist(const std::vector<PresetData>& pre
         Reload(previous);
         if (onHeader)
             mCurrentRow = FindHeaderRow(header);
+        return pos - position == static_cast<int32_t>(presets.size());
     }
     catch (const std::exception& error)
     {
         LogPlaylistProblem(std::string("Presets could not be added to the playlist: ") + error.what());
     }
+    return false;
 }
 
-void PlaylistController::DropInConcert(const std::vector<std::string>& paths, int32_t playlist, int32_t position)
+bool PlaylistController::DropInConcert(const std::vector<std::string>& paths, int32_t playlist, int32_t position)
 {
     std::vector<PresetData> presets;
     for (const std::string& path : paths)
@@ -250,7 +263,7 @@ void PlaylistController::DropInConcert(const std::vector<std::string>& paths, in
         if (mPresetManager != nullptr)
             mPresetManager->IncrementStatistic("Preset", "[DropInConcert] " + preset.mId.ToDisplayString());
     }
-    AddPresetsToPlaylist(presets, playlist, position);
+    return AddPresetsToPlaylist(presets, playlist, position) && presets.size() == paths.size();
 }
 
 void PlaylistController::MovePreset(int32_t fromPlaylist, int32_t fromIndex, int32_t toPlaylist, int32_t toIndex)
@@ -396,7 +409,19 @@ bool PlaylistController::MovePresetAcross(int32_t fromPlaylist, int32_t fromInde
     return true;
 }
 
-bool PlaylistController::RenamePreset(int32_t playlist, int32_t index, const std::string& newName)
+bool PlaylistController::RenameEntryInPlace(const SPlaylistPreset& entry, const std::string& newName)
+{
+    // The entry takes its own file's name: the file stays as it is, neither written nor
+    // removed; only the row's name follows.
+    if (GetDatabase().executeValues("UPDATE Preset_Id SET name = ? WHERE Preset_Id.name = ? AND Preset_Id.file_path = ?",
+                                    {newName, entry.mName, entry.mFilePath}, nullptr, nullptr) != 0)
+        return false;
+    Reload(GetCurrentPreset().mFilePath);
+    return true;
+}
+
+bool PlaylistController::RenamePreset(int32_t playlist, int32_t index, const std::string& newName,
+                                      std::string* refusal)
 {
     if (playlist < 0 || index < 0 || static_cast<size_t>(playlist) >= mPlaylists.size() ||
         !IsValidPresetFileName(newName) || !IsSafePresetPathComponent(newName))
@@ -417,6 +442,18 @@ bool PlaylistController::RenamePreset(int32_t playlist, int32_t index, const std
         // The last task's removal ends first: it must not meet the file written now.
         WaitForRenameTask();
         const std::string newPath = (fs::path(entry.mFilePath).parent_path() / newName).string();
+        if (fs::path(newPath).lexically_normal() == fs::path(entry.mFilePath).lexically_normal())
+            return RenameEntryInPlace(entry, newName);
+        std::error_code taken;
+        if (fs::exists(fs::symlink_status(newPath, taken)))
+        {
+            // Copies of a loaded concert may share a folder: the other one's file stays.
+            LogPlaylistProblem("Preset " + entry.mFilePath + " not renamed: " + newPath + " exists already",
+                               CLog::kWarning);
+            if (refusal != nullptr)
+                *refusal = "A preset named \"" + newName + "\" is already in this folder: choose another name.";
+            return false;
+        }
         PresetData preset;
         if (!ReadPresetFile(entry.mFilePath, preset, true, false, true))
         {

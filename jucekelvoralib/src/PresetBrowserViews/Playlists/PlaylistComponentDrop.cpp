@@ -175,6 +175,8 @@ void PlaylistComponent::DropPresets(IPresetDragSource& source, const SourceDetai
                                               std::to_string(playlist) + " because it already has " +
                                               std::to_string(mController.GetPlaylist(playlist).mPresets.size()) +
                                               " presets.");
+        // The drop ends here: the user is told which limit it met.
+        ShowMessage("Add to " + mController.GetPlaylistNoun(false), mController.MakeFullPlaylistText(playlist));
         return;
     }
     OpenPopupPresetDuplication();

@@ -134,8 +134,9 @@ void PlaylistComponent::PresetButtonTextValidated(int playlistIdx, int presetIdx
     PostRenameTask(*this, [playlistIdx, presetIdx, name](PlaylistComponent& view) {
         view.RebuildIfFailed("preset rename task", [&] {
             juce::Component::SafePointer<juce::Component> self(&view);
-            if (!view.mController.RenamePreset(playlistIdx, presetIdx, name) && self != nullptr)
-                view.ShowMessage(kRenameRefusedTitle, "This preset name is not allowed.");
+            std::string refusal;
+            if (!view.mController.RenamePreset(playlistIdx, presetIdx, name, &refusal) && self != nullptr)
+                view.ShowMessage(kRenameRefusedTitle, refusal.empty() ? "This preset name is not allowed." : refusal);
         });
     });
 }

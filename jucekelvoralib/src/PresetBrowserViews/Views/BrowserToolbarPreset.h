@@ -223,6 +223,8 @@ private:
     // The loader prepares a multi into the whole instrument.
     bool IsMultiLoad() const;
     void ShowError(const std::string& message);
+    // Why the preset-info menu's "Add Preset To Playlist" added nothing.
+    void ShowPlaylistRefusal(const std::string& message);
     // Export and import steps.
     std::string MakeExportFileName(const std::string& head, const std::string& name) const;
     std::string MakeImportFilter(const std::string& pattern) const;

@@ -6,6 +6,7 @@
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Projects/ProjectController.h"
+#include "jucekelvoralib/src/dialogs/MessagePopup.h"
 
 #include <algorithm>
 
@@ -33,7 +34,32 @@ void BrowserToolbarPreset::AddCurrentPresetToPlaylist()
         return;
     if (playlists->GetPlaylistCount() == 0 && !playlists->CreateUntitledPlaylist())
         return;
-    playlists->AddPresetsToPlaylist({mPresetManager.GetCurrentPresetData()}, -1, -1);
-    mPresetAddedToPlaylist.Emit(*this);
+    const SPlaylist& last = playlists->GetPlaylist(playlists->GetPlaylistCount() - 1);
+    // A full playlist takes nothing: the user is told why, and nothing says it was added.
+    if (static_cast<int32_t>(last.mPresets.size()) >= playlists->GetMaxPresetsPerPlaylist())
+    {
+        ShowPlaylistRefusal(playlists->MakeFullPlaylistText(-1));
+        return;
+    }
+    juce::Component::SafePointer<juce::Component> self(this);
+    if (!playlists->AddPresetsToPlaylist({mPresetManager.GetCurrentPresetData()}, -1, -1))
+    {
+        if (self != nullptr)
+            ShowPlaylistRefusal("The preset could not be added to the " + playlists->GetPlaylistNoun(false) + ".");
+        return;
+    }
+    if (self != nullptr)
+        mPresetAddedToPlaylist.Emit(*this);
+}
+
+void BrowserToolbarPreset::ShowPlaylistRefusal(const std::string& message)
+{
+    if (mMessagePopupAlive == nullptr)
+        return;
+    mMessagePopup->ShowInfo();
+    mMessagePopup->SetTitleText("Add Preset To Playlist");
+    mMessagePopup->SetMessage(message);
+    mMessagePopup->SetButton(0, "Ok", nullptr, true, true);
+    mMessagePopup->OpenComponent(std::string());
 }
 } // namespace JuceKelvoraLib

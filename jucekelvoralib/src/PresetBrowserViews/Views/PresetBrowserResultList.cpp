@@ -182,6 +182,16 @@ void PresetBrowserResultList::mouseUp(const juce::MouseEvent& event)
             alive = mPresetDropped.Emit(*this);
             if (alive && mDragEndedCallback)
                 DragEnded();
+            // The drop runs after this release, from the cache a held project row filled;
+            // what it left goes afterwards, so no later drag hands it out.
+            if (alive)
+            {
+                juce::Component::SafePointer<PresetBrowserResultList> list(this);
+                juce::MessageManager::callAsync([list] {
+                    if (list != nullptr)
+                        list->ClearCachedPresets();
+                });
+            }
         });
         if (!alive || self == nullptr)
             return;
@@ -209,6 +219,8 @@ void PresetBrowserResultList::StartDraggingRows(juce::DragAndDropContainer& cont
     const std::vector<int>& dragged = GetDraggedRows();
     if (dragged.empty() || GetRowText(static_cast<size_t>(std::max(0, dragged.front())), 0).empty())
         return;
+    // A new drag hands out the rows it starts with, never what an earlier one cached.
+    ClearCachedPresets();
     container.startDragging(juce::String(kDragResultRows), this, image, false, &offset);
     const int count = static_cast<int>(dragged.size());
     const int first = dragged.front();

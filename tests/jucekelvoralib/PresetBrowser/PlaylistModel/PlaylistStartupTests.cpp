@@ -1,6 +1,5 @@
 // The start-up of the playlists: the legacy file carried over once, the split into one
-// project per playlist, the merge into one playlist where projects keep the others (and its
-// stop at a full playlist), playlists that stay as they are without projects and across a
+// project per playlist, playlists that stay as they are with projects and without, across a
 // second start, and a concert that cannot be read.
 
 #include "PlaylistFileFixture.h"
@@ -80,31 +79,44 @@ TEST_F(PlaylistStartupTest, EachPlaylistBecomesAProjectHoldingOnlyItself)
                                                          "save B A;B;", "load A 110", "save A A;", "load B 110",
                                                          "save B B;"}));
     EXPECT_EQ(Names(), std::vector<std::string>{"B:2"});
-    EXPECT_TRUE(Playlists().IsSinglePlaylist());
     EXPECT_EQ(Flags().at(1), "LegacyPlaylistV2AlreadyLoaded=1");
 }
 
-TEST_F(PlaylistStartupTest, WhereProjectsKeepPlaylistsAllAreMergedIntoTheFirst)
+// Where projects keep playlists, a project's playlists load as it saved them, none folded into
+// another: the view adds playlists and the live panel plays several songs. A full playlist
+// beside another changes nothing either.
+TEST_F(PlaylistStartupTest, WhereProjectsKeepPlaylistsEachStaysAsSavedAcrossStartsAndProjectLoads)
 {
-    UseProjects().mSupports = true;
+    RecordingProjects& projects = UseProjects();
+    projects.mSupports = true;
+    projects.mKeepProjects = true;
     MarkMigrated();
-    WriteConcert({{"A", {"a1", "a2"}}, {"B", {"b1"}}, {"C", {"c1", "c2"}}});
-    Import();
-    EXPECT_EQ(Names(), std::vector<std::string>{"A:5"});
-    EXPECT_EQ(PresetNamesOf(0), (std::vector<std::string>{"0 a1", "1 a2", "2 b1", "3 c1", "4 c2"}));
-    EXPECT_FALSE(fs::exists(Folder() + "/B"));
-    EXPECT_EQ(CoreTest::ReadFile(ConcertFile()).find("name=\"C\""), std::string::npos);
-}
-
-TEST_F(PlaylistStartupTest, TheMergeStopsAtAFullPlaylistAndKeepsTheRest)
-{
-    UseProjects().mSupports = true;
-    MarkMigrated();
-    WriteConcert({{"A", Numbered("a", 100)}, {"B", Numbered("b", 50)}});
-    Import();
-    EXPECT_EQ(Names(), (std::vector<std::string>{"A:128", "B:22"}));
-    EXPECT_EQ(PresetNamesOf(1).front(), "0 b28");
-    EXPECT_EQ(Count("could not be merged into the first one"), 1u);
+    const std::vector<std::pair<std::vector<std::pair<std::string, std::vector<std::string>>>, std::vector<std::string>>>
+        cases{{{{"A", {"a1", "a2"}}, {"B", {"b1"}}, {"C", {"c1", "c2"}}}, {"A:2", "B:1", "C:2"}},
+              {{{"A", Numbered("a", 128)}, {"B", Numbered("b", 50)}}, {"A:128", "B:50"}}};
+    for (const auto& [concert, names] : cases)
+    {
+        WriteConcert(concert);
+        for (int start = 0; start < 2; ++start)
+        {
+            Start();
+            Import();
+            SCOPED_TRACE(names.front() + " start " + std::to_string(start));
+            EXPECT_EQ(Names(), names);
+            EXPECT_EQ(PresetNamesOf(1).front(), "0 " + concert[1].second.front());
+            for (const auto& [playlist, presets] : concert)
+            {
+                EXPECT_TRUE(fs::is_directory(Folder() + "/" + playlist)) << playlist;
+                EXPECT_NE(CoreTest::ReadFile(ConcertFile()).find("name=\"" + playlist + "\""), std::string::npos);
+            }
+        }
+        // Saved as a project, another playlist made, the project loaded back.
+        projects.SetCurrentProjectName("Gig");
+        ASSERT_TRUE(projects.SaveProject());
+        ASSERT_TRUE(Playlists().CreatePlaylist("Other", -1, false));
+        ASSERT_TRUE(projects.LoadProject("Gig", true, true, false));
+        EXPECT_EQ(Names(), names) << "after the project's load";
+    }
 }
 
 TEST_F(PlaylistStartupTest, WithoutProjectsThePlaylistsStayAcrossStarts)
@@ -115,7 +127,6 @@ TEST_F(PlaylistStartupTest, WithoutProjectsThePlaylistsStayAcrossStarts)
         Start();
         Import();
         EXPECT_EQ(Names(), (std::vector<std::string>{"A:1", "B:1", "C:1"})) << start;
-        EXPECT_FALSE(Playlists().IsSinglePlaylist());
     }
     // The split into projects waits for them: it is not marked done.
     EXPECT_EQ(Flags(), (std::vector<std::string>{"LegacyPlaylistAlreadyLoaded=1"}));

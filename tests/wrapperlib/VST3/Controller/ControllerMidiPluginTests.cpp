@@ -122,6 +122,67 @@ TEST_F(MidiPluginTest, AUsersTakeoverModesHoldTheControllersOfTheNextSession)
     EXPECT_FLOAT_EQ(mController->GetParamValue(5), resonance) << "\"scale\" needs a second message to move";
 }
 
+// A user file the start could not load is the user's all the same: the close leaves it as
+// it is, whatever this session did to its configurations.
+TEST_F(MidiPluginTest, AUserFileThatDidNotLoadIsLeftAsItIsAtClose)
+{
+    namespace fs = std::filesystem;
+    const fs::path user = fs::path(Kelvora::UserDataFolder()) / "tmp" / "plugin.prefmidi.xml";
+    fs::create_directories(user.parent_path());
+    for (const std::string& damaged :
+         {std::string("<rootnode><midiconfig name=\"Mine\"><assignment controller=\"20\""),
+          std::string("<rootnode><midiconfig name=\"Mine\"/></rootnode>"), std::string("not xml at all")})
+    {
+        SCOPED_TRACE(damaged);
+        CoreTest::WriteFile(user.string(), damaged);
+        ASSERT_EQ(Start(), Steinberg::kResultOk);
+        ASSERT_TRUE(mController->SetMIDICCAssigned(IdOf("Resonance"), 21, 0, false, false));
+        Stop();
+        EXPECT_EQ(CoreTest::ReadFile(user.string()), damaged);
+    }
+}
+
+// Two instances of one home: each saves a configuration of its own, and the file keeps both
+// once both have closed, whichever closes last; the next session finds both.
+TEST_F(MidiPluginTest, TwoInstancesSavingConfigurationsKeepBothInTheUsersFile)
+{
+    for (const bool firstClosesFirst : {true, false})
+    {
+        SCOPED_TRACE(firstClosesFirst ? "A closes first" : "B closes first");
+        namespace fs = std::filesystem;
+        fs::remove(fs::path(Kelvora::UserDataFolder()) / "tmp" / "plugin.prefmidi.xml");
+        ASSERT_EQ(Start(), Steinberg::kResultOk);
+        PluginController* first = mController;
+        ASSERT_EQ(Start(), Steinberg::kResultOk);
+        PluginController* second = mController;
+        const auto saveAs = [&](PluginController& instance, const std::string& name, int32_t controller) {
+            ASSERT_TRUE(instance.SetMIDICCAssigned(IdOf("Resonance"), controller, 0, false, false));
+            JuceKelvoraLib::MidiConfig copy = instance.GetMidiLearn().GetCurrentConfig(false);
+            copy.SetName(name);
+            instance.GetMidiLearn().AddConfig(name, copy, false);
+            instance.GetMidiLearn().SelectConfig(name);
+        };
+        saveAs(*first, "A", 21);
+        saveAs(*second, "B", 22);
+        mController = firstClosesFirst ? first : second;
+        Stop();
+        mController = firstClosesFirst ? second : first;
+        Stop();
+
+        ASSERT_EQ(Start(), Steinberg::kResultOk);
+        int32_t controller = -1;
+        int32_t channel = -1;
+        for (const auto& [name, expected] : {std::make_pair("A", 21), std::make_pair("B", 22)})
+        {
+            ASSERT_TRUE(mController->HasConfig(name)) << name;
+            EXPECT_TRUE(mController->GetConfig(name).FindControllerForParam(IdOf("Resonance"), controller, channel))
+                << name;
+            EXPECT_EQ(controller, expected) << name;
+        }
+        Stop();
+    }
+}
+
 TEST_F(MidiPluginTest, AHardwareControllerDescriptionThatCannotBeReadFailsTheStart)
 {
     const std::string path = mDir.File(mResources + "controllers/controllers.prefmidi.xml");

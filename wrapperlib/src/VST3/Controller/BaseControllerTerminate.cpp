@@ -85,9 +85,11 @@ Steinberg::tresult PLUGIN_API BaseController::terminate()
         mEditor.DestroyGui();
     });
     // Only what initialize loaded is written back: a start that failed before loading them
-    // must not replace the user's files with empty ones.
+    // must not replace the user's files with empty ones. The file as it is now is merged in:
+    // another instance may have saved its own configurations since.
     if (mMidiConfigsLoaded && !mDataFolder.empty())
-        ok &= Guarded("midi configurations", [&] { mMidiLearn.SaveMIDIConfigs(mDataFolder + "/tmp/plugin.prefmidi.xml"); });
+        ok &= Guarded("midi configurations",
+                      [&] { mMidiLearn.SaveMergedMIDIConfigs(mDataFolder + "/tmp/plugin.prefmidi.xml"); });
     if (mSlotPreferences.IsLoaded())
         ok &= Guarded("preferences", [&] {
             for (uint32_t slot = 0; slot < kSlotCount; ++slot)
