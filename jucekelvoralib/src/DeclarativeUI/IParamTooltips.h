@@ -14,6 +14,8 @@ public:
     virtual ~IParamTooltips() = default;
     // A control registered before keeps its first view.
     virtual void RegisterControl(SmartComponent* owner, IViewControlled* view) = 0;
+    // The owner's tooltip is shown here, its own text with its parameter's.
+    virtual bool ServesControl(const SmartComponent* /*owner*/) const { return false; }
 };
 
 // The tooltips that show a component's own text.

@@ -2,7 +2,7 @@
 // against the real controller: each is the widget its element names, bound to its parameter;
 // in the editor the controller creates for a host, clicks reach the host as gestures, host
 // automation and the processor's values reach the widgets.
-#include "ProductEditorFixture.h"
+#include "ProductEditorWindowFixture.h"
 
 #include "jucekelvoralib/src/widgets/panels/AboutPanel.h"
 #include "jucekelvoralib/src/widgets/controls/ButtonControlled.h"
@@ -14,15 +14,12 @@
 #include "enginelib/src/KelvoraProcessor/ProcessData/ProcessDataManager.h"
 #include "wrapperlib/src/VST3/Parts/ControllerUIBuilderParts.h"
 
-#include "tests/support/DisplayLock.h"
-
 #include <gtest/gtest.h>
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +28,7 @@ namespace
 {
 using JuceKelvoraLib::DeclarativeUI::IViewControlled;
 using JuceKelvoraLib::DeclarativeUI::SmartComponent;
+using ProductLayoutSupport::ProductEditorWindowTest;
 using WrapperLib::JucedUIBuilder;
 
 class ProductButtonsTest : public ProductLayoutSupport::ProductLayoutFixture
@@ -227,54 +225,6 @@ TEST_F(ProductEditorTest, FourClicksOnTheWaveButtonStepThroughTheWaveformsAndBac
         EXPECT_EQ(mHost.mCalls.back(), end);
     }
 }
-
-// The editor in a window of its own, clicks and keys routed by the window's peer to whatever
-// lies under them, as a user's reach it.
-class ProductEditorWindowTest : public ProductEditorTest
-{
-protected:
-    void TearDown() override
-    {
-        if (mEditor != nullptr && mEditor->isOnDesktop())
-            mEditor->removeFromDesktop();
-        mEditor = nullptr;
-        mDisplay.reset();
-        ProductEditorTest::TearDown();
-    }
-
-    // False without an X server.
-    bool OpenWindow()
-    {
-        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
-            return false;
-        mDisplay.emplace();
-        mEditor = Find("About")->getTopLevelComponent();
-        mEditor->setTopLeftPosition(40, 40);
-        mEditor->addToDesktop(0);
-        mEditor->setVisible(true);
-        return mEditor->getPeer() != nullptr;
-    }
-
-    void Mouse(int x, int y, bool down)
-    {
-        juce::Desktop::setMousePosition(mEditor->localPointToGlobal(juce::Point<int>(x, y)));
-        const juce::ModifierKeys buttons = down ? juce::ModifierKeys::leftButtonModifier : juce::ModifierKeys();
-        mEditor->getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse,
-                                             {static_cast<float>(x), static_cast<float>(y)}, buttons,
-                                             juce::MouseInputSource::defaultPressure,
-                                             juce::MouseInputSource::defaultOrientation, ++mTime);
-    }
-    void ClickAt(int x, int y)
-    {
-        Mouse(x, y, false);
-        Mouse(x, y, true);
-        Mouse(x, y, false);
-    }
-
-    juce::Component* mEditor = nullptr;
-    std::optional<HostFakes::DisplayLock> mDisplay;
-    juce::int64 mTime = juce::Time::currentTimeMillis();
-};
 
 TEST_F(ProductEditorWindowTest, AboutOpensTheBoxAndAClickOnItOrBesideItOrEscapeClosesIt)
 {

@@ -2,13 +2,16 @@
 // as high as the layout says at that size, inside the column, and their text is drawn whole
 // inside its row at the layout's font size scaled like the rest of the browser, for rows built
 // at the full size and for rows built again at the smaller one. Each row is painted into an
-// image and its ink measured against the same text drawn alone.
+// image and its ink measured against the same text drawn alone. Presets dragged to the
+// column's bottom edge scroll its later rows into view until the drag leaves the edge, drops
+// or leaves the column.
 
 #include "ProductLayoutFixture.h"
 
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowserViews/Playlists/PlaylistComponent.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/PresetBrowserResultList.h"
 #include "jucekelvoralib/src/widgets/lists/EditableButton.h"
 #include "jucekelvoralib/src/widgets/panels/ZoomableComponent.h"
 
@@ -18,7 +21,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <vector>
 
 #if defined(VEXO_TEST_INSTALLATION_DIR)
 namespace
@@ -194,6 +199,69 @@ TEST_F(ProductPlaylistRowsTest, EachRowEndsInASeparatorAtEverySize)
             EXPECT_EQ(image.getPixelAt(x, item->getBottom() - 1), separator) << "row " << row;
             EXPECT_NE(image.getPixelAt(x, item->getBottom() - 2), separator) << "1 px at this size, row " << row;
         }
+    }
+}
+
+// The edge scrolling of a drag from the result list, its timer fired by hand: every move in
+// the bottom zone keeps it going, a move out of the zone stops it, and so do a drop and an
+// exit from the column.
+TEST_F(ProductPlaylistRowsTest, ADragAtTheBottomEdgeScrollsUntilItLeavesTheEdgeDropsOrExits)
+{
+    ASSERT_TRUE(mPlaylists->CreatePlaylist("Long Set", -1, false));
+    std::vector<JuceKelvoraLib::PresetData> presets;
+    for (int i = 0; i < 40; ++i)
+        presets.push_back(Named("Entry " + std::to_string(i)));
+    mPlaylists->AddPresetsToPlaylist(presets, 0, -1);
+    ASSERT_EQ(mView->GetItemCount(), 41);
+    ASSERT_GT(mView->getHeight(), 2 * mColumn->getHeight()) << "the rows go beyond the column";
+    auto* list = dynamic_cast<JuceKelvoraLib::PresetBrowserResultList*>(mBuilder->FindComponent("PRL Body"));
+    ASSERT_NE(list, nullptr);
+
+    const auto top = [&] { return mColumn->GetVisibleArea().getY(); };
+    // A move of the drag at that height of the column.
+    const auto moveAt = [&](int y) {
+        const juce::Point<int> at = mView->getLocalPoint(mColumn, juce::Point<int>(mColumn->getWidth() / 2, y));
+        mView->itemDragMove({"presets", list, at});
+    };
+    // The timer's ticks as the message loop would run them while it runs.
+    const auto tick = [&](int times) {
+        for (int i = 0; i < times && mColumn->isTimerRunning(ZoomableComponent::kAutoScrollTimer); ++i)
+            mColumn->timerCallback(ZoomableComponent::kAutoScrollTimer);
+    };
+    const int bottomZone = mColumn->getHeight() - 4;
+    const struct
+    {
+        const char* mEnd;
+        std::function<void()> mFinish;
+    } ends[] = {
+        {"a move out of the zone", [&] { moveAt(mColumn->getHeight() / 2); }},
+        {"a drop",
+         [&] {
+             const juce::Point<int> at = mView->getLocalPoint(mColumn, juce::Point<int>(4, bottomZone));
+             mView->itemDropped({"presets", list, at});
+         }},
+        {"an exit", [&] { mView->itemDragExit({"presets", list, {}}); }},
+    };
+    for (const auto& end : ends)
+    {
+        SCOPED_TRACE(end.mEnd);
+        mColumn->SetViewPosition(0, 0);
+        ASSERT_EQ(top(), 0);
+        for (int move = 0; move < 3; ++move)
+            moveAt(bottomZone - move);
+        ASSERT_TRUE(mColumn->isTimerRunning(ZoomableComponent::kAutoScrollTimer)) << "armed in the zone";
+        tick(3);
+        const int scrolled = top();
+        EXPECT_GT(scrolled, 0) << "later rows in view";
+        moveAt(bottomZone);
+        tick(3);
+        EXPECT_GT(top(), scrolled) << "a further move in the zone keeps it scrolling";
+
+        end.mFinish();
+        EXPECT_FALSE(mColumn->isTimerRunning(ZoomableComponent::kAutoScrollTimer));
+        const int stopped = top();
+        mColumn->timerCallback(ZoomableComponent::kAutoScrollTimer);
+        EXPECT_EQ(top(), stopped) << "no scrolling after it";
     }
 }
 } // namespace

@@ -1,12 +1,15 @@
 // The product's browser toolbar in the editor's header, as the controller builds it for the
 // host: the current preset's name on its button, the modified mark once a knob moves, and
-// its preset list, whose answer loads what it showed even after a save changed the presets.
+// its preset list, whose answer loads what it showed even after a save changed the presets
+// and clears the browser's search, its box included.
 #include "ProductEditorFixture.h"
 
 #include "jucekelvoralib/src/Preset/Files/PresetFileSave.h"
 #include "jucekelvoralib/src/Preset/Manager/IPresetBrowserController.h"
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Search/SmartSearchBar.h"
 #include "jucekelvoralib/src/PresetBrowserViews/Views/BrowserToolbarPreset.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/PresetBrowserResultList.h"
 #include "jucekelvoralib/src/PresetBrowserViews/Views/PresetListMenu.h"
 #include "tests/support/RecordingMenuPresenter.h"
 #include "jucekelvoralib/src/widgets/controls/Button.h"
@@ -14,7 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #if defined(VEXO_TEST_INSTALLATION_DIR)
 namespace
@@ -35,6 +41,25 @@ protected:
     int Number(const std::string& name)
     {
         return static_cast<int>(mController->GetUIBuilder(0)->GetShared().mConstants.at(name));
+    }
+    // The preset list opened from the toolbar's preset button, its answer given by the test.
+    std::shared_ptr<MenuTest::RecordingPresenter> OpenPresetList(BrowserToolbarPreset& toolbar)
+    {
+        auto presenter = std::make_shared<MenuTest::RecordingPresenter>();
+        toolbar.SetPresetListMenu(
+            JuceKelvoraLib::MakePresetListMenu(*mController->GetPresetManager(), toolbar, presenter));
+        Click(*toolbar.GetPresetButton());
+        EXPECT_EQ(presenter->mShowCount, 1);
+        return presenter;
+    }
+    // The items of the "All Types" submenu.
+    static std::vector<JuceKelvoraLib::SMenuItem> AllTypes(const MenuTest::RecordingPresenter& presenter)
+    {
+        for (const JuceKelvoraLib::SMenuItem& item : presenter.mItems)
+            if (item.mKind == JuceKelvoraLib::SMenuItem::kSubMenu && item.mText == "All Types")
+                return item.mSubItems;
+        ADD_FAILURE() << "no \"All Types\"";
+        return {};
     }
     ProductLayoutSupport::KnobPointer mPointer;
 };
@@ -63,22 +88,15 @@ TEST_F(ProductPresetToolbarTest, APresetSavedWhileThePresetListIsOpenDoesNotChan
     auto* toolbar = dynamic_cast<BrowserToolbarPreset*>(Find("PresetToolbar"));
     ASSERT_NE(toolbar, nullptr);
     JuceKelvoraLib::IPresetManager& manager = *mController->GetPresetManager();
-    auto presenter = std::make_shared<MenuTest::RecordingPresenter>();
-    toolbar->SetPresetListMenu(JuceKelvoraLib::MakePresetListMenu(manager, *toolbar, presenter));
     ASSERT_TRUE(WaitForTheBrowsersLists());
-    Click(*toolbar->GetPresetButton());
-    ASSERT_EQ(presenter->mShowCount, 1);
+    const std::shared_ptr<MenuTest::RecordingPresenter> presenter = OpenPresetList(*toolbar);
 
     // The second preset of "All Types", other than the current one.
-    const JuceKelvoraLib::SMenuItem* allTypes = nullptr;
-    for (const JuceKelvoraLib::SMenuItem& item : presenter->mItems)
-        if (item.mKind == JuceKelvoraLib::SMenuItem::kSubMenu && item.mText == "All Types")
-            allTypes = &item;
-    ASSERT_NE(allTypes, nullptr);
+    const std::vector<JuceKelvoraLib::SMenuItem> allTypes = AllTypes(*presenter);
     const JuceKelvoraLib::SMenuItem* shown = nullptr;
-    for (const JuceKelvoraLib::SMenuItem& item : allTypes->mSubItems)
+    for (const JuceKelvoraLib::SMenuItem& item : allTypes)
         if (shown == nullptr && item.mKind == JuceKelvoraLib::SMenuItem::kItem && item.mText != "Default" &&
-            &item != &allTypes->mSubItems.front())
+            &item != &allTypes.front())
             shown = &item;
     ASSERT_NE(shown, nullptr);
     const int id = shown->mId;
@@ -94,6 +112,56 @@ TEST_F(ProductPresetToolbarTest, APresetSavedWhileThePresetListIsOpenDoesNotChan
     presenter->Choose(id);
     EXPECT_TRUE(TestWaits::PumpUntil([&] { return PresetButtonText() == name; }))
         << PresetButtonText() << " instead of " << name;
+}
+
+// A pick from "All Types" clears the filters and the search: the box shows no text the list
+// no longer follows, and the next key searches by itself alone.
+TEST_F(ProductPresetToolbarTest, APickFromAllTypesEmptiesTheSearchBoxAndTheNextKeySearchesAlone)
+{
+    auto* toolbar = dynamic_cast<BrowserToolbarPreset*>(Find("PresetToolbar"));
+    auto* bar = dynamic_cast<JuceKelvoraLib::SmartSearchBar*>(Find("searchbar"));
+    auto* list = dynamic_cast<JuceKelvoraLib::PresetBrowserResultList*>(Find("PRL Body"));
+    ASSERT_NE(toolbar, nullptr);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(WaitForTheBrowsersLists());
+    const auto names = [&] {
+        std::vector<std::string> shown;
+        for (size_t row = 0; row < list->GetRowCount(); ++row)
+            shown.push_back(list->GetRowText(row, 0));
+        return shown;
+    };
+    const auto typed = [&](const char* text, const std::vector<std::string>& before) {
+        bar->mEditor.insertTextAtCaret(text);
+        return TestWaits::PumpUntil([&] { return names() != before; });
+    };
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return list->GetRowCount() > 10; }));
+    const std::vector<std::string> all = names();
+    // What "k" alone finds, the box emptied by its clear button.
+    ASSERT_TRUE(typed("k", all));
+    const std::vector<std::string> byK = names();
+    ASSERT_FALSE(byK.empty());
+    Click(*Find("clear_searchbar_button"));
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return names() == all; }));
+
+    ASSERT_TRUE(typed("Bell", all));
+    ASSERT_LT(names().size(), all.size());
+    const std::shared_ptr<MenuTest::RecordingPresenter> presenter = OpenPresetList(*toolbar);
+    const std::vector<JuceKelvoraLib::SMenuItem> allTypes = AllTypes(*presenter);
+    const auto pick = std::find_if(allTypes.begin(), allTypes.end(), [](const JuceKelvoraLib::SMenuItem& item) {
+        return item.mKind == JuceKelvoraLib::SMenuItem::kItem && item.mText != "Default";
+    });
+    ASSERT_NE(pick, allTypes.end());
+    const std::string name = pick->mText;
+    presenter->Choose(pick->mId);
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return PresetButtonText() == name; })) << PresetButtonText();
+    EXPECT_EQ(bar->mEditor.getText().toStdString(), "") << "the box is emptied with the search";
+    EXPECT_EQ(bar->GetText(), "");
+    EXPECT_EQ(names(), all) << "every preset listed again";
+
+    bar->mEditor.insertTextAtCaret("k");
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return names() == byK; })) << "the key searches alone";
+    EXPECT_EQ(bar->mEditor.getText().toStdString(), "k");
 }
 } // namespace
 #endif

@@ -1,11 +1,17 @@
 // The product's settings menu under the header toolbar's "..." button, answered by a
-// scripted presenter: a size, the about panel, a new preset and the save popup.
+// scripted presenter: a size, the about panel, a new preset, the save popup and the save of a
+// preset the library has no row for.
 #include "ProductEditorFixture.h"
 
 #include "PixelChecks.h"
 #include "RecordingMenuPresenter.h"
 
+#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFileSave.h"
+#include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowserViews/Views/BrowserToolbarPreset.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/PresetInfoViewer.h"
 #include "jucekelvoralib/src/Tutorials/TutoEditor/TutoEditorWindow.h"
 #include "jucekelvoralib/src/Tutorials/TutoEditor/TutoStepItem.h"
 #include "jucekelvoralib/src/Tutorials/TutorialAction.h"
@@ -21,6 +27,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #if defined(VEXO_TEST_INSTALLATION_DIR)
 namespace
@@ -159,6 +166,44 @@ TEST_F(ProductSettingsMenuTest, NewPresetLoadsTheDefaultPresetAgain)
     Answer(3);
     EXPECT_TRUE(TestWaits::PumpUntil([&] { return PresetButtonText() == "Default"; })) << PresetButtonText();
 }
+// A user preset written behind the library's back has no row: the viewer keeps its editors
+// closed, and the menu's "Save Preset" reaches the toolbar, which writes the file again.
+TEST_F(ProductSettingsMenuTest, SavePresetRewritesTheFileOfAPresetTheLibraryHasNoRowFor)
+{
+    ASSERT_TRUE(WaitForTheBrowsersLists());
+    JuceKelvoraLib::IPresetManager& manager = *mController->GetPresetManager();
+    auto& browser = dynamic_cast<JuceKelvoraLib::PresetBrowserController&>(manager.GetPresetBrowserController());
+    auto* viewer = dynamic_cast<JuceKelvoraLib::PresetInfoViewer*>(Find("Preset Info"));
+    ASSERT_NE(viewer, nullptr);
+    JuceKelvoraLib::PresetData sketch = manager.GetEditedPreset().mPreset;
+    sketch.mId.mName = "Loose Sketch";
+    sketch.mId.mPack = "Mine";
+    sketch.mId.mFactory = false;
+    ASSERT_TRUE(JuceKelvoraLib::SaveToFile(sketch, manager.GetRootFolder(), nullptr, false));
+    const std::string path = JuceKelvoraLib::GetPresetPackFolderName(
+        sketch.mId, manager.GetRootFolder() + "/" +
+                        JuceKelvoraLib::GetInstrumentFullName(
+                            static_cast<JuceKelvoraLib::InstrumentId>(sketch.mId.mInstrumentIndex)));
+    ASSERT_TRUE(std::filesystem::is_regular_file(path)) << path;
+    ASSERT_TRUE(browser.LoadPresetFile(0, path, false));
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return PresetButtonText() == "Loose Sketch"; })) << PresetButtonText();
+    viewer->UpdateInfo();
+    ASSERT_EQ(viewer->GetShownInfos().presetKeys, std::vector<std::string>{""}) << "no row";
+    EXPECT_FALSE(viewer->IsEditing()) << "no editors without a row to write";
+
+    const auto setCutoff = [&](float value) {
+        mController->SetParamValue(WrapperLib::kSourceProgrammatic, IdOf("Cutoff"), WrapperLib::ParamValue(value));
+    };
+    setCutoff(0.25f);
+    ASSERT_TRUE(Has(OpenMenu(), "1 Save Preset"));
+    Answer(1);
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return PresetButtonText() == "Loose Sketch"; })) << PresetButtonText();
+    setCutoff(0.75f);
+    ASSERT_TRUE(browser.LoadPresetFile(0, path, false));
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !mController->IsPresetLoading(); }));
+    EXPECT_NEAR(mController->GetParamValue(IdOf("Cutoff")), 0.25f, 1e-5f) << "the file holds the saved Cutoff";
+}
+
 // A tutorial author's session: the marker file switches the editor on.
 TEST_F(ProductSettingsMenuTest, TheTutorialEditorEditsTheShippedTourIntoTheUserCopy)
 {

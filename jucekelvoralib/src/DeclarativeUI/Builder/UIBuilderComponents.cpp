@@ -170,7 +170,11 @@ void UIBuilder::AddComponent(SmartComponent* parent, SmartComponent* component, 
     component->AttachToOpenGLRenderState();
     ResetPlaceholders();
     SmartComponent::GetSmartComponentAttribute(element, *component, mShared);
-    if (mSharedObjects.mTextTooltips != nullptr && !component->GetTooltipText().empty())
+    // A parameter's control shows its text through the parameter's tooltip: two managers
+    // would take turns at the one line.
+    const bool paramTooltip =
+        mShared.mParamTooltipManager != nullptr && mShared.mParamTooltipManager->ServesControl(component);
+    if (mSharedObjects.mTextTooltips != nullptr && !component->GetTooltipText().empty() && !paramTooltip)
         mSharedObjects.mTextTooltips->RegisterText(component);
     parent->AddChildWithRelativeBounds(pending.release());
 

@@ -90,7 +90,7 @@ struct SPresetInfoEdits
     std::string mTypeName;
     std::string mSubtypeKey;
     std::string mSubtypeName;
-    // "1" marks a favourite; any other text clears the flag.
+    // "1" marks a favourite; empty leaves each preset's flag as it is; any other text clears it.
     std::string mFavorite;
 };
 

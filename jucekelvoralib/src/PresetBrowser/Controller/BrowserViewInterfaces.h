@@ -188,6 +188,11 @@ public:
     // when asked.
     virtual void UpdateView(bool /*selectCurrent*/) {}
     virtual void SelectCurrentPreset() {}
+    // Empties the search box without a report of its own (the controller's search text is
+    // emptied with it).
+    virtual void ClearSearchBox() {}
+    // Tells the layout that the filters were reset ("ResetFilters" with 0).
+    virtual void AnnounceFiltersReset() {}
     // Highlights exactly that row.
     virtual void SelectSingleIndex(int32_t /*index*/, bool /*notify*/) {}
     // Recounts the selected and found entries.

@@ -230,8 +230,11 @@ void PresetRowWriter::UpdatePresetRow(Database& database, const SPresetRowUpdate
         values.emplace_back(text);
     };
     add("sound_designer", update.mSoundDesignerKey);
-    sql += ", favorite = ?";
-    values.emplace_back(static_cast<int64_t>(update.mFavorite ? 1 : 0));
+    if (update.mWriteFavorite)
+    {
+        sql += ", favorite = ?";
+        values.emplace_back(static_cast<int64_t>(update.mFavorite ? 1 : 0));
+    }
     if (update.mWriteComment)
     {
         sql += ", comment = ?";

@@ -96,8 +96,12 @@ void PresetBrowserController::ResetFilters(bool refilter)
     // The active filters belong to the view: without one they stay as they are.
     if (mViews.mBrowserView != nullptr)
     {
+        // The box keeps no text the list no longer searches for: the next key searches alone.
+        mViews.mBrowserView->ClearSearchBox();
         mActiveFilters.mEntries.clear();
         UpdateResultList();
+        if (mViews.mBrowserView != nullptr)
+            mViews.mBrowserView->AnnounceFiltersReset();
     }
     if (refilter)
         Refilter(true, true);

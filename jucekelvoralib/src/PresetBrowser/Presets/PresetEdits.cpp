@@ -198,6 +198,7 @@ bool PresetBrowserController::updatePreset(const SPresetInfoEdits& edits, const 
     update.mKey = std::to_string(presetKey);
     update.mSoundDesignerKey = designerKey;
     update.mFavorite = edits.mFavorite == "1";
+    update.mWriteFavorite = !edits.mFavorite.empty();
     update.mComment = edits.mComment;
     update.mWriteComment = writeComment;
     update.mTime = modified >= 0 ? static_cast<uint64_t>(modified) : now;

@@ -121,6 +121,8 @@ struct SPresetRowUpdate
     std::string mKey;
     std::string mSoundDesignerKey;
     bool mFavorite = false;
+    // False leaves the stored flag as it is.
+    bool mWriteFavorite = true;
     std::string mComment;
     bool mWriteComment = true;
     uint64_t mTime = 0;

@@ -85,31 +85,24 @@ void ActiveFiltersComponent::OnItemUpdated(EditableButton* item, const std::stri
     item->SetStateTextColours(mTitleTextColour, mTitleTextColour, item->GetHoverTextColour());
     if (!mCross)
         return;
-    if (item->GetCross() == nullptr)
-    {
-        auto cross = std::make_unique<Button>(item->getName().toStdString() + " delete", false);
-        // A click on the cross is a click on its chip.
-        cross->setInterceptsMouseClicks(false, false);
-        cross->SetText(kCrossGlyph);
-        cross->SetTextColour(mTextColourActive);
-        item->SetCross(std::move(cross));
-    }
-    // A square at the chip's right end, its glyph 1.2 times as high as the cross is wide.
-    DeclarativeUI::SmartComponent& cross = *item->GetCross();
-    const int side = item->getHeight();
-    juce::Font icon = cross.GetFont();
+    if (item->GetCross() != nullptr)
+        return;
+    auto cross = std::make_unique<Button>(item->getName().toStdString() + " delete", false);
+    // A click on the cross is a click on its chip.
+    cross->setInterceptsMouseClicks(false, false);
+    cross->SetText(kCrossGlyph);
+    cross->SetTextColour(mTextColourActive);
     // Without the icon font the cross keeps the default one: the chip still removes its filter.
     try
     {
-        icon = KFont::Instance()->GetFont("Kelvora.ttf");
+        cross->SetFont(KFont::Instance()->GetFont("Kelvora.ttf"));
     }
     catch (const std::exception& error)
     {
         CSingleton<CLog>::Instance()->Log("gui", CLog::kWarning, "ActiveFiltersComponent ", error.what());
     }
-    cross.setBounds(item->getWidth() - side, 0, side, side);
-    cross.SetFont(icon.withHeight(kCrossFontHeight * static_cast<float>(side)));
-    cross.setVisible(true);
+    // A square at the chip's right end, its glyph 1.2 times as high as the cross is wide.
+    item->SetCross(std::move(cross), kCrossFontHeight);
 }
 
 namespace DeclarativeUI

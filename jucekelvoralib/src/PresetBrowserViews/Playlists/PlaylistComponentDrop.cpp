@@ -124,6 +124,9 @@ void PlaylistComponent::itemDragExit(const SourceDetails& /*details*/)
         mDropTargetRow = -1;
         RefreshItemStates();
         HideDraggingLine();
+        // A drag that left or dropped scrolls no more.
+        if (mZoomable != nullptr)
+            mZoomable->StopAutoScroll();
         repaint();
     });
 }

@@ -39,8 +39,9 @@ PresetBrowser::PresetBrowser(const std::string& name, IPresetManager& manager)
     : SmartComponent(name), ISmartComponentListener(name + kListenerSuffix), mManager(manager),
       mController(&BrowserControllerOf(manager)), mNewPresetToDisplay(*this, "NewPresetToDisplay"),
       mResultListSelectionChanged(*this, "ResultListSelectionChanged"),
-      mShowHideBanksPanel(*this, "ShowHideBanksPanel"), mSetBankName(*this, "SetBankName"),
-      mSetBankImage(*this, "SetBankImage"), mCloseFilterPanels(*this, "CloseFilterPanels"),
+      mShowHideBanksPanel(*this, "ShowHideBanksPanel"), mResetFilters(*this, "ResetFilters"),
+      mSetBankName(*this, "SetBankName"), mSetBankImage(*this, "SetBankImage"),
+      mCloseFilterPanels(*this, "CloseFilterPanels"),
       mOpenGuiPageLibrary(*this, "OpenGuiPageLibrary"), mOpenGuiPageExplore(*this, "OpenGuiPageExplore")
 {
     RegisterSlots();

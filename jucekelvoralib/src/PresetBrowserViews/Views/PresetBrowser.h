@@ -43,6 +43,8 @@ public:
     // ---- The rows and the current preset ----
     void UpdateView(bool selectCurrent) override;
     void SelectCurrentPreset() override;
+    void ClearSearchBox() override { ClearSearchText(); }
+    void AnnounceFiltersReset() override { mResetFilters.Emit(*this, 0); }
     // "NewPresetToDisplay" with no text: the layout shows the current preset.
     void AnnounceNewPresetToDisplay() { mNewPresetToDisplay.Emit(*this, std::string(), 0); }
     void SelectSingleIndex(int32_t row, bool notify) override;
@@ -139,6 +141,7 @@ private:
     ViewSignal<DeclarativeUI::e_void_string_int> mNewPresetToDisplay;
     ViewSignal<DeclarativeUI::e_void_void> mResultListSelectionChanged;
     ViewSignal<DeclarativeUI::e_void_int> mShowHideBanksPanel;
+    ViewSignal<DeclarativeUI::e_void_int> mResetFilters;
     ViewSignal<DeclarativeUI::e_void_string> mSetBankName;
     ViewSignal<DeclarativeUI::e_void_string> mSetBankImage;
     ViewSignal<DeclarativeUI::e_void_void> mCloseFilterPanels;

@@ -21,8 +21,9 @@ namespace JuceKelvoraLib
 {
 namespace
 {
-// The field of the name among those the shown presets may not share.
+// The fields of the name and the favourite among those the shown presets may not share.
 constexpr int kNameBit = 0;
+constexpr int kFavoriteBit = 9;
 
 // A combo box as the lookup registration sees it: the lists it gets back are rebuilt from
 // the database when its menu opens, so they are only kept here.
@@ -164,7 +165,12 @@ bool PresetInfoViewer::ApplyChanges()
     }
     edits.mPackName = mBankSelector != nullptr ? mBankSelector->GetBoxText() : std::string();
     edits.mPackKey = mInfo.GetPackKey(edits.mPackName, soundDesign);
-    edits.mFavorite = mFavoriteButton != nullptr && mFavoriteButton->GetToggleState() ? "1" : "0";
+    const bool heartOn = mFavoriteButton != nullptr && mFavoriteButton->GetToggleState();
+    // A mixed heart shows off: left so, each preset keeps its own flag.
+    if (heartOn)
+        edits.mFavorite = "1";
+    else if (!shown.differs.test(kFavoriteBit))
+        edits.mFavorite = "0";
     edits.mSoundDesigner = Text(mDesignerEditor);
     const bool nameKept = shown.differs.test(kNameBit) && edits.mName.empty();
 

@@ -34,6 +34,10 @@ bool PresetInfoViewer::IsMultipleSelection() const
 bool PresetInfoViewer::IsEditable() const
 {
     const SPresetInfos& shown = mInfo.mFields;
+    // Without a row no edit could be written: closed editors let "Save" reach the toolbar.
+    if (std::none_of(shown.presetKeys.begin(), shown.presetKeys.end(),
+                     [](const std::string& key) { return !key.empty(); }))
+        return false;
     const bool soundDesign = mPresetManager.GetSoundDesignMode();
     if (!(shown.presetKeys.size() < 2 || !shown.viewerFlagA || soundDesign))
         return false;

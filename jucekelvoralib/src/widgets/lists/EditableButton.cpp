@@ -8,6 +8,7 @@
 
 #include "basictools/XmlTools.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace JuceKelvoraLib
@@ -349,6 +350,15 @@ void EditableButton::LayoutChildren()
         const int sideMargin = (height - side) / 2;
         mWideActionChild->setBounds(width - 4 * side - 4 * sideMargin, sideMargin, 2 * side, side);
     }
+    if (mCross != nullptr)
+    {
+        // Placed here, as the button's size changes; its entry follows for the relative layout.
+        const juce::Rectangle<int> square(width - height, 0, height, height);
+        mCross->setBounds(square);
+        UpdateChildRelativeBounds(mCross, square);
+        mCross->SetFont(mCross->GetFont().withHeight(std::clamp(mCrossFontHeight * static_cast<float>(height), 0.1f,
+                                                                10000.0f)));
+    }
     repaint();
 }
 
@@ -433,8 +443,9 @@ void EditableButton::SetIcon(const std::string& text, bool on)
     repaint();
 }
 
-void EditableButton::SetCross(std::unique_ptr<DeclarativeUI::SmartComponent> cross)
+void EditableButton::SetCross(std::unique_ptr<DeclarativeUI::SmartComponent> cross, float fontHeight)
 {
+    mCrossFontHeight = fontHeight;
     if (mCross != nullptr)
     {
         DeclarativeUI::SmartComponent* old = mCross;
@@ -444,7 +455,10 @@ void EditableButton::SetCross(std::unique_ptr<DeclarativeUI::SmartComponent> cro
     if (cross != nullptr)
     {
         mCross = cross.release();
+        // Shown as a child of the button, and owned with its relative bounds.
+        addAndMakeVisible(mCross);
         AddChildWithRelativeBounds(mCross);
+        LayoutChildren();
     }
 }
 

@@ -100,8 +100,9 @@ public:
 
     // The icon beside the text.
     void SetIcon(const std::string& text, bool on);
-    // The owned cross child; null removes and deletes it.
-    void SetCross(std::unique_ptr<DeclarativeUI::SmartComponent> cross);
+    // The owned cross child, a square at the right end whose glyph is fontHeight times its
+    // side high; null removes and deletes it.
+    void SetCross(std::unique_ptr<DeclarativeUI::SmartComponent> cross, float fontHeight = 1.0f);
     DeclarativeUI::SmartComponent* GetCross() const { return mCross; }
 
     // The state colours: the text, background and border of either state and on hover.
@@ -154,5 +155,6 @@ private:
     bool mAdditionalElement = false;
     int mTextOffsetX = 0;
     DeclarativeUI::SmartComponent* mCross = nullptr;
+    float mCrossFontHeight = 1.0f;
 };
 } // namespace JuceKelvoraLib

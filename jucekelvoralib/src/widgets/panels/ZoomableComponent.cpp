@@ -287,7 +287,7 @@ void ZoomableComponent::mouseUp(const juce::MouseEvent& event)
             source.setScreenPosition(mMouseDownScreenPosition);
             mZoomDragging = false;
         }
-        stopTimer(kAutoScrollTimer);
+        StopAutoScroll();
     });
 }
 
@@ -333,19 +333,27 @@ void ZoomableComponent::AutoScroll(int y)
         startTimer(kAutoScrollTimer, kAutoScrollStepMs);
         return;
     }
-    if (mAutoScrollStep != 0)
+    // A drag reports every move: the zone decides, so that moves inside it keep it scrolling.
+    int step = 0;
+    if (y <= kAutoScrollStep - 1)
+        step = -kAutoScrollStep;
+    else if (y > getHeight() - kAutoScrollStep)
+        step = kAutoScrollStep;
+    if (step == mAutoScrollStep)
+        return;
+    if (step == 0)
     {
-        mAutoScrollStep = 0;
-        stopTimer(kAutoScrollTimer);
+        StopAutoScroll();
         return;
     }
-    if (y <= kAutoScrollStep - 1)
-        mAutoScrollStep = -kAutoScrollStep;
-    else if (y > getHeight() - kAutoScrollStep)
-        mAutoScrollStep = kAutoScrollStep;
-    else
-        return;
+    mAutoScrollStep = step;
     startTimer(kAutoScrollTimer, kAutoScrollDelayMs);
+}
+
+void ZoomableComponent::StopAutoScroll()
+{
+    mAutoScrollStep = 0;
+    stopTimer(kAutoScrollTimer);
 }
 
 void ZoomableComponent::AutoScrollViewport(int x, int y, int borderThickness, int maximumSpeed)

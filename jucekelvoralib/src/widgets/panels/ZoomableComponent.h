@@ -61,9 +61,12 @@ public:
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
     void timerCallback(int timerId) override;
 
-    // Mode 1: y in this component's coordinates, near an edge scrolls after a delay, a second
-    // call stops it. Mode 0: scrolls the viewport towards y of the viewed component.
+    // Mode 1: y in this component's coordinates; entering an edge zone scrolls towards that
+    // edge after a delay, moves within it keep scrolling, a move out of it stops. Mode 0:
+    // scrolls the viewport towards y of the viewed component.
     void AutoScroll(int y);
+    // The end of a drag (a drop, an exit): no edge scrolling until the next move into a zone.
+    void StopAutoScroll();
     void SetAutoScrollMode(int mode) { mAutoScrollMode = mode; }
     void AutoScrollViewport(int x, int y, int borderThickness, int maximumSpeed);
     // Shows (x, y) of the viewed component at the view's origin, kept inside it.

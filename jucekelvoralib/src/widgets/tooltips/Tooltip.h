@@ -140,6 +140,7 @@ public:
     {
         AddComponent(owner, view);
     }
+    bool ServesControl(const DeclarativeUI::SmartComponent* owner) const override { return IsRegistered(owner); }
     void onSmartComponentMouseEnter(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
     void onSmartComponentMouseExit(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
     void onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
@@ -148,6 +149,9 @@ public:
 
     // The notification text of a control's lines in a show-description mode.
     static std::string ComposeText(const std::vector<DeclarativeUI::SParamInfo>& lines, int32_t mode, bool popup);
+    // The parameter's text followed by the control's own help, when it has one.
+    static std::string WithHelp(const std::string& text, const std::string& help);
+    static constexpr const char* kHelpSeparator = " - ";
 
 private:
     MessageManagerControlled* GetControlledDisplay() const;

@@ -87,6 +87,13 @@ std::string ParamTooltipManager::ComposeText(const std::vector<SParamInfo>& line
     return text;
 }
 
+std::string ParamTooltipManager::WithHelp(const std::string& text, const std::string& help)
+{
+    if (help.empty())
+        return text;
+    return text.empty() ? help : text + kHelpSeparator + help;
+}
+
 void ParamTooltipManager::ShowTooltip(IViewControlled* control)
 {
     MessageManager* messages = GetMessageManager();
@@ -108,6 +115,8 @@ void ParamTooltipManager::ShowTooltip(IViewControlled* control)
         if (!description.empty())
             text = GetControlledDisplay() != nullptr ? description : text + " [" + description + "]";
     }
+    if (mHovered != nullptr)
+        text = WithHelp(text, mHovered->GetTooltipText());
     messages->ShowMessage(text);
     if (popup && control->mTooltipPopup)
     {

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <set>
+#include <string>
 
 namespace
 {
@@ -192,6 +193,8 @@ TEST_F(InfoViewerFixture, WhatIsEditableFollowsTheShownAndTheEditedPresets)
         {"user, two", "Mine", "Lead", false, 0, {"Lead", "Keys A"}, true, false, 0},
         // Closed from open: once on closing and once more.
         {"two, one of them factory", "Mine", "Lead", false, 0, {"Lead", "Sub Bass"}, false, false, 2},
+        // A playlist's copy that has no row: no edit could be written.
+        {"factory but hidden, no row", "Basics", "Sub Bass", true, 1, {}, false, false, 1},
         {"factory but hidden", "Basics", "Sub Bass", true, 1, {}, true, true, 0},
     };
     Start();
@@ -201,6 +204,11 @@ TEST_F(InfoViewerFixture, WhatIsEditableFollowsTheShownAndTheEditedPresets)
     for (const SCase& c : cases)
     {
         events.clear();
+        // The copy's row, as a playlist registers it: hidden from the browser.
+        if (std::string(c.what) == "factory but hidden")
+            ASSERT_EQ(mController->GetModel().mDatabase.execute(
+                          "UPDATE Preset_Id SET hide_in_browser = 1 WHERE name = 'Sub Bass'", nullptr, nullptr),
+                      0);
         Edit(c.pack, c.name, c.factory).mHideInBrowser = c.hidden;
         Select(c.rows);
         EXPECT_EQ(mViewer->IsEditing(), c.editable) << c.what;
