@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,14 @@ public:
     // application asks again). Any thread.
     void DropPendingValuesRestart() { mPendingRestartFlags.fetch_and(~Steinberg::Vst::kParamValuesChanged); }
 
+    // A gesture of the editor's (or of the controller's on a user's behalf) and its values.
+    // Inside a host's call the host hears none of it: the gesture is left out, whole, and a
+    // value waits for the call's end, told then with a gesture of its own.
+    void BeginEdit(uint32_t paramId);
+    // False when the host refused the value.
+    bool PerformEdit(uint32_t paramId, double normalised);
+    void EndEdit(uint32_t paramId);
+
 private:
     void PostMovedHostValuesReport();
 
@@ -162,5 +171,10 @@ private:
     std::atomic<Steinberg::int32> mPendingRestartFlags{0};
     int32_t mPlayedDepth = 0;
     bool mReportPosted = false;
+    // Gestures begun inside a host's call, by parameter: their ends are left out too.
+    std::map<uint32_t, int> mUntoldGestures;
+    // Gestures the host heard begin whose ends came inside one of its calls: told by the posted
+    // report.
+    std::vector<uint32_t> mPendingEnds;
 };
 } // namespace WrapperLib
