@@ -1,6 +1,8 @@
 #pragma once
 
-// How the host hears of the values the plug-in moved itself, and of the restarts it asks for.
+// How the host hears of the values the plug-in moved itself, of the user's edits and of the
+// restarts it asks for: the one road to the host's component handler (tests/hostroad checks that
+// nothing else calls it).
 // A host's call into the controller on the message thread (setState, setComponentState,
 // setParamNormalized, getParamNormalized, getState) holds what the plug-in moves until the call
 // ends, and never reports the parameter the host is setting; restarts wait until the call has
