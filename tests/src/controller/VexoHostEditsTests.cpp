@@ -6,6 +6,7 @@
 
 #include "VexoPluginTestSupport.h"
 
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Undo/UndoSystem.h"
 
 #include "tests/support/GestureJournal.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -32,6 +34,14 @@ constexpr int32_t kEditorSource = WrapperLib::kFirstControllerSource;
 class VexoHostEditsTest : public VexoTest::VexoPluginFixture
 {
 protected:
+    // The product's default macros, as the bundle installs them: a load moves them too.
+    void PrepareResources(const std::string& resources) override
+    {
+        std::filesystem::copy_file(std::filesystem::path(VEXO_RESOURCES_DIR) / "mapping.pref.xml",
+                                   std::filesystem::path(resources) / "mapping.pref.xml",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+
     void SetUp() override
     {
         VexoPluginFixture::SetUp();
@@ -43,6 +53,11 @@ protected:
                                                     call();
                                                     return true;
                                                 });
+        // The default macros are mapped and named once the message thread has run.
+        ASSERT_TRUE(TestWaits::PumpUntil([this] {
+            uint32_t target = 0;
+            return mController->GetParamMappingMgr().GetMappedParamIdByName("Macro 1", target, 0);
+        }));
         ASSERT_TRUE(TestWaits::PumpQueued());
         Forget();
     }
@@ -116,7 +131,7 @@ TEST_F(VexoHostEditsTest, TheHostHearsAsEditsOnlyTheVisibleParametersAUserChange
              preset.mId.mName = "Quiet";
              preset.mId.mPack = "User Pack";
              preset.mId.mInstrumentIndex = 51;
-             preset.mValues = {{"Volume", 0.25f}, {"Cutoff", 0.4f}};
+             preset.mValues = {{"Volume", 0.25f}, {"Cutoff", 0.4f}, {"Macro 1", 0.7f}, {"Macro 2", 0.3f}};
              ASSERT_TRUE(Presets().Load(preset, 0));
              ASSERT_TRUE(TestWaits::PumpUntil([&] { return !mController->IsPresetLoading(); }));
          },
