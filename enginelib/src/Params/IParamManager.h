@@ -84,7 +84,7 @@ public:
     virtual void EndParamEdit(int32_t source, uint32_t paramId) = 0;
     // The one entry for every change: stores the value and notifies the parameter's
     // listeners synchronously (source 6 notifies without storing); a host parameter's change
-    // also goes to the host as performEdit.
+    // inside a gesture also goes to the host as performEdit.
     virtual int32_t SetParamValue(int32_t source, uint32_t paramId, const ParamValue& value) = 0;
 
     // Editor hooks, with the view of the widget that changed; they do nothing while no

@@ -470,7 +470,9 @@ void IViewControlled::SetParamDiscreteValue(uint32_t paramId, int32_t itemIndex,
     const int32_t count = GetParamController(paramId)->GetItemCount();
     // Below two items there is no step to divide by: the first (or only) position is 0.
     const float value = count < 2 ? 0.0f : static_cast<float>(itemIndex) / static_cast<float>(count - 1);
-    SetParamValueById(paramId, notify, value);
+    // Outside a press the choice is a gesture of its own: the host records only what a
+    // gesture frames.
+    WriteInOwnGesture(paramId, [&] { SetParamValueById(paramId, notify, value); });
 }
 
 void IViewControlled::ResetAllParams(bool notify)

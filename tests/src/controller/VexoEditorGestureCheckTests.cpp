@@ -17,6 +17,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/RecordingMenuPresenter.h"
@@ -185,9 +186,36 @@ void ChoosableRows(const std::vector<SMenuItem>& items, const std::string& prefi
     }
 }
 
+// The seam that removes one control's gesture: the editor's begin and end of one parameter are
+// dropped, as a widget that forgot its gesture would leave them out.
+class GestureSeamController : public Vexo::VexoController
+{
+public:
+    void BeginParamEdit(int32_t source, uint32_t paramId) override
+    {
+        if (!Dropped(source, paramId))
+            VexoController::BeginParamEdit(source, paramId);
+    }
+    void EndParamEdit(int32_t source, uint32_t paramId) override
+    {
+        if (!Dropped(source, paramId))
+            VexoController::EndParamEdit(source, paramId);
+    }
+
+    uint32_t mDropped = WrapperLib::kInvalidParamId;
+
+private:
+    bool Dropped(int32_t source, uint32_t paramId) const
+    {
+        return paramId == mDropped && source >= WrapperLib::kFirstControllerSource;
+    }
+};
+
 class VexoEditorGestureCheck : public VexoTest::VexoEditorFixture
 {
 protected:
+    Vexo::VexoController* NewController() override { return mSeam = new GestureSeamController; }
+
     // Everything the bundle ships (the envelope's shapes, the factory presets): each of their
     // roads is walked too.
     void PrepareResources(const std::string& resources) override
@@ -288,31 +316,56 @@ protected:
         }
     }
 
+    // Drives every element of the layout every way; the faults of the opening, then those of
+    // the walk. Stops at the walk's first fault when asked.
+    std::pair<std::vector<std::string>, std::vector<std::string>> WalkTheLayout(bool untilFirstFault)
+    {
+        std::vector<std::pair<juce::Component::SafePointer<SmartComponent>, std::string>> elements;
+        Collect(*mBuilder->GetRootComponent(), "editor", elements);
+        EXPECT_GT(elements.size(), 20u) << "the layout's elements were not built: " << mBuilder->GetLastError();
+        Settle();
+        const std::vector<std::string> opening = mRecorder.mFaults;
+        mRecorder.mFaults.clear();
+
+        // An element a road deleted (a rebuilt page) is left; its successor sits in the same layout.
+        for (const auto& [element, name] : elements)
+            for (const SRoad& road : Roads())
+            {
+                if (untilFirstFault && !mRecorder.mFaults.empty())
+                    return {opening, mRecorder.mFaults};
+                if (element != nullptr)
+                    DriveWithMenus(element, name, road);
+            }
+        return {opening, mRecorder.mFaults};
+    }
+
     GestureRecorder mRecorder;
     std::shared_ptr<MenuTest::RecordingPresenter> mMenus = std::make_shared<MenuTest::RecordingPresenter>();
+    GestureSeamController* mSeam = nullptr;
 };
 
 TEST_F(VexoEditorGestureCheck, EveryValueAnElementOfTheLayoutSendsLiesInsideAGestureOfItsParameterNeedsDisplay)
 {
-    std::vector<std::pair<juce::Component::SafePointer<SmartComponent>, std::string>> elements;
-    Collect(*mBuilder->GetRootComponent(), "editor", elements);
-    ASSERT_GT(elements.size(), 20u) << "the layout's elements were not built: " << mBuilder->GetLastError();
-    Settle();
-    const std::vector<std::string> opening = mRecorder.mFaults;
-    mRecorder.mFaults.clear();
-
-    // An element a road deleted (a rebuilt page) is left; its successor sits in the same layout.
-    for (const auto& [element, name] : elements)
-        for (const SRoad& road : Roads())
-            if (element != nullptr)
-                DriveWithMenus(element, name, road);
+    const auto [opening, walk] = WalkTheLayout(false);
 
     EXPECT_TRUE(opening.empty()) << ::testing::PrintToString(opening);
     std::string faults;
-    for (const std::string& fault : mRecorder.mFaults)
+    for (const std::string& fault : walk)
         faults += "\n  " + fault;
-    EXPECT_TRUE(mRecorder.mFaults.empty()) << mRecorder.mFaults.size() << " faults:" << faults;
+    EXPECT_TRUE(walk.empty()) << walk.size() << " faults:" << faults;
     EXPECT_GT(mRecorder.mPerforms, 0) << "the walk wrote no value at all";
+}
+
+// The check catches the fault it was made for: with the gesture of the volume's control removed,
+// the walk names the volume's value sent outside a gesture.
+TEST_F(VexoEditorGestureCheck, AControlWithoutItsGestureFailsTheCheckNeedsDisplay)
+{
+    mSeam->mDropped = IdOf("Volume");
+
+    const auto [opening, walk] = WalkTheLayout(true);
+
+    ASSERT_EQ(walk.size(), 1u) << ::testing::PrintToString(walk);
+    EXPECT_NE(walk.front().find("perform \"Volume\" outside a gesture of its own"), std::string::npos) << walk.front();
 }
 } // namespace
 #endif

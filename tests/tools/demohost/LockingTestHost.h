@@ -6,7 +6,8 @@
 // handler only tries the lock, so the test fails with the call's name instead of hanging. Its
 // parameter calls are made on its UI thread, where VST3 lets the plug-in tell its edits inside
 // them: those calls let edits (begin, perform, end) through the lock, never a restart. It can
-// answer each edit as some hosts do, by setting the same value on the controller again.
+// answer each edit as some hosts do, by setting the same value on the controller again. Every
+// callback is recorded with the place it came from: inside which of the host's calls, or outside.
 
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
@@ -64,12 +65,14 @@ public:
 
     Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID id) override
     {
+        Record("beginEdit(" + std::to_string(id) + ")");
         if (EnterEdit("beginEdit(" + std::to_string(id) + ")"))
             mGestures.push_back("begin " + std::to_string(id));
         return Steinberg::kResultOk;
     }
     Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) override
     {
+        Record("performEdit(" + std::to_string(id) + ")");
         if (!EnterEdit("performEdit(" + std::to_string(id) + ")"))
             return Steinberg::kResultOk;
         mEdits.emplace_back(id, value);
@@ -83,12 +86,14 @@ public:
     }
     Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID id) override
     {
+        Record("endEdit(" + std::to_string(id) + ")");
         if (EnterEdit("endEdit(" + std::to_string(id) + ")"))
             mGestures.push_back("end " + std::to_string(id));
         return Steinberg::kResultOk;
     }
     Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32 flags) override
     {
+        Record("restartComponent(" + std::to_string(flags) + ")");
         if (Enter("restartComponent(" + std::to_string(flags) + ")"))
             mRestarts.push_back(flags);
         return Steinberg::kResultOk;
@@ -114,8 +119,22 @@ public:
     std::vector<std::pair<Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue>> mEdits;
     // "begin <id>", "perform <id>", "end <id>" in the order they came.
     std::vector<std::string> mGestures;
+    // Every callback and its place, in the order they came: "restartComponent(32) outside",
+    // "performEdit(7) inside setParamNormalized".
+    std::vector<std::string> mCalls;
 
 private:
+    void Record(const std::string& what)
+    {
+        if (mLock.try_lock())
+        {
+            mLock.unlock();
+            mCalls.push_back(what + " outside");
+        }
+        else
+            mCalls.push_back(what + " inside " + mCallName);
+    }
+
     // An edit inside a parameter call goes through; inside any other call it is a failure.
     bool EnterEdit(const std::string& what) { return mEditsAllowed || Enter(what); }
 

@@ -22,7 +22,8 @@ LoaderTest::SDescription RoadDescription()
     description.mVst = LoaderTest::kMandatoryControllers +
                        "<param name=\"Cutoff\" defaultvalnorm=\"0.25\" mappable=\"1\" mapping_param=\"CutoffMap\"/>"
                        "<param name=\"Quiet\" defaultvalnorm=\"0.25\" notsetmodified=\"1\"/>"
-                       "<param name=\"Unsaved\" defaultvalnorm=\"0.25\" savedinstate=\"0\" savedinpreset=\"0\"/>";
+                       "<param name=\"Unsaved\" defaultvalnorm=\"0.25\" savedinstate=\"0\" savedinpreset=\"0\"/>"
+                       "<param name=\"Level\" ismetervalue=\"1\" defaultvalnorm=\"0\"/>";
     description.mInternal = "<param name=\"LinkA\" defaultvalnorm=\"0\"/>"
                             "<param name=\"LinkB\" defaultvalnorm=\"0\"/>"
                             "<param name=\"Gate\" defaultvalnorm=\"0\"/>"
@@ -106,8 +107,9 @@ TEST_F(ChangeRoadTest, EachSourceStoresAnnouncesMarksAndSendsAsItsRowSays)
     };
     // Sources 1 and 4 (the loads) store quietly: the refresh that ends a load announces them. A
     // mapping's target (8) is not sent on the road; the host is told it once the change ends.
+    // The controller's own value (2) outside any gesture is no edit the host hears.
     const SCase cases[] = {
-        {0, 0.75f, true, false, true},  {1, 0.75f, false, false, false}, {2, 0.75f, true, true, true},
+        {0, 0.75f, true, false, true},  {1, 0.75f, false, false, false}, {2, 0.75f, true, false, true},
         {3, 0.75f, true, false, false}, {4, 0.75f, false, false, false}, {5, 0.75f, true, false, true},
         {6, 0.25f, true, false, true},  {7, 0.75f, true, false, true},   {8, 0.75f, true, true, false},
         {9, 0.75f, true, true, true},   {10, 0.75f, true, true, true},   {24, 0.75f, true, true, true},
@@ -171,25 +173,49 @@ TEST_F(ChangeRoadTest, EditorGestureReachesTheHostAsBeginPerformEnd)
     EXPECT_THAT(mHost.mCalls, testing::ElementsAre("begin " + id, "perform " + id + " 0.500000", "end " + id));
 }
 
-// A value no gesture of the editor covers (a reset following another choice, a switch of
-// states) reaches the host as a gesture of its own; inside an open gesture it joins it.
-TEST_F(ChangeRoadTest, AValueOutsideTheEditorsGesturesIsAGestureOfItsOwn)
+// The host hears as an edit what a user changed, inside the gesture the editor opened: a value
+// for the user joins it. The controller's own value outside any gesture (a reset following
+// another choice, a pulse) is no edit; the editor's own value outside one still reaches the
+// host, unframed, the fault the whole layout's check names. A parameter the host does not show
+// (the meter) hears nothing, gesture or not.
+TEST_F(ChangeRoadTest, TheHostHearsAsEditsOnlyWhatAGestureOfTheEditorCovers)
 {
     const std::string id = std::to_string(mCutoff);
-    for (const int32_t source : {kSourceProgrammatic, kFirstControllerSource})
+    struct SCase
     {
+        const char* mName;
+        std::function<void()> mChange;
+        std::vector<std::string> mHeard;
+    };
+    const uint32_t level = IdOf("Level");
+    const SCase cases[] = {
+        {"a value for the user inside the editor's gesture",
+         [&] {
+             mController->BeginParamEdit(kFirstControllerSource, mCutoff);
+             mController->SetParamValueForUser(mCutoff, ParamValue(0.5f));
+             mController->EndParamEdit(kFirstControllerSource, mCutoff);
+         },
+         {"begin " + id, "perform " + id + " 0.500000", "end " + id}},
+        {"the controller's own value outside any gesture",
+         [&] { mController->SetParamValue(kSourceProgrammatic, mCutoff, 0.25f); }, {}},
+        {"the editor's value outside any gesture",
+         [&] { mController->SetParamValue(kFirstControllerSource, mCutoff, 0.75f); }, {"perform " + id + " 0.750000"}},
+        {"the meter inside the editor's gesture",
+         [&] {
+             mController->BeginParamEdit(kFirstControllerSource, level);
+             mController->SetParamValue(kFirstControllerSource, level, 0.5f);
+             mController->EndParamEdit(kFirstControllerSource, level);
+         },
+         {}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
         mHost.mCalls.clear();
-        mController->SetParamValue(source, mCutoff, source == kSourceProgrammatic ? 0.25f : 0.75f);
-        EXPECT_THAT(mHost.mCalls, testing::ElementsAre("begin " + id, testing::StartsWith("perform " + id + " "),
-                                                       "end " + id))
-            << source;
+        c.mChange();
+        EXPECT_EQ(mHost.mCalls, c.mHeard);
     }
-    mHost.mCalls.clear();
-    mController->BeginParamEdit(kFirstControllerSource, mCutoff);
-    mController->SetParamValueForUser(mCutoff, ParamValue(0.5f));
-    mController->EndParamEdit(kFirstControllerSource, mCutoff);
-    EXPECT_THAT(mHost.mCalls, testing::ElementsAre("begin " + id, "perform " + id + " 0.500000", "end " + id))
-        << "no second begin inside the editor's gesture";
+    EXPECT_FLOAT_EQ(mController->GetParamValue(mCutoff), 0.75f);
 }
 
 TEST_F(ChangeRoadTest, FailedPerformEditIsLoggedAndTheChangeStillStands)

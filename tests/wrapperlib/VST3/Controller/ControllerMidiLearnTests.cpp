@@ -25,6 +25,8 @@ protected:
 
 TEST_F(MidiLearnTest, LearningAControllerAnotherParameterHoldsMovesItAndTellsTheHostOnce)
 {
+    // The host hears of the new assignment once its call has returned, from the message loop.
+    mController->GetMessaging().Start();
     ASSERT_TRUE(mMidi->SetMIDICCAssigned(mResonance, 7, 0, false, false));
     mRecords.mNotifications.clear();
     mMidi->SetMidiAssignOn(true);
@@ -37,6 +39,8 @@ TEST_F(MidiLearnTest, LearningAControllerAnotherParameterHoldsMovesItAndTellsThe
     EXPECT_TRUE(mMidi->FindControllerForParam(mCutoff, controller, channel, false));
     EXPECT_EQ(std::make_pair(controller, channel), std::make_pair(7, 0));
     EXPECT_FALSE(mMidi->FindControllerForParam(mResonance, controller, channel, false));
+    EXPECT_TRUE(mHost.mRestarts.empty()) << "nothing inside the host's call";
+    EXPECT_TRUE(TestWaits::PumpUntil([this] { return !mHost.mRestarts.empty(); }));
     EXPECT_EQ(mHost.mRestarts, (std::vector<Steinberg::int32>{32}));
     EXPECT_EQ(Records(), (std::vector<std::string>{std::to_string(mResonance) + " -1 -1 0.000000 1.000000 0 0",
                                                    std::to_string(mCutoff) + " 7 0 0.000000 1.000000 0 0"}));
@@ -45,8 +49,10 @@ TEST_F(MidiLearnTest, LearningAControllerAnotherParameterHoldsMovesItAndTellsThe
 
     // The same controller again changes and sends nothing.
     EXPECT_EQ(mController->setParamNormalized(Helper(7, 0), 0.6), Steinberg::kResultOk);
+    EXPECT_TRUE(TestWaits::PumpQueued());
     EXPECT_EQ(mHost.mRestarts.size(), 1u);
     EXPECT_EQ(Records().size(), 2u);
+    mController->GetMessaging().Stop();
 }
 
 TEST_F(MidiLearnTest, WithLearnOffNothingIsLearned)

@@ -84,9 +84,15 @@ TEST_F(ControllerProcessorTest, InitialisedControllerSendsChangesToTheProcessorE
     EXPECT_FLOAT_EQ(ProcessorValue("Resonance"), before);
 
     mController->mInitialized = true;
-    mController->SetParamValue(kSourceProgrammatic, IdOf("Resonance"), 0.6f);
+    // A user's edit of a host parameter reaches the processor through the host; the
+    // controller's own value, which the host does not hear as an edit, straight.
+    mController->BeginParamEdit(kFirstControllerSource, IdOf("Resonance"));
+    mController->SetParamValue(kFirstControllerSource, IdOf("Resonance"), 0.6f);
+    mController->EndParamEdit(kFirstControllerSource, IdOf("Resonance"));
+    EXPECT_FLOAT_EQ(ProcessorValue("Resonance"), before) << "a user's edit reaches the processor through the host";
+    mController->SetParamValue(kSourceProgrammatic, IdOf("Resonance"), 0.7f);
+    EXPECT_FLOAT_EQ(ProcessorValue("Resonance"), Packet("Resonance", 0.7f));
     mController->SetParamValue(kSourceProgrammatic, IdOf("Detune"), 0.2f);
-    EXPECT_FLOAT_EQ(ProcessorValue("Resonance"), before) << "a host parameter reaches the processor through the host";
     EXPECT_FLOAT_EQ(ProcessorValue("Detune"), Packet("Detune", 0.2f));
 
     // A value that came from the processor is not sent back to it.

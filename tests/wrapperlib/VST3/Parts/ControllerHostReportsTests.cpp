@@ -163,6 +163,33 @@ TEST_F(HostReportsTest, RestartsAskedForInAHostCallAreGatheredAndToldOnceAfterIt
     EXPECT_EQ(mView.mHost.mRestarts.size(), 2u);
 }
 
+// A gesture inside a host's call is left out whole and its value told with a gesture of its own
+// when the call ends; a gesture the host heard begin before the call ends from the posted
+// report, after it.
+TEST_F(HostReportsTest, AGestureInsideAHostCallReachesTheHostOnlyOnceTheCallEnds)
+{
+    {
+        const ControllerHostReports::HostCallScope call(mReports, WrapperLib::kInvalidParamId, true);
+        mReports.BeginEdit(kFirstMoved);
+        EXPECT_TRUE(mReports.PerformEdit(kFirstMoved, 0.25));
+        mReports.EndEdit(kFirstMoved);
+        EXPECT_TRUE(mView.mHost.mCalls.empty());
+    }
+    EXPECT_EQ(mView.mHost.mCalls, Gesture(kFirstMoved, "0.250000"));
+
+    mView.mHost.mCalls.clear();
+    mReports.BeginEdit(kSecondMoved);
+    {
+        const ControllerHostReports::HostCallScope call(mReports, WrapperLib::kInvalidParamId, true);
+        mReports.EndEdit(kSecondMoved);
+    }
+    EXPECT_EQ(mView.mHost.mCalls, std::vector<std::string>{"begin " + std::to_string(kSecondMoved)});
+    EXPECT_EQ(mView.mPosts, 1);
+    mReports.ReportPostedHostValues();
+    EXPECT_EQ(mView.mHost.mCalls, (std::vector<std::string>{"begin " + std::to_string(kSecondMoved),
+                                                             "end " + std::to_string(kSecondMoved)}));
+}
+
 TEST_F(HostReportsTest, AReadRequestThatANewStateDroppedIsNotTold)
 {
     mReports.AskHostToRereadValues(true);

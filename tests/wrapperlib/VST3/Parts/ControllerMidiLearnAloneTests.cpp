@@ -85,7 +85,7 @@ public:
     }
     ParamInterface* LookUpParam(uint32_t /*paramId*/) const override { return nullptr; }
     VstParam* LookUpVstParam(uint32_t /*paramId*/) const override { return nullptr; }
-    Steinberg::Vst::IComponentHandler* GetComponentHandler() override { return &mHost; }
+    void RestartHost(Steinberg::int32 flags) override { mHost.restartComponent(flags); }
     bool CanLearnController(int32_t /*controller*/, int32_t /*channel*/) override { return mLearnable; }
     bool IsMappingInProgress() const override { return mMapping; }
     bool WillAssignToMacro() override { return true; }

@@ -649,6 +649,13 @@ protected:
     void PulseAllSoundsOffOnMidiChannel(int32_t source, uint32_t paramId);
     void TransmitChange(int32_t source, uint32_t paramId, const ParamDescriptor& descriptor,
                         const ParamValue& value);
+    // TransmitChange's step for a host parameter of the main slot.
+    void TellHost(int32_t source, uint32_t paramId, const ParamDescriptor& descriptor, const ParamValue& value);
+    // A parameter of the main slot the host shows (neither hidden nor read-only): the only ones
+    // whose gestures and values it hears.
+    bool IsHeardByHost(uint32_t paramId, const ParamDescriptor& descriptor) const;
+    // A debug build's fault: the editor wrote a host parameter outside any gesture of it.
+    static void ReportWriteOutsideGesture(const ParamDescriptor& descriptor);
     // Called after a change entered the undo history; the product may follow it.
     virtual void OnChangeCaptured(int32_t /*source*/, uint32_t /*paramId*/, const ParamValue& /*value*/) {}
     // The audio-side block of process, and its warm-up step.

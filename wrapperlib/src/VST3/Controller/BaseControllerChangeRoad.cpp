@@ -206,38 +206,78 @@ void BaseController::TransmitChange(int32_t source, uint32_t paramId, const Para
     if (mInitialized.load() && (descriptor.mFlags & kSavedInPrefFile) != 0 && slotExists)
         SavePreferences(slot, static_cast<int32_t>(paramId));
 
-    CLog& log = *CLog::Instance();
     if (IsVstParamId(paramId) && slotExists && slot == 0)
     {
-        const float normalised = value.GetFloat();
-        if (log.IsEnabled("parameters", CLog::kInfo))
-            log.Log("parameters", CLog::kInfo, "Controller::performEdit(", descriptor.mName, ") ", normalised);
-        // While the host calls in, what the road reports waits for the call's end; what the
-        // audio side took care of, the host heard of there.
-        if (mHostReports.IsInHostCall() || mHostReports.IsApplyingPlayed())
-        {
-            mHostReports.NoteUnreportedHostValue(paramId);
-            return;
-        }
-        mReportedParamId = static_cast<int32_t>(paramId);
-        // Hosts record automation only inside a gesture: a value no gesture of the editor
-        // covers (a reset that follows another choice, a comparison's switch) is one of its own.
-        const bool own = mOpenHostEdits.count(paramId) == 0;
-        if (own)
-            beginEdit(paramId);
-        const Steinberg::tresult result = performEdit(paramId, static_cast<double>(normalised));
-        if (own)
-            endEdit(paramId);
-        mReportedParamId = -1;
-        if (result != Steinberg::kResultOk && !mSendingInitialValues)
-            log.Log("message", CLog::kWarning, "could not send vst param perform edit : id ", paramId, " name ",
-                    descriptor.mName, " value ", normalised);
+        TellHost(source, paramId, descriptor, value);
         return;
     }
     // A part's parameter that drives mappings reaches its processor through them.
     if (source >= kFirstControllerSource && slot != 0 && mMappingManager.HasMappings(paramId))
         return;
     SendParamToProcessor(paramId, value);
+}
+
+void BaseController::TellHost(int32_t source, uint32_t paramId, const ParamDescriptor& descriptor,
+                              const ParamValue& value)
+{
+    // A host records what it hears inside a gesture as the user's automation: it hears only
+    // what a user changed of what it shows. Hidden and read-only parameters (the MIDI proxies,
+    // the meter) and the plug-in's own values outside any gesture (a pulse, a preference, a
+    // reset that follows a choice) reach the processor straight; the host reads the latter
+    // again once its calls have returned.
+    const bool heard = IsHeardByHost(paramId, descriptor);
+    const bool inGesture = mOpenHostEdits.count(paramId) != 0;
+    if (!heard || (!inGesture && source == kSourceProgrammatic))
+    {
+        SendParamToProcessor(paramId, value);
+        if (heard)
+            RestartHostComponent(Steinberg::Vst::kParamValuesChanged, true);
+        return;
+    }
+    CLog& log = *CLog::Instance();
+    const float normalised = value.GetFloat();
+    // A control that writes without its gesture breaks what hosts rely on: the host still
+    // hears the value, and the whole layout's check names the control.
+    if (!inGesture && source >= kFirstControllerSource)
+        ReportWriteOutsideGesture(descriptor);
+    if (log.IsEnabled("parameters", CLog::kInfo))
+        log.Log("parameters", CLog::kInfo, "Controller::performEdit(", descriptor.mName, ") ", normalised);
+    // While the host calls in, what the road reports waits for the call's end; what the
+    // audio side took care of, the host heard of there.
+    if (mHostReports.IsInHostCall() || mHostReports.IsApplyingPlayed())
+    {
+        mHostReports.NoteUnreportedHostValue(paramId);
+        return;
+    }
+    mReportedParamId = static_cast<int32_t>(paramId);
+    // The mapping manager's move of a macro outside any gesture is one of its own.
+    const bool own = !inGesture && source == kSourceMacro;
+    if (own)
+        mHostReports.BeginEdit(paramId);
+    const bool told = mHostReports.PerformEdit(paramId, static_cast<double>(normalised));
+    if (own)
+        mHostReports.EndEdit(paramId);
+    mReportedParamId = -1;
+    if (!told && !mSendingInitialValues)
+        log.Log("message", CLog::kWarning, "could not send vst param perform edit : id ", paramId, " name ",
+                descriptor.mName, " value ", normalised);
+}
+
+bool BaseController::IsHeardByHost(uint32_t paramId, const ParamDescriptor& descriptor) const
+{
+    uint32_t slot = 0;
+    return IsVstParamId(paramId) && GetSlotIdFromParamId(paramId, slot) && slot == 0 &&
+           (descriptor.mVstFlags & (kVstReadOnly | kVstHidden)) == 0;
+}
+
+void BaseController::ReportWriteOutsideGesture(const ParamDescriptor& descriptor)
+{
+#ifndef NDEBUG
+    CLog::Instance()->Log("internal", CLog::kError, "a control of the editor wrote \"", descriptor.mName,
+                          "\" outside any gesture of its parameter");
+#else
+    (void)descriptor;
+#endif
 }
 
 void BaseController::SendParamToProcessor(uint32_t paramId, const ParamValue& value)

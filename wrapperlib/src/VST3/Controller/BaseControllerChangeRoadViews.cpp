@@ -30,7 +30,8 @@ void BaseController::ExecuteSpecialCommand(int32_t source, uint32_t paramId, con
 void BaseController::BeginParamEdit(int32_t source, uint32_t paramId)
 {
     ++mOpenHostEdits[paramId];
-    beginEdit(paramId);
+    if (IsHeardByHost(paramId, GetParamDescriptor(paramId)))
+        mHostReports.BeginEdit(paramId);
     mUndoCapture.BeginEdit(source, paramId);
 }
 
@@ -39,7 +40,8 @@ void BaseController::EndParamEdit(int32_t source, uint32_t paramId)
     const auto open = mOpenHostEdits.find(paramId);
     if (open != mOpenHostEdits.end() && --open->second <= 0)
         mOpenHostEdits.erase(open);
-    endEdit(paramId);
+    if (IsHeardByHost(paramId, GetParamDescriptor(paramId)))
+        mHostReports.EndEdit(paramId);
     mUndoCapture.EndEdit(source, paramId);
 }
 

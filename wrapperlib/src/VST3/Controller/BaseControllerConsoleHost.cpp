@@ -41,7 +41,13 @@ struct BaseController::ConsoleHostSide final : BaseController::Side, IConsoleHos
 
     int32_t SetParamValue(int32_t source, uint32_t paramId, const ParamValue& value) override
     {
-        return mOwner.SetParamValue(source, paramId, value);
+        if (!IsOnMessageThread())
+            return mOwner.SetParamValue(source, paramId, value);
+        // A console's set is a user's edit: the host hears it inside a gesture of its own.
+        mOwner.BeginParamEdit(source, paramId);
+        const int32_t result = mOwner.SetParamValue(source, paramId, value);
+        mOwner.EndParamEdit(source, paramId);
+        return result;
     }
 
     ParamValue GetCurrentParamValue(uint32_t paramId) const override

@@ -157,7 +157,7 @@ void BaseController::SetParamName(uint32_t paramId, const std::string& name)
     parameter->SetName(name);
     mDescProxy.SetNameOverride(paramId, name);
     // Hosts read titles once; only they need telling, and only once they have read them.
-    if (IsVstParamId(paramId) && componentHandler != nullptr && mInitialized)
+    if (IsVstParamId(paramId) && mInitialized)
         RestartHostComponent(Steinberg::Vst::kParamTitlesChanged);
 }
 

@@ -128,6 +128,10 @@ void ControllerHostReports::ReportPostedHostValues()
         PostMovedHostValuesReport();
         return;
     }
+    std::vector<uint32_t> ends;
+    ends.swap(mPendingEnds);
+    for (const uint32_t id : ends)
+        EndEdit(id);
     const Steinberg::int32 flags = mPendingRestartFlags.exchange(0);
     if (flags != 0)
     {
@@ -162,6 +166,48 @@ void ControllerHostReports::RestartHostComponent(Steinberg::int32 flags, bool la
     }
     if (Steinberg::Vst::IComponentHandler* handler = mView.HostHandler())
         handler->restartComponent(flags);
+}
+
+void ControllerHostReports::BeginEdit(uint32_t paramId)
+{
+    if (mHostCallDepth > 0)
+    {
+        ++mUntoldGestures[paramId];
+        return;
+    }
+    if (Steinberg::Vst::IComponentHandler* handler = mView.HostHandler())
+        handler->beginEdit(paramId);
+}
+
+bool ControllerHostReports::PerformEdit(uint32_t paramId, double normalised)
+{
+    if (mHostCallDepth > 0 || mPlayedDepth > 0)
+    {
+        NoteUnreportedHostValue(paramId);
+        return true;
+    }
+    Steinberg::Vst::IComponentHandler* handler = mView.HostHandler();
+    return handler == nullptr || handler->performEdit(paramId, normalised) == Steinberg::kResultOk;
+}
+
+void ControllerHostReports::EndEdit(uint32_t paramId)
+{
+    const auto untold = mUntoldGestures.find(paramId);
+    if (untold != mUntoldGestures.end())
+    {
+        if (--untold->second <= 0)
+            mUntoldGestures.erase(untold);
+        return;
+    }
+    // A gesture the host heard begin ends once its call has returned.
+    if (mHostCallDepth > 0)
+    {
+        mPendingEnds.push_back(paramId);
+        PostMovedHostValuesReport();
+        return;
+    }
+    if (Steinberg::Vst::IComponentHandler* handler = mView.HostHandler())
+        handler->endEdit(paramId);
 }
 
 } // namespace WrapperLib

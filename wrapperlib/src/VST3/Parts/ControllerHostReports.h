@@ -1,6 +1,8 @@
 #pragma once
 
-// How the host hears of the values the plug-in moved itself, and of the restarts it asks for.
+// How the host hears of the values the plug-in moved itself, of the user's edits and of the
+// restarts it asks for: the one road to the host's component handler (tests/hostroad checks that
+// nothing else calls it).
 // A host's call into the controller on the message thread (setState, setComponentState,
 // setParamNormalized, getParamNormalized, getState) holds what the plug-in moves until the call
 // ends, and never reports the parameter the host is setting; restarts wait until the call has
@@ -16,6 +18,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -139,6 +142,14 @@ public:
     // application asks again). Any thread.
     void DropPendingValuesRestart() { mPendingRestartFlags.fetch_and(~Steinberg::Vst::kParamValuesChanged); }
 
+    // A gesture of the editor's (or of the controller's on a user's behalf) and its values.
+    // Inside a host's call the host hears none of it: the gesture is left out, whole, and a
+    // value waits for the call's end, told then with a gesture of its own.
+    void BeginEdit(uint32_t paramId);
+    // False when the host refused the value.
+    bool PerformEdit(uint32_t paramId, double normalised);
+    void EndEdit(uint32_t paramId);
+
 private:
     void PostMovedHostValuesReport();
 
@@ -162,5 +173,10 @@ private:
     std::atomic<Steinberg::int32> mPendingRestartFlags{0};
     int32_t mPlayedDepth = 0;
     bool mReportPosted = false;
+    // Gestures begun inside a host's call, by parameter: their ends are left out too.
+    std::map<uint32_t, int> mUntoldGestures;
+    // Gestures the host heard begin whose ends came inside one of its calls: told by the posted
+    // report.
+    std::vector<uint32_t> mPendingEnds;
 };
 } // namespace WrapperLib

@@ -138,8 +138,7 @@ bool ControllerMidiLearn::SetMIDICCAssigned(uint32_t paramId, int32_t controller
     }
     mView.SetParamValue(kSourceProgrammatic, GetMidiAssignmentChangedParamId(), ParamValue(&record, sizeof(record)));
     if (notifyHost)
-        if (Steinberg::Vst::IComponentHandler* handler = mView.GetComponentHandler())
-            handler->restartComponent(kMidiCCAssignmentChanged);
+        mView.RestartHost(kMidiCCAssignmentChanged);
     return true;
 }
 

@@ -20,14 +20,6 @@
 #include <memory>
 #include <string>
 
-namespace Steinberg
-{
-namespace Vst
-{
-class IComponentHandler;
-}
-} // namespace Steinberg
-
 namespace JuceKelvoraLib
 {
 class IPlaylistController;
@@ -59,8 +51,9 @@ public:
     // Null for an id without parameter (a host one for the second).
     virtual ParamInterface* LookUpParam(uint32_t paramId) const = 0;
     virtual VstParam* LookUpVstParam(uint32_t paramId) const = 0;
-    // Null without a host.
-    virtual Steinberg::Vst::IComponentHandler* GetComponentHandler() = 0;
+    // Asks the host to restart with these flags, by the controller's one road to the host's
+    // handler: never inside one of the host's own calls (a learn comes inside its parameter call).
+    virtual void RestartHost(Steinberg::int32 flags) = 0;
     // A product may refuse to learn some controllers.
     virtual bool CanLearnController(int32_t controller, int32_t channel) = 0;
     // The macro mappings, which a click takes while a mapping is in progress.
