@@ -6,7 +6,6 @@
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/ScopedViewUpdate.h"
 
-#include <filesystem>
 #include <fstream>
 #include <locale>
 #include <sstream>
@@ -39,12 +38,7 @@ bool WriteFilterFile(const std::string& folder, const std::string& key, const st
         text << match.mPath << ',' << match.mValue << '\n';
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << text.str();
-    file.close();
-    if (!file.fail())
-        return true;
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-    return false;
+    return CloseWhole(file, path);
 }
 
 // The rows become the matches, the first flag set; the view is rebuilt once and recounted.

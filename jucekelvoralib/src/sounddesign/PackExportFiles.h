@@ -14,6 +14,10 @@ namespace JuceKelvoraLib::SoundDesignManager
 // the folder.
 std::string ExportFilePath(const std::string& folder, const std::string& name);
 
+// Closes the file at path; false when a write failed (a full disk), the incomplete file then
+// removed, so that nothing cut short passes for a whole export.
+bool CloseWhole(std::ofstream& file, const std::string& path);
+
 class ExportTextFile
 {
 public:

@@ -238,24 +238,21 @@ private:
             mJob.SetStatus("Error when trying to open file", SoundDesignerModeController::kStatusError);
             return false;
         }
-        bool written = true;
+        bool compressed = false;
         try
         {
             Poco::Zip::Compress compress(out, true, false);
             compress.addRecursive(Poco::Path(inApp).makeDirectory(), Poco::Zip::ZipCommon::CM_DEFLATE,
                                   Poco::Zip::ZipCommon::CL_MAXIMUM, true);
             compress.close();
-            out.close();
-            written = !out.fail();
+            compressed = true;
         }
         catch (const std::exception&)
         {
-            written = false;
         }
-        if (written)
+        if (CloseWhole(out, zip) && compressed)
             return true;
         // A zip cut short (a full disk) would pass for the export: it goes, and the status says so.
-        out.close();
         std::error_code ignored;
         fs::remove(zip, ignored);
         mJob.SetStatus("Error when writing file " + fs::path(zip).filename().string(),

@@ -61,14 +61,20 @@ void ExportTextFile::Line(const std::string& text)
     mFile.flush();
 }
 
+bool CloseWhole(std::ofstream& file, const std::string& path)
+{
+    file.close();
+    if (!file.fail())
+        return true;
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    return false;
+}
+
 bool ExportTextFile::FinishOrReport(SJob& job)
 {
-    mFile.close();
-    if (!mFile.fail())
+    if (CloseWhole(mFile, mPath))
         return true;
-    // A file cut short would pass for the whole export.
-    std::error_code ignored;
-    std::filesystem::remove(mPath, ignored);
     job.SetStatus("Error when writing file " + std::filesystem::path(mPath).filename().string(),
                   SoundDesignerModeController::kStatusError);
     return false;

@@ -2,6 +2,7 @@
 
 #include "jucekelvoralib/src/sounddesign/Views/TabPresetValidator.h"
 
+#include "jucekelvoralib/src/sounddesign/PackExportFiles.h"
 #include "jucekelvoralib/src/sounddesign/PresetCheckMessages.h"
 #include "jucekelvoralib/src/sounddesign/Views/StatusBoundary.h"
 
@@ -64,13 +65,7 @@ bool WriteValidationResults(const std::string& path, const std::string& pack, st
     out << "\n";
     WriteResults(out, warnings);
     out << "\n";
-    out.close();
-    if (!out.fail())
-        return true;
-    // Cut short, the file would pass for the whole list.
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-    return false;
+    return CloseWhole(out, path);
 }
 
 TabPresetValidator::TabPresetValidator(SoundDesignerModeController& controller, float displayWidth)
