@@ -142,9 +142,29 @@ protected:
     }
     uint8_t CcOf(const char* param) { return static_cast<uint8_t>(std::lround(Value(param) * 127.0f)); }
     float Value(const char* param) { return mController->GetParamValue(IdOf(param)); }
-    // The "Controller" list's menu, and the row chosen by its text.
+    // The MIDI panel opened by its "List" button (which turns learn on), as a user opens it.
+    void OpenPanel()
+    {
+        SmartComponent& panel = Find("MidiPanel");
+        if (panel.isVisible())
+            return;
+        ProductLayoutSupport::ClickWith(Find("MidiListButton"), juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
+        ASSERT_TRUE(TestWaits::PumpUntil([&] { return panel.isVisible(); }));
+        // On the screen its list turns learn on as it shows; off the screen, here, the test does.
+        mController->GetMidiAssignmentManager().SetMidiAssignOn(true);
+    }
+    // Closed by its "Close" button: learn goes off with its list, and the knobs turn again.
+    void ClosePanel()
+    {
+        SmartComponent& panel = Find("MidiPanel");
+        ProductLayoutSupport::ClickWith(Find("MidiPanel_Close"), juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
+        ASSERT_TRUE(TestWaits::PumpUntil([&] { return !panel.isVisible(); }));
+        mController->GetMidiAssignmentManager().SetMidiAssignOn(false);
+    }
+    // In the open panel, the "Controller" list's menu, and the row chosen by its text.
     void Choose(const std::string& text)
     {
+        ASSERT_NO_FATAL_FAILURE(OpenPanel());
         ProductLayoutSupport::ClickWith(*mChoice, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
         ASSERT_FALSE(mMenus->mItems.empty()) << "the list opened no menu";
         for (const JuceKelvoraLib::SMenuItem& item : mMenus->mItems)
@@ -227,6 +247,7 @@ TEST_F(ProductMidiControllerBesideSynthTest, WithNoneNoPortOpensAndTheChoiceOpen
     EXPECT_TRUE(mPorts->Opened().empty()) << testing::PrintToString(mPorts->Opened());
     EXPECT_TRUE(mPorts->Sent().empty()) << mPorts->Sent().size() << " messages sent";
 
+    ASSERT_NO_FATAL_FAILURE(OpenPanel());
     ProductLayoutSupport::ClickWith(*mChoice, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
     EXPECT_EQ(mMenus->Rows(), (std::vector<std::string>{"1 None ticked", "2 Generic MIDI Controller"}));
     mMenus->Choose(0);
@@ -258,6 +279,7 @@ TEST_F(ProductMidiControllerTest, AKnobTurnedSendsItsCcAndACcFromThePortMovesThe
 {
     // The values sent at the choice come first, at the hardware's pace.
     ASSERT_NO_FATAL_FAILURE(Choose(kGeneric));
+    ASSERT_NO_FATAL_FAILURE(ClosePanel());
     FakeMidiInput* input = RegisteredInput();
     ASSERT_NE(input, nullptr) << "the port was never opened";
     ASSERT_TRUE(PumpUntilValuesSent());
@@ -288,6 +310,7 @@ TEST_F(ProductMidiControllerTest, AKnobTurnedSendsItsCcAndACcFromThePortMovesThe
 TEST_F(ProductMidiControllerTest, AKnobMappedOnChannelFiveHearsItsValueOnChannelFive)
 {
     ASSERT_NO_FATAL_FAILURE(Choose(kGeneric));
+    ASSERT_NO_FATAL_FAILURE(ClosePanel());
     ASSERT_TRUE(PumpUntilValuesSent());
     ASSERT_TRUE(mController->SetMIDICCAssigned(IdOf("Cutoff"), 22, 4, true, false));
     const size_t before = ControlChanges().size();
@@ -299,6 +322,25 @@ TEST_F(ProductMidiControllerTest, AKnobMappedOnChannelFiveHearsItsValueOnChannel
     })) << "heard " << testing::PrintToString(ControlChanges());
     for (size_t i = before; i < ControlChanges().size(); ++i)
         EXPECT_EQ(ControlChanges()[i][0], 0xB4) << "a CC on another channel after the drag";
+}
+
+// Only a synthesizer plugged in: the generic controller has no port, and its list says why.
+class ProductMidiControllerNoPortTest : public ProductMidiControllerTest
+{
+protected:
+    ProductMidiControllerNoPortTest() { mPortNames = {kSynth}; }
+};
+
+TEST_F(ProductMidiControllerNoPortTest, TheGenericControllerShowsNoPortAndOffersNone)
+{
+    ASSERT_NO_FATAL_FAILURE(Choose(kGeneric));
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return mPortChoice->GetText() == WrapperLib::MidiPortChoice::kNoPort; }))
+        << mPortChoice->GetText();
+    ProductLayoutSupport::ClickWith(*mPortChoice, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
+    EXPECT_EQ(mMenus->Rows(),
+              (std::vector<std::string>{std::string("1 ") + WrapperLib::MidiPortChoice::kNoneListed + " disabled"}));
+    mMenus->Choose(0);
+    EXPECT_TRUE(mPorts->Opened().empty()) << testing::PrintToString(mPorts->Opened());
 }
 
 // Two controllers with "MIDI" in their names: the panel's "Port" offers both, the CCs go to the
@@ -313,8 +355,8 @@ TEST_F(ProductMidiControllerTwoPortsTest, ThePortListOffersBothAndTheCcsGoToTheO
 {
     EXPECT_EQ(mPortChoice->GetText(), WrapperLib::MidiPortChoice::kNoController);
     ASSERT_NO_FATAL_FAILURE(Choose(kGeneric));
-    mPortChoice->Refresh();
-    EXPECT_EQ(mPortChoice->GetText(), kKnobs);
+    // The row follows the controller's choice by itself.
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return mPortChoice->GetText() == kKnobs; })) << mPortChoice->GetText();
     ASSERT_TRUE(PumpUntilValuesSent(kKnobs));
 
     ProductLayoutSupport::ClickWith(*mPortChoice, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
@@ -325,6 +367,7 @@ TEST_F(ProductMidiControllerTwoPortsTest, ThePortListOffersBothAndTheCcsGoToTheO
     ASSERT_TRUE(PumpUntilValuesSent(kPads));
     ASSERT_NE(RegisteredInput(kPads), nullptr) << "the chosen port's input never opened";
     EXPECT_TRUE(TestWaits::PumpUntil([&] { return mPorts->FindOpenInput(kKnobs, nullptr) == nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(ClosePanel());
     const size_t knobsBefore = ControlChanges(kKnobs).size();
     const size_t padsBefore = ControlChanges(kPads).size();
     ASSERT_NO_FATAL_FAILURE(TurnKnob("Knob_Cutoff"));

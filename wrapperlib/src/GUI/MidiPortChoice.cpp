@@ -32,8 +32,11 @@ void MidiPortChoice::Refresh()
         if (text.empty())
             text = kNoPort;
     }
-    if (GetText() != text)
-        SetText(std::string_view(text));
+    if (GetText() == text)
+        return;
+    SetText(std::string_view(text));
+    // The text is drawn with the component: setting it alone shows nothing.
+    repaint();
 }
 
 void MidiPortChoice::timerCallback()
