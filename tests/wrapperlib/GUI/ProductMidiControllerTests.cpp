@@ -482,6 +482,7 @@ TEST_F(ProductMidiControllerWithoutSequencerTest, NothingIsWrittenToStandardErro
 TEST_F(ProductMidiControllerOnAlsaTest, AVirtualControllerHearsItsKnobAndMovesIt)
 {
     ASSERT_NO_FATAL_FAILURE(Choose(kGeneric));
+    ASSERT_NO_FATAL_FAILURE(ClosePanel());
     if (mController->GetOutputMidiManager().GetCurrentOutputName() != kVirtual)
         GTEST_SKIP() << "another port of this machine holds \"MIDI\" before the test's own: "
                      << mController->GetOutputMidiManager().GetCurrentOutputName();
