@@ -1,3 +1,4 @@
+#include "basictools/mididevices/SystemSequencer.h"
 #include "basictools/mididevices/UsbMidiPortFinder.h"
 
 #include <alsa/asoundlib.h>
@@ -17,7 +18,7 @@ private:
     {
         std::vector<SAlsaPort> ports;
         snd_seq_t* sequencer = nullptr;
-        if (snd_seq_open(&sequencer, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) < 0)
+        if (!SystemSequencerOpens() || snd_seq_open(&sequencer, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) < 0)
             return ports;
         snd_seq_system_info_t* system = nullptr;
         snd_seq_client_info_t* client = nullptr;

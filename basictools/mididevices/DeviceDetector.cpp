@@ -205,6 +205,24 @@ bool DeviceDetector::SearchByIdentity(DetectionProbe& probe, uint8_t deviceId, S
     return false;
 }
 
+SDetectionResult DeviceDetector::OpenPair(const std::string& name)
+{
+    const auto find = [&](const std::vector<SMidiPortInfo>& ports, SFound& found) {
+        for (size_t index = 0; index < ports.size(); ++index)
+            if (ports[index].mName == name)
+            {
+                found = {index, ports[index].mIdentifier};
+                return true;
+            }
+        return false;
+    };
+    SFound input;
+    SFound output;
+    if (!find(mDirectory.GetInputs(), input) || !find(mDirectory.GetOutputs(), output) || Stopped())
+        return {};
+    return Open(input, output);
+}
+
 SDetectionResult DeviceDetector::Open(const SFound& input, const SFound& output)
 {
     SDetectionResult result;

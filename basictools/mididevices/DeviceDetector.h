@@ -30,6 +30,9 @@ public:
                    juce::MidiInputCallback* registry);
 
     SDetectionResult Run(const MidiDevices::DeviceDescription& description);
+    // A port pair the system lists under that exact name: only its input and its output open,
+    // nothing is sent; not found when the listings lack either.
+    SDetectionResult OpenPair(const std::string& name);
 
 private:
     struct SFound

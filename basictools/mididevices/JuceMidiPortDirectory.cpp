@@ -1,5 +1,7 @@
 #include "basictools/mididevices/MidiPortDirectory.h"
 
+#include "basictools/mididevices/SystemSequencer.h"
+
 #include <utility>
 
 namespace
@@ -42,12 +44,21 @@ private:
 class JuceMidiPortDirectory : public IMidiPortDirectory
 {
 public:
-    std::vector<SMidiPortInfo> GetInputs() override { return ToInfos(juce::MidiInput::getAvailableDevices()); }
-    std::vector<SMidiPortInfo> GetOutputs() override { return ToInfos(juce::MidiOutput::getAvailableDevices()); }
+    // Without the sequencer JUCE's listings and openings would each make ALSA print its error.
+    std::vector<SMidiPortInfo> GetInputs() override
+    {
+        return SystemSequencerOpens() ? ToInfos(juce::MidiInput::getAvailableDevices()) : std::vector<SMidiPortInfo>{};
+    }
+    std::vector<SMidiPortInfo> GetOutputs() override
+    {
+        return SystemSequencerOpens() ? ToInfos(juce::MidiOutput::getAvailableDevices()) : std::vector<SMidiPortInfo>{};
+    }
 
     std::unique_ptr<IMidiInputDevice> OpenInput(const std::string& identifier,
                                                 juce::MidiInputCallback* callback) override
     {
+        if (!SystemSequencerOpens())
+            return nullptr;
         std::unique_ptr<juce::MidiInput> input = juce::MidiInput::openDevice(identifier, callback);
         if (input == nullptr)
             return nullptr;
@@ -56,6 +67,8 @@ public:
 
     std::unique_ptr<IMidiOutputDevice> OpenOutput(const std::string& identifier) override
     {
+        if (!SystemSequencerOpens())
+            return nullptr;
         std::unique_ptr<juce::MidiOutput> output = juce::MidiOutput::openDevice(identifier);
         if (output == nullptr)
             return nullptr;

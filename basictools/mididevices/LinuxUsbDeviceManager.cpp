@@ -23,6 +23,15 @@ LinuxUsbDeviceManager::LinuxUsbDeviceManager(std::unique_ptr<IUsbBackend> backen
         mBackend.reset();
         return;
     }
+    // The event thread waits for the first watch: with nothing watched it could report nothing.
+    mRunning = true;
+}
+
+void LinuxUsbDeviceManager::StartEventThread()
+{
+    std::lock_guard<std::mutex> lock(mThreadMutex);
+    if (mEventThread.joinable() || mStop.load(std::memory_order_acquire))
+        return;
     try
     {
         mEventThread = std::thread([this] { EventThread(); });
@@ -31,7 +40,6 @@ LinuxUsbDeviceManager::LinuxUsbDeviceManager(std::unique_ptr<IUsbBackend> backen
     {
         // Without its thread the manager reports what StartWatching finds, and no events.
     }
-    mRunning = true;
 }
 
 LinuxUsbDeviceManager::~LinuxUsbDeviceManager()
@@ -41,6 +49,7 @@ LinuxUsbDeviceManager::~LinuxUsbDeviceManager()
         mStop.store(true, std::memory_order_release);
         // Ends the round the thread waits in, so that destruction does not wait for its time-out.
         mBackend->Interrupt();
+        std::lock_guard<std::mutex> lock(mThreadMutex);
         if (mEventThread.joinable())
             mEventThread.join();
         mBackend->DeregisterHotplug();
@@ -82,6 +91,7 @@ void LinuxUsbDeviceManager::StartWatching(uint16_t vendorId, uint16_t productId,
 {
     if (!mRunning)
         return;
+    StartEventThread();
     const std::vector<SUsbDeviceId> attached = mBackend->GetAttachedDevices();
     {
         std::lock_guard<std::mutex> lock(mWatchMutex);

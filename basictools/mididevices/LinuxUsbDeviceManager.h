@@ -17,7 +17,7 @@ class LinuxUsbDeviceManager : public UsbMidiDeviceManager
 {
 public:
     // A bus that does not start, or has no hot-plug events, leaves a manager that reports
-    // nothing and runs no thread.
+    // nothing and runs no thread. The event thread starts with the first watch.
     LinuxUsbDeviceManager(std::unique_ptr<IUsbBackend> backend, std::unique_ptr<UsbMidiPortFinder> finder);
     ~LinuxUsbDeviceManager() override;
     LinuxUsbDeviceManager(const LinuxUsbDeviceManager&) = delete;
@@ -29,7 +29,11 @@ public:
     void AddListener(Listener* listener) override;
     void RemoveListener(Listener* listener) override;
 
-    bool HasEventThread() const { return mEventThread.joinable(); }
+    bool HasEventThread()
+    {
+        std::lock_guard<std::mutex> lock(mThreadMutex);
+        return mEventThread.joinable();
+    }
 
     static constexpr std::chrono::milliseconds kEventRound{1000};
 
@@ -41,6 +45,7 @@ private:
     bool IsWatched(SUsbDeviceId device);
     void OnHotplug(SUsbDeviceId device, bool arrived);
     void EventThread();
+    void StartEventThread();
 
     std::unique_ptr<IUsbBackend> mBackend;
     std::unique_ptr<UsbMidiPortFinder> mFinder;
@@ -51,5 +56,7 @@ private:
     // Guards the listener list and every notification.
     std::mutex mListenerMutex;
     std::set<uint32_t> mWatched;
+    // Guards the thread's start against the destructor's join.
+    std::mutex mThreadMutex;
     std::thread mEventThread;
 };

@@ -85,49 +85,30 @@ void MidiDevices::RegisterDevice(const DeviceDescription& description)
     mEntries.insert(place, std::move(entry));
 }
 
-void MidiDevices::RegisterSystemPorts()
+void MidiDevices::RegisterSystemPort(const std::string& name)
 {
-    const std::vector<SMidiPortInfo> inputs = mDirectory->GetInputs();
-    const std::vector<SMidiPortInfo> outputs = mDirectory->GetOutputs();
-    std::vector<std::string> listed;
-    for (const SMidiPortInfo& input : inputs)
+    if (name.empty())
+        return;
+    const auto lists = [&](const std::vector<SMidiPortInfo>& ports) {
+        return std::any_of(ports.begin(), ports.end(), [&](const SMidiPortInfo& port) { return port.mName == name; });
+    };
+    const bool listed = lists(mDirectory->GetInputs()) && lists(mDirectory->GetOutputs());
+    DeviceEntry* entry = FindDevice(name);
+    if (entry == nullptr)
     {
-        const bool answers = std::any_of(outputs.begin(), outputs.end(),
-                                         [&](const SMidiPortInfo& output) { return output.mName == input.mName; });
-        if (answers && !input.mName.empty() && std::find(listed.begin(), listed.end(), input.mName) == listed.end())
-            listed.push_back(input.mName);
+        DeviceDescription description;
+        description.mName = name;
+        description.mSystemPort = true;
+        RegisterDevice(description);
+        entry = FindDevice(name);
+        CLog::Instance()->Log(kCategory, CLog::kNotice, "Registered MIDI port ", name);
     }
-    bool changed = false;
-    for (const std::string& name : listed)
-    {
-        DeviceEntry* entry = FindDevice(name);
-        if (entry == nullptr)
-        {
-            DeviceDescription description;
-            description.mName = name;
-            description.mSystemPort = true;
-            RegisterDevice(description);
-            entry = FindDevice(name);
-            CLog::Instance()->Log(kCategory, CLog::kNotice, "Registered MIDI port ", name);
-        }
-        if (!entry->mSystemPort || entry->mConnected)
-            continue;
-        entry->mConnected = true;
-        MarkChanged(name);
-        changed = true;
-    }
-    for (const std::unique_ptr<DeviceEntry>& entry : mEntries)
-    {
-        if (!entry->mSystemPort || !entry->mConnected ||
-            std::find(listed.begin(), listed.end(), entry->mName) != listed.end())
-            continue;
-        entry->mConnected = false;
-        MarkChanged(entry->mName);
-        changed = true;
-    }
-    // The detections and closings run from the change message, never inside the caller.
-    if (changed)
-        sendChangeMessage();
+    if (!entry->mSystemPort || entry->mConnected == listed)
+        return;
+    entry->mConnected = listed;
+    MarkChanged(name);
+    // The opening and the closing run from the change message, never inside the caller.
+    sendChangeMessage();
 }
 
 MidiDevices::DeviceEntry* MidiDevices::FindDevice(const std::string& name)
@@ -173,18 +154,29 @@ MidiDevices::DeviceEntry* MidiDevices::SubscribeMidiCallback(juce::MidiInputCall
 MidiDevices::DeviceEntry* MidiDevices::UnsubscribeMidiCallback(juce::MidiInputCallback* callback,
                                                              const std::string& name)
 {
-    // Waits for a delivery in progress: the callback is not called once this returns.
-    std::lock_guard<std::recursive_mutex> lock(mDispatchMutex);
-    DeviceEntry* entry = FindSubscriptionEntry(name, "Trying to unsubscribe a midi callback from unknown device ");
-    if (entry == nullptr)
-        return nullptr;
-    std::vector<juce::MidiInputCallback*>& callbacks = entry->mCallbacks;
-    const auto found = std::find(callbacks.begin(), callbacks.end(), callback);
-    if (found == callbacks.end())
-        CLog::Instance()->Log(kCategory, CLog::kWarning, "Trying to unsubscribe an unknown midi callback for device ",
-                              name);
-    else
-        callbacks.erase(found);
+    DeviceEntry* entry = nullptr;
+    bool close = false;
+    {
+        // Waits for a delivery in progress: the callback is not called once this returns.
+        std::lock_guard<std::recursive_mutex> lock(mDispatchMutex);
+        entry = FindSubscriptionEntry(name, "Trying to unsubscribe a midi callback from unknown device ");
+        if (entry == nullptr)
+            return nullptr;
+        std::vector<juce::MidiInputCallback*>& callbacks = entry->mCallbacks;
+        const auto found = std::find(callbacks.begin(), callbacks.end(), callback);
+        if (found == callbacks.end())
+            CLog::Instance()->Log(kCategory, CLog::kWarning,
+                                  "Trying to unsubscribe an unknown midi callback for device ", name);
+        else
+            callbacks.erase(found);
+        // A port the system lists stays open only while someone chose it.
+        close = entry->mSystemPort && callbacks.empty() && entry->mConnected;
+        if (close)
+            entry->mConnected = false;
+    }
+    // Outside the dispatch lock: stopping the input waits for a delivery in progress.
+    if (close)
+        ClosePorts(*entry, true);
     return entry;
 }
 
@@ -206,27 +198,10 @@ void MidiDevices::handleIncomingMidiMessage(juce::MidiInput* source, const juce:
     {
         if (entry->mInput == nullptr || entry->mInput->GetSource() != source)
             continue;
-        if (entry->mSystemPort)
-            LogIdentityReply(entry->mName, message);
         // A callback may unsubscribe on this thread: the length is read again each time.
         for (size_t i = 0; i < entry->mCallbacks.size(); ++i)
             entry->mCallbacks[i]->handleIncomingMidiMessage(source, message);
     }
-}
-
-void MidiDevices::LogIdentityReply(const std::string& name, const juce::MidiMessage& message)
-{
-    // An identity reply: F0 7E id 06 02, the manufacturer (1 or 3 bytes), family, member.
-    const uint8_t* data = message.getRawData();
-    const int size = message.getRawDataSize();
-    if (size < 15 || data[0] != 0xF0 || data[1] != 0x7E || data[3] != 0x06 || data[4] != 0x02)
-        return;
-    const int at = data[5] == 0x00 ? 8 : 6;
-    if (size < at + 5)
-        return;
-    CLog::Instance()->Log(kCategory, CLog::kNotice, "Device info of ", name, " : ", static_cast<int>(data[at]), ' ',
-                          static_cast<int>(data[at + 1]), ' ', static_cast<int>(data[at + 2]), ' ',
-                          static_cast<int>(data[at + 3]));
 }
 
 void MidiDevices::PostToMessageThread(std::function<void()> call)
@@ -380,7 +355,7 @@ void MidiDevices::WorkerLoop()
         SDetectionResult result;
         try
         {
-            result = detector.Run(job.mDescription);
+            result = job.mDescription.mSystemPort ? detector.OpenPair(job.mName) : detector.Run(job.mDescription);
         }
         catch (const std::exception& error)
         {
@@ -409,14 +384,6 @@ void MidiDevices::WorkerLoop()
             }
             oldInput.reset();
             Announce(name);
-            // Who answers on a port the system listed: the reply comes back on its input.
-            entry = FindDevice(name);
-            if (entry != nullptr && entry->mSystemPort && entry->mOutput != nullptr)
-            {
-                CLog::Instance()->Log(kCategory, CLog::kNotice, "Identity request sent to ", name);
-                const int size = static_cast<int>(kIdentityRequest.size());
-                entry->mOutput->SendNow(juce::MidiMessage(kIdentityRequest.data(), size));
-            }
         });
     }
 }

@@ -57,8 +57,7 @@ public:
         // Bytes 12 to 15 of a good reply.
         std::array<uint8_t, 4> mSoftwareRevision{};
         // A port pair the system lists (any class-compliant controller), not one of the maker's
-        // devices: it comes and goes with the system's listing, not with USB ids, and is asked
-        // for its identity once its ports are open.
+        // devices: it comes and goes with the user's choice of it, not with USB ids.
         bool mSystemPort = false;
     };
 
@@ -128,11 +127,11 @@ public:
     // On the message thread; register a device before asking for its watch. The maker's
     // devices stay ahead of the system's ports, so that a USB walk by vendor meets them first.
     void RegisterDevice(const DeviceDescription& description);
-    // Message thread. Every name the system lists both as an input and as an output gets an
-    // entry of its own, connected: its detection opens both ports, then the registry sends them
-    // an identity request. A registered port the system no longer lists is disconnected (its
-    // ports close), and comes back at the scan that lists it again. Nothing here waits.
-    void RegisterSystemPorts();
+    // Message thread. The port pair the user chose, by its exact name: while the system lists
+    // it both as an input and as an output its entry is connected and its two ports open (no
+    // other port opens, nothing is sent to it); when the listing lacks it, its ports close.
+    // The ports also close when its last callback unsubscribes. Nothing here waits.
+    void RegisterSystemPort(const std::string& name);
 
     // The first entry of exactly that name; null when none.
     DeviceEntry* FindDevice(const std::string& name);
@@ -172,8 +171,6 @@ private:
     void QueueDetection(const DeviceEntry& entry);
     void WorkerLoop();
     void PostToMessageThread(std::function<void()> call);
-    // Input thread: a system port's answer to the identity request goes to the log.
-    static void LogIdentityReply(const std::string& name, const juce::MidiMessage& message);
 
     std::vector<std::unique_ptr<DeviceEntry>> mEntries;
     std::string mLastChangedDeviceName;

@@ -99,6 +99,7 @@ public:
             return nullptr;
         auto input = std::make_unique<FakeMidiInput>(*this, name, callback);
         mOpenInputs.push_back(input.get());
+        mOpened.push_back("in " + name);
         return input;
     }
     std::unique_ptr<IMidiOutputDevice> OpenOutput(const std::string& identifier) override
@@ -107,6 +108,7 @@ public:
         const std::string name = NameOf(mOutputs, identifier);
         if (name.empty() || mUnopenable.count(identifier) != 0)
             return nullptr;
+        mOpened.push_back("out " + name);
         return std::make_unique<FakeMidiOutput>(*this, name);
     }
 
@@ -157,6 +159,12 @@ public:
         std::lock_guard<std::mutex> lock(mMutex);
         return mSent;
     }
+    // Every port opened so far, "in " or "out " and its name, in order.
+    std::vector<std::string> Opened()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mOpened;
+    }
     size_t OpenInputCount()
     {
         std::lock_guard<std::mutex> lock(mMutex);
@@ -192,6 +200,7 @@ private:
     std::set<std::string> mUnopenable;
     std::vector<FakeMidiInput*> mOpenInputs;
     std::vector<std::pair<std::string, Bytes>> mSent;
+    std::vector<std::string> mOpened;
     std::map<std::string, int> mRequests;
     std::string mReplyInput;
     Script mScript;

@@ -1,78 +1,101 @@
-// The system's own port pairs in the registry: each gets an entry whose ports the detection
-// opens by name and which is then asked who it is; a port that goes closes, and comes back with
-// the scan that lists it again; the maker's devices stay reachable by their USB ids.
+// The system's own port pairs in the registry: only the pair the user chose gets an entry, only
+// its two ports open and nothing is sent to it; it closes when the listing lacks it and when its
+// last subscriber goes, and opens again when chosen again. The maker's devices stay reachable
+// by their USB ids.
 #include "RegistryRig.h"
 
+#include <gmock/gmock.h>
+
 using namespace MidiDevicesTest;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 namespace
 {
 const std::string kKnobsPair = "Knobs MIDI 1";
-const Bytes kIdentityRequestBytes(MidiDevices::kIdentityRequest.begin(), MidiDevices::kIdentityRequest.end());
+const std::string kSynthPair = "Synth MIDI 1";
+
+class Quiet : public juce::MidiInputCallback
+{
+public:
+    void handleIncomingMidiMessage(juce::MidiInput*, const juce::MidiMessage&) override {}
+};
 
 class SystemPortsTest : public RegistryTest
 {
 protected:
-    size_t RequestsTo(const std::string& output)
+    void SetUp() override
     {
-        size_t count = 0;
-        for (const auto& [name, bytes] : mDirectory->Sent())
-            count += name == output && bytes == kIdentityRequestBytes ? 1 : 0;
-        return count;
+        RegistryTest::SetUp();
+        // Anything sent to any output is answered with an identity reply on the synth's input.
+        mDirectory->SetDevice(kSynthPair, [](const std::string&, int) {
+            return Bytes{0xF0, 0x7E, 0x00, 0x06, 0x02, 0x7D, 0x01, 0x00, 0x02, 0x00, 0x01, 0x00, 0x00, 0x00, 0xF7};
+        });
+        mDirectory->SetPorts({"Only In", kSynthPair, kKnobsPair}, {kSynthPair, kKnobsPair, "Synth Out"});
     }
 };
 } // namespace
 
-TEST_F(SystemPortsTest, APortPairGetsAnEntryWithOpenPortsAndAnIdentityRequest)
+TEST_F(SystemPortsTest, OnlyTheChosenPairOpensAndNothingIsSentToAnyPort)
 {
-    // A device with a one-byte manufacturer id answers: family 1 0, member 2 0.
-    mDirectory->SetDevice(kKnobsPair, [](const std::string&, int) {
-        return Bytes{0xF0, 0x7E, 0x00, 0x06, 0x02, 0x7D, 0x01, 0x00, 0x02, 0x00, 0x01, 0x00, 0x00, 0x00, 0xF7};
-    });
-    mDirectory->SetPorts({"Only In", kKnobsPair}, {kKnobsPair, "Synth Out"});
     Listen();
-    Registry().RegisterSystemPorts();
+    Registry().RegisterSystemPort(kKnobsPair);
     ASSERT_TRUE(PumpUntilNotes(2));
     EXPECT_EQ(mNotes[0].mName, kKnobsPair);
     EXPECT_TRUE(mNotes[0].mConnected && mNotes[0].mHasInput && mNotes[0].mHasOutput);
     EXPECT_TRUE(mNotes[0].mOnMessageThread);
-    // A port that cannot answer, or cannot be heard, is no controller of its own.
-    EXPECT_EQ(Registry().FindDevice("Only In"), nullptr);
-    EXPECT_EQ(Registry().FindDevice("Synth Out"), nullptr);
-    EXPECT_EQ(RequestsTo(kKnobsPair), 1u);
-    EXPECT_TRUE(PumpUntilLogged("Device info of " + kKnobsPair + " : 1 0 2 0"));
-
-    // Nothing changed: nothing announced, nobody asked again.
-    Registry().RegisterSystemPorts();
+    EXPECT_THAT(mDirectory->Opened(), ElementsAre("in " + kKnobsPair, "out " + kKnobsPair));
+    EXPECT_EQ(Registry().FindDevice(kSynthPair), nullptr);
     ASSERT_TRUE(TestWaits::PumpQueued());
-    TestWaits::PumpFor(50);
-    EXPECT_EQ(mNotes.size(), 2u);
-    EXPECT_EQ(RequestsTo(kKnobsPair), 1u);
+    EXPECT_THAT(mDirectory->Sent(), IsEmpty());
 
+    // Chosen again while open: nothing announced, nothing opened again.
+    Registry().RegisterSystemPort(kKnobsPair);
+    ASSERT_TRUE(TestWaits::PumpQueued());
+    EXPECT_EQ(mNotes.size(), 2u);
+    EXPECT_EQ(mDirectory->Opened().size(), 2u);
+
+    // Unplugged: its ports close; plugged in and chosen again: they open again.
     mDirectory->SetPorts({}, {});
-    Registry().RegisterSystemPorts();
+    Registry().RegisterSystemPort(kKnobsPair);
     ASSERT_TRUE(PumpUntilNotes(4));
-    EXPECT_EQ(mNotes[2].mName, kKnobsPair);
     EXPECT_FALSE(mNotes[2].mConnected || mNotes[2].mHasInput || mNotes[2].mHasOutput);
     EXPECT_EQ(mDirectory->OpenInputCount(), 0u);
-
     mDirectory->SetPorts({kKnobsPair}, {kKnobsPair});
-    Registry().RegisterSystemPorts();
+    Registry().RegisterSystemPort(kKnobsPair);
     ASSERT_TRUE(PumpUntilNotes(6));
     EXPECT_TRUE(mNotes[4].mConnected && mNotes[4].mHasInput && mNotes[4].mHasOutput);
-    EXPECT_EQ(RequestsTo(kKnobsPair), 2u);
+    EXPECT_THAT(mDirectory->Sent(), IsEmpty());
+}
+
+TEST_F(SystemPortsTest, APairNobodyListensToAnyMoreCloses)
+{
+    Registry().RegisterSystemPort(kKnobsPair);
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return Registry().FindDevice(kKnobsPair)->mInput != nullptr; }));
+    Quiet a;
+    Quiet b;
+    ASSERT_NE(Registry().SubscribeMidiCallback(&a, kKnobsPair), nullptr);
+    ASSERT_NE(Registry().SubscribeMidiCallback(&b, kKnobsPair), nullptr);
+    Registry().UnsubscribeMidiCallback(&a, kKnobsPair);
+    EXPECT_EQ(mDirectory->OpenInputCount(), 1u) << "another instance still listens";
+    Registry().UnsubscribeMidiCallback(&b, kKnobsPair);
+    EXPECT_EQ(mDirectory->OpenInputCount(), 0u);
+    EXPECT_EQ(Registry().FindDevice(kKnobsPair)->mOutput, nullptr);
+
+    Registry().RegisterSystemPort(kKnobsPair);
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return mDirectory->OpenInputCount() == 1u; }));
 }
 
 TEST_F(SystemPortsTest, TheMakersDevicesRegisteredLaterStillArriveByTheirUsbIds)
 {
     mDirectory->SetPorts({kKnobsPair, kTastroPort}, {kKnobsPair, kTastroPort});
     Listen();
-    Registry().RegisterSystemPorts();
-    ASSERT_TRUE(PumpUntilNotes(4)) << "both pairs of the listing";
+    Registry().RegisterSystemPort(kKnobsPair);
+    ASSERT_TRUE(PumpUntilNotes(2));
     Registry().RegisterDevice(Tastro());
     Arrive(kTastroId);
     ASSERT_TRUE(TestWaits::PumpUntil([&] { return Registry().FindDevice("Tastro")->mConnected; }));
-    ASSERT_TRUE(PumpUntilNotes(6));
-    EXPECT_EQ(mNotes[4].mName, "Tastro");
-    EXPECT_TRUE(mNotes[4].mHasOutput);
+    ASSERT_TRUE(PumpUntilNotes(4));
+    EXPECT_EQ(mNotes[2].mName, "Tastro");
+    EXPECT_TRUE(mNotes[2].mHasOutput);
 }

@@ -40,10 +40,14 @@ TEST_F(UsbManagerTest, OnlyWatchedIdsReachTheListeners)
 {
     auto manager = Make();
     manager->AddListener(&mA);
-    ASSERT_TRUE(SendHotplug(*mBus, kOther, true));
-    EXPECT_THAT(mRecord.Calls(), IsEmpty());
+    // With nothing watched there is nothing to wait for.
+    EXPECT_FALSE(manager->HasEventThread());
 
     manager->StartWatching(kTastro.mVendorId, kTastro.mProductId, false);
+    EXPECT_TRUE(manager->HasEventThread());
+    ASSERT_TRUE(SendHotplug(*mBus, kOther, true));
+    EXPECT_THAT(mRecord.Calls(), IsEmpty());
+    // Plugged in after the watch began: the event thread reports it.
     ASSERT_TRUE(SendHotplug(*mBus, kTastro, true));
     ASSERT_TRUE(SendHotplug(*mBus, kTastro, false));
     const std::vector<SCall> calls = mRecord.Calls();
@@ -104,6 +108,7 @@ TEST_F(UsbManagerTest, TheListenerAddedLastIsToldFirstAndRemovalTakesEveryCopy)
 TEST_F(UsbManagerTest, DestructionEndsTheEventThreadsWaitAtOnce)
 {
     auto manager = Make();
+    manager->StartWatching(kTastro.mVendorId, kTastro.mProductId, false);
     ASSERT_TRUE(manager->HasEventThread());
     {
         std::unique_lock<std::mutex> lock(mBus->mMutex);

@@ -1,7 +1,7 @@
 // What the product's MIDI devices cost a host process: with the shipped controllers description
-// the device registry starts from the message loop once (its scan of the system's ports), held
-// by the instance alone; a preset load and a note add nothing to it, and the instance's end
-// takes the registry and the USB watcher with it.
+// and "None" chosen, neither the device registry nor the USB watcher starts (no port of the
+// system is opened), a preset load and a note add nothing, and the instance's end leaves
+// nothing behind.
 
 #include "VexoPluginTestSupport.h"
 
@@ -28,13 +28,12 @@ protected:
 };
 } // namespace
 
-TEST_F(VexoMidiDevicesCostTest, TheRegistryStartsOnceAndAPresetLoadAndANoteAddNothing)
+TEST_F(VexoMidiDevicesCostTest, WithNoneNothingStartsAndAPresetLoadAndANoteAddNothing)
 {
-    ASSERT_TRUE(TestWaits::PumpUntil([] { return CRefCountedSingleton<MidiDevices>::HasInstance(); }))
-        << "the system's ports were never registered";
     ASSERT_TRUE(TestWaits::PumpQueued());
-    EXPECT_EQ(CRefCountedSingleton<MidiDevices>::RefCount(), 1);
-    EXPECT_NE(UsbMidiDeviceManager::GetInstance(), nullptr);
+    EXPECT_EQ(mController->GetOutputMidiManager().GetCurrentController(), "None");
+    EXPECT_FALSE(CRefCountedSingleton<MidiDevices>::HasInstance());
+    EXPECT_EQ(UsbMidiDeviceManager::GetInstance(), nullptr);
 
     JuceKelvoraLib::PresetData preset;
     preset.mId.mName = "Plain";
@@ -46,7 +45,7 @@ TEST_F(VexoMidiDevicesCostTest, TheRegistryStartsOnceAndAPresetLoadAndANoteAddNo
     ASSERT_TRUE(TestWaits::PumpUntil([&] { return !mController->IsPresetLoading(); }));
     EXPECT_GT(PlayBlock(true), 0.0f);
     ASSERT_TRUE(TestWaits::PumpQueued());
-    EXPECT_EQ(CRefCountedSingleton<MidiDevices>::RefCount(), 1);
+    EXPECT_FALSE(CRefCountedSingleton<MidiDevices>::HasInstance());
 
     mController->setProcessing(false);
     mController->setActive(false);

@@ -1257,11 +1257,12 @@ TEST_F(EditorMidiLearnInHost, TheListButtonOpensTheMidiPanelWithTheFactoryAssign
     const juce::String list = "843,534";
     const juce::String volume = "815,156";
     const juce::String close = juce::String(origin.x + 370 + 24) + "," + juce::String(origin.y + 4 + 12);
-    // The list's origin, and points inside row n's Min slider and left of it in its Control cell.
-    const juce::Point<int> listOrigin = origin + juce::Point<int>(8, 132);
+    // The list's origin (below the controller's and the port's rows), and points inside row n's
+    // Min slider and left of it in its Control cell.
+    const juce::Point<int> listOrigin = origin + juce::Point<int>(8, 160);
     const auto minSlider = [&](int n) { return listOrigin + juce::Point<int>(246 + 7, 24 * n + 12); };
     const auto controlCell = [&](int n) { return listOrigin + juce::Point<int>(240, 24 * n + 12); };
-    ASSERT_EQ(minSlider(0), juce::Point<int>(277, 224));
+    ASSERT_EQ(minSlider(0), juce::Point<int>(277, 252));
     const juce::Colour track = Layout().Colour("KNOB_TRACK");
     const juce::Colour accent = Layout().Colour("ACCENT");
     const auto at = [](const juce::Image& image, juce::Point<int> point) { return image.getPixelAt(point.x, point.y); };

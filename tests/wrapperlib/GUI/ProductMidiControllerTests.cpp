@@ -1,9 +1,11 @@
-// A class-compliant MIDI controller in the product's editor, through the device layer's seam: a
-// scripted port pair "Knobs MIDI 1" (an input and an output of that name) with the shipped
-// controllers description. The port is registered at start, offered in the MIDI panel's
-// "Controller" list as "Generic MIDI Controller"; choosing it sends the eight current values,
-// a knob turned in the editor sends its CC to the port, a CC from the port moves the knob, and
-// the list shows the controller's name in full.
+// A class-compliant MIDI controller in the product's editor, through the device layer's seam:
+// scripted port pairs ("Knobs MIDI 1", and a synthesizer's) with the shipped controllers
+// description. Before the user chooses a controller no port opens and nothing is sent; the MIDI
+// panel's "Controller" list offers "Generic MIDI Controller", whose choice opens only the
+// matching port and sends it the eight current values; its "Port" lists the matching ports and
+// the user's pick is kept; a knob turned in the editor sends its CC to the port on the channel
+// the knob is mapped on, a CC from the port moves the knob, and the list shows the
+// controller's name in full. Without the sequencer device nothing reaches standard error.
 #include "ProductLayoutFixture.h"
 
 #include "../../basictools/mididevices/RegistryRig.h"
@@ -11,13 +13,16 @@
 #include "tests/support/AlsaSequencer.h"
 #include "tests/support/FakeMidiPorts.h"
 #include "tests/support/RecordingMenuPresenter.h"
+#include "tests/support/StandardErrorCapture.h"
 #include "tests/support/Waits.h"
 
 #include "basictools/mididevices/MidiDevices.h"
+#include "basictools/mididevices/SystemSequencer.h"
 #include "basictools/mididevices/UsbMidiDeviceManager.h"
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
 #include "jucekelvoralib/src/widgets/controls/Combobox.h"
 #include "jucekelvoralib/src/widgets/sliders/ISlider.h"
+#include "wrapperlib/src/GUI/MidiPortChoice.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 
 #include "PixelChecks.h"
@@ -42,6 +47,9 @@ using PixelChecks::NearColour;
 using WrapperLib::OutputMidiManager;
 
 const std::string kKnobs = "Knobs MIDI 1";
+const std::string kPads = "Pads MIDI 1";
+// A synthesizer's pair: no name the generic controller matches.
+const std::string kSynth = "Polysynth";
 constexpr const char* kGeneric = "Generic MIDI Controller";
 // The description's knobs: CC 21 to 28.
 const std::vector<std::pair<const char*, uint8_t>> kKnobParams = {
@@ -65,7 +73,7 @@ protected:
         {
             MidiDevices::SetEnvironment({mPorts, mSleeper});
             OutputMidiManager::SetDefaultEnvironment({mPorts, nullptr});
-            mPorts->SetPorts({kKnobs}, {kKnobs});
+            mPorts->SetPorts(mPortNames, mPortNames);
         }
         StartWithBuiltLayout();
         if (HasFatalFailure())
@@ -73,6 +81,9 @@ protected:
         mChoice = dynamic_cast<Combobox*>(mBuilder->FindComponent("MidiControllerChoice"));
         ASSERT_NE(mChoice, nullptr);
         mChoice->SetMenuPresenter(mMenus);
+        mPortChoice = dynamic_cast<WrapperLib::MidiPortChoice*>(mBuilder->FindComponent("MidiPortChoice"));
+        ASSERT_NE(mPortChoice, nullptr);
+        mPortChoice->SetMenuPresenter(mMenus);
     }
     void TearDown() override
     {
@@ -91,32 +102,69 @@ protected:
         EXPECT_NE(component, nullptr) << name;
         return *component;
     }
-    // The port's input as the registry opened it, once its detection has run.
-    FakeMidiInput* RegisteredInput()
+    // The port's input as the registry opened it, once the controller is chosen.
+    FakeMidiInput* RegisteredInput(const std::string& port = kKnobs)
     {
         FakeMidiInput* input = nullptr;
         TestWaits::PumpUntil([&] {
-            input = mPorts->FindOpenInput(kKnobs, CRefCountedSingleton<MidiDevices>::HasInstance()
-                                                      ? &*CRefCountedSingleton<MidiDevices>::Ref()
-                                                      : nullptr);
+            input = mPorts->FindOpenInput(port, CRefCountedSingleton<MidiDevices>::HasInstance()
+                                                    ? &*CRefCountedSingleton<MidiDevices>::Ref()
+                                                    : nullptr);
             return input != nullptr && input->Started();
         });
         return input;
     }
     // The Control Changes the port's output was sent, in order.
-    std::vector<Bytes> ControlChanges()
+    std::vector<Bytes> ControlChanges(const std::string& port = kKnobs)
     {
         std::vector<Bytes> sent;
         for (const auto& [name, bytes] : mPorts->Sent())
-            if (name == kKnobs && bytes.size() == 3 && (bytes[0] & 0xF0) == 0xB0)
+            if (name == port && bytes.size() == 3 && (bytes[0] & 0xF0) == 0xB0)
                 sent.push_back(bytes);
         return sent;
     }
+    // The editor's knob dragged by a few steps.
+    void TurnKnob(const std::string& name)
+    {
+        auto* knob = dynamic_cast<JuceKelvoraLib::ISlider*>(&Find(name));
+        ASSERT_NE(knob, nullptr);
+        knob->SetPointerPort(&mPointer);
+        knob->mouseDown(ProductLayoutSupport::KnobEvent(*knob, 40.0f, 40.0f, false));
+        for (float step = 10.0f; step <= 30.0f; step += 10.0f)
+            knob->mouseDrag(ProductLayoutSupport::KnobEvent(*knob, 40.0f - step, 40.0f, true));
+        knob->mouseUp(ProductLayoutSupport::KnobEvent(*knob, 10.0f, 40.0f, true));
+        knob->SetPointerPort(nullptr);
+    }
+    // The eight values the choice sends, at the hardware's pace.
+    bool PumpUntilValuesSent(const std::string& port = kKnobs)
+    {
+        return TestWaits::PumpUntil([&] { return ControlChanges(port).size() >= kKnobParams.size(); });
+    }
     uint8_t CcOf(const char* param) { return static_cast<uint8_t>(std::lround(Value(param) * 127.0f)); }
     float Value(const char* param) { return mController->GetParamValue(IdOf(param)); }
-    // The "Controller" list's menu, and the row chosen by its text.
+    // The MIDI panel opened by its "List" button (which turns learn on), as a user opens it.
+    void OpenPanel()
+    {
+        SmartComponent& panel = Find("MidiPanel");
+        if (panel.isVisible())
+            return;
+        ProductLayoutSupport::ClickWith(Find("MidiListButton"), juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
+        ASSERT_TRUE(TestWaits::PumpUntil([&] { return panel.isVisible(); }));
+        // On the screen its list turns learn on as it shows; off the screen, here, the test does.
+        mController->GetMidiAssignmentManager().SetMidiAssignOn(true);
+    }
+    // Closed by its "Close" button: learn goes off with its list, and the knobs turn again.
+    void ClosePanel()
+    {
+        SmartComponent& panel = Find("MidiPanel");
+        ProductLayoutSupport::ClickWith(Find("MidiPanel_Close"), juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
+        ASSERT_TRUE(TestWaits::PumpUntil([&] { return !panel.isVisible(); }));
+        mController->GetMidiAssignmentManager().SetMidiAssignOn(false);
+    }
+    // In the open panel, the "Controller" list's menu, and the row chosen by its text.
     void Choose(const std::string& text)
     {
+        ASSERT_NO_FATAL_FAILURE(OpenPanel());
         ProductLayoutSupport::ClickWith(*mChoice, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
         ASSERT_FALSE(mMenus->mItems.empty()) << "the list opened no menu";
         for (const JuceKelvoraLib::SMenuItem& item : mMenus->mItems)
@@ -132,7 +180,10 @@ protected:
     std::shared_ptr<MidiDevicesTest::CountingSleeper> mSleeper = std::make_shared<MidiDevicesTest::CountingSleeper>();
     std::shared_ptr<MenuTest::RecordingPresenter> mMenus = std::make_shared<MenuTest::RecordingPresenter>();
     Combobox* mChoice = nullptr;
+    WrapperLib::MidiPortChoice* mPortChoice = nullptr;
     ProductLayoutSupport::KnobPointer mPointer;
+    // The system's port pairs, inputs and outputs of these names.
+    std::vector<std::string> mPortNames = {kKnobs};
     // JUCE's own ports (ALSA's sequencer) in place of the scripted ones.
     bool mSystemPorts = false;
 };
@@ -180,50 +231,61 @@ protected:
     std::unique_ptr<juce::MidiInput> mDeviceIn;
 };
 
-TEST_F(ProductMidiControllerTest, ThePortIsOfferedAndChoosingItSendsTheEightCurrentValues)
+// A synthesizer and the controller plugged in: the instance with "None" opens neither and sends
+// neither anything; choosing the generic controller opens only the controller's port pair and
+// sends it the eight current values, and nothing goes to the synthesizer.
+class ProductMidiControllerBesideSynthTest : public ProductMidiControllerTest
 {
-    // Registered at start with its input open; nothing is sent to it before the user's choice.
-    ASSERT_NE(RegisteredInput(), nullptr) << "the port was never registered and opened";
+protected:
+    ProductMidiControllerBesideSynthTest() { mPortNames = {kSynth, kKnobs}; }
+};
+
+TEST_F(ProductMidiControllerBesideSynthTest, WithNoneNoPortOpensAndTheChoiceOpensOnlyTheControllersPort)
+{
     EXPECT_EQ(mChoice->GetText(), "None");
     ASSERT_TRUE(TestWaits::PumpQueued());
-    EXPECT_TRUE(ControlChanges().empty()) << testing::PrintToString(ControlChanges());
+    EXPECT_TRUE(mPorts->Opened().empty()) << testing::PrintToString(mPorts->Opened());
+    EXPECT_TRUE(mPorts->Sent().empty()) << mPorts->Sent().size() << " messages sent";
 
+    ASSERT_NO_FATAL_FAILURE(OpenPanel());
     ProductLayoutSupport::ClickWith(*mChoice, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
     EXPECT_EQ(mMenus->Rows(), (std::vector<std::string>{"1 None ticked", "2 Generic MIDI Controller"}));
     mMenus->Choose(0);
-
     ASSERT_NO_FATAL_FAILURE(Choose(kGeneric));
     EXPECT_EQ(mChoice->GetText(), kGeneric);
     EXPECT_EQ(mController->GetOutputMidiManager().GetCurrentOutputName(), kKnobs);
-    ASSERT_TRUE(TestWaits::PumpUntil([&] { return ControlChanges().size() >= kKnobParams.size(); }))
-        << ControlChanges().size() << " values sent";
+    ASSERT_NE(RegisteredInput(), nullptr) << "the chosen port's input never opened";
+    ASSERT_TRUE(PumpUntilValuesSent()) << ControlChanges().size() << " values sent";
     const std::vector<Bytes> sent = ControlChanges();
     ASSERT_EQ(sent.size(), kKnobParams.size());
     for (size_t i = 0; i < kKnobParams.size(); ++i)
         EXPECT_EQ(sent[i], (Bytes{0xB0, kKnobParams[i].second, CcOf(kKnobParams[i].first)})) << kKnobParams[i].first;
+    for (const std::string& opened : mPorts->Opened())
+        EXPECT_NE(opened.find(kKnobs), std::string::npos) << opened;
+    for (const auto& [port, bytes] : mPorts->Sent())
+    {
+        EXPECT_EQ(port, kKnobs);
+        EXPECT_NE(bytes.at(0), 0xF0) << "SysEx sent to " << port;
+    }
 
+    // Back to "None": the port closes.
     ASSERT_NO_FATAL_FAILURE(Choose("None"));
     EXPECT_TRUE(mController->GetOutputMidiManager().GetCurrentOutputName().empty());
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return mPorts->OpenInputCount() == 0; }));
+    EXPECT_EQ(mPortChoice->GetText(), WrapperLib::MidiPortChoice::kNoController);
 }
 
 TEST_F(ProductMidiControllerTest, AKnobTurnedSendsItsCcAndACcFromThePortMovesTheKnob)
 {
-    FakeMidiInput* input = RegisteredInput();
-    ASSERT_NE(input, nullptr) << "the port was never registered and opened";
-    auto* knob = dynamic_cast<JuceKelvoraLib::ISlider*>(&Find("Knob_Cutoff"));
-    ASSERT_NE(knob, nullptr);
-
     // The values sent at the choice come first, at the hardware's pace.
     ASSERT_NO_FATAL_FAILURE(Choose(kGeneric));
-    ASSERT_TRUE(TestWaits::PumpUntil([&] { return ControlChanges().size() >= kKnobParams.size(); }));
+    ASSERT_NO_FATAL_FAILURE(ClosePanel());
+    FakeMidiInput* input = RegisteredInput();
+    ASSERT_NE(input, nullptr) << "the port was never opened";
+    ASSERT_TRUE(PumpUntilValuesSent());
     const size_t before = ControlChanges().size();
     const float start = Value("Cutoff");
-    knob->SetPointerPort(&mPointer);
-    knob->mouseDown(ProductLayoutSupport::KnobEvent(*knob, 40.0f, 40.0f, false));
-    for (float step = 10.0f; step <= 30.0f; step += 10.0f)
-        knob->mouseDrag(ProductLayoutSupport::KnobEvent(*knob, 40.0f - step, 40.0f, true));
-    knob->mouseUp(ProductLayoutSupport::KnobEvent(*knob, 10.0f, 40.0f, true));
-    knob->SetPointerPort(nullptr);
+    ASSERT_NO_FATAL_FAILURE(TurnKnob("Knob_Cutoff"));
     ASSERT_NE(Value("Cutoff"), start) << "the drag moved nothing";
     const Bytes turned{0xB0, 22, CcOf("Cutoff")};
     EXPECT_TRUE(TestWaits::PumpUntil([&] {
@@ -238,10 +300,98 @@ TEST_F(ProductMidiControllerTest, AKnobTurnedSendsItsCcAndACcFromThePortMovesThe
     device.join();
     ASSERT_TRUE(TestWaits::PumpUntil([&] { return std::abs(Value("Cutoff") - 100.0f / 127.0f) < 1e-5f; }))
         << Value("Cutoff");
-    auto* view = dynamic_cast<JuceKelvoraLib::DeclarativeUI::IViewControlled*>(knob);
+    auto* view = dynamic_cast<JuceKelvoraLib::DeclarativeUI::IViewControlled*>(&Find("Knob_Cutoff"));
     ASSERT_NE(view, nullptr);
     EXPECT_NEAR(view->GetParamControllerById(IdOf("Cutoff"))->GetValue(), 100.0f / 127.0f, 1e-5f)
         << "the knob does not show the value";
+}
+
+// The knob mapped on channel 5 hears its value back on channel 5: B4, the controller, the value.
+TEST_F(ProductMidiControllerTest, AKnobMappedOnChannelFiveHearsItsValueOnChannelFive)
+{
+    ASSERT_NO_FATAL_FAILURE(Choose(kGeneric));
+    ASSERT_NO_FATAL_FAILURE(ClosePanel());
+    ASSERT_TRUE(PumpUntilValuesSent());
+    ASSERT_TRUE(mController->SetMIDICCAssigned(IdOf("Cutoff"), 22, 4, true, false));
+    const size_t before = ControlChanges().size();
+    ASSERT_NO_FATAL_FAILURE(TurnKnob("Knob_Cutoff"));
+    const Bytes turned{0xB4, 22, CcOf("Cutoff")};
+    EXPECT_TRUE(TestWaits::PumpUntil([&] {
+        const std::vector<Bytes> sent = ControlChanges();
+        return sent.size() > before && sent.back() == turned;
+    })) << "heard " << testing::PrintToString(ControlChanges());
+    for (size_t i = before; i < ControlChanges().size(); ++i)
+        EXPECT_EQ(ControlChanges()[i][0], 0xB4) << "a CC on another channel after the drag";
+}
+
+// Only a synthesizer plugged in: the generic controller has no port, and its list says why.
+class ProductMidiControllerNoPortTest : public ProductMidiControllerTest
+{
+protected:
+    ProductMidiControllerNoPortTest() { mPortNames = {kSynth}; }
+};
+
+TEST_F(ProductMidiControllerNoPortTest, TheGenericControllerShowsNoPortAndOffersNone)
+{
+    ASSERT_NO_FATAL_FAILURE(Choose(kGeneric));
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return mPortChoice->GetText() == WrapperLib::MidiPortChoice::kNoPort; }))
+        << mPortChoice->GetText();
+    ProductLayoutSupport::ClickWith(*mPortChoice, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
+    EXPECT_EQ(mMenus->Rows(),
+              (std::vector<std::string>{std::string("1 ") + WrapperLib::MidiPortChoice::kNoneListed + " disabled"}));
+    mMenus->Choose(0);
+    EXPECT_TRUE(mPorts->Opened().empty()) << testing::PrintToString(mPorts->Opened());
+}
+
+// Two controllers with "MIDI" in their names: the panel's "Port" offers both, the CCs go to the
+// one picked, and the next start takes it again.
+class ProductMidiControllerTwoPortsTest : public ProductMidiControllerTest
+{
+protected:
+    ProductMidiControllerTwoPortsTest() { mPortNames = {kKnobs, kSynth, kPads}; }
+};
+
+TEST_F(ProductMidiControllerTwoPortsTest, ThePortListOffersBothAndTheCcsGoToTheOneChosen)
+{
+    EXPECT_EQ(mPortChoice->GetText(), WrapperLib::MidiPortChoice::kNoController);
+    ASSERT_NO_FATAL_FAILURE(Choose(kGeneric));
+    // The row follows the controller's choice by itself.
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return mPortChoice->GetText() == kKnobs; })) << mPortChoice->GetText();
+    ASSERT_TRUE(PumpUntilValuesSent(kKnobs));
+
+    ProductLayoutSupport::ClickWith(*mPortChoice, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
+    EXPECT_EQ(mMenus->Rows(), (std::vector<std::string>{"1 " + kKnobs + " ticked", "2 " + kPads}));
+    mMenus->Choose(2);
+    EXPECT_EQ(mPortChoice->GetText(), kPads);
+    EXPECT_EQ(mController->GetOutputMidiManager().GetCurrentOutputName(), kPads);
+    ASSERT_TRUE(PumpUntilValuesSent(kPads));
+    ASSERT_NE(RegisteredInput(kPads), nullptr) << "the chosen port's input never opened";
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return mPorts->FindOpenInput(kKnobs, nullptr) == nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(ClosePanel());
+    const size_t knobsBefore = ControlChanges(kKnobs).size();
+    const size_t padsBefore = ControlChanges(kPads).size();
+    ASSERT_NO_FATAL_FAILURE(TurnKnob("Knob_Cutoff"));
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return ControlChanges(kPads).size() > padsBefore; }));
+    EXPECT_EQ(ControlChanges(kPads).back(), (Bytes{0xB0, 22, CcOf("Cutoff")}));
+    EXPECT_EQ(ControlChanges(kKnobs).size(), knobsBefore) << "the other port heard the knob";
+
+    // Kept: in the user's file, and by the next instance that chooses the controller.
+    const std::filesystem::path file = std::filesystem::path(Kelvora::UserDataFolder()) / "tmp" / "midiports.xml";
+    const std::unique_ptr<juce::XmlElement> kept = juce::XmlDocument::parse(juce::File(file.string()));
+    ASSERT_NE(kept, nullptr) << file;
+    const juce::XmlElement* port = kept->getChildByName("port");
+    ASSERT_NE(port, nullptr);
+    EXPECT_EQ(port->getStringAttribute("controller").toStdString(), kGeneric);
+    EXPECT_EQ(port->getStringAttribute("name").toStdString(), kPads);
+    Vexo::VexoController* next = NewController();
+    next->LocateDescriptionFiles("Vexo V.so");
+    ASSERT_EQ(next->initialize(mContext.get()), Steinberg::kResultOk);
+    next->GetOutputMidiManager().SendControllerInit(kGeneric);
+    EXPECT_EQ(next->GetOutputMidiManager().GetCurrentOutputName(), kPads);
+    next->GetOutputMidiManager().SendControllerInit("None");
+    TestWaits::PumpQueued();
+    next->terminate();
+    next->release();
 }
 
 // The panel's list row as a user sees it: the label, then the list's box with the controller's
@@ -294,9 +444,45 @@ TEST_F(ProductMidiControllerTest, TheListShowsTheControllersNameInFull)
     ASSERT_LE(none.first, none.second) << "no text in the list's box";
     EXPECT_LT(none.second - none.first, (generic.second - generic.first) / 2);
 }
+// Without the sequencer device (a path that does not exist stands for it), an instance starts
+// and the generic controller is chosen: standard error stays empty, and the log says once why
+// no port is listed.
+class ProductMidiControllerWithoutSequencerTest : public ProductMidiControllerTest
+{
+protected:
+    void SetUp() override
+    {
+        SetSystemSequencerDevice("/nonexistent/snd/seq");
+        mSystemPorts = true;
+        ASSERT_TRUE(mStandardError.Start());
+        ProductMidiControllerTest::SetUp();
+    }
+    void TearDown() override
+    {
+        mStandardError.Stop();
+        ProductMidiControllerTest::TearDown();
+        SetSystemSequencerDevice("");
+    }
+
+    TestSupport::StandardErrorCapture mStandardError;
+};
+
+TEST_F(ProductMidiControllerWithoutSequencerTest, NothingIsWrittenToStandardError)
+{
+    ASSERT_NO_FATAL_FAILURE(Choose(kGeneric));
+    ASSERT_TRUE(TestWaits::PumpQueued());
+    EXPECT_TRUE(mController->GetOutputMidiManager().GetCurrentOutputName().empty());
+    EXPECT_EQ(mStandardError.Stop(), "");
+    size_t said = 0;
+    for (const std::string& line : SinkLines())
+        said += line.find("No MIDI sequencer device") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(said, 1u);
+}
+
 TEST_F(ProductMidiControllerOnAlsaTest, AVirtualControllerHearsItsKnobAndMovesIt)
 {
     ASSERT_NO_FATAL_FAILURE(Choose(kGeneric));
+    ASSERT_NO_FATAL_FAILURE(ClosePanel());
     if (mController->GetOutputMidiManager().GetCurrentOutputName() != kVirtual)
         GTEST_SKIP() << "another port of this machine holds \"MIDI\" before the test's own: "
                      << mController->GetOutputMidiManager().GetCurrentOutputName();

@@ -4,6 +4,7 @@
 #include "wrapperlib/src/GUI/JucedGuiParamController.h"
 #include "wrapperlib/src/GUI/MacroContentPanel.h"
 #include "wrapperlib/src/GUI/MacroRangeDisplay.h"
+#include "wrapperlib/src/GUI/MidiPortChoice.h"
 #include "wrapperlib/src/GUI/ParamSelector.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "enginelib/src/Params/IParamManager.h"
@@ -37,7 +38,7 @@ JucedUIBuilder::JucedUIBuilder(const SUIBuilderParts& parts, int32_t slotIndex,
     : UIBuilder(parts.mPresetManager, parts.mMidiAssignmentManager, rootComponent, slotIndex,
                 &JuceKelvoraLib::Catalogue::BuiltInElements()),
       mParamManager(parts.mParamManager), mParamDescriptors(parts.mDescriptors),
-      mMappingManager(parts.mMappingManager), mSlotIndex(static_cast<uint32_t>(slotIndex))
+      mMappingManager(parts.mMappingManager), mMidiPorts(parts.mMidiPorts), mSlotIndex(static_cast<uint32_t>(slotIndex))
 {
 }
 
@@ -95,6 +96,8 @@ JuceKelvoraLib::DeclarativeUI::SmartComponent* JucedUIBuilder::CreateCustomWidge
         return new MacroContentPanel(componentName, mMappingManager, mMidiAssignmentManager, mShared);
     if (name == "macro-range-display")
         return MacroRangeDisplay::Create(element, componentName, mMappingManager, mShared);
+    if (name == "midi-port-choice")
+        return new MidiPortChoice(componentName, mMidiPorts);
     return nullptr;
 }
 

@@ -2,7 +2,8 @@
 
 // The UI builder the plug-in uses: parameter names of the layout resolve to the instance's
 // parameter ids, bound widgets get GUI parameter controllers, and the plug-in-level widgets
-// "param-selector", "macro-content-panel" and "macro-range-display" are built here.
+// "param-selector", "macro-content-panel", "macro-range-display" and "midi-port-choice" are
+// built here.
 
 #include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
 
@@ -18,6 +19,7 @@ class IPresetManager;
 
 namespace WrapperLib
 {
+class IMidiPortChoice;
 class IParamManager;
 class InstrumentParamDescProxy;
 class ParamMappingMgr;
@@ -32,6 +34,7 @@ struct SUIBuilderParts
     ParamMappingMgr* mMappingManager = nullptr;
     JuceKelvoraLib::IPresetManager* mPresetManager = nullptr;
     JuceKelvoraLib::IMidiAssignmentManager* mMidiAssignmentManager = nullptr;
+    IMidiPortChoice* mMidiPorts = nullptr;
 };
 
 class JucedUIBuilder : public JuceKelvoraLib::DeclarativeUI::UIBuilder
@@ -69,6 +72,7 @@ private:
     IParamManager* mParamManager;
     InstrumentParamDescProxy* mParamDescriptors;
     ParamMappingMgr* mMappingManager;
+    IMidiPortChoice* mMidiPorts;
     const uint32_t mSlotIndex;
 };
 } // namespace WrapperLib

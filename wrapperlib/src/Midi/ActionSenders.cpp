@@ -200,7 +200,7 @@ void SetValue(IMidiOutputPort& output, const Action& action, const ParamValue& v
 }
 
 void SendControlChange(IMidiOutputPort& output, const Action& action, const ParamValue& value,
-                       const IOutputMidiOwner*)
+                       const IOutputMidiOwner* owner)
 {
     const float v = value.GetFloat();
     // The item is a controller number: the reader keeps it within 0..127.
@@ -211,7 +211,10 @@ void SendControlChange(IMidiOutputPort& output, const Action& action, const Para
                                               : static_cast<int32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 127.0f));
     CSingleton<CLog>::Instance()->Log(kCategory, CLog::kDebug, "SendControlChange: controller ", action.mItemId,
                                       ", value ", sent, " (float val: ", v, ")");
-    output.SendNow(juce::MidiMessage::controllerEvent(1, static_cast<int>(action.mItemId), sent));
+    // Back on the channel the knob drives the parameter on; channel 1 when no assignment says.
+    const int32_t learned = owner != nullptr ? owner->FindLearnedChannel(action.mParamId, action.mItemId) : -1;
+    const int channel = learned >= 0 && learned < static_cast<int32_t>(kMidiChannels) ? learned + 1 : 1;
+    output.SendNow(juce::MidiMessage::controllerEvent(channel, static_cast<int>(action.mItemId), sent));
 }
 
 void SetLed(IMidiOutputPort& output, const Action& action, const ParamValue& value, const IOutputMidiOwner*)

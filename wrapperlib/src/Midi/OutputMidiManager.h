@@ -3,6 +3,7 @@
 #include "wrapperlib/src/Midi/Clock.h"
 #include "wrapperlib/src/Midi/ControlChangeQueue.h"
 #include "wrapperlib/src/Midi/EchoPacer.h"
+#include "wrapperlib/src/Midi/IMidiPortChoice.h"
 #include "enginelib/src/Params/IParamListener.h"
 #include "enginelib/src/Params/ParamDescriptor.h"
 #include "enginelib/src/Params/ParamValue.h"
@@ -16,6 +17,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +34,12 @@ namespace WrapperLib
 class IMidiOutputPort;
 class ParamInterface;
 struct ParamDescriptor;
+
+namespace PortMatching
+{
+// A port name P matches a listed name L when equal, or, by substring, when L is empty or in P.
+bool Matches(const std::string& port, const std::string& listed, bool substring);
+} // namespace PortMatching
 
 // What the output MIDI manager asks of the plug-in controller that owns it.
 class IOutputMidiOwner
@@ -56,6 +64,14 @@ public:
     virtual bool IsLoadingOrBusy() const { return false; }
     // The index of slot 0's first MIDI controller helper parameter; kUnknownParam when none.
     virtual uint32_t GetFirstMidiCcHelperIndex() const { return 0xFFFFFFFFu; }
+    // The MIDI channel (0..15) on which the current MIDI configuration lets that controller
+    // number drive the parameter; -1 when it does not.
+    virtual int32_t FindLearnedChannel(uint32_t paramId, uint32_t controller) const
+    {
+        (void)paramId;
+        (void)controller;
+        return -1;
+    }
     // A synth device's Control Change, as the host's setParamNormalized would pass it. Message
     // thread.
     virtual void SetParamNormalizedFromDevice(uint32_t index, double value)
@@ -70,7 +86,10 @@ public:
 // the changes of the parameters its actions name (message thread), and turns an action and a
 // value into the messages of the action's protocol. A synth controller's Control Changes
 // arrive on the MIDI input thread, which only queues them.
-class OutputMidiManager : public IParamListener, public juce::ChangeListener, public juce::MidiInputCallback
+class OutputMidiManager : public IParamListener,
+                          public juce::ChangeListener,
+                          public juce::MidiInputCallback,
+                          public IMidiPortChoice
 {
 public:
     // One action of a controller: what it sends and when.
@@ -179,11 +198,22 @@ public:
     void AddMidiConfigActions(JuceKelvoraLib::MidiConfigManager& configs);
     // The first controller of the file with a matching present output; empty when none.
     std::string DetectConnectedController();
-    // When a controller of the description forwards its input, the device registry lists the
-    // system's ports from the next turn of the message loop on (never inside the caller).
-    void WatchSystemPorts();
-    // Makes the controller current, matches its ports and sends its init actions.
+    // Makes the controller current, matches its ports (the port the user chose for it while
+    // that is listed) and sends its init actions.
     void SendControllerInit(const std::string& name);
+
+    // The user's port for each controller, kept in this file: read now, written at each
+    // choice. Empty keeps the choices in memory only.
+    void SetPortChoicesFile(const std::string& path);
+    // The present ports the controller's names match, in the system's order.
+    std::vector<std::string> ListControllerPorts(const std::string& controller);
+    // Empty when the user chose none for it.
+    std::string GetChosenPort(const std::string& controller) const;
+    // IMidiPortChoice. A port the current controller's names do not match is refused.
+    bool CurrentControllerTakesPort() const override;
+    std::vector<std::string> ListCurrentControllerPorts() override;
+    std::string GetCurrentPort() const override { return mCurrentOutputName; }
+    void ChoosePort(const std::string& port) override;
 
     // The first controller of that exact name, else the empty controller; never fails.
     const Controller& FindController(const std::string& name) const;
@@ -248,7 +278,11 @@ private:
     void ForwardInput(const std::string& port);
     void SubscribeForwardedInput();
     void StopForwarding();
-    void PostPortScan();
+    void PostPortOpening(const std::string& port);
+    // The input name that goes with the port for this controller; empty when it does not match.
+    static std::string InputForPort(const Controller& controller, const std::string& port);
+    void ReadPortChoices();
+    void WritePortChoices() const;
     void ReleaseOutput();
     std::vector<SMidiPortInfo> ListOutputs();
     IMidiPortDirectory& Directory();
@@ -272,6 +306,9 @@ private:
     // again (a new port to open, the values to send).
     bool mForwardedInputLost = false;
     std::vector<uint32_t> mRegisteredParams;
+    // Controller name to the port the user chose for it.
+    std::map<std::string, std::string> mChosenPorts;
+    std::string mPortChoicesFile;
     std::shared_ptr<IMidiPortDirectory> mDirectory;
     std::shared_ptr<IClock> mClock;
     EchoPacer mPacer{[this](const EchoPacer::SEntry& entry) { SendPaced(entry); }};

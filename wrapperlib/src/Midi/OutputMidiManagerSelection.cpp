@@ -43,9 +43,20 @@ std::vector<int32_t> SortedKeys(const std::unordered_map<int32_t, JuceKelvoraLib
 
 void OutputMidiManager::SendControllerInit(const std::string& name)
 {
+    const Controller& controller = FindController(name);
+    const std::vector<SMidiPortInfo> outputs = ListOutputs();
     std::string input;
     std::string output;
-    SetCurrentController(FindController(name), ListOutputs(), input, output);
+    // The user's port, while it is there; else the first port the names match.
+    const std::string chosen = GetChosenPort(name);
+    const bool listed = std::any_of(outputs.begin(), outputs.end(),
+                                    [&](const SMidiPortInfo& port) { return port.mName == chosen; });
+    if (!chosen.empty() && listed && !InputForPort(controller, chosen).empty())
+    {
+        input = InputForPort(controller, chosen);
+        output = chosen;
+    }
+    SetCurrentController(controller, outputs, input, output);
 }
 
 bool OutputMidiManager::SetCurrentController(const Controller& controller, const std::vector<SMidiPortInfo>& outputs,
@@ -205,23 +216,13 @@ void OutputMidiManager::RegisterWithRegistry(const std::string& name)
         mSubscribedDevices.push_back(name);
 }
 
-void OutputMidiManager::WatchSystemPorts()
-{
-    for (const Controller& controller : mControllers)
-        if (controller.mMidiForward && !controller.mSynth)
-        {
-            PostPortScan();
-            return;
-        }
-}
-
-void OutputMidiManager::PostPortScan()
+void OutputMidiManager::PostPortOpening(const std::string& port)
 {
     // The registry's creation and its listing wait for the message loop: a host's initialize
     // and an editor that opens meanwhile do not.
-    juce::MessageManager::callAsync([this, alive = mAlive] {
+    juce::MessageManager::callAsync([this, alive = mAlive, port] {
         if (alive->load())
-            mDevices->RegisterSystemPorts();
+            mDevices->RegisterSystemPort(port);
     });
 }
 
@@ -232,8 +233,8 @@ void OutputMidiManager::ForwardInput(const std::string& port)
     mForwardedInput = port;
     mForwardedInputLost = false;
     SubscribeForwardedInput();
-    // A port plugged in since the last scan gets its entry.
-    PostPortScan();
+    // Only the chosen port opens; one plugged in again since is found again here.
+    PostPortOpening(port);
 }
 
 void OutputMidiManager::SubscribeForwardedInput()

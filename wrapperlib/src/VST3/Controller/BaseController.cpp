@@ -215,6 +215,29 @@ struct BaseController::HardwareSide final : BaseController::Side, IHardwareView
     {
         mOwner.setParamNormalized(index, value);
     }
+    int32_t FindLearnedChannel(uint32_t paramId, uint32_t controller) const override
+    {
+        // The user's own mapping first (a knob learned on its channel), then the hardware
+        // controller's; each only while incoming controllers would still reach the parameter.
+        ControllerMidiLearn& learn = mOwner.GetMidiLearn();
+        for (const bool hardware : {false, true})
+        {
+            int32_t number = -1;
+            int32_t channel = -1;
+            if (!learn.GetCurrentConfig(hardware).FindControllerForParam(paramId, number, channel) ||
+                number != static_cast<int32_t>(controller))
+                continue;
+            int32_t target = -1;
+            float lower = 0.0f;
+            float upper = 1.0f;
+            bool relative = false;
+            int32_t takeover = 0;
+            learn.GetAssignmentForCC(number, channel, target, lower, upper, relative, takeover, true);
+            if (target >= 0 && static_cast<uint32_t>(target) == paramId)
+                return channel;
+        }
+        return -1;
+    }
     int32_t FindSlotParamId(uint32_t slot, const std::string& name) const override
     {
         // The full id: a part's display parameters are its own, not the main slot's of that index.

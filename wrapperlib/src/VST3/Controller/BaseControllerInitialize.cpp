@@ -265,10 +265,12 @@ void BaseController::LoadHardwareControllers()
     if (mControllersXML.empty())
         return;
     const ParamIdFromName nameToId = GetFunParamNameToId(0);
+    // The user's ports, kept beside the user's MIDI configurations.
+    if (!mDataFolder.empty())
+        mHardware.GetOutputMidiManager().SetPortChoicesFile(mDataFolder + "/tmp/midiports.xml");
     mHardware.GetOutputMidiManager().LoadControllersFile(mControllersXML, nameToId);
     mHardware.GetOutputMidiManager().AddMidiConfigActions(GetMidiAssignmentManager());
     mHardware.GetOutputMidiManager().Initialize();
-    mHardware.GetOutputMidiManager().WatchSystemPorts();
     std::string connected = mHardware.GetOutputMidiManager().DetectConnectedController();
     if (connected.empty())
         connected = mHardware.GetOutputMidiManager().GetCurrentController();

@@ -91,7 +91,10 @@ void BaseController::ParamChangedNotification(uint32_t paramId, const ParamValue
         if (source == kSourceShowOnly)
             return;
         const int32_t assign = ReservedId("MIDI Assign");
-        if (assign != -1)
+        // The controller's list sits in the MIDI panel, which holds learn on while it shows: its
+        // choice applies all the same.
+        const int32_t controllerChoice = ReservedId("MIDI Controller");
+        if (assign != -1 && (controllerChoice == -1 || paramId != static_cast<uint32_t>(controllerChoice)))
             if (ParamInterface* parameter = LookUpParam(static_cast<uint32_t>(assign)))
             {
                 const ParamValue& held = parameter->GetValue();

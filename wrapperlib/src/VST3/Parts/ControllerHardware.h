@@ -80,6 +80,14 @@ public:
         (void)index;
         (void)value;
     }
+    // The channel (0..15) on which MIDI learn lets the controller number drive the parameter;
+    // -1 when none.
+    virtual int32_t FindLearnedChannel(uint32_t paramId, uint32_t controller) const
+    {
+        (void)paramId;
+        (void)controller;
+        return -1;
+    }
     // The id of the slot's parameter of that name; -1 when none.
     virtual int32_t FindSlotParamId(uint32_t slot, const std::string& name) const
     {
@@ -197,6 +205,10 @@ private:
     const std::string& GetParamUnit(uint32_t paramId) const override { return mView.GetParamUnit(paramId); }
     bool IsLoadingOrBusy() const override { return mView.IsLoadingOrBusy(); }
     uint32_t GetFirstMidiCcHelperIndex() const override { return mView.GetFirstMidiCcHelperIndex(); }
+    int32_t FindLearnedChannel(uint32_t paramId, uint32_t controller) const override
+    {
+        return mView.FindLearnedChannel(paramId, controller);
+    }
     void SetParamNormalizedFromDevice(uint32_t index, double value) override
     {
         mView.SetParamNormalizedFromDevice(index, value);

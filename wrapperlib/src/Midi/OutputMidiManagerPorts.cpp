@@ -1,0 +1,119 @@
+// The user's choice of port for a controller whose names several present ports match: the
+// ports offered, the choice applied at once and at later selections, and the file that keeps
+// the choices from one start to the next.
+
+#include "wrapperlib/src/Midi/OutputMidiManager.h"
+
+#include "basictools/Log.h"
+
+#include <juce_core/juce_core.h>
+
+#include <algorithm>
+
+namespace WrapperLib
+{
+namespace
+{
+constexpr const char* kRootTag = "midiports";
+constexpr const char* kPortTag = "port";
+constexpr const char* kControllerAttribute = "controller";
+constexpr const char* kNameAttribute = "name";
+} // namespace
+
+std::string OutputMidiManager::InputForPort(const Controller& controller, const std::string& port)
+{
+    for (size_t i = 0; i < controller.mOutputNames.size(); ++i)
+        if (PortMatching::Matches(port, controller.mOutputNames[i], controller.mSubstringMatch))
+            return controller.mSubstringMatch || i >= controller.mInputNames.size() ? port
+                                                                                    : controller.mInputNames[i];
+    return {};
+}
+
+std::vector<std::string> OutputMidiManager::ListControllerPorts(const std::string& name)
+{
+    const Controller& controller = FindController(name);
+    std::vector<std::string> ports;
+    if (!controller.mOpenOutput || controller.mOutputNames.empty())
+        return ports;
+    for (const SMidiPortInfo& output : ListOutputs())
+        if (!InputForPort(controller, output.mName).empty() &&
+            std::find(ports.begin(), ports.end(), output.mName) == ports.end())
+            ports.push_back(output.mName);
+    return ports;
+}
+
+std::string OutputMidiManager::GetChosenPort(const std::string& controller) const
+{
+    const auto found = mChosenPorts.find(controller);
+    return found != mChosenPorts.end() ? found->second : std::string();
+}
+
+bool OutputMidiManager::CurrentControllerTakesPort() const
+{
+    const Controller& controller = FindController(mCurrentControllerName);
+    return controller.mOpenOutput && !controller.mOutputNames.empty();
+}
+
+std::vector<std::string> OutputMidiManager::ListCurrentControllerPorts()
+{
+    return ListControllerPorts(mCurrentControllerName);
+}
+
+void OutputMidiManager::ChoosePort(const std::string& port)
+{
+    const std::string name = mCurrentControllerName;
+    const std::vector<std::string> ports = ListControllerPorts(name);
+    if (std::find(ports.begin(), ports.end(), port) == ports.end())
+    {
+        CLog::Instance()->Log("midi", CLog::kWarning, "The port ", port, " is not one of ", name, "'s: not chosen");
+        return;
+    }
+    mChosenPorts[name] = port;
+    WritePortChoices();
+    SendControllerInit(name);
+}
+
+void OutputMidiManager::SetPortChoicesFile(const std::string& path)
+{
+    mPortChoicesFile = path;
+    ReadPortChoices();
+}
+
+void OutputMidiManager::ReadPortChoices()
+{
+    if (mPortChoicesFile.empty())
+        return;
+    const juce::File file(mPortChoicesFile);
+    if (!file.existsAsFile())
+        return;
+    const std::unique_ptr<juce::XmlElement> root = juce::XmlDocument::parse(file);
+    if (root == nullptr || !root->hasTagName(kRootTag))
+    {
+        CLog::Instance()->Log("midi", CLog::kWarning, "Unreadable MIDI port choices, ignored: ", mPortChoicesFile);
+        return;
+    }
+    for (const juce::XmlElement* port : root->getChildWithTagNameIterator(kPortTag))
+    {
+        const std::string controller = port->getStringAttribute(kControllerAttribute).toStdString();
+        const std::string name = port->getStringAttribute(kNameAttribute).toStdString();
+        if (!controller.empty() && !name.empty())
+            mChosenPorts[controller] = name;
+    }
+}
+
+void OutputMidiManager::WritePortChoices() const
+{
+    if (mPortChoicesFile.empty())
+        return;
+    juce::XmlElement root(kRootTag);
+    for (const auto& [controller, name] : mChosenPorts)
+    {
+        juce::XmlElement* port = root.createNewChildElement(kPortTag);
+        port->setAttribute(kControllerAttribute, juce::String(controller));
+        port->setAttribute(kNameAttribute, juce::String(name));
+    }
+    // Written beside and moved in place: a failed write leaves the previous file whole.
+    if (!root.writeTo(juce::File(mPortChoicesFile)))
+        CLog::Instance()->Log("midi", CLog::kError, "Cannot write the MIDI port choices to ", mPortChoicesFile);
+}
+} // namespace WrapperLib
