@@ -27,6 +27,15 @@ protected:
         return value;
     }
     void Scan() { mController->PresetBrowserController::Initialize(true, false, false); }
+    // The user bank's key, its row made as the info panel makes it for a typed bank.
+    std::string UserPackKey(const std::string& name)
+    {
+        Model().mDatabase.executeValues("INSERT OR IGNORE INTO Packs (name, factory) VALUES (?, 0)", {name}, nullptr,
+                                        nullptr);
+        std::string key;
+        Model().mDatabase.ExecuteText("SELECT key_id FROM Packs WHERE name = ? AND factory = 0", &key, {name});
+        return key;
+    }
     PresetData Read(const std::string& path)
     {
         PresetData record;
@@ -57,12 +66,14 @@ TEST_F(PresetInfoEditsTest, APackChangeMovesTheUserPresetIntoTheNewPackFolder)
     const std::string key = Key(path);
     SPresetInfoEdits edits;
     edits.mPackName = "Moved";
+    edits.mPackKey = UserPackKey("Moved");
     edits.mFavorite = "1";
     EXPECT_TRUE(mController->updatePreset(edits, key, false, false, false));
     const std::string target = OwnFolder() + "/User/Moved/a";
     EXPECT_FALSE(fs::exists(path));
     EXPECT_EQ(Read(target).mId.mPack, "Moved");
     EXPECT_EQ(Column("file_path", key), GetCanonicalPath(target));
+    EXPECT_EQ(Column("pack", key), edits.mPackKey);
     EXPECT_EQ(Column("favorite", key), "1");
 }
 
@@ -80,6 +91,7 @@ TEST_F(PresetInfoEditsTest, AnExistingTargetIsRefusedAndNothingChanges)
     EXPECT_FALSE(mController->updatePreset(rename, Key(a), false, false, false));
     SPresetInfoEdits move;
     move.mPackName = "Other";
+    move.mPackKey = UserPackKey("Other");
     EXPECT_FALSE(mController->updatePreset(move, Key(a), false, false, false));
     EXPECT_EQ(CoreTest::ReadFile(a), aBytes);
     EXPECT_EQ(CoreTest::ReadFile(b), bBytes);
@@ -97,6 +109,7 @@ TEST_F(PresetInfoEditsTest, AFailingWriteLeavesTheOriginalFile)
     CoreTest::WriteFile(OwnFolder() + "/User/Blocked", "not a folder");
     SPresetInfoEdits edits;
     edits.mPackName = "Blocked";
+    edits.mPackKey = UserPackKey("Blocked");
     EXPECT_FALSE(mController->updatePreset(edits, key, false, false, false));
     EXPECT_EQ(CoreTest::ReadFile(path), bytes);
     EXPECT_EQ(Column("file_path", key), path);
