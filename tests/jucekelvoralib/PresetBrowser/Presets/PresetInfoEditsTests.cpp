@@ -77,6 +77,21 @@ TEST_F(PresetInfoEditsTest, APackChangeMovesTheUserPresetIntoTheNewPackFolder)
     EXPECT_EQ(Column("favorite", key), "1");
 }
 
+// A bank without its row would move the file and leave the row in the old bank.
+TEST_F(PresetInfoEditsTest, AMoveWithoutTheBanksKeyChangesNothing)
+{
+    const std::string path = WritePreset("Pack", "a");
+    Scan();
+    const std::string key = Key(path);
+    const std::string bytes = CoreTest::ReadFile(path);
+    SPresetInfoEdits edits;
+    edits.mPackName = "Moved";
+    EXPECT_FALSE(mController->updatePreset(edits, key, false, false, false));
+    EXPECT_EQ(CoreTest::ReadFile(path), bytes);
+    EXPECT_FALSE(fs::exists(OwnFolder() + "/User/Moved/a"));
+    EXPECT_EQ(Column("file_path", key), path);
+}
+
 TEST_F(PresetInfoEditsTest, AnExistingTargetIsRefusedAndNothingChanges)
 {
     const std::string a = WritePreset("Pack", "a");
