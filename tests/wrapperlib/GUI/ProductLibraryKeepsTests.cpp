@@ -141,14 +141,7 @@ protected:
     // ended; whileClosed runs in between.
     void Restart(const std::function<void()>& whileClosed = {})
     {
-        CloseEditor();
-        ASSERT_TRUE(TestWaits::PumpUntil([&] { return !Browser().HasUpdateTask() && !Browser().IsWaitingForUpdate(); }));
-        mController->setComponentHandler(nullptr);
-        mController->setProcessing(false);
-        mController->setActive(false);
-        mController->terminate();
-        mController->release();
-        mController = nullptr;
+        ASSERT_NO_FATAL_FAILURE(ClosePlugIn());
         if (whileClosed)
             whileClosed();
         mController = NewController();
@@ -161,6 +154,19 @@ protected:
         if (auto* editor = dynamic_cast<juce::Component*>(mView))
             editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
         ASSERT_TRUE(WaitForTheLibrary()) << LoggedText();
+    }
+
+    // The editor closed, then the plug-in, once its update has ended.
+    void ClosePlugIn()
+    {
+        CloseEditor();
+        ASSERT_TRUE(TestWaits::PumpUntil([&] { return !Browser().HasUpdateTask() && !Browser().IsWaitingForUpdate(); }));
+        mController->setComponentHandler(nullptr);
+        mController->setProcessing(false);
+        mController->setActive(false);
+        mController->terminate();
+        mController->release();
+        mController = nullptr;
     }
 
     // The list's row of that bank's preset, -1 when it shows none.
@@ -508,14 +514,7 @@ TEST_F(ProductLibraryKeepsTest, PresetsOfADataFolderReachedThroughALinkLoadWithN
     Click(*Find("Toolbar_Preset_Next"));
     EXPECT_TRUE(TestWaits::PumpUntil([&] { return EditedName() == "Linked 2"; })) << EditedName();
     // The plug-in closes while the home is still the link.
-    CloseEditor();
-    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !Browser().HasUpdateTask() && !Browser().IsWaitingForUpdate(); }));
-    mController->setComponentHandler(nullptr);
-    mController->setProcessing(false);
-    mController->setActive(false);
-    mController->terminate();
-    mController->release();
-    mController = nullptr;
+    ClosePlugIn();
 }
 } // namespace
 #endif

@@ -1,9 +1,9 @@
 // What the user changes of presets. The info panel's edits, applied to one preset: a new name or
 // pack moves the file, the identity is rewritten into it, and its row follows; a target that
-// exists already is refused, and the new file is written whole before the old one goes. The
-// favourite flag, kept in the rows and in the files (a factory preset's in its ".info" side
-// file), and the favourite mark of a result row. Deleting presets: a preset's file and every row
-// that names it, or, for a playlist copy, its removal from its playlist through the playlist
+// exists already is refused, and the new file is written whole and its row committed before the
+// old one goes. The favourite flag, kept in the rows and in the files (a factory preset's in its
+// ".info" side file), and the favourite mark of a result row. Deleting presets: a preset's rows
+// and then its file, or, for a playlist copy, its removal from its playlist through the playlist
 // controller.
 
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
