@@ -6,6 +6,7 @@
 // playlist by a drag. Files, rows and list are checked after each and after a restart.
 
 #include "ProductEditorFixture.h"
+#include "PixelChecks.h"
 #include "RecordingMenuPresenter.h"
 
 #include "jucekelvoralib/src/Preset/Files/PresetFile.h"
@@ -25,6 +26,7 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -84,12 +86,15 @@ protected:
         ASSERT_TRUE(WaitForTheLibrary()) << LoggedText();
     }
 
-    // The start's scan has ended and the browser lists what it wrote.
+    // The start's scan has ended and the browser lists what it wrote. The list's clicks are
+    // a user's, seconds apart: none is taken for the second of a double click.
     bool WaitForTheLibrary()
     {
-        return TestWaits::PumpUntil([&] {
+        const bool listed = TestWaits::PumpUntil([&] {
             return !Browser().IsWaitingForUpdate() && !Browser().HasUpdateTask() && !Browser().AreInitialListsPending();
         });
+        List().SetClock([at = std::chrono::steady_clock::now()]() mutable { return at += std::chrono::seconds(10); });
+        return listed;
     }
 
     PresetBrowserController& Browser()
@@ -182,10 +187,24 @@ protected:
         }
         return -1;
     }
+    // The heart as the list paints it, the row scrolled into view: ink in the row's heart
+    // square, where nothing is drawn for a row that is no favourite.
     bool Heart(int row)
     {
         PresetBrowserResultList& list = List();
-        return row >= 0 && static_cast<size_t>(row) < list.mRows.size() && list.mRows[static_cast<size_t>(row)].mFavorite;
+        if (row < 0 || static_cast<size_t>(row) >= list.GetRowCount())
+            return false;
+        if (juce::Viewport* viewport = list.GetContainingViewport())
+            viewport->setViewPosition(0, list.GetRowY(row));
+        const int side = list.GetRowHeight();
+        const juce::Image image =
+            list.createComponentSnapshot({list.GetFavoriteX(), list.GetRowY(row), side, side}, true, 1.0f);
+        const juce::Colour ground = image.getPixelAt(0, 0);
+        int ink = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                ink += PixelChecks::NearColour(image.getPixelAt(x, y), ground, 60) ? 0 : 1;
+        return ink > 10;
     }
     juce::MouseEvent ListEvent(juce::Point<float> at, juce::Point<float> pressedAt)
     {
