@@ -70,6 +70,10 @@ public:
     void SetFeaturedToggle(bool on) override { mCalls.push_back(std::string("featured ") + (on ? "on" : "off")); }
     bool HasResultList() const override { return true; }
     void ScrollResultListToTop() override { mCalls.push_back("top"); }
+    void SetResultRowFavorite(int64_t key, bool favorite) override
+    {
+        mCalls.push_back("heart " + std::to_string(key) + (favorite ? " on" : " off"));
+    }
 
     std::vector<std::string> mCalls;
     IProjectView mProject;

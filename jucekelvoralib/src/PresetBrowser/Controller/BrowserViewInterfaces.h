@@ -211,8 +211,8 @@ public:
     virtual void FocusResultList() {}
     virtual bool PassKeyToResultList(int /*keyCode*/) { return false; }
     virtual void ShowResultRow(int32_t /*row*/) {}
-    // Marks the first result row of that name and subtype (or type) as favourite or not.
-    virtual void SetResultRowFavorite(const PresetDataId& /*id*/, bool /*favorite*/) {}
+    // Marks the result row of that preset key as favourite or not (names repeat across banks).
+    virtual void SetResultRowFavorite(int64_t /*key*/, bool /*favorite*/) {}
 
     // The browse tree's views: the button that stands for a node of that name, null when
     // the view has none.

@@ -246,6 +246,7 @@ void LibraryUpdateTask::StartOpeningTask()
     const bool readLists = mTaskMakesLists;
     const std::string path = mDatabaseFilePath;
     mUpdateTask = std::async(std::launch::async, [this, path, readLists] {
+        mModel.mDatabase.Borrow();
         const SClearBusyAtEnd clearBusy{mBusy};
         int64_t claimTimestamp = 0;
         std::string previousValue;

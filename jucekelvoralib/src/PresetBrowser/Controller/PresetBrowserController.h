@@ -132,8 +132,8 @@ public:
     virtual bool LoadEntry(int32_t index);
     bool LoadPresetFile(int32_t slot, const std::string& path, bool readOption) override;
     // The path the loader gets: a relative one joined to the presets folder; empty when it leaves the presets and
-    // playlist folders.
-    std::string ResolvePresetFilePath(const std::string& path) const;
+    // playlist folders (links resolved) and is no file of the library's rows.
+    std::string ResolvePresetFilePath(const std::string& path);
     virtual PresetDataId GetCurrentPresetId();
     virtual std::string GetInstrumentName(const PresetDataId& id);
     // After a load into the slot was applied (-1: every slot).
@@ -311,8 +311,9 @@ public:
                       bool characteristicsFromDatabase, bool tagsFromDatabase);
 
     // --- Deleting presets. A playlist copy goes through the playlist controller.
-    void DeletePreset(const std::string& key, const std::string& path);
-    void DeletePresetAtPath(const std::string& path);
+    // False, logged, when the preset stays (its rows could not go, or their commit failed).
+    bool DeletePreset(const std::string& key, const std::string& path);
+    bool DeletePresetAtPath(const std::string& path);
     // After the info panel deleted presets, before the orphan rows go.
     virtual void OnPresetsDeleted() {}
     // Asked by the info viewer before a refresh: false leaves it as it is.
@@ -400,7 +401,8 @@ private:
     void StepPlaylist(int32_t direction);
     void MakeEntryCurrent(int32_t index);
     // The favourite write of SetFavorite; refilter: once after all keys, when the rows show.
-    void WriteFavorites(const std::vector<std::string>& keys, bool favorite, bool refilter);
+    // False when a file could not keep the flag (its row and heart are set back).
+    bool WriteFavorites(const std::vector<std::string>& keys, bool favorite, bool refilter);
     // Stops timer 1 when it runs, else starts it.
     void TogglePendingTimer(int milliseconds);
     // The toolbar's steps: a jump moves between sibling nodes of the browse tree.

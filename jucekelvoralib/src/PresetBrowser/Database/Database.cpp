@@ -70,15 +70,31 @@ void Database::SetCallObserver(CallObserver observer)
 
 void Database::Lend()
 {
+    {
+        std::lock_guard<std::mutex> lock(mLoanMutex);
+        mBorrower = std::thread::id();
+    }
     mLender = std::this_thread::get_id();
     mLent.store(true, std::memory_order_release);
+}
+
+void Database::Borrow()
+{
+    std::lock_guard<std::mutex> lock(mLoanMutex);
+    mBorrower = std::this_thread::get_id();
+}
+
+bool Database::IsBorrower() const
+{
+    std::lock_guard<std::mutex> lock(mLoanMutex);
+    return mBorrower == std::this_thread::get_id();
 }
 
 bool Database::Reachable() const
 {
     const bool lent = mLent.load(std::memory_order_acquire);
-    const bool borrower = lent && std::this_thread::get_id() != mLender;
-    if (borrower)
+    // Only the borrower's thread: the connection is no thread's but one's at a time.
+    if (lent && IsBorrower())
         return true;
     if (mRefusing.load(std::memory_order_acquire))
         return false;
@@ -87,9 +103,11 @@ bool Database::Reachable() const
     std::unique_lock<std::mutex> lock(mLoanMutex);
     // Until the loan ends, a refusal begins, or the limit passes; then as if nothing were
     // loaded unless the loan ended.
+    mLoanWaiters.fetch_add(1, std::memory_order_acq_rel);
     mLoanEnded.wait_for(lock, kLongestLoanWait, [this] {
         return !mLent.load(std::memory_order_acquire) || mRefusing.load(std::memory_order_acquire);
     });
+    mLoanWaiters.fetch_sub(1, std::memory_order_acq_rel);
     return !mLent.load(std::memory_order_acquire);
 }
 

@@ -140,13 +140,17 @@ public:
     // Opened on first use and not used yet (as the lender sees it while the connection is lent).
     bool IsOpenPending() const { return LentAway() || mOpenPending; }
     // Lends the connection to another thread (its open, the schema's set-up, the update's
-    // claim run there, off the lending thread): until EndLoan a call of the lending thread
-    // waits for the loan's end (at most kLongestLoanWait, then answers as if nothing were
-    // loaded), or answers so at once while the connection refuses. The borrower ends the
-    // loan when it is done with the connection, and never uses it after.
+    // claim run there, off the lending thread): until EndLoan a call of any thread but the
+    // borrower's waits for the loan's end (at most kLongestLoanWait, then answers as if
+    // nothing were loaded), or answers so at once while the connection refuses. The borrower
+    // names itself with Borrow before its first call, ends the loan when it is done with the
+    // connection, and never uses it after.
     void Lend();
+    void Borrow();
     void EndLoan();
     bool IsLent() const { return mLent.load(std::memory_order_acquire); }
+    // The calls waiting for the loan's end now (for tests that order a call after it).
+    int CountLoanWaiters() const { return mLoanWaiters.load(std::memory_order_acquire); }
     static constexpr std::chrono::seconds kLongestLoanWait{10};
     // While set, every call but the borrower's answers as if nothing were loaded, touching
     // nothing of the connection (an editor that opens reads nothing of the file). May be
@@ -261,6 +265,7 @@ private:
     }
     // False while the connection refuses this thread, or is lent away past the wait.
     bool Reachable() const;
+    bool IsBorrower() const;
     // Counts this connection among those open on a file checked whole in this process.
     void RememberCheckedFile();
     void ForgetCheckedFile();
@@ -289,6 +294,9 @@ private:
     mutable std::mutex mLoanMutex;
     mutable std::condition_variable mLoanEnded;
     std::thread::id mLender;
+    // Under mLoanMutex.
+    std::thread::id mBorrower;
+    mutable std::atomic<int> mLoanWaiters{0};
     std::function<void(Database&)> mOpenedHook;
     bool mOpenReportedDamage = false;
     uint64_t mRollbacks = 0;

@@ -219,7 +219,7 @@ int32_t PresetRowWriter::InsertPresetRow(Database& database, const SPresetRowVal
     return key;
 }
 
-void PresetRowWriter::UpdatePresetRow(Database& database, const SPresetRowUpdate& update)
+int PresetRowWriter::UpdatePresetRow(Database& database, const SPresetRowUpdate& update)
 {
     std::string sql = "UPDATE Preset_Id SET time_last_save = ?";
     SqlValues values{std::to_string(update.mTime)};
@@ -257,9 +257,10 @@ void PresetRowWriter::UpdatePresetRow(Database& database, const SPresetRowUpdate
     values.emplace_back(update.mPart2VariationKey);
     values.emplace_back(static_cast<int64_t>(update.mHideInBrowser ? 1 : 0));
     values.emplace_back(update.mKey);
-    database.executeValues(sql, values, nullptr, nullptr);
+    const int result = database.executeValues(sql, values, nullptr, nullptr);
     if (update.mWriteMetadata && update.mMetadata != nullptr)
         LinkPresetToMetadata(database, update.mKey, *update.mMetadata);
+    return result;
 }
 
 int64_t PresetRowWriter::GetOrAddSoundDesignerKey(Database& database, const std::string& name)

@@ -47,7 +47,8 @@ public:
     // The keys of the identity's lookup rows; addMissing makes those another instance removed.
     void ReadRowKeys(Database& database, const PresetDataId& id, bool addMissing, SPresetKeys& keys);
     int32_t InsertPresetRow(Database& database, const SPresetRowValues& row);
-    void UpdatePresetRow(Database& database, const SPresetRowUpdate& update);
+    // 0, or the failed statement's code (a caller that moves a file undoes it then).
+    int UpdatePresetRow(Database& database, const SPresetRowUpdate& update);
     int64_t GetOrAddSoundDesignerKey(Database& database, const std::string& name);
     int64_t GetOrAddTypeKey(Database& database, const std::string& type);
     int64_t GetOrAddSubtypeKey(Database& database, const std::string& subtype, const std::string& type);

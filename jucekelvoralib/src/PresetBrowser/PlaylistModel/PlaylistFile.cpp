@@ -303,16 +303,21 @@ bool PlaylistController::LoadFromFileIntoDB(const std::vector<SPlaylist>& playli
             const std::string shown =
                 PathTools::JoinPath(PathTools::JoinPath(mPlaylistFolder, playlist.mName), preset.mFilePath);
             const std::string full = ResolvePlaylistPresetPath(mPlaylistFolder, playlist.mName, preset.mFilePath);
+            std::string presetKey;
+            // A copy missing at this start (its folder not there for the moment) keeps its entry
+            // while its row does: the entry would be lost with the next save of the file.
+            if (full.empty() && IsMissingPath(shown))
+                database.ExecuteText("SELECT key_id FROM Preset_Id WHERE file_path = ?", &presetKey, {shown});
             // Beyond the limit a preset is left out like one that cannot be read.
-            if (m >= GetMaxPresetsPerPlaylist() || full.empty())
+            if (m >= GetMaxPresetsPerPlaylist() || (full.empty() && presetKey.empty()))
             {
                 LOG_PLAYLIST_FILE("internal", CLog::kError, "LoadFromFileIntoDB", "Preset file ", shown,
                                   " not found or couldn't be read.");
                 failed = true;
                 continue;
             }
-            std::string presetKey;
-            database.ExecuteText("SELECT key_id FROM Preset_Id WHERE file_path = ?", &presetKey, {full});
+            if (presetKey.empty())
+                database.ExecuteText("SELECT key_id FROM Preset_Id WHERE file_path = ?", &presetKey, {full});
             if (presetKey.empty())
             {
                 PresetData data;

@@ -1,14 +1,15 @@
 // What the user changes of presets. The info panel's edits, applied to one preset: a new name or
 // pack moves the file, the identity is rewritten into it, and its row follows; a target that
-// exists already is refused, and the new file is written whole before the old one goes. The
-// favourite flag, kept in the rows and in the files (a factory preset's in its ".info" side
-// file), and the favourite mark of a result row. Deleting presets: a preset's file and every row
-// that names it, or, for a playlist copy, its removal from its playlist through the playlist
+// exists already is refused, and the new file is written whole and its row committed before the
+// old one goes. The favourite flag, kept in the rows and in the files (a factory preset's in its
+// ".info" side file), and the favourite mark of a result row. Deleting presets: a preset's rows
+// and then its file, or, for a playlist copy, its removal from its playlist through the playlist
 // controller.
 
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 
 #include "jucekelvoralib/src/PresetBrowser/Database/DatabaseLog.h"
+#include "basictools/AtomicFileWriter.h"
 #include "basictools/Log.h"
 #include "basictools/PathTools.h"
 #include "basictools/Singleton.h"
@@ -26,6 +27,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 
@@ -45,6 +48,24 @@ int ReadCharacteristicPair(void* param, int columnCount, char** texts, char** /*
     if (columnCount >= 2 && texts[0] != nullptr && texts[1] != nullptr)
         (*static_cast<std::map<std::string, std::vector<std::string>>*>(param))[texts[1]].push_back(texts[0]);
     return 0;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes)
+{
+    std::ifstream stream(path, std::ios::binary);
+    if (!stream)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    return !stream.bad();
+}
+
+bool RemoveFile(const fs::path& path)
+{
+    std::error_code error;
+    fs::remove(path, error);
+    if (error)
+        LogPresetUpdate(error.message());
+    return !error;
 }
 
 bool LiesUnder(const fs::path& path, const fs::path& folder)
@@ -135,6 +156,12 @@ bool PresetBrowserController::updatePreset(const SPresetInfoEdits& edits, const 
     if (writeComment)
         record.mId.mComment = edits.mComment;
     const bool packChanged = !edits.mPackName.empty() && edits.mPackName != record.mId.mPack;
+    // Without the bank's row the file would move and its row stay in the old bank.
+    if (packChanged && edits.mPackKey.empty())
+    {
+        LogPresetUpdate("No bank \"" + edits.mPackName + "\" for key_id=" + key + ": left unchanged");
+        return false;
+    }
     if (!edits.mPackName.empty())
         record.mId.mPack = edits.mPackName;
 
@@ -166,6 +193,13 @@ bool PresetBrowserController::updatePreset(const SPresetInfoEdits& edits, const 
         LogPresetUpdate("A preset exists already at " + target.string() + ", key_id=" + key + " left unchanged");
         return false;
     }
+    // An in-place rewrite keeps the old bytes: a row that cannot follow puts them back.
+    std::string previous;
+    if (!moved && !ReadWholeFile(path, previous))
+    {
+        LogPresetUpdate("Cannot read preset " + path);
+        return false;
+    }
     // Written whole beside the target and renamed over it: a failed write leaves the only
     // copy as it was.
     if (!WritePresetFile(target.string(), record))
@@ -174,25 +208,6 @@ bool PresetBrowserController::updatePreset(const SPresetInfoEdits& edits, const 
         return false;
     }
     const std::string targetPath = GetCanonicalPath(target.string());
-    if (moved)
-    {
-        std::error_code error;
-        fs::remove(path, error);
-        if (error)
-            LogPresetUpdate(error.message());
-    }
-    if (current)
-    {
-        if (record.mId.mInstrumentIndex != 0 && !targetPath.empty())
-        {
-            mModel.mCurrentPresetId = record.mId;
-            mModel.mCurrentPresetPath = targetPath;
-            mModel.mSelectedIndex = -1;
-            mModel.mPendingIndex = -1;
-        }
-        if (mViews.mBrowserView != nullptr && mPresetManager != nullptr)
-            mPresetManager->SetEditedPresetState(record.mId, 51);
-    }
     const int64_t modified = GetModificationTime(targetPath);
     SPresetRowUpdate update;
     update.mKey = std::to_string(presetKey);
@@ -218,7 +233,43 @@ bool PresetBrowserController::updatePreset(const SPresetInfoEdits& edits, const 
     update.mPart2VariationKey =
         GetVariationKey(database, record.mId.mInstrumentPart2VariationIdx, record.mId.mInstrumentPart2, false);
     update.mWriteMetadata = false;
-    mRowWriter.UpdatePresetRow(database, update);
+    // The row is committed before the old file goes: a row left on a removed file would
+    // hide the preset, or point at nothing.
+    int result = 0;
+    {
+        std::unique_ptr<Database::Transaction> transaction;
+        if (!IsBusy())
+        {
+            transaction = std::make_unique<Database::Transaction>(database);
+            if (!transaction->IsOpen())
+                result = transaction->GetBeginResult() != 0 ? transaction->GetBeginResult() : SQLITE_ERROR;
+        }
+        if (result == 0)
+            result = mRowWriter.UpdatePresetRow(database, update);
+        if (result == 0 && transaction != nullptr)
+            result = transaction->Commit();
+    }
+    if (result != 0)
+    {
+        const bool undone = moved ? RemoveFile(target) : WriteFileAtomically(path, previous);
+        LogPresetUpdate("The row of key_id=" + key + " could not be written (" + std::to_string(result) + "); " +
+                        (undone ? "the file is left as it was" : "the file could not be put back"));
+        return false;
+    }
+    if (moved && !RemoveFile(path))
+        LogPresetUpdate("The old file " + path + " could not be removed");
+    if (current)
+    {
+        if (record.mId.mInstrumentIndex != 0 && !targetPath.empty())
+        {
+            mModel.mCurrentPresetId = record.mId;
+            mModel.mCurrentPresetPath = targetPath;
+            mModel.mSelectedIndex = -1;
+            mModel.mPendingIndex = -1;
+        }
+        if (mViews.mBrowserView != nullptr && mPresetManager != nullptr)
+            mPresetManager->SetEditedPresetState(record.mId, 51);
+    }
     if (moved)
         AnnouncePresetRowsChanged();
     return true;
@@ -237,26 +288,32 @@ void PresetBrowserController::SetFavorite(const std::vector<std::string>& keys, 
     WriteFavorites(keys, favorite, true);
 }
 
-void PresetBrowserController::WriteFavorites(const std::vector<std::string>& keys, bool favorite, bool refilter)
+bool PresetBrowserController::WriteFavorites(const std::vector<std::string>& keys, bool favorite, bool refilter)
 {
-    if (keys.empty())
-        return;
     // Keys are written back as integers: nothing but a number reaches the statement.
-    std::string list;
+    const auto joined = [](const std::vector<int64_t>& numbers) {
+        std::string list;
+        for (const int64_t number : numbers)
+            list += (list.empty() ? "" : ", ") + std::to_string(number);
+        return list;
+    };
+    std::vector<int64_t> numbers;
     for (const std::string& key : keys)
         if (!key.empty())
-            list += (list.empty() ? "" : ", ") + std::to_string(std::atoll(key.c_str()));
-    if (list.empty())
-        return;
-    mModel.mDatabase.executeValues(std::string("UPDATE Preset_Id SET favorite = ") + (favorite ? "1" : "0") +
-                                       " WHERE key_id IN (" + list + ")",
-                                   {}, nullptr, nullptr);
+            numbers.push_back(std::atoll(key.c_str()));
+    if (numbers.empty())
+        return true;
+    const auto setRows = [&](const std::vector<int64_t>& which, bool value) {
+        mModel.mDatabase.executeValues(std::string("UPDATE Preset_Id SET favorite = ") + (value ? "1" : "0") +
+                                           " WHERE key_id IN (" + joined(which) + ")",
+                                       {}, nullptr, nullptr);
+    };
+    setRows(numbers, favorite);
     bool shown = false;
-    for (const std::string& key : keys)
+    std::vector<int64_t> unwritten;
+    for (const int64_t key : numbers)
     {
-        if (key.empty())
-            continue;
-        const std::string path = GetPresetPath(mModel.mDatabase, key);
+        const std::string path = GetPresetPath(mModel.mDatabase, std::to_string(key));
         PresetData record;
         if (path.empty() || !ReadPresetFile(path, record, true, false, true))
         {
@@ -264,19 +321,34 @@ void PresetBrowserController::WriteFavorites(const std::vector<std::string>& key
             continue;
         }
         record.mId.mFavorite = favorite;
+        bool written = false;
+        if (record.mId.mFactory)
+        {
+            // The side file mirrors the shipped preset's folders, which nothing else makes.
+            std::error_code error;
+            fs::create_directories(GetFactoryModifiedInfoPath(path).parent_path(), error);
+            written = !error && WriteFactoryModifiedInfo(path, record.mId);
+        }
+        else
+            written = WritePresetFile(path, record);
+        if (!written)
+        {
+            // Row and heart go back: a flag the file does not keep would be lost at the next scan.
+            LogPreset("[PresetBrowserController::SetFavorite] Cannot write preset " + path);
+            unwritten.push_back(key);
+        }
         if (mViews.mBrowserView != nullptr)
         {
-            mViews.mBrowserView->SetResultRowFavorite(record.mId, favorite);
+            mViews.mBrowserView->SetResultRowFavorite(key, written ? favorite : !favorite);
             shown = true;
         }
-        const bool written = record.mId.mFactory ? WriteFactoryModifiedInfo(path, record.mId)
-                                                 : WritePresetFile(path, record);
-        if (!written)
-            LogPreset("[PresetBrowserController::SetFavorite] Cannot write preset " + path);
     }
+    if (!unwritten.empty())
+        setRows(unwritten, !favorite);
     // Once for all keys: a refilter per key would move the entries under the later ones.
     if (shown && refilter)
         Refilter(true, true);
+    return unwritten.empty();
 }
 
 void PresetBrowserController::WriteEntryFavorite(int32_t row, bool favorite)
@@ -289,8 +361,8 @@ void PresetBrowserController::WriteEntryFavorite(int32_t row, bool favorite)
     const bool current = row == mModel.mSelectedIndex;
     // The row's mark changes at once; the list is refiltered below, once, and not at all
     // while shuffled (the random order stays).
-    WriteFavorites({std::to_string(key)}, favorite, false);
-    if (current && mPresetManager != nullptr)
+    const bool stored = WriteFavorites({std::to_string(key)}, favorite, false);
+    if (stored && current && mPresetManager != nullptr)
     {
         mPresetManager->SetEditedPresetFavorite(favorite);
         mPresetManager->DeliverListenerMessage(IPresetManager::kEditedPresetChanged);
@@ -301,9 +373,9 @@ void PresetBrowserController::WriteEntryFavorite(int32_t row, bool favorite)
 
 namespace
 {
-void Run(Database& database, const std::string& sql, const SqlValues& values)
+int Run(Database& database, const std::string& sql, const SqlValues& values)
 {
-    database.executeValues(sql, values, nullptr, nullptr);
+    return database.executeValues(sql, values, nullptr, nullptr);
 }
 
 // The tables whose rows name a preset by its key; a key reused by the next new preset must
@@ -311,7 +383,7 @@ void Run(Database& database, const std::string& sql, const SqlValues& values)
 const char* const kPresetLinkTables[] = {"Preset_Characteristics", "Preset_Tags", "Preset_Metadata", "Featured"};
 } // namespace
 
-void PresetBrowserController::DeletePreset(const std::string& key, const std::string& path)
+bool PresetBrowserController::DeletePreset(const std::string& key, const std::string& path)
 {
     try
     {
@@ -337,7 +409,7 @@ void PresetBrowserController::DeletePreset(const std::string& key, const std::st
                 CSingleton<CLog>::Instance()->Log("preset", CLog::kError, LOG_SOURCE,
                                                   "Playlist preset not removed without a playlist controller: ",
                                                   copyPath);
-            return;
+            return mPlaylistController != nullptr;
         }
         // Opened after the playlist check: the playlist controller writes on a connection of
         // its own, which a write transaction held here would lock out.
@@ -352,33 +424,47 @@ void PresetBrowserController::DeletePreset(const std::string& key, const std::st
                                                   "Failed to remove preset " + key +
                                                       ": the transaction could not begin (" +
                                                       std::to_string(transaction->GetBeginResult()) + ")");
-                return;
+                return false;
             }
         }
+        int result = 0;
         if (!key.empty())
         {
             const SqlValues keyValue{static_cast<int64_t>(std::atoll(key.c_str()))};
             for (const char* table : kPresetLinkTables)
-                Run(database, std::string("DELETE FROM ") + table + " WHERE preset_key = ?", keyValue);
-            Run(database, "DELETE FROM Preset_Id WHERE key_id = ?", keyValue);
+                if (result == 0)
+                    result = Run(database, std::string("DELETE FROM ") + table + " WHERE preset_key = ?", keyValue);
+            if (result == 0)
+                result = Run(database, "DELETE FROM Preset_Id WHERE key_id = ?", keyValue);
+        }
+        if (result == 0 && transaction != nullptr)
+            result = transaction->Commit();
+        // The file goes once its rows are gone for good: a failed commit brings the rows back,
+        // which must still name a file.
+        if (result != 0)
+        {
+            CSingleton<CLog>::Instance()->Log("preset", CLog::kError, LOG_SOURCE, "[DeletePreset] ",
+                                              "Failed to remove preset " + key + ": its rows stay (" +
+                                                  std::to_string(result) + "), and so does its file");
+            return false;
         }
         if (!path.empty())
             std::filesystem::remove(path);
-        if (transaction != nullptr)
-            transaction->Commit();
         AnnouncePresetRowsChanged();
+        return true;
     }
     catch (const std::runtime_error& error)
     {
         CSingleton<CLog>::Instance()->Log("preset", CLog::kError, LOG_SOURCE, "[DeletePreset] ",
                                           "Failed to remove preset " + key + " with error : " + error.what());
+        return false;
     }
 }
 
-void PresetBrowserController::DeletePresetAtPath(const std::string& path)
+bool PresetBrowserController::DeletePresetAtPath(const std::string& path)
 {
     std::string key;
     mModel.mDatabase.ExecuteText("SELECT key_id FROM Preset_Id WHERE file_path = ?", &key, {path});
-    DeletePreset(key, path);
+    return DeletePreset(key, path);
 }
 } // namespace JuceKelvoraLib

@@ -77,9 +77,10 @@ void PresetInfoSelection::AddLookupValue(IBrowserCombobox& combo, const std::str
     if (category == "Packs")
     {
         const bool factory = mPresetManager != nullptr && mPresetManager->GetSoundDesignMode();
-        database.executeValues(
-            "INSERT INTO Packs (name, factory) SELECT ?, ? WHERE NOT EXISTS(SELECT name from Packs WHERE name = ?)",
-            {text, int64_t{factory ? 1 : 0}, text}, nullptr, nullptr);
+        // A bank is a name and a side: a user bank named like a factory one is a bank of its own.
+        database.executeValues("INSERT INTO Packs (name, factory) SELECT ?, ? WHERE NOT EXISTS(SELECT name from "
+                               "Packs WHERE name = ? AND factory = ?)",
+                               {text, int64_t{factory ? 1 : 0}, text, int64_t{factory ? 1 : 0}}, nullptr, nullptr);
     }
     else if (category == "Types")
     {

@@ -24,7 +24,7 @@ namespace
 namespace fs = std::filesystem;
 
 // Whether the path, made absolute and normal without following links, lies inside folder.
-bool LiesUnder(const std::string& path, const std::string& folder)
+bool LiesUnderAsWritten(const std::string& path, const std::string& folder)
 {
     if (folder.empty())
         return false;
@@ -32,6 +32,22 @@ bool LiesUnder(const std::string& path, const std::string& folder)
     const fs::path outer = fs::absolute(fs::path(folder)).lexically_normal();
     const fs::path relative = inner.lexically_relative(outer);
     return !relative.empty() && *relative.begin() != ".." && relative.is_relative();
+}
+
+// The same, as written or with the links of both resolved: the scan stores canonical paths,
+// and a folder may be reached through a link.
+bool LiesUnder(const std::string& path, const std::string& folder)
+{
+    if (LiesUnderAsWritten(path, folder))
+        return true;
+    if (folder.empty())
+        return false;
+    std::error_code error;
+    const fs::path outer = fs::weakly_canonical(fs::path(folder), error);
+    if (error)
+        return false;
+    const fs::path inner = fs::weakly_canonical(fs::path(path), error);
+    return !error && LiesUnderAsWritten(inner.string(), outer.string());
 }
 
 const char* const kQuickTypes[] = {"Keys", "Electric Piano", "Organ", "Pad", "Bass",
@@ -72,7 +88,7 @@ bool PresetBrowserController::LoadEntry(int32_t index)
     return true;
 }
 
-std::string PresetBrowserController::ResolvePresetFilePath(const std::string& path) const
+std::string PresetBrowserController::ResolvePresetFilePath(const std::string& path)
 {
     const std::string base = mPresetManager != nullptr && mPresetManager->HasPresetBrowserController()
                                  ? PathTools::GetParentPath(mDatabaseFilePath)
@@ -90,6 +106,12 @@ std::string PresetBrowserController::ResolvePresetFilePath(const std::string& pa
           mPlaylistController != nullptr ? mPlaylistController->GetFolder() : std::string()})
         if (LiesUnder(path, folder))
             return path;
+    // A linked pack folder's files lie canonically elsewhere: the scan met them in the library
+    // and stored them so.
+    std::error_code error;
+    const std::string canonical = fs::canonical(fs::path(path), error).string();
+    if (!error && mModel.mDatabase.ExecuteCount("SELECT COUNT(*) FROM Preset_Id WHERE file_path = ?", {canonical}) > 0)
+        return path;
     return {};
 }
 

@@ -56,6 +56,21 @@ bool IsUnmet(const KnownPresetFiles& walked, const std::string& path)
     return known != walked.end() && !known->second.mMet;
 }
 
+// Whether the path lies in the canonical library folder (false when that is not known).
+bool LiesInside(const std::string& path, const std::string& library)
+{
+    if (library.empty())
+        return false;
+    const fs::path relative = fs::path(path).lexically_normal().lexically_relative(library);
+    return !relative.empty() && *relative.begin() != ".." && relative.is_relative();
+}
+
+bool IsMet(const KnownPresetFiles& walked, const std::string& path)
+{
+    const auto known = walked.find(path);
+    return known != walked.end() && known->second.mMet;
+}
+
 void LogPreset(int level, const std::string& text)
 {
     CSingleton<CLog>::Instance()->Log("preset", level, text);
@@ -573,25 +588,100 @@ bool LibraryScanner::IsGone(const std::string& path) const
     return status.type() == fs::file_type::not_found;
 }
 
+std::string LibraryScanner::ReachedLibraryFolder() const
+{
+    const std::string folder = PathTools::GetParentPath(mModel.mDatabasePath);
+    std::error_code error;
+    const fs::path canonical = folder.empty() ? fs::path() : fs::canonical(folder, error);
+    return error ? std::string() : canonical.string();
+}
+
+bool LibraryScanner::IsFolderGone(const std::string& path) const
+{
+    std::error_code error;
+    const fs::file_status folder = mOptions.mFileStatus(fs::path(path).parent_path().string(), error);
+    return folder.type() == fs::file_type::not_found;
+}
+
+bool LibraryScanner::ShowPresetsBack(Database& database, const KnownPresetFiles& walked)
+{
+    // Few rows: the presets hidden while away, and the copies no playlist lists any more.
+    Database::Rows rows;
+    database.ExecuteRows("SELECT pi.key_id, pi.file_path FROM Preset_Id pi WHERE pi.hide_in_browser = 1 AND NOT "
+                         "EXISTS(SELECT 1 FROM Preset_Playlists pp WHERE pp.preset_key = pi.key_id)",
+                         {}, rows);
+    SqlValues back;
+    for (const auto& row : rows)
+        if (row.size() == 2 && row[0] && row[1] && IsMet(walked, *row[1]))
+            back.emplace_back(std::atoll(row[0]->c_str()));
+    if (back.empty())
+        return false;
+    std::optional<Database::Transaction> transaction;
+    if (BeginBatch(transaction, database) != SQLITE_OK)
+        return false;
+    ExecuteInList(database, "UPDATE Preset_Id SET hide_in_browser = 0 WHERE key_id IN (", back, ")");
+    CommitBatch(*transaction);
+    return true;
+}
+
 bool LibraryScanner::RemoveMissingPresets(Database& database, const KnownPresetFiles* walked)
 {
-    // A walk that found every stored file: nothing can be gone, only orphans can be left.
+    // A walk that found every stored file: nothing can be gone, only orphans can be left, and
+    // presets hidden while away shown again.
     if (walked != nullptr &&
         std::all_of(walked->begin(), walked->end(), [](const auto& known) { return known.second.mMet; }))
     {
+        const bool shown = ShowPresetsBack(database, *walked);
         CleanOrphanRows(database, true);
-        return false;
+        if (shown && !mBatchRefused)
+        {
+            IncrementUpdateCounter(database);
+            AnnouncePresetRowsChanged();
+        }
+        return shown;
     }
     const std::string condition = GetInstrumentCondition(mModel.mInstrumentKeys, true);
     Database::Rows rows;
-    database.ExecuteRows("SELECT pi.key_id, pi.file_path FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack" +
+    database.ExecuteRows("SELECT pi.key_id, pi.file_path, EXISTS(SELECT 1 FROM Preset_Playlists pp WHERE "
+                         "pp.preset_key = pi.key_id), pi.hide_in_browser FROM Preset_Id pi INNER JOIN Packs p ON "
+                         "p.key_id = pi.pack" +
                              (condition.empty() ? std::string() : " WHERE " + condition) + " ORDER BY pi.file_path",
                          {}, rows);
+    const std::string library = ReachedLibraryFolder();
     SqlValues gone;
+    SqlValues away;
     for (const auto& row : rows)
-        if (row.size() == 2 && row[0] && row[1] && (walked == nullptr || IsUnmet(*walked, *row[1])) &&
-            IsGone(*row[1]))
-            gone.emplace_back(std::atoll(row[0]->c_str()));
+    {
+        if (row.size() != 4 || !row[0] || !row[1])
+            continue;
+        const bool hidden = row[3] && *row[3] == "1";
+        const bool inside = LiesInside(*row[1], library);
+        // A playlist entry's copy, outside the library, is the playlist's: no scan drops it.
+        if (!inside && row[2] && *row[2] == "1")
+            continue;
+        if ((walked != nullptr && !IsUnmet(*walked, *row[1])) || !IsGone(*row[1]))
+            continue;
+        // Reached through a link whose folder is not there (a drive not mounted yet): the row
+        // and what hangs on its key wait, hidden, for the folder to come back. Inside the
+        // library a missing folder was removed.
+        if (!inside && IsFolderGone(*row[1]))
+        {
+            if (!hidden)
+                away.emplace_back(std::atoll(row[0]->c_str()));
+            continue;
+        }
+        gone.emplace_back(std::atoll(row[0]->c_str()));
+    }
+    bool visibilityChanged = walked != nullptr && ShowPresetsBack(database, *walked);
+    if (!away.empty())
+    {
+        std::optional<Database::Transaction> transaction;
+        if (BeginBatch(transaction, database) != SQLITE_OK)
+            return false;
+        ExecuteInList(database, "UPDATE Preset_Id SET hide_in_browser = 1 WHERE key_id IN (", away, ")");
+        CommitBatch(*transaction);
+        visibilityChanged = true;
+    }
     if (!gone.empty())
     {
         std::optional<Database::Transaction> transaction;
@@ -609,9 +699,9 @@ bool LibraryScanner::RemoveMissingPresets(Database& database, const KnownPresetF
     CleanOrphanRows(database, true);
     if (mBatchRefused)
         return false;
-    // Only a removal is news for the other instances and the browser: a scan that found
-    // nothing gone writes nothing.
-    if (gone.empty())
+    // Only a removal, or a preset hidden or shown again, is news for the other instances and
+    // the browser: a scan that found nothing gone writes nothing.
+    if (gone.empty() && !visibilityChanged)
         return false;
     IncrementUpdateCounter(database);
     AnnouncePresetRowsChanged();

@@ -104,6 +104,12 @@ public:
     // complete walk), a row whose file the walk met is not looked at again. True when some
     // went.
     bool RemoveMissingPresets(Database& database, const KnownPresetFiles* walked = nullptr);
+    // Shows the hidden presets (no playlist's copies) that the walk met again; true when one was.
+    bool ShowPresetsBack(Database& database, const KnownPresetFiles& walked);
+    // The canonical presets folder, empty when it cannot be told.
+    std::string ReachedLibraryFolder() const;
+    // Whether the file's folder is not there (not merely unreadable).
+    bool IsFolderGone(const std::string& path) const;
     int CleanOrphanRows(Database& database, bool ownTransaction);
     int DeleteUnreferencedRows(Database& database, const std::string& table, const std::string& column,
                                const std::string& referencingTable, const std::string& condition);

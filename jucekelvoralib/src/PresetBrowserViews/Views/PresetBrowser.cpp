@@ -320,23 +320,18 @@ void PresetBrowser::ShowResultRow(int32_t row)
         mList->SetHighlightedRow(row);
 }
 
-void PresetBrowser::SetResultRowFavorite(const PresetDataId& id, bool favorite)
+void PresetBrowser::SetResultRowFavorite(int64_t key, bool favorite)
 {
     if (mList == nullptr)
         return;
     const ResultEntries& entries = Controller().GetModel().mEntries;
-    const std::string& kind = id.mSubtype.empty() ? id.mType : id.mSubtype;
-    PresetBrowserEntry scratch;
     for (size_t row = 0; row < entries.size() && row < mList->mRows.size(); ++row)
-    {
-        const PresetDataId& entry = entries.Read(row, scratch).id;
-        if (entry.mName == id.mName && (entry.mSubtype.empty() ? entry.mType : entry.mSubtype) == kind)
+        if (entries.Key(row) == key)
         {
             mList->mRows[row].mFavorite = favorite;
             mList->repaint();
             return;
         }
-    }
 }
 
 void PresetBrowser::HideHoverPanel()

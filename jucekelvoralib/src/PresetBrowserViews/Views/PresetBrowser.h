@@ -66,7 +66,7 @@ public:
     void FocusResultList() override;
     bool PassKeyToResultList(int keyCode) override;
     void ShowResultRow(int32_t row) override;
-    void SetResultRowFavorite(const PresetDataId& id, bool favorite) override;
+    void SetResultRowFavorite(int64_t key, bool favorite) override;
     void CloseFilterPanel() override;
     void OpenLibraryPanels() override;
     SScreenRect GetScreenBounds() const override;

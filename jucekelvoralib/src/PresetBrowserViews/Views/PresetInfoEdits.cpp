@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 
 namespace JuceKelvoraLib
@@ -218,14 +219,20 @@ bool PresetInfoViewer::ApplyChanges()
     }
 
     const bool writeComment = shown.presetKeys.size() == 1 || !edits.mComment.empty();
+    std::vector<std::string> unchanged;
     for (const std::string& key : shown.presetKeys)
     {
         if (key.empty())
             continue;
+        const std::string before = controller.GetPresetPath(database, key);
         const bool written = controller.updatePreset(edits, key, writeComment, characteristicsWritten, tagsWritten);
         if (written && entryPlaylist != -1 && entryPosition != -1 && !edits.mName.empty())
             playlists->RenameEntry(entryPlaylist, entryPosition, edits.mName);
+        if (!written)
+            unchanged.push_back(std::filesystem::path(before).filename().string());
     }
+    if (!unchanged.empty())
+        ShowMessage("Edit Preset", NotChangedText(unchanged, "changed"));
 
     controller.CleanOrphanRows(database, false);
     controller.UpdateSmartFilledControllers(true);

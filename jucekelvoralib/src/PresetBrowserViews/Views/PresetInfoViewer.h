@@ -76,6 +76,9 @@ public:
     void ShowInfos(const SPresetInfos& infos);
     void UpdateEditState();
     void ShowMessage(const std::string& title, const std::string& text);
+    // The message for presets the library could not change or delete (their files and rows
+    // are left as they were).
+    static std::string NotChangedText(const std::vector<std::string>& names, const std::string& done);
     // What a deletion question asked about, taken when it was asked: a refresh while it is
     // open changes nothing of it.
     struct SPendingDeletion

@@ -7,6 +7,8 @@
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 
+#include <filesystem>
+
 namespace JuceKelvoraLib
 {
 void PresetInfoViewer::SetPresetFavorite(int value)
@@ -95,6 +97,16 @@ void PresetInfoViewer::DeletePresets(int value)
     mMessagePopup->OpenComponent(std::string());
 }
 
+std::string PresetInfoViewer::NotChangedText(const std::vector<std::string>& names, const std::string& done)
+{
+    std::string list;
+    for (const std::string& name : names)
+        list += (list.empty() ? "\"" : ", \"") + name + "\"";
+    return (names.size() == 1 ? "The preset " : "The presets ") + list + " could not be " + done +
+           ": the preset library is busy or could not be written.\n" +
+           (names.size() == 1 ? "It is left as it was." : "They are left as they were.");
+}
+
 bool PresetInfoViewer::OnDeleteConfirmed(const SPendingDeletion& deletion)
 {
     PresetBrowserController& controller = Controller();
@@ -106,8 +118,13 @@ bool PresetInfoViewer::OnDeleteConfirmed(const SPendingDeletion& deletion)
         controller.CleanOrphanRows(database, true);
         return true;
     }
+    std::vector<std::string> kept;
     for (const auto& [key, path] : deletion.mKeysAndPaths)
-        controller.DeletePreset(key, path);
+        if (!controller.DeletePreset(key, path))
+            kept.push_back(std::filesystem::path(path).filename().string());
+    // Shown in the popup still open: its Ok then closes this message.
+    if (!kept.empty())
+        ShowMessage("Delete Presets", NotChangedText(kept, "deleted"));
     controller.OnPresetsDeleted();
     controller.CleanOrphanRows(database, true);
     controller.UpdateSmartFilledControllers(true);

@@ -4,8 +4,13 @@
 
 #include "DatabaseTestSupport.h"
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -95,6 +100,7 @@ TEST_F(DatabaseFirstUseTest, ALentConnectionServesItsLenderOnceTheLoanEnds)
     Database database(DbPath(), FirstUse());
     database.Lend();
     std::thread borrower([&database] {
+        database.Borrow();
         database.execute("CREATE TABLE t (a)", nullptr, nullptr);
         database.executeValues("INSERT INTO t VALUES (?)", {int64_t{5}}, nullptr, nullptr);
         database.EndLoan();
@@ -110,5 +116,43 @@ TEST_F(DatabaseFirstUseTest, ALentConnectionServesItsLenderOnceTheLoanEnds)
     database.SetRefusing(false);
     database.EndLoan();
     EXPECT_EQ(database.ExecuteCount("SELECT a FROM t"), 5u);
+}
+
+// The connection is the borrower's alone while lent: a third thread's statement waits for the
+// loan's end like the lender's, and then finds what the borrower wrote.
+TEST_F(DatabaseFirstUseTest, DuringTheLoanAThirdThreadsStatementRunsAfterTheLoanEnds)
+{
+    Database database(DbPath(), FirstUse());
+    std::mutex mutex;
+    std::vector<std::string> order;
+    const auto note = [&](const std::string& what) {
+        std::lock_guard<std::mutex> lock(mutex);
+        order.push_back(what);
+    };
+    std::atomic<bool> thirdDone{false};
+    uint64_t thirdRead = 0;
+    database.Lend();
+    std::thread third;
+    std::thread borrower([&] {
+        database.Borrow();
+        database.execute("CREATE TABLE t (a)", nullptr, nullptr);
+        third = std::thread([&] {
+            thirdRead = database.ExecuteCount("SELECT COUNT(*) FROM t");
+            note("third thread's statement");
+            thirdDone = true;
+        });
+        // Until the third thread waits for the loan, or has run (as a connection that trusts
+        // any thread lets it).
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (database.CountLoanWaiters() == 0 && !thirdDone && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        database.executeValues("INSERT INTO t VALUES (?)", {int64_t{1}}, nullptr, nullptr);
+        note("loan ends");
+        database.EndLoan();
+    });
+    borrower.join();
+    third.join();
+    EXPECT_EQ(order, (std::vector<std::string>{"loan ends", "third thread's statement"}));
+    EXPECT_EQ(thirdRead, 1u);
 }
 } // namespace

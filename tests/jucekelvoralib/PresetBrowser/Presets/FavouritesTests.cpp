@@ -72,6 +72,28 @@ TEST_F(FavouritesTest, TheFlagGoesIntoTheRowAndTheFileOrTheFactoryInfoFile)
     EXPECT_TRUE(id.mFavorite);
 }
 
+// Where the side file's folders cannot be made (a file stands where the first goes), row and
+// heart go back: a flag the files do not keep would be lost with the next library.
+TEST_F(FavouritesTest, AFlagTheFilesCannotKeepSetsRowAndHeartBack)
+{
+    SPresetFields factory;
+    factory.mFactory = true;
+    const std::string user = WritePreset("Pack", "a");
+    const std::string shipped = WritePreset("Factory", "b", factory);
+    Scan();
+    CoreTest::WriteFile(PresetsFolder() + "/FactoryEdit", "not a folder");
+    mController->setBrowserComponent(&mView);
+    mView.mCalls.clear();
+    mController->SetFavorite({Key(user), Key(shipped)}, true);
+    EXPECT_EQ(Favorite(user), "1");
+    EXPECT_TRUE(FileFavorite(user));
+    EXPECT_EQ(Favorite(shipped), "0");
+    EXPECT_EQ(Lines("[PresetBrowserController::SetFavorite] Cannot write preset " + shipped).size(), 1u);
+    const std::vector<std::string> hearts{"heart " + Key(user) + " on", "heart " + Key(shipped) + " off"};
+    ASSERT_GE(mView.mCalls.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(mView.mCalls.begin(), mView.mCalls.begin() + 2), hearts);
+}
+
 TEST_F(FavouritesTest, AMissingFileStillGetsItsColumnAndIsLogged)
 {
     const std::string path = WritePreset("Pack", "a");

@@ -27,6 +27,15 @@ protected:
         return value;
     }
     void Scan() { mController->PresetBrowserController::Initialize(true, false, false); }
+    // The user bank's key, its row made as the info panel makes it for a typed bank.
+    std::string UserPackKey(const std::string& name)
+    {
+        Model().mDatabase.executeValues("INSERT OR IGNORE INTO Packs (name, factory) VALUES (?, 0)", {name}, nullptr,
+                                        nullptr);
+        std::string key;
+        Model().mDatabase.ExecuteText("SELECT key_id FROM Packs WHERE name = ? AND factory = 0", &key, {name});
+        return key;
+    }
     PresetData Read(const std::string& path)
     {
         PresetData record;
@@ -57,13 +66,30 @@ TEST_F(PresetInfoEditsTest, APackChangeMovesTheUserPresetIntoTheNewPackFolder)
     const std::string key = Key(path);
     SPresetInfoEdits edits;
     edits.mPackName = "Moved";
+    edits.mPackKey = UserPackKey("Moved");
     edits.mFavorite = "1";
     EXPECT_TRUE(mController->updatePreset(edits, key, false, false, false));
     const std::string target = OwnFolder() + "/User/Moved/a";
     EXPECT_FALSE(fs::exists(path));
     EXPECT_EQ(Read(target).mId.mPack, "Moved");
     EXPECT_EQ(Column("file_path", key), GetCanonicalPath(target));
+    EXPECT_EQ(Column("pack", key), edits.mPackKey);
     EXPECT_EQ(Column("favorite", key), "1");
+}
+
+// A bank without its row would move the file and leave the row in the old bank.
+TEST_F(PresetInfoEditsTest, AMoveWithoutTheBanksKeyChangesNothing)
+{
+    const std::string path = WritePreset("Pack", "a");
+    Scan();
+    const std::string key = Key(path);
+    const std::string bytes = CoreTest::ReadFile(path);
+    SPresetInfoEdits edits;
+    edits.mPackName = "Moved";
+    EXPECT_FALSE(mController->updatePreset(edits, key, false, false, false));
+    EXPECT_EQ(CoreTest::ReadFile(path), bytes);
+    EXPECT_FALSE(fs::exists(OwnFolder() + "/User/Moved/a"));
+    EXPECT_EQ(Column("file_path", key), path);
 }
 
 TEST_F(PresetInfoEditsTest, AnExistingTargetIsRefusedAndNothingChanges)
@@ -80,6 +106,7 @@ TEST_F(PresetInfoEditsTest, AnExistingTargetIsRefusedAndNothingChanges)
     EXPECT_FALSE(mController->updatePreset(rename, Key(a), false, false, false));
     SPresetInfoEdits move;
     move.mPackName = "Other";
+    move.mPackKey = UserPackKey("Other");
     EXPECT_FALSE(mController->updatePreset(move, Key(a), false, false, false));
     EXPECT_EQ(CoreTest::ReadFile(a), aBytes);
     EXPECT_EQ(CoreTest::ReadFile(b), bBytes);
@@ -97,6 +124,7 @@ TEST_F(PresetInfoEditsTest, AFailingWriteLeavesTheOriginalFile)
     CoreTest::WriteFile(OwnFolder() + "/User/Blocked", "not a folder");
     SPresetInfoEdits edits;
     edits.mPackName = "Blocked";
+    edits.mPackKey = UserPackKey("Blocked");
     EXPECT_FALSE(mController->updatePreset(edits, key, false, false, false));
     EXPECT_EQ(CoreTest::ReadFile(path), bytes);
     EXPECT_EQ(Column("file_path", key), path);

@@ -362,6 +362,36 @@ TEST_F(LibraryScanTest, ALinkedPackFolderKeepsItsKeysOverTwoStarts)
     EXPECT_EQ(mReader->mIdReads, 2);
 }
 
+// A missing folder reached through a link (a drive not there) keeps its presets' rows, hidden
+// from the list until they are back; a bank folder removed inside the library takes its rows.
+TEST_F(LibraryScanTest, OnlyABankBehindALinkWaitsHiddenForItsFolder)
+{
+    const std::string drive = mDir.File("drive/Pads");
+    fs::create_directories(drive);
+    fs::create_directories(OwnFolder() + "/User");
+    fs::create_directory_symlink(drive, OwnFolder() + "/User/Pads");
+    const std::string far = GetCanonicalPath(WritePreset("Pads", "Far"));
+    const std::string near = WritePreset("Leads", "Near");
+    Update();
+    const std::string farKey = KeyOf(far);
+    Db().executeValues("UPDATE Preset_Id SET favorite = 1, time_last_open = '1700000000'", {}, nullptr, nullptr);
+    const auto row = [&](const std::string& key) {
+        return Text("SELECT favorite || '/' || time_last_open || '/' || hide_in_browser FROM Preset_Id WHERE key_id = ?",
+                    {key});
+    };
+
+    fs::rename(mDir.File("drive"), mDir.File("drive away"));
+    fs::remove_all(fs::path(near).parent_path());
+    Update();
+    EXPECT_EQ(row(farKey), "1/1700000000/1");
+    EXPECT_TRUE(KeyOf(near).empty());
+
+    fs::rename(mDir.File("drive away"), mDir.File("drive"));
+    Update();
+    EXPECT_EQ(KeyOf(far), farKey);
+    EXPECT_EQ(row(farKey), "1/1700000000/0");
+}
+
 TEST_F(LibraryScanTest, TheUpdateCounterCountsOnFromNumbersOnly)
 {
     struct SCase

@@ -1,0 +1,539 @@
+// The preset library loses nothing of what the user gave it, on the product's editor: a
+// shipped preset's heart outlives a new database, a heart lands on the clicked one of two rows
+// of the same name, an info edit or a deletion the library cannot commit leaves the file, the
+// row and the list as they were and says so in a popup, a move to a bank named like a factory
+// bank takes the row along with the file, and presets behind links load with Next and join a
+// playlist by a drag. Files, rows and list are checked after each and after a restart.
+
+#include "ProductEditorFixture.h"
+#include "PixelChecks.h"
+#include "RecordingMenuPresenter.h"
+
+#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
+#include "jucekelvoralib/src/Preset/Files/PresetInfoFile.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/Database.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/BrowserToolbarPreset.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/PresetBrowser.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/PresetBrowserResultList.h"
+#include "jucekelvoralib/src/dialogs/MessagePopup.h"
+#include "jucekelvoralib/src/widgets/panels/ZoomableComponent.h"
+#include "jucekelvoralib/src/widgets/text/TextBox.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#if defined(VEXO_TEST_INSTALLATION_DIR)
+namespace
+{
+namespace fs = std::filesystem;
+using JuceKelvoraLib::Database;
+using JuceKelvoraLib::PresetBrowserController;
+using JuceKelvoraLib::PresetBrowserResultList;
+using JuceKelvoraLib::PresetData;
+
+// The connection's commit hook, from the SQLite library the browser loaded: the next commit
+// it sees answers "not committed" (SQLite then rolls the transaction back).
+class FailingNextCommit
+{
+public:
+    explicit FailingNextCommit(Database& database) : mHandle(database.GetHandle())
+    {
+        void* library = dlopen(Database::kSystemLibraryName, RTLD_LAZY | RTLD_NOLOAD);
+        if (library != nullptr)
+            mHook = reinterpret_cast<HookSetter>(dlsym(library, "sqlite3_commit_hook"));
+        if (library != nullptr)
+            dlclose(library);
+        if (mHook != nullptr && mHandle != nullptr)
+            mHook(mHandle, &FailOnce, &mArmed);
+    }
+    ~FailingNextCommit()
+    {
+        if (mHook != nullptr && mHandle != nullptr)
+            mHook(mHandle, nullptr, nullptr);
+    }
+    bool IsSet() const { return mHook != nullptr && mHandle != nullptr; }
+    bool HasFired() const { return !mArmed.load(); }
+
+private:
+    using HookSetter = void* (*)(sqlite3*, int (*)(void*), void*);
+    static int FailOnce(void* armed) { return static_cast<std::atomic<bool>*>(armed)->exchange(false) ? 1 : 0; }
+
+    sqlite3* mHandle;
+    HookSetter mHook = nullptr;
+    std::atomic<bool> mArmed{true};
+};
+
+class ProductLibraryKeepsTest : public ProductLayoutSupport::ProductEditorTest
+{
+protected:
+    void SetUp() override
+    {
+        ProductEditorTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(WaitForTheLibrary()) << LoggedText();
+    }
+
+    // The start's scan has ended and the browser lists what it wrote. The list's clicks are
+    // a user's, seconds apart: none is taken for the second of a double click.
+    bool WaitForTheLibrary()
+    {
+        const bool listed = TestWaits::PumpUntil([&] {
+            return !Browser().IsWaitingForUpdate() && !Browser().HasUpdateTask() && !Browser().AreInitialListsPending();
+        });
+        List().SetClock([at = std::chrono::steady_clock::now()]() mutable { return at += std::chrono::seconds(10); });
+        return listed;
+    }
+
+    PresetBrowserController& Browser()
+    {
+        return dynamic_cast<PresetBrowserController&>(
+            *mController->GetPresetManager()->GetUnpreparedPresetBrowserController());
+    }
+    Database& Db() { return Browser().GetModel().mDatabase; }
+    PresetBrowserResultList& List()
+    {
+        auto* box = dynamic_cast<JuceKelvoraLib::ZoomableComponent*>(Find("PRL Viewport"));
+        auto* list = box != nullptr ? dynamic_cast<PresetBrowserResultList*>(box->GetAttachedComponent()) : nullptr;
+        EXPECT_NE(list, nullptr);
+        return *list;
+    }
+    JuceKelvoraLib::MessagePopup& Popup()
+    {
+        auto* popup = dynamic_cast<JuceKelvoraLib::MessagePopup*>(Find("MessagePopup"));
+        EXPECT_NE(popup, nullptr);
+        return *popup;
+    }
+    std::string Library() { return Browser().GetDatabaseFolder() + "/Vexo V"; }
+    std::string Shipped(const std::string& bank, const std::string& name)
+    {
+        return Library() + "/Factory/" + bank + "/" + name;
+    }
+    std::string UserFile(const std::string& bank, const std::string& name)
+    {
+        return Library() + "/User/" + bank + "/" + name;
+    }
+    std::string EditedName() { return mController->GetPresetManager()->GetEditedPreset().mPreset.mId.mName; }
+
+    // A user's preset made from a shipped one, under the folder (the user bank's by default).
+    std::string WriteUserPreset(const std::string& bank, const std::string& name, std::string folder = {})
+    {
+        PresetData preset;
+        EXPECT_TRUE(JuceKelvoraLib::ReadPresetFile(Shipped("Basics", "Sub Bass"), preset, true, false, true));
+        preset.mId.mName = name;
+        preset.mId.mPack = bank;
+        preset.mId.mFactory = false;
+        preset.mId.mFavorite = false;
+        const std::string path = (folder.empty() ? Library() + "/User/" + bank : folder) + "/" + name;
+        fs::create_directories(fs::path(path).parent_path());
+        EXPECT_TRUE(JuceKelvoraLib::WritePresetFile(path, preset)) << path;
+        return path;
+    }
+
+    // The plug-in closed and started again on the same library, the editor open once its scan
+    // ended; whileClosed runs in between.
+    void Restart(const std::function<void()>& whileClosed = {})
+    {
+        ASSERT_NO_FATAL_FAILURE(ClosePlugIn());
+        if (whileClosed)
+            whileClosed();
+        mController = NewController();
+        mController->LocateDescriptionFiles("Vexo V.so");
+        ASSERT_EQ(mController->initialize(mContext.get()), Steinberg::kResultOk) << LoggedText();
+        ConnectHost();
+        mView = mController->createView("editor");
+        ASSERT_NE(mView, nullptr);
+        ASSERT_TRUE(TestWaits::PumpQueued());
+        if (auto* editor = dynamic_cast<juce::Component*>(mView))
+            editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
+        ASSERT_TRUE(WaitForTheLibrary()) << LoggedText();
+    }
+
+    // The editor closed, then the plug-in, once its update has ended.
+    void ClosePlugIn()
+    {
+        CloseEditor();
+        ASSERT_TRUE(TestWaits::PumpUntil([&] { return !Browser().HasUpdateTask() && !Browser().IsWaitingForUpdate(); }));
+        mController->setComponentHandler(nullptr);
+        mController->setProcessing(false);
+        mController->setActive(false);
+        mController->terminate();
+        mController->release();
+        mController = nullptr;
+    }
+
+    // The list's row of that bank's preset, -1 when it shows none.
+    int RowOf(const std::string& bank, const std::string& name)
+    {
+        const JuceKelvoraLib::ResultEntries& entries = Browser().GetModel().mEntries;
+        JuceKelvoraLib::PresetBrowserEntry scratch;
+        for (size_t row = 0; row < entries.size() && row < List().GetRowCount(); ++row)
+        {
+            const JuceKelvoraLib::PresetBrowserEntry& entry = entries.Read(row, scratch);
+            if (entry.id.mName == name && entry.id.mPack == bank)
+                return static_cast<int>(row);
+        }
+        return -1;
+    }
+    // The heart as the list paints it, the row scrolled into view: ink in the row's heart
+    // square, where nothing is drawn for a row that is no favourite.
+    bool Heart(int row)
+    {
+        PresetBrowserResultList& list = List();
+        if (row < 0 || static_cast<size_t>(row) >= list.GetRowCount())
+            return false;
+        if (juce::Viewport* viewport = list.GetContainingViewport())
+            viewport->setViewPosition(0, list.GetRowY(row));
+        const int side = list.GetRowHeight();
+        const juce::Image image =
+            list.createComponentSnapshot({list.GetFavoriteX(), list.GetRowY(row), side, side}, true, 1.0f);
+        const juce::Colour ground = image.getPixelAt(0, 0);
+        int ink = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                ink += PixelChecks::NearColour(image.getPixelAt(x, y), ground, 60) ? 0 : 1;
+        return ink > 10;
+    }
+    juce::MouseEvent ListEvent(juce::Point<float> at, juce::Point<float> pressedAt)
+    {
+        return ProductLayoutSupport::PressEvent(List(), at, pressedAt);
+    }
+    juce::Point<float> RowPoint(int row, float x)
+    {
+        return {x, static_cast<float>(List().GetRowY(row) + List().GetRowHeight() / 2)};
+    }
+    // A click on the row's heart; the list tells it once the click is no double click.
+    void ClickHeart(int row)
+    {
+        const bool before = Heart(row);
+        const juce::Point<float> at = RowPoint(row, static_cast<float>(List().GetFavoriteX() + List().GetRowHeight() / 2));
+        List().mouseDown(ListEvent(at, at));
+        List().mouseUp(ListEvent(at, at));
+        EXPECT_TRUE(TestWaits::PumpUntil([&] { return Heart(row) != before; })) << "row " << row;
+    }
+    // A click on the row's name, which loads its preset.
+    void LoadRow(const std::string& bank, const std::string& name)
+    {
+        const int row = RowOf(bank, name);
+        ASSERT_GE(row, 0) << bank << "/" << name;
+        const juce::Point<float> at = RowPoint(row, 10.0f);
+        List().mouseDown(ListEvent(at, at));
+        List().mouseUp(ListEvent(at, at));
+        ASSERT_TRUE(TestWaits::PumpUntil([&] { return EditedName() == name; })) << EditedName();
+    }
+    // Typed into the info panel's box and confirmed with the return key, as a user does.
+    void TypeIntoInfo(const std::string& box, const std::string& text)
+    {
+        auto* field = dynamic_cast<JuceKelvoraLib::TextBox*>(Find(box));
+        ASSERT_NE(field, nullptr) << box;
+        ASSERT_TRUE(field->mEditor.isEnabled()) << box;
+        field->mEditor.setText({}, false);
+        const juce::String typed = juce::String::fromUTF8(text.c_str());
+        for (int k = 0; k < typed.length(); ++k)
+            field->mEditor.keyPressed(juce::KeyPress(0, juce::ModifierKeys(), typed[k]));
+        field->mEditor.keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+        ASSERT_TRUE(TestWaits::PumpQueued());
+    }
+    std::string RowText(const std::string& sql, const JuceKelvoraLib::SqlValues& values)
+    {
+        std::string text;
+        Db().ExecuteText(sql, &text, values);
+        return text;
+    }
+    // "bank|factory|path" of the row of that name, empty when there is none.
+    std::string StoredRow(const std::string& name)
+    {
+        return RowText("SELECT p.name || '|' || p.factory || '|' || pi.file_path FROM Preset_Id pi INNER JOIN Packs p "
+                       "ON p.key_id = pi.pack WHERE pi.name = ?",
+                       {name});
+    }
+    bool PopupSays(const std::string& text)
+    {
+        return Popup().isVisible() && Popup().GetMessageText().find(text) != std::string::npos;
+    }
+};
+
+TEST_F(ProductLibraryKeepsTest, AShippedPresetsHeartOutlivesANewDatabase)
+{
+    const int row = RowOf("Basics", "Sub Bass");
+    ASSERT_GE(row, 0);
+    ASSERT_FALSE(Heart(row));
+    ClickHeart(row);
+    EXPECT_EQ(RowText("SELECT favorite FROM Preset_Id WHERE name = 'Sub Bass'", {}), "1");
+    // The shipped file stays as shipped; the flag is in its side file.
+    EXPECT_TRUE(fs::is_regular_file(JuceKelvoraLib::GetFactoryModifiedInfoPath(fs::canonical(Shipped("Basics", "Sub Bass")))));
+
+    const std::string database = Browser().GetModel().mDatabasePath;
+    ASSERT_NO_FATAL_FAILURE(Restart([&] {
+        for (const char* suffix : {"", "-wal", "-shm"})
+            fs::remove(database + suffix);
+    }));
+    EXPECT_TRUE(Heart(RowOf("Basics", "Sub Bass"))) << "the heart after the library was made anew";
+    EXPECT_EQ(RowText("SELECT favorite FROM Preset_Id WHERE name = 'Sub Bass'", {}), "1");
+}
+
+TEST_F(ProductLibraryKeepsTest, TheHeartLandsOnTheClickedOneOfTwoRowsOfTheSameName)
+{
+    const std::string mine = WriteUserPreset("Mine", "Warm");
+    const std::string drafts = WriteUserPreset("Drafts", "Warm");
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    // Shuffled, the list is not read again after a heart's click.
+    auto* view = dynamic_cast<JuceKelvoraLib::PresetBrowser*>(Find("Preset Browser"));
+    ASSERT_NE(view, nullptr);
+    view->SetRandomPresetMode(1);
+    const int a = RowOf("Mine", "Warm");
+    const int b = RowOf("Drafts", "Warm");
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    // The later of the two in the list: the first of the name is the one a name finds.
+    const int clicked = std::max(a, b);
+    const int other = std::min(a, b);
+    const std::string clickedBank = clicked == a ? "Mine" : "Drafts";
+    const std::string otherBank = clicked == a ? "Drafts" : "Mine";
+    ClickHeart(clicked);
+    ASSERT_TRUE(TestWaits::PumpQueued());
+    EXPECT_TRUE(Heart(clicked));
+    EXPECT_FALSE(Heart(other)) << "the other " << otherBank << "/Warm";
+
+    const auto fileFavourite = [](const std::string& path) {
+        PresetData preset;
+        EXPECT_TRUE(JuceKelvoraLib::ReadPresetFile(path, preset, true, false, true)) << path;
+        return preset.mId.mFavorite;
+    };
+    const std::string clickedFile = clicked == a ? mine : drafts;
+    const std::string otherFile = clicked == a ? drafts : mine;
+    EXPECT_TRUE(fileFavourite(clickedFile));
+    EXPECT_FALSE(fileFavourite(otherFile));
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    EXPECT_TRUE(Heart(RowOf(clickedBank, "Warm")));
+    EXPECT_FALSE(Heart(RowOf(otherBank, "Warm")));
+}
+
+TEST_F(ProductLibraryKeepsTest, ARenameTheLibraryCannotStoreLeavesFileRowAndListAndSaysSo)
+{
+    const std::string lead = WriteUserPreset("Mine", "Lead");
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    ASSERT_NO_FATAL_FAILURE(LoadRow("Mine", "Lead"));
+    const std::string bytes = CoreTest::ReadFile(lead);
+    const std::string row = StoredRow("Lead");
+    ASSERT_FALSE(row.empty());
+    // Another instance writes: the write lock is its own until it commits.
+    Db().SetBusyTimeout(20);
+    {
+        JuceKelvoraLib::SDatabaseOptions options;
+        options.mCheckIntegrity = false;
+        Database other(Browser().GetModel().mDatabasePath, options);
+        Database::Transaction held(other);
+        ASSERT_TRUE(held.IsOpen());
+        ASSERT_NO_FATAL_FAILURE(TypeIntoInfo("Preset Name Editor", "Lead Renamed"));
+        EXPECT_TRUE(PopupSays("The preset \"Lead\" could not be changed")) << Popup().GetMessageText();
+    }
+    Db().SetBusyTimeout(1000);
+    const auto unchanged = [&] {
+        EXPECT_EQ(CoreTest::ReadFile(lead), bytes);
+        EXPECT_FALSE(fs::exists(UserFile("Mine", "Lead Renamed")));
+        EXPECT_EQ(StoredRow("Lead"), row);
+        EXPECT_EQ(StoredRow("Lead Renamed"), "");
+        EXPECT_GE(RowOf("Mine", "Lead"), 0);
+        EXPECT_LT(RowOf("Mine", "Lead Renamed"), 0);
+    };
+    unchanged();
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    unchanged();
+    ASSERT_NO_FATAL_FAILURE(LoadRow("Mine", "Lead"));
+}
+
+TEST_F(ProductLibraryKeepsTest, AMoveToABankNamedLikeAFactoryBankTakesTheRowWithTheFile)
+{
+    const std::vector<std::string> banks = {"Textures", "Basics", "Stage"};
+    for (const std::string& bank : banks)
+        WriteUserPreset("Mine", "Mine " + bank);
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    const auto moved = [&](const std::string& bank) {
+        SCOPED_TRACE(bank);
+        const std::string name = "Mine " + bank;
+        EXPECT_FALSE(fs::exists(UserFile("Mine", name)));
+        EXPECT_TRUE(fs::exists(UserFile(bank, name)));
+        EXPECT_EQ(StoredRow(name), bank + "|0|" + fs::canonical(UserFile(bank, name)).string());
+        const int row = RowOf(bank, name);
+        ASSERT_GE(row, 0) << "listed in the user's bank";
+        EXPECT_FALSE(Browser().GetModel().mEntries.Entry(static_cast<size_t>(row)).id.mFactory);
+        // The shipped bank keeps its presets.
+        EXPECT_EQ(RowText("SELECT COUNT(*) FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack WHERE p.name = ? "
+                          "AND p.factory = 1",
+                          {bank}),
+                  std::to_string(std::distance(fs::directory_iterator(Shipped(bank, "")), fs::directory_iterator())));
+    };
+    for (const std::string& bank : banks)
+    {
+        ASSERT_NO_FATAL_FAILURE(LoadRow("Mine", "Mine " + bank));
+        ASSERT_NO_FATAL_FAILURE(TypeIntoInfo("Preset Pack Selector text", bank));
+        moved(bank);
+    }
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    for (const std::string& bank : banks)
+    {
+        moved(bank);
+        ASSERT_NO_FATAL_FAILURE(LoadRow(bank, "Mine " + bank));
+    }
+}
+
+TEST_F(ProductLibraryKeepsTest, ADeletionWhoseCommitFailsKeepsFileAndRowAndSaysSo)
+{
+    const std::string lead = WriteUserPreset("Mine", "Lead");
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    ASSERT_NO_FATAL_FAILURE(LoadRow("Mine", "Lead"));
+    auto* toolbar = dynamic_cast<JuceKelvoraLib::BrowserToolbarPreset*>(Find("PresetToolbar"));
+    ASSERT_NE(toolbar, nullptr);
+    auto menu = std::make_shared<MenuTest::RecordingPresenter>();
+    toolbar->SetMenuPresenter(menu);
+    Click(*Find("Preset Info Menu"));
+    int remove = -1;
+    for (const JuceKelvoraLib::SMenuItem& item : menu->mItems)
+        if (item.mText == "Delete Preset")
+            remove = item.mId;
+    ASSERT_NE(remove, -1);
+    menu->Choose(remove);
+    ASSERT_TRUE(PopupSays("Are you sure you want to delete 1 preset ?")) << Popup().GetMessageText();
+    const std::string row = StoredRow("Lead");
+    {
+        FailingNextCommit failing(Db());
+        ASSERT_TRUE(failing.IsSet());
+        Click(*Find("MessagePopup Buttons 1"));
+        ASSERT_TRUE(TestWaits::PumpQueued());
+        EXPECT_TRUE(failing.HasFired());
+    }
+    EXPECT_TRUE(PopupSays("The preset \"Lead\" could not be deleted")) << Popup().GetMessageText();
+    const auto kept = [&] {
+        EXPECT_TRUE(fs::is_regular_file(lead));
+        EXPECT_EQ(StoredRow("Lead"), row);
+        EXPECT_GE(RowOf("Mine", "Lead"), 0);
+    };
+    kept();
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    kept();
+}
+
+TEST_F(ProductLibraryKeepsTest, PresetsOfALinkedBankLoadWithNextAndJoinAPlaylistByADrag)
+{
+    const std::string elsewhere = mDir.File("elsewhere/Linked");
+    for (const char* name : {"Linked 1", "Linked 2"})
+        WriteUserPreset("Linked", name, elsewhere);
+    fs::create_directories(Library() + "/User");
+    fs::create_directory_symlink(elsewhere, Library() + "/User/Linked");
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    ASSERT_EQ(RowOf("Linked", "Linked 2"), RowOf("Linked", "Linked 1") + 1) << "side by side in the list";
+    ASSERT_NO_FATAL_FAILURE(LoadRow("Linked", "Linked 1"));
+    Click(*Find("Toolbar_Preset_Next"));
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return EditedName() == "Linked 2"; })) << EditedName();
+
+    // Dragged onto a playlist.
+    JuceKelvoraLib::PlaylistController* playlists = Browser().GetPlaylistControllerObject();
+    ASSERT_NE(playlists, nullptr);
+    ASSERT_TRUE(playlists->CreatePlaylist("Evening", -1, false));
+    const int row = RowOf("Linked", "Linked 1");
+    List().SetSelectedRows({row}, false);
+    List().mouseDrag(ListEvent(RowPoint(row, 40.0f), RowPoint(row, 10.0f)));
+    const std::vector<PresetData> dragged = List().GetDraggedPresets();
+    List().mouseUp(ListEvent(RowPoint(row, 40.0f), RowPoint(row, 10.0f)));
+    ASSERT_EQ(dragged.size(), 1u);
+    playlists->AddPresetsToPlaylist(dragged, 0, -1);
+    ASSERT_EQ(playlists->GetPlaylist(0).mPresets.size(), 1u);
+    EXPECT_EQ(playlists->GetPlaylist(0).mPresets[0].mName, "Linked 1");
+}
+
+// A linked bank whose drive is not there at one start, then a playlist's copy missing at
+// another: the rows keep their keys, hearts and recently-played times, the playlist its entry.
+TEST_F(ProductLibraryKeepsTest, PresetsAwayForOneStartKeepTheirKeysAndWhatHangsOnThem)
+{
+    const std::string drive = mDir.File("drive/Linked");
+    WriteUserPreset("Linked", "Far Lead", drive);
+    fs::create_directories(Library() + "/User");
+    fs::create_directory_symlink(drive, Library() + "/User/Linked");
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    ASSERT_NO_FATAL_FAILURE(LoadRow("Linked", "Far Lead"));
+    ClickHeart(RowOf("Linked", "Far Lead"));
+    JuceKelvoraLib::PlaylistController* playlists = Browser().GetPlaylistControllerObject();
+    ASSERT_NE(playlists, nullptr);
+    ASSERT_TRUE(playlists->CreatePlaylist("Evening", -1, false));
+    PresetData copy;
+    ASSERT_TRUE(JuceKelvoraLib::ReadPresetFile(Shipped("Basics", "Sub Bass"), copy, true, false, true));
+    playlists->AddPresetsToPlaylist({copy}, 0, -1);
+    ASSERT_EQ(playlists->GetPlaylist(0).mPresets.size(), 1u);
+    const JuceKelvoraLib::SPlaylistPreset entry = playlists->GetPlaylist(0).mPresets[0];
+    const auto stored = [&](const std::string& name) {
+        return RowText("SELECT key_id || '|' || favorite || '|' || time_last_open FROM Preset_Id WHERE name = ? "
+                       "AND hide_in_browser = 0",
+                       {name});
+    };
+    const std::string linked = stored("Far Lead");
+    ASSERT_NE(linked.find("|1|"), std::string::npos) << linked;
+    ASSERT_NE(linked.substr(linked.rfind('|') + 1), "0") << "played once";
+    const std::string copyFile = RowText("SELECT pi.file_path FROM Preset_Id pi INNER JOIN Preset_Playlists pp ON "
+                                         "pp.preset_key = pi.key_id",
+                                         {});
+    ASSERT_TRUE(fs::is_regular_file(copyFile)) << copyFile;
+    const std::string copyKey = RowText("SELECT key_id FROM Preset_Id WHERE file_path = ?", {copyFile});
+    const auto entryKept = [&] {
+        // The playlists are read some time after the start.
+        ASSERT_TRUE(TestWaits::PumpUntil([&] { return Browser().GetPlaylistControllerObject()->GetImportCount() > 0; }));
+        ASSERT_EQ(Browser().GetPlaylistControllerObject()->GetPlaylistCount(), 1);
+        const JuceKelvoraLib::SPlaylist& evening = Browser().GetPlaylistControllerObject()->GetPlaylist(0);
+        ASSERT_EQ(evening.mPresets.size(), 1u);
+        EXPECT_EQ(evening.mPresets[0].mName, entry.mName);
+        EXPECT_EQ(evening.mPresets[0].mFilePath, entry.mFilePath);
+        EXPECT_EQ(RowText("SELECT preset_key FROM Preset_Playlists", {}), copyKey);
+    };
+
+    // The drive away for one start: its preset is not listed, and nothing of it is lost.
+    ASSERT_NO_FATAL_FAILURE(Restart([&] { fs::rename(mDir.File("drive"), mDir.File("drive away")); }));
+    EXPECT_LT(RowOf("Linked", "Far Lead"), 0);
+    ASSERT_NO_FATAL_FAILURE(Restart([&] { fs::rename(mDir.File("drive away"), mDir.File("drive")); }));
+    EXPECT_EQ(stored("Far Lead"), linked);
+    EXPECT_TRUE(Heart(RowOf("Linked", "Far Lead")));
+    ASSERT_NO_FATAL_FAILURE(entryKept());
+
+    // The playlist's copy away for one start.
+    const std::string away = mDir.File("copy away");
+    ASSERT_NO_FATAL_FAILURE(Restart([&] { fs::rename(copyFile, away); }));
+    ASSERT_NO_FATAL_FAILURE(entryKept());
+    ASSERT_NO_FATAL_FAILURE(Restart([&] { fs::rename(away, copyFile); }));
+    ASSERT_NO_FATAL_FAILURE(entryKept());
+    EXPECT_EQ(RowText("SELECT key_id FROM Preset_Id WHERE file_path = ?", {copyFile}), copyKey);
+    EXPECT_EQ(stored("Far Lead"), linked);
+}
+
+// The whole data folder reached through a link: what the scan stored is canonical, the folders
+// the browser knows are not.
+TEST_F(ProductLibraryKeepsTest, PresetsOfADataFolderReachedThroughALinkLoadWithNext)
+{
+    WriteUserPreset("Mine", "Linked 1");
+    WriteUserPreset("Mine", "Linked 2");
+    const std::string home = mDir.File("home-link");
+    std::unique_ptr<CoreTest::ScopedEnv> linkedHome;
+    ASSERT_NO_FATAL_FAILURE(Restart([&] {
+        fs::create_directory_symlink(mDir.File("xdg"), home);
+        linkedHome = std::make_unique<CoreTest::ScopedEnv>("XDG_DATA_HOME", home);
+    }));
+    ASSERT_EQ(Browser().GetDatabaseFolder().rfind(home, 0), 0u) << Browser().GetDatabaseFolder();
+    ASSERT_EQ(RowOf("Mine", "Linked 2"), RowOf("Mine", "Linked 1") + 1) << "side by side in the list";
+    ASSERT_NO_FATAL_FAILURE(LoadRow("Mine", "Linked 1"));
+    Click(*Find("Toolbar_Preset_Next"));
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return EditedName() == "Linked 2"; })) << EditedName();
+    // The plug-in closes while the home is still the link.
+    ClosePlugIn();
+}
+} // namespace
+#endif
