@@ -121,24 +121,34 @@ TEST_F(HostReportsTest, OnlyAMappingTargetsHostParameterThatChangedIsNoted)
     }
 }
 
-TEST_F(HostReportsTest, TheParameterTheHostIsSettingWaitsForThePostedReport)
+// What a host's parameter call moves, or the values the audio side played and moved, the host
+// set, played or heard of in the block's output changes: neither told in the call nor posted.
+TEST_F(HostReportsTest, WhatAHostsParameterCallOrAPlayedValueMovesIsNeverTold)
 {
+    for (const bool played : {false, true})
     {
-        const ControllerHostReports::HostCallScope call(mReports, kFirstMoved, true);
-        Move(kFirstMoved);
-        Move(kSecondMoved);
+        SCOPED_TRACE(played ? "played values applied" : "a host's parameter call");
+        ControllerHostReports reports(mView);
+        {
+            const ControllerHostReports::HostCallScope call(reports, !played);
+            if (played)
+                reports.BeginPlayed();
+            reports.NoteHostValueMoved(WrapperLib::kSourceMappingTarget, kFirstMoved, 0.5f, ParamValue(0.9f));
+            reports.NoteUnreportedHostValue(kSecondMoved);
+            if (played)
+                reports.EndPlayed();
+        }
+        reports.ReportPostedHostValues();
         EXPECT_TRUE(mView.mHost.mCalls.empty());
+        EXPECT_EQ(mView.mPosts, 0);
+        EXPECT_FALSE(reports.HasUnreportedValues());
     }
-    EXPECT_EQ(mView.mHost.mCalls, Gesture(kSecondMoved, "0.750000"));
-    EXPECT_EQ(mView.mPosts, 1);
-    mReports.ReportPostedHostValues();
-    EXPECT_EQ(mView.mHost.mCalls, Joined(Gesture(kSecondMoved, "0.750000"), Gesture(kFirstMoved, "0.250000")));
 }
 
 TEST_F(HostReportsTest, AStateCallPostsWhatItMovedInsteadOfTellingIt)
 {
     {
-        const ControllerHostReports::HostCallScope call(mReports, WrapperLib::kInvalidParamId, false);
+        const ControllerHostReports::HostCallScope call(mReports, false);
         Move(kSecondMoved);
     }
     EXPECT_TRUE(mView.mHost.mCalls.empty());
@@ -150,7 +160,7 @@ TEST_F(HostReportsTest, AStateCallPostsWhatItMovedInsteadOfTellingIt)
 TEST_F(HostReportsTest, RestartsAskedForInAHostCallAreGatheredAndToldOnceAfterIt)
 {
     {
-        const ControllerHostReports::HostCallScope call(mReports, kFirstMoved, true);
+        const ControllerHostReports::HostCallScope call(mReports, true);
         mReports.RestartHostComponent(Steinberg::Vst::kParamTitlesChanged);
         mReports.RestartHostComponent(Steinberg::Vst::kLatencyChanged);
     }
