@@ -30,17 +30,20 @@ void ProcessDataManager::ApplyPlayedEntry(const SHostPlayedEntry& entry)
     }
 }
 
+bool ProcessDataManager::CollectLatestPlayedValues()
+{
+    // Read first: what is written while the table is read counts as not seen yet.
+    mSeenPlayedWrites = mSlotQueues->mHostPlayedLatest.Writes();
+    mSlotQueues->mHostPlayedLatest.TakeNewer(mLatestPlayed);
+    return !mLatestPlayed.empty();
+}
+
 void ProcessDataManager::ApplyLatestPlayedValues()
 {
-    PlayedValueTable& table = mSlotQueues->mHostPlayedLatest;
-    const uint32_t writes = table.Writes();
-    if (writes == mSeenPlayedWrites)
-        return;
-    mSeenPlayedWrites = writes;
-    table.TakeNewer(mLatestPlayed);
     for (const SHostPlayedEntry& entry : mLatestPlayed)
         if (mSetUp.load())
             ApplyPlayedEntry(entry);
+    mLatestPlayed.clear();
 }
 
 void ProcessDataManager::TakeLatestPlayedValues()
@@ -48,9 +51,8 @@ void ProcessDataManager::TakeLatestPlayedValues()
     if (mTakingOverHostPlayed || !mSetUp.load() || mController == nullptr)
         return;
     const juce::ScopedValueSetter<bool> takingOver(mTakingOverHostPlayed, true);
-    if (mSlotQueues->mHostPlayedLatest.Writes() == mSeenPlayedWrites)
-        return;
-    mController->ApplyHostPlayedBatch([&] { ApplyLatestPlayedValues(); });
+    if (CollectLatestPlayedValues())
+        mController->ApplyHostPlayedBatch([&] { ApplyLatestPlayedValues(); });
 }
 
 void ProcessDataManager::DrainHostPlayedValues()
@@ -63,16 +65,25 @@ void ProcessDataManager::DrainHostPlayedValues()
     // What is there now, no more: an audio thread that plays faster than the message thread
     // applies would otherwise keep the message thread in this loop. FIFO, so what comes later
     // still follows what it came after.
+    const uint32_t writes = table.Writes();
     std::size_t left = ring.read_available();
-    if (left == 0 && table.Writes() == mSeenPlayedWrites)
+    const bool overflowed = mPlayedRingOverflow.exchange(false, std::memory_order_acquire);
+    if (left == 0 && !overflowed)
+    {
+        // Whatever the table holds beyond what was taken, the ring brings too.
+        mSeenPlayedWrites = writes;
         return;
+    }
     mController->ApplyHostPlayedBatch([&] {
         SHostPlayedEntry entry;
         while (left-- > 0 && mSetUp.load() && ring.pop(entry))
             if (!table.Passes(entry))
                 ApplyPlayedEntry(entry);
-        // What the ring had no room for, and what came after the count above.
-        ApplyLatestPlayedValues();
+        // What the ring had no room for: each parameter's latest, from the table.
+        if (!overflowed)
+            mSeenPlayedWrites = writes;
+        else if (CollectLatestPlayedValues())
+            ApplyLatestPlayedValues();
     });
 }
 } // namespace WrapperLib

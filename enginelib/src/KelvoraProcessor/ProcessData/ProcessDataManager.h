@@ -392,7 +392,9 @@ private:
     void QueuePlayedEntry(SHostPlayedEntry& entry);
     // Message thread, inside ApplyHostPlayedBatch: one value to its parameter.
     void ApplyPlayedEntry(const SHostPlayedEntry& entry);
-    // Message thread: the table's entries newer than what was applied, oldest first.
+    // Message thread: the table's entries newer than what was taken, oldest first, taken into
+    // mLatestPlayed (false: none), then applied.
+    bool CollectLatestPlayedValues();
     void ApplyLatestPlayedValues();
     // The drain itself; the pacing after it.
     void Drain();
@@ -484,8 +486,11 @@ private:
     // that first takes over what was played before it: without this, the later entries would
     // be applied before the one being applied, and an older value would win.
     bool mTakingOverHostPlayed = false;
-    // Message thread: the table's write count its last pass saw, and that pass's entries.
+    // Message thread: the table's write count when it was last read or the ring brought all of
+    // it (the drains are idle only once it is the table's), and what the last read took.
     uint32_t mSeenPlayedWrites = 0;
+    // Set by the audio side when the played ring had no room, taken by the drain.
+    std::atomic<bool> mPlayedRingOverflow{false};
     std::vector<SHostPlayedEntry> mLatestPlayed;
     // Test seam (VEXO_TEST_PLAYED_VALUE_DELAY_US): each applied value takes this much longer, as
     // a slow controller's would.

@@ -32,7 +32,10 @@ void ProcessDataManager::QueuePlayedEntry(SHostPlayedEntry& entry)
     // The table first: the entry takes its stamp there. A full ring drops it, the table keeps
     // it as its parameter's latest.
     const bool kept = mSlotQueues->mHostPlayedLatest.Write(entry);
-    if (mSlotQueues->mHostPlayedValues.push(entry) || kept)
+    const bool queued = mSlotQueues->mHostPlayedValues.push(entry);
+    if (!queued)
+        mPlayedRingOverflow.store(true, std::memory_order_release);
+    if (queued || kept)
         mOutputQueuedInBlock = true;
 }
 
