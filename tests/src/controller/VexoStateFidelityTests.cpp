@@ -265,60 +265,47 @@ TEST_F(VexoStateFidelityTest, TheHostsLastValueIsSavedAfterTheMacrosMovedIt)
     }
 }
 
-// A macro the host sets moves its targets on the plug-in's side: the host is told each moved
-// target once, with a gesture of its final value, when its call ends; never the macro it set,
-// and never by asking it to read every value again (that would overwrite what its automation
-// thread set and has not delivered). A state it gives back moves no value with a gesture: once
-// it is applied and the host's calls have returned, the host is asked once to read every value
-// again.
-TEST_F(VexoStateFidelityTest, TheHostIsToldEachTargetAMacroMovedOnceWithAGesture)
+// A macro the host sets is stored and shown: its targets move only where the host plays it, in
+// that block, which reports them. The host is told nothing back, neither the macro nor a target,
+// in its call or after. A state it gives back moves no value with a gesture: once it is applied
+// and the host's calls have returned, the host is asked once to read every value again.
+TEST_F(VexoStateFidelityTest, AMacroTheHostSetsMovesItsTargetsOnlyWhereItIsPlayed)
 {
     ControllerTest::HostRecorder host;
     mController->setComponentHandler(&host);
+    const std::unique_ptr<void, std::function<void(void*)>> handlerReset(
+        this, [this](void*) { mController->setComponentHandler(nullptr); });
     const ParamID movement = HostIdOf("Movement");
     const ParamID volume = HostIdOf("Volume");
     const std::string state = GetState();
     const double volumeBefore = mController->getParamNormalized(volume);
     ASSERT_EQ(mController->setParamNormalized(movement, 0.95), Steinberg::kResultOk);
-    EXPECT_TRUE(host.mRestarts.empty());
-    ASSERT_GT(std::fabs(mController->getParamNormalized(volume) - volumeBefore), 1e-3) << "the macro moves the volume";
-    std::map<std::string, int> counts;
-    for (const std::string& call : host.mCalls)
-        ++counts[call.substr(0, call.find(' ', call.find(' ') + 1))];
-    const std::string target = std::to_string(volume);
-    EXPECT_EQ(counts["begin " + target], 1);
-    EXPECT_EQ(counts["perform " + target], 1);
-    EXPECT_EQ(counts["end " + target], 1);
-    EXPECT_EQ(counts["perform " + std::to_string(movement)], 0);
-    for (const std::string& call : host.mCalls)
-        if (call.rfind("perform ", 0) == 0)
-        {
-            std::istringstream words(call.substr(8));
-            ParamID id = 0;
-            double value = 0.0;
-            words >> id >> value;
-            EXPECT_NEAR(value, mController->getParamNormalized(id), 1e-6) << call;
-        }
-    host.mCalls.clear();
+    EXPECT_NEAR(mController->getParamNormalized(movement), 0.95, 1e-6);
+    EXPECT_NEAR(mController->getParamNormalized(volume), volumeBefore, 1e-6) << "not played yet";
+
+    PlayChange(movement, 0.95);
+    ASSERT_TRUE(TestWaits::PumpUntil(
+        [&] { return std::fabs(mController->getParamNormalized(volume) - volumeBefore) > 1e-3; }))
+        << "the played macro moves the volume";
+    EXPECT_NEAR(mController->getParamNormalized(movement), 0.95, 1e-6);
     // The volume alone moves nothing else.
     ASSERT_EQ(mController->setParamNormalized(volume, 0.4), Steinberg::kResultOk);
-    EXPECT_TRUE(host.mCalls.empty());
+    EXPECT_EQ(host.mCalls, std::vector<std::string>());
     EXPECT_TRUE(host.mRestarts.empty());
+
     SetState(state);
     EXPECT_TRUE(host.mRestarts.empty()) << "asked inside the host's call";
     ASSERT_TRUE(TestWaits::PumpQueued());
     // Once for the two calls of the state, after them.
     EXPECT_EQ(host.mRestarts, std::vector<Steinberg::int32>{Steinberg::Vst::kParamValuesChanged});
-    EXPECT_TRUE(host.mCalls.empty());
-    mController->setComponentHandler(nullptr);
+    EXPECT_EQ(host.mCalls, std::vector<std::string>());
 }
 
-// A host that hands the blocks' output changes to the controller only, from the queue that also
-// carries its own sets (JUCE's), may deliver a value it set after the blocks that played it and
-// then moved it: its set arrives once a macro has moved the parameter on the audio side, and the
-// moved value after it. The move is the latest: the host is told it, and what it saves is what
-// it shows.
-TEST_F(VexoStateFidelityTest, AValueTheHostSetDeliveredAfterAMacroMovedItLeavesTheMoveToBeTold)
+// A host that hands the blocks' output changes to the controller from the queue that also
+// carries its own sets (JUCE's) may deliver a value it set after the blocks that played it and
+// then moved it: its set, then the moved value. Each is the host's own word, stored as it comes
+// and never told back; the last is what the host holds, and what it saves.
+TEST_F(VexoStateFidelityTest, ValuesTheHostHandsBackLateAreStoredAsTheyComeAndNeverToldBack)
 {
     ControllerTest::HostRecorder host;
     mController->setComponentHandler(&host);
@@ -347,18 +334,17 @@ TEST_F(VexoStateFidelityTest, AValueTheHostSetDeliveredAfterAMacroMovedItLeavesT
     host.mCalls.clear();
     // Late, from the host's queue: its own set, then the block's output change.
     ASSERT_EQ(mController->setParamNormalized(volume, set), Steinberg::kResultOk);
+    EXPECT_NEAR(mController->getParamNormalized(volume), set, 1e-6);
     ASSERT_EQ(mController->setParamNormalized(volume, moved), Steinberg::kResultOk);
     EXPECT_NEAR(mController->getParamNormalized(volume), moved, 1e-6);
-    std::vector<std::string> told;
-    for (const std::string& call : host.mCalls)
-        if (call.rfind("perform " + std::to_string(volume) + " ", 0) == 0)
-            told.push_back(call);
-    EXPECT_EQ(told, std::vector<std::string>{"perform " + std::to_string(volume) + " " + std::to_string(moved)});
+    const std::string state = GetState();
+    ASSERT_TRUE(TestWaits::PumpQueued());
+    EXPECT_EQ(host.mCalls, std::vector<std::string>());
 
-    // Played again after the move, the value the host held before it is the host's own.
-    PlayChange(volume, set);
-    ASSERT_EQ(mController->setParamNormalized(volume, set), Steinberg::kResultOk);
-    EXPECT_NEAR(mController->getParamNormalized(volume), set, 1e-6);
+    // Given back over another value, the state brings the moved value back.
+    ASSERT_EQ(mController->setParamNormalized(volume, 0.9), Steinberg::kResultOk);
+    SetState(state);
+    EXPECT_NEAR(mController->getParamNormalized(volume), moved, 1e-6);
 }
 
 // Counts what each parameter's listeners are told.

@@ -1,7 +1,7 @@
 // What a host and the plug-in hold agree, whatever the threads and orders a real host uses: the
 // values a host seeds from the declared defaults, values set from the host's automation thread
-// and played through process, a macro and one of its targets in the same block. The built
-// bundle in JUCE's VST3 host.
+// and played through process, a macro and one of its targets in the same block, in a host that
+// copies the blocks' output changes into its own values. The built bundle in JUCE's VST3 host.
 
 #include "HostBlockChanges.h"
 #include "HostedPluginAccess.h"
@@ -140,9 +140,8 @@ TEST_F(HostAutomationTest, ValuesSetFromTheHostsAutomationThreadAgreeWithThePlug
         {"a macro and its target played in one block",
          [](juce::AudioPluginInstance& plugin) {
              OnHostThread([&] {
-                 Named(plugin, "Volume")->setValue(0.2f);
-                 Named(plugin, "Movement")->setValue(0.9f);
-                 PlayBlock(plugin, kBlockSize, false);
+                 DemoHost::PlayCopyingOutputs(plugin, kSampleRate, kBlockSize,
+                                              {{Named(plugin, "Volume"), 0.2f}, {Named(plugin, "Movement"), 0.9f}});
              });
          }},
         {"a value waiting in the host while a macro moves on the message thread",
@@ -186,7 +185,7 @@ TEST_F(HostAutomationTest, ValuesSetFromTheHostsAutomationThreadAgreeWithThePlug
 }
 
 // A strict validator's rounds replayed: ten random parameters, macros and targets alike, set from
-// its thread with a short block after each; then, parameter by parameter, the host's value read,
+// its thread with a short block after each, the blocks' output changes copied; then, parameter by parameter, the host's value read,
 // a random one set and the state taken at the start given back: the value read is back.
 TEST_F(HostAutomationTest, AValidatorsAutomationThenStateRestorationRoundsAllPass)
 {
@@ -206,8 +205,8 @@ TEST_F(HostAutomationTest, AValidatorsAutomationThenStateRestorationRoundsAllPas
         OnHostThread([&] {
             for (int change = 0; change < 10; ++change)
             {
-                automatable[pick(random)]->setValue(unit(random));
-                PlayBlock(*plugin, 32, false);
+                juce::AudioProcessorParameter* parameter = automatable[pick(random)];
+                DemoHost::PlayCopyingOutputs(*plugin, kSampleRate, 32, {{parameter, unit(random)}});
             }
         });
         DemoHost::DeliverPendingMessages();
@@ -253,11 +252,8 @@ TEST_F(HostAutomationTest, AMacroAndItsTargetInOneBlockSoundAsTheValueTheHostIsT
     juce::AudioProcessorParameter* movement = Named(*together, "Movement");
     ASSERT_NE(volume, nullptr);
     ASSERT_NE(movement, nullptr);
-    OnHostThread([&] {
-        volume->setValue(1.0f);
-        movement->setValue(0.0f);
-        PlayBlock(*together, kBlockSize, false);
-    });
+    OnHostThread(
+        [&] { DemoHost::PlayCopyingOutputs(*together, kSampleRate, kBlockSize, {{volume, 1.0f}, {movement, 0.0f}}); });
     juce::MemoryBlock ignored;
     together->getStateInformation(ignored);
     DemoHost::DeliverPendingMessages();

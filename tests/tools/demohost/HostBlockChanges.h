@@ -146,4 +146,23 @@ inline std::map<Vst::ParamID, double> ProcessChanges(juce::AudioPluginInstance& 
     EXPECT_EQ(processor->process(data), kResultOk);
     return out.Values();
 }
+
+// One block as a host that copies the plug-in's output changes into its own values plays it
+// (JUCE 8's host and most DAWs; Debian's JUCE 7, which these tests build on, hands them to the
+// edit controller only): the host's values set, the block played with them, and what the block
+// reports written into the host's values.
+inline void PlayCopyingOutputs(juce::AudioPluginInstance& plugin, double sampleRate, int blockSize,
+                               const std::vector<std::pair<juce::AudioProcessorParameter*, float>>& values)
+{
+    std::vector<std::pair<Vst::ParamID, double>> changes;
+    for (const auto& [parameter, value] : values)
+    {
+        parameter->setValue(value);
+        changes.emplace_back(IdOf(*parameter), static_cast<double>(value));
+    }
+    for (const auto& [id, value] : ProcessChanges(plugin, sampleRate, blockSize, changes))
+        for (juce::AudioProcessorParameter* parameter : plugin.getParameters())
+            if (IdOf(*parameter) == id)
+                parameter->setValue(static_cast<float>(value));
+}
 } // namespace DemoHost

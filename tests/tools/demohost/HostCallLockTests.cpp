@@ -223,58 +223,47 @@ TEST_F(HostCallLockTest, AStateGivenFromAnotherThreadIsReadAgainOnceApplied)
     EXPECT_NEAR(instance.GetValue(id), 0.3, 1e-6);
     EXPECT_EQ(instance.mHandler->mInsideCalls, std::vector<std::string>());
 }
-// What a parameter change moves besides is told inside the host's parameter call, each a
-// gesture of its own, before the host's loop turns: a macro the host sets moves its targets; a
-// block's output change of a target, which a host hands back to the controller only, reaches the
-// host's own copy. A host that answers each edit with the same value hears it once; no restart
-// comes inside the call.
-TEST_F(HostCallLockTest, TheEditsAParameterChangeCausesAreToldInsideTheHostsCallOnce)
+// A host's value of a macro, and a block's output change of a target that the host hands back to
+// the controller, are the host's own: the controller stores them and tells the host nothing, in
+// the call or after it. A macro moves its targets only where the host plays it.
+TEST_F(HostCallLockTest, AHostsMacroValueAndAHandedBackTargetAreNeverToldBack)
 {
     for (const bool fromBlock : {false, true})
-        for (const bool answering : {false, true})
+    {
+        SCOPED_TRACE(fromBlock ? "a block's output change handed back" : "the host sets the macro");
+        const SLockedInstance instance = LoadLocked();
+        ASSERT_NE(instance.mController, nullptr);
+        juce::AudioProcessorParameter* volume = Named(*instance.mPlugin, "Volume");
+        juce::AudioProcessorParameter* movement = Named(*instance.mPlugin, "Movement");
+        ASSERT_NE(volume, nullptr);
+        ASSERT_NE(movement, nullptr);
+        const Vst::ParamID volumeId = IdOf(*volume);
+        const Vst::ParamID movementId = IdOf(*movement);
+        const double volumeBefore = instance.GetValue(volumeId);
+        const double macro = instance.GetValue(movementId) > 0.5 ? 0.0 : 1.0;
+
+        double volumeExpected = volumeBefore;
+        if (fromBlock)
         {
-            SCOPED_TRACE(std::string(fromBlock ? "a block's output change handed back" : "the host sets the macro") +
-                         (answering ? ", each edit answered" : ""));
-            const SLockedInstance instance = LoadLocked();
-            ASSERT_NE(instance.mController, nullptr);
-            juce::AudioProcessorParameter* volume = Named(*instance.mPlugin, "Volume");
-            juce::AudioProcessorParameter* movement = Named(*instance.mPlugin, "Movement");
-            ASSERT_NE(volume, nullptr);
-            ASSERT_NE(movement, nullptr);
-            const Vst::ParamID volumeId = IdOf(*volume);
-            const Vst::ParamID movementId = IdOf(*movement);
-            const double volumeBefore = instance.GetValue(volumeId);
-            const double macro = instance.GetValue(movementId) > 0.5 ? 0.0 : 1.0;
-            if (answering)
-                instance.mHandler->AnswerEditsThrough(instance.mController);
-
-            if (fromBlock)
-            {
-                const auto reported = DemoHost::ProcessChanges(*instance.mPlugin, kSampleRate, kBlockSize,
-                                                               {{movementId, macro}});
-                const auto moved = reported.find(volumeId);
-                ASSERT_NE(moved, reported.end()) << "the block moved the volume";
-                // The target alone: the host's dispatcher handed the macro over in an earlier turn.
-                instance.SetValue(volumeId, moved->second);
-            }
-            else
-                instance.SetValue(movementId, macro);
-
-            const double volumeNow = instance.GetValue(volumeId);
-            EXPECT_GT(std::fabs(volumeNow - volumeBefore), 1e-3) << "the macro moved the volume";
-            std::vector<std::pair<Vst::ParamID, Vst::ParamValue>> volumeEdits;
-            for (const auto& edit : instance.mHandler->mEdits)
-                if (edit.first == volumeId)
-                    volumeEdits.push_back(edit);
-            ASSERT_EQ(volumeEdits.size(), 1u);
-            EXPECT_NEAR(volumeEdits.front().second, volumeNow, 1e-6);
-            const std::string id = std::to_string(volumeId);
-            const std::vector<std::string> gesture{"begin " + id, "perform " + id, "end " + id};
-            const auto& gestures = instance.mHandler->mGestures;
-            EXPECT_NE(std::search(gestures.begin(), gestures.end(), gesture.begin(), gesture.end()), gestures.end());
-            EXPECT_EQ(instance.mHandler->mInsideCalls, std::vector<std::string>());
-            EXPECT_EQ(instance.mHandler->mRestarts, std::vector<Steinberg::int32>());
-            instance.mHandler->AnswerEditsThrough(nullptr);
+            const auto reported =
+                DemoHost::ProcessChanges(*instance.mPlugin, kSampleRate, kBlockSize, {{movementId, macro}});
+            const auto moved = reported.find(volumeId);
+            ASSERT_NE(moved, reported.end()) << "the block moved the volume";
+            EXPECT_GT(std::fabs(moved->second - volumeBefore), 1e-3) << "the macro moved the volume";
+            volumeExpected = moved->second;
+            // The host's dispatcher hands the macro and the target over in a later turn.
+            instance.SetValue(movementId, macro);
+            instance.SetValue(volumeId, moved->second);
         }
+        else
+            instance.SetValue(movementId, macro);
+        instance.RunLoopUntil([] { return false; }, std::chrono::milliseconds(200));
+
+        EXPECT_NEAR(instance.GetValue(movementId), macro, 1e-6);
+        EXPECT_NEAR(instance.GetValue(volumeId), volumeExpected, 1e-6);
+        EXPECT_EQ(instance.mHandler->mGestures, std::vector<std::string>());
+        EXPECT_EQ(instance.mHandler->mInsideCalls, std::vector<std::string>());
+        EXPECT_EQ(instance.mHandler->mRestarts, std::vector<Steinberg::int32>());
+    }
 }
 } // namespace

@@ -4,6 +4,7 @@
 // (and so the host's timer that hands the blocks' output changes to the edit controller). The
 // built bundle in JUCE's VST3 host.
 
+#include "HostBlockChanges.h"
 #include "HostedPluginAccess.h"
 #include "HostedPluginTest.h"
 #include "MessagePump.h"
@@ -125,20 +126,17 @@ protected:
         }
     }
 
-    // The validator's automation test: random values set between short blocks.
+    // The validator's automation test: random values set between short blocks, in its host,
+    // which copies the blocks' output changes into its own values.
     static void Automation(juce::AudioPluginInstance& plugin, std::mt19937& random)
     {
         const std::vector<juce::AudioProcessorParameter*> parameters = AutomatedParameters(plugin);
         std::uniform_real_distribution<float> unit(0.0f, 1.0f);
         std::uniform_int_distribution<size_t> pick(0, parameters.size() - 1);
-        const int channels = std::max({plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels(), 2});
-        juce::AudioBuffer<float> buffer(channels, 32);
-        juce::MidiBuffer midi;
         for (int change = 0; change < 10; ++change)
         {
-            parameters[pick(random)]->setValue(unit(random));
-            buffer.clear();
-            plugin.processBlock(buffer, midi);
+            juce::AudioProcessorParameter* parameter = parameters[pick(random)];
+            DemoHost::PlayCopyingOutputs(plugin, kSampleRate, 32, {{parameter, unit(random)}});
         }
     }
 
@@ -166,19 +164,16 @@ protected:
 
 // The validator's whole order on a new instance each round: the automation test, then the state
 // restoration, two hundred rounds in a row. A macro moved in a block moves its targets (Attack
-// under "Time", Volume under "Movement"); JUCE's host hands the block's output changes to the
-// edit controller only, so its own copy of a target is right once the controller has told it.
+// under "Time", Volume under "Movement") and the block reports them: the validator's host copies
+// them into its own values and hands them to the edit controller later, as it does its own.
 // The validator never runs the plug-in's loop.
 TEST_F(ValidatorRoundsTest, TheValidatorsOrderPassesTwoHundredRoundsInARow)
 {
     ExpectRoundsPass(200, false);
 }
 
-// The same order in a host that runs the plug-in's loop too, as a DAW does: a target the audio
-// side moved and the host set again since is never told to the host at its old value from there.
-// JUCE's host hands the blocks' output changes back from the queue that carries its own sets:
-// a value it set and played before a macro moved the target may reach the controller after the
-// move, and the move handed back after it is still told to the host.
+// The same order in a host that runs the plug-in's loop too, as a DAW does: nothing the drains
+// apply there is told to the host, which set or was reported every value.
 TEST_F(ValidatorRoundsTest, TheValidatorsOrderPassesInAHostThatRunsThePluginsLoop)
 {
     ExpectRoundsPass(100, true);

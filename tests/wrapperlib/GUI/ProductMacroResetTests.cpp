@@ -26,8 +26,11 @@ protected:
                                    std::filesystem::copy_options::overwrite_existing);
     }
     double Detune() const { return mController->getParamNormalized(IdOf("Detune")); }
-    // The host's automation moves Timbre.
-    void MoveTimbreTo(double position) { mController->setParamNormalized(IdOf("Macro 2"), position); }
+    // The user turns Timbre's knob: the controller moves its targets.
+    void MoveTimbreTo(double position)
+    {
+        mController->SetParamValue(WrapperLib::kFirstControllerSource, IdOf("Macro 2"), static_cast<float>(position));
+    }
 };
 
 // A single voice has nothing to detune: choosing it, the product's actions put Detune back to

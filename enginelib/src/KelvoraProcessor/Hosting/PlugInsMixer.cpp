@@ -126,7 +126,8 @@ bool PlugInsMixer::Process(Steinberg::Vst::ProcessData& data, bool multiCore)
         // No interval across the pause in processing.
         mCallbackMeasureStarted = false;
     }
-    if (blockSize != mPreviousBlockSize)
+    // A parameter flush (no samples) says nothing of the blocks' timing.
+    if (blockSize > 0 && blockSize != mPreviousBlockSize)
     {
         mPreviousBlockSize = blockSize;
         const auto reference = static_cast<int64_t>(static_cast<double>(blockSize) * 1.0e9 / mSampleRate);

@@ -74,7 +74,7 @@ bool ProcessDataManager::HasQueuedOutputs() const
         if (queues.mParamOutputQueue[slot].read_available() != 0 ||
             queues.mMessageOutputQueue[slot].read_available() != 0 || queues.mReleaseQueue[slot].read_available() != 0)
             return true;
-    return queues.mHostPlayedValues.read_available() != 0;
+    return queues.mHostPlayedValues.read_available() != 0 || queues.mHostPlayedLatest.Writes() != mSeenPlayedWrites;
 }
 
 void ProcessDataManager::PaceDrains()

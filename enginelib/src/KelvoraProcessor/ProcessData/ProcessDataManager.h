@@ -139,6 +139,9 @@ public:
     // parameters' value now (before a state is taken: the drain's timer may not run at all
     // where the host pumps no message loop of the plug-in's).
     void TakeOverHostPlayedValues() { DrainHostPlayedValues(); }
+    // Message thread, inside a host's call: only the latest value of each parameter the audio
+    // side played or moved since the last one taken, a short pass whatever the ring holds.
+    void TakeLatestPlayedValues();
     // Message thread, from the host's own calls into the controller: the drain above once its
     // period has passed since the last drain. Without an editor no Linux host runs the plug-in's
     // message loop, so these calls keep outputs, released blocks and host-played values moving.
@@ -385,6 +388,14 @@ private:
     // Audio side, slot 0, end of the block's walk: the moved values in the host's output changes.
     void ReportMovedHostValues(Steinberg::Vst::ProcessData& data);
     void DrainHostPlayedValues();
+    // Audio side: one played or moved value into the table, then the ring.
+    void QueuePlayedEntry(SHostPlayedEntry& entry);
+    // Message thread, inside ApplyHostPlayedBatch: one value to its parameter.
+    void ApplyPlayedEntry(const SHostPlayedEntry& entry);
+    // Message thread: the table's entries newer than what was taken, oldest first, taken into
+    // mLatestPlayed (false: none), then applied.
+    bool CollectLatestPlayedValues();
+    void ApplyLatestPlayedValues();
     // The drain itself; the pacing after it.
     void Drain();
     void PaceDrains();
@@ -475,6 +486,15 @@ private:
     // that first takes over what was played before it: without this, the later entries would
     // be applied before the one being applied, and an older value would win.
     bool mTakingOverHostPlayed = false;
+    // Message thread: the table's write count when it was last read or the ring brought all of
+    // it (the drains are idle only once it is the table's), and what the last read took.
+    uint32_t mSeenPlayedWrites = 0;
+    // Set by the audio side when the played ring had no room, taken by the drain.
+    std::atomic<bool> mPlayedRingOverflow{false};
+    std::vector<SHostPlayedEntry> mLatestPlayed;
+    // Test seam (VEXO_TEST_PLAYED_VALUE_DELAY_US): each applied value takes this much longer, as
+    // a slow controller's would.
+    uint32_t mPlayedValueDelayUs = 0;
     std::atomic<bool> mDrained{false};
     std::atomic<uint32_t> mLastDrainMs{0};
     // Audio side only: this block queued something.

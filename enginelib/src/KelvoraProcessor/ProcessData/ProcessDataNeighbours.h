@@ -53,6 +53,8 @@ struct SHostPlayedEntry
     // audio side when the published tables hold it.
     float mBase = 0.0f;
     uint32_t mSequence = 0;
+    // Its place among everything the audio side played or moved (PlayedValueTable); 0: none.
+    uint32_t mStamp = 0;
     uint8_t mKind = kPlayed;
     bool mHasBase = false;
 };

@@ -27,6 +27,18 @@ bool IsMainHostParam(uint32_t id)
 }
 } // namespace
 
+void ProcessDataManager::QueuePlayedEntry(SHostPlayedEntry& entry)
+{
+    // The table first: the entry takes its stamp there. A full ring drops it, the table keeps
+    // it as its parameter's latest.
+    const bool kept = mSlotQueues->mHostPlayedLatest.Write(entry);
+    const bool queued = mSlotQueues->mHostPlayedValues.push(entry);
+    if (!queued)
+        mPlayedRingOverflow.store(true, std::memory_order_release);
+    if (queued || kept)
+        mOutputQueuedInBlock = true;
+}
+
 bool ProcessDataManager::HasRoomForPlayed() const
 {
     return mPlayedMappables.size() + mPlayedBases.size() < kMaxPlayedValues;
@@ -111,9 +123,7 @@ void ProcessDataManager::QueueHostPlayed(uint32_t id, const ParamDescriptor& des
             KeepPlayedBase(base);
         }
     }
-    // A full ring drops the value: the host's next change of it brings it again.
-    if (mSlotQueues->mHostPlayedValues.push(entry))
-        mOutputQueuedInBlock = true;
+    QueuePlayedEntry(entry);
 }
 
 namespace
@@ -233,8 +243,7 @@ void ProcessDataManager::NoteMovedHostValues(int32_t sampleOffset)
         entry.mParamId = id;
         entry.mValue = target.mValue;
         entry.mKind = SHostPlayedEntry::kMoved;
-        if (mSlotQueues->mHostPlayedValues.push(entry))
-            mOutputQueuedInBlock = true;
+        QueuePlayedEntry(entry);
     }
 }
 

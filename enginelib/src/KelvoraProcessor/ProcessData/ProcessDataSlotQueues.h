@@ -4,6 +4,7 @@
 // changes and keyboard lights.
 
 #include "enginelib/src/KelvoraProcessor/ProcessData/FeedbackRingBuffer.h"
+#include "enginelib/src/KelvoraProcessor/ProcessData/PlayedValueTable.h"
 #include "enginelib/src/KelvoraProcessor/ProcessData/ProcessDataPool.h"
 #include "enginelib/src/KelvoraProcessor/ProcessData/ProcessDataRings.h"
 #include "enginelib/src/KelvoraProcessor/Hosting/ProcessorContract.h"
@@ -44,6 +45,8 @@ struct SlotQueues
     // message thread's parameters (what the next saved state holds), and the targets the
     // block's mappings moved.
     HostPlayedRing mHostPlayedValues;
+    // The latest of them by parameter, which a full ring never loses.
+    PlayedValueTable mHostPlayedLatest;
 };
 
 // One point of a host parameter change.

@@ -92,5 +92,44 @@ TEST_F(ControllerHostPlayedTest, AValueSetAfterAPlayedOneIsNotUndoneByALaterDrai
     EXPECT_FLOAT_EQ(Value("Cutoff"), 0.3f);
     EXPECT_FLOAT_EQ(SavedValue("Cutoff"), 0.3f);
 }
+
+// A message thread held back while the host plays on: far more values than the ring between the
+// audio side and the controller holds. The state taken then, and the values once the drains have
+// run, are the last ones played, for every parameter.
+TEST_F(ControllerHostPlayedTest, AFullRingOfPlayedValuesLosesNoParametersLatestValue)
+{
+    const uint32_t cutoff = IdOf("Cutoff");
+    const uint32_t resonance = IdOf("Resonance");
+    constexpr int kBlocks = 3000; // two values each: beyond the ring's 4 096 entries
+    const auto cutoffAt = [](int block) { return 0.125 + 0.5 * block / kBlocks; };
+    const auto resonanceAt = [](int block) { return 0.75 - 0.5 * block / kBlocks; };
+    for (int block = 0; block < kBlocks; ++block)
+    {
+        Vst3Fake::ProcessCall call(kBlock);
+        call.mParams.Add(cutoff, {{0, cutoffAt(block)}});
+        call.mParams.Add(resonance, {{0, resonanceAt(block)}});
+        ASSERT_EQ(mController->process(call.mData), Steinberg::kResultOk);
+    }
+    const auto last = [](double value) { return static_cast<float>(value); };
+    EXPECT_FLOAT_EQ(SavedValue("Cutoff"), last(cutoffAt(kBlocks - 1)));
+    EXPECT_FLOAT_EQ(SavedValue("Resonance"), last(resonanceAt(kBlocks - 1)));
+    // The ring's older entries, drained after, bring nothing older back.
+    WrapperLib::ProcessDataManager& processData = *mController->GetProcessDataManager();
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return processData.AreDrainsIdle(); }));
+    EXPECT_FLOAT_EQ(Value("Cutoff"), last(cutoffAt(kBlocks - 1)));
+    EXPECT_FLOAT_EQ(Value("Resonance"), last(resonanceAt(kBlocks - 1)));
+}
+
+// A host flushes its parameters with a block of no samples and no buses (before it saves, say):
+// the block's changes are played like any other's.
+TEST_F(ControllerHostPlayedTest, ABlockOfNoSamplesPlaysItsChanges)
+{
+    ASSERT_NE(Value("Cutoff"), 0.375f);
+    Vst3Fake::ProcessCall flush(0, {}, {});
+    flush.mParams.Add(IdOf("Cutoff"), {{0, 0.375}});
+    ASSERT_EQ(mController->process(flush.mData), Steinberg::kResultOk);
+    EXPECT_FLOAT_EQ(SavedValue("Cutoff"), 0.375f);
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return Value("Cutoff") == 0.375f; }));
+}
 } // namespace
 #endif

@@ -121,24 +121,34 @@ TEST_F(HostReportsTest, OnlyAMappingTargetsHostParameterThatChangedIsNoted)
     }
 }
 
-TEST_F(HostReportsTest, TheParameterTheHostIsSettingWaitsForThePostedReport)
+// What a host's parameter call moves, or the values the audio side played and moved, the host
+// set, played or heard of in the block's output changes: neither told in the call nor posted.
+TEST_F(HostReportsTest, WhatAHostsParameterCallOrAPlayedValueMovesIsNeverTold)
 {
+    for (const bool played : {false, true})
     {
-        const ControllerHostReports::HostCallScope call(mReports, kFirstMoved, true);
-        Move(kFirstMoved);
-        Move(kSecondMoved);
+        SCOPED_TRACE(played ? "played values applied" : "a host's parameter call");
+        ControllerHostReports reports(mView);
+        {
+            const ControllerHostReports::HostCallScope call(reports, !played);
+            if (played)
+                reports.BeginPlayed();
+            reports.NoteHostValueMoved(WrapperLib::kSourceMappingTarget, kFirstMoved, 0.5f, ParamValue(0.9f));
+            reports.NoteUnreportedHostValue(kSecondMoved);
+            if (played)
+                reports.EndPlayed();
+        }
+        reports.ReportPostedHostValues();
         EXPECT_TRUE(mView.mHost.mCalls.empty());
+        EXPECT_EQ(mView.mPosts, 0);
+        EXPECT_FALSE(reports.HasUnreportedValues());
     }
-    EXPECT_EQ(mView.mHost.mCalls, Gesture(kSecondMoved, "0.750000"));
-    EXPECT_EQ(mView.mPosts, 1);
-    mReports.ReportPostedHostValues();
-    EXPECT_EQ(mView.mHost.mCalls, Joined(Gesture(kSecondMoved, "0.750000"), Gesture(kFirstMoved, "0.250000")));
 }
 
 TEST_F(HostReportsTest, AStateCallPostsWhatItMovedInsteadOfTellingIt)
 {
     {
-        const ControllerHostReports::HostCallScope call(mReports, WrapperLib::kInvalidParamId, false);
+        const ControllerHostReports::HostCallScope call(mReports, false);
         Move(kSecondMoved);
     }
     EXPECT_TRUE(mView.mHost.mCalls.empty());
@@ -150,7 +160,7 @@ TEST_F(HostReportsTest, AStateCallPostsWhatItMovedInsteadOfTellingIt)
 TEST_F(HostReportsTest, RestartsAskedForInAHostCallAreGatheredAndToldOnceAfterIt)
 {
     {
-        const ControllerHostReports::HostCallScope call(mReports, kFirstMoved, true);
+        const ControllerHostReports::HostCallScope call(mReports, true);
         mReports.RestartHostComponent(Steinberg::Vst::kParamTitlesChanged);
         mReports.RestartHostComponent(Steinberg::Vst::kLatencyChanged);
     }
@@ -163,28 +173,31 @@ TEST_F(HostReportsTest, RestartsAskedForInAHostCallAreGatheredAndToldOnceAfterIt
     EXPECT_EQ(mView.mHost.mRestarts.size(), 2u);
 }
 
-// A gesture inside a host's call is left out whole and its value told with a gesture of its own
-// when the call ends; a gesture the host heard begin before the call ends from the posted
-// report, after it.
+// A gesture inside a host's query or state call is left out whole and its value told with a
+// gesture of its own from the message loop once the call has returned; a gesture the host heard
+// begin before the call ends from that posted report, after it.
 TEST_F(HostReportsTest, AGestureInsideAHostCallReachesTheHostOnlyOnceTheCallEnds)
 {
     {
-        const ControllerHostReports::HostCallScope call(mReports, WrapperLib::kInvalidParamId, true);
+        const ControllerHostReports::HostCallScope call(mReports, false);
         mReports.BeginEdit(kFirstMoved);
         EXPECT_TRUE(mReports.PerformEdit(kFirstMoved, 0.25));
         mReports.EndEdit(kFirstMoved);
         EXPECT_TRUE(mView.mHost.mCalls.empty());
     }
+    EXPECT_TRUE(mView.mHost.mCalls.empty()) << "not inside the call's end either";
+    EXPECT_EQ(mView.mPosts, 1);
+    mReports.ReportPostedHostValues();
     EXPECT_EQ(mView.mHost.mCalls, Gesture(kFirstMoved, "0.250000"));
 
     mView.mHost.mCalls.clear();
     mReports.BeginEdit(kSecondMoved);
     {
-        const ControllerHostReports::HostCallScope call(mReports, WrapperLib::kInvalidParamId, true);
+        const ControllerHostReports::HostCallScope call(mReports, false);
         mReports.EndEdit(kSecondMoved);
     }
     EXPECT_EQ(mView.mHost.mCalls, std::vector<std::string>{"begin " + std::to_string(kSecondMoved)});
-    EXPECT_EQ(mView.mPosts, 1);
+    EXPECT_EQ(mView.mPosts, 2);
     mReports.ReportPostedHostValues();
     EXPECT_EQ(mView.mHost.mCalls, (std::vector<std::string>{"begin " + std::to_string(kSecondMoved),
                                                              "end " + std::to_string(kSecondMoved)}));

@@ -163,7 +163,7 @@ public:
     // The host's reports (ControllerHostReports.h).
     void AskHostToRereadValues(bool later = false) { mHostReports.AskHostToRereadValues(later); }
     void RestartHostComponent(Steinberg::int32 flags, bool later = false);
-    void ReportMovedHostValues(uint32_t excluded = kInvalidParamId) { mHostReports.ReportMovedHostValues(excluded); }
+    void ReportMovedHostValues() { mHostReports.ReportMovedHostValues(); }
 
     // IBaseController.
     InstrumentParamDescProxy& GetDescProxy() override { return mDescProxy; }
@@ -763,7 +763,6 @@ protected:
     std::unique_ptr<PlugInsMixer> mPlugInsMixer;
     // Stored by the preset manager while a preset loads.
     bool mPresetLoading = false;
-    uint32_t mPlayedValueId = kInvalidParamId; // the value a drain of played values applies
     bool mRestoringState = false;
     // Depth of the writes actions make on the user's behalf (SetParamValueForUser).
     uint32_t mUserWrites = 0;

@@ -67,7 +67,8 @@ tresult PLUGIN_API BaseController::process(ProcessData& data)
     // Set once: a locked store in every block would cost more than the test.
     if (!mAudioStarted.load(std::memory_order_relaxed))
         mAudioStarted.store(true);
-    if (data.numSamples <= 0)
+    // A block of no samples is a host's parameter flush: its changes are played all the same.
+    if (data.numSamples < 0)
         return kResultOk;
     try
     {

@@ -19,6 +19,10 @@ bool BaseController::UpdateMappings(int32_t source, uint32_t paramId, const Para
     if (source == kSourceState || source == kSourcePresetLoad || source == kSourceShowOnly ||
         source == kSourceMappingTarget || source == kSourceMacro)
         return source != kSourceShowOnly;
+    // A macro the audio side expands moves its targets where the host plays it: the host's
+    // value of it is stored and shown, never expanded a second time here.
+    if (source == kSourceHost && descriptor.mMappable && descriptor.mMapAssignable)
+        return true;
     const bool drives = descriptor.mMappable || descriptor.mIsMappingAmountParam ||
                         descriptor.mIsMappingAmountEnvParam || descriptor.mIsMappingBaseValueParam ||
                         descriptor.mIsMappingTotalValueParam || descriptor.mIsMappingMinValueParam ||

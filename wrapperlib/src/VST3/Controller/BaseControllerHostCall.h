@@ -10,10 +10,10 @@ namespace WrapperLib
 class BaseController::HostCallScope : public ControllerHostReports::HostCallScope
 {
 public:
-    // reportAtEnd false: a query or a state call; what is left to tell is posted instead of
-    // told in it.
-    HostCallScope(BaseController& controller, uint32_t settingId, bool reportAtEnd)
-        : ControllerHostReports::HostCallScope(controller.mHostReports, settingId, reportAtEnd)
+    // hostsValue: the host sets a value, and nothing the call moves is told; else a query or a
+    // state call, whose moves are told from the message loop once it has returned.
+    HostCallScope(BaseController& controller, bool hostsValue)
+        : ControllerHostReports::HostCallScope(controller.mHostReports, hostsValue)
     {
     }
 };

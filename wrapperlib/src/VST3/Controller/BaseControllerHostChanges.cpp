@@ -1,8 +1,9 @@
-// The host's change of one of its parameters (automation, a host control): stored first, then
-// shown and mapped through the change road as a host change, which is never sent back to the
-// host. Stored first, the change counts as playing the preset, not as editing it. What the
-// change moves besides is told to the host, each with its gesture, when the call ends, inside
-// it; only a request to read every value again waits until the call has returned.
+// The host's change of one of its parameters (automation, a host control): stored and shown,
+// then mapped through the change road as a host change. Nothing goes back to the host from it,
+// inside the call or later: the host knows the value it set. A macro the audio side expands
+// moves its targets where the host plays it, and the block reports them to the host; the
+// value the host gives the controller is stored and shown, never expanded again. Stored first,
+// the change counts as playing the preset, not as editing it.
 
 #include "wrapperlib/src/VST3/Controller/BaseControllerHostCall.h"
 
@@ -16,7 +17,6 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <utility>
 
 namespace WrapperLib
 {
@@ -24,9 +24,6 @@ Steinberg::tresult PLUGIN_API BaseController::setParamNormalized(Steinberg::Vst:
                                                                  Steinberg::Vst::ParamValue value)
 {
     CLog& log = *CLog::Instance();
-    // The drain of the blocks' played values calls in for this id; whatever the call leads
-    // to calling in again (the host's answer to an edit) is the host's own.
-    const bool played = std::exchange(mPlayedValueId, kInvalidParamId) == id;
     if (IsPresetManagerLoading())
     {
         log.Log("parameters", CLog::kWarning, "Preset is loading : do not process host event.");
@@ -46,14 +43,12 @@ Steinberg::tresult PLUGIN_API BaseController::setParamNormalized(Steinberg::Vst:
         std::optional<HostCallScope> call;
         if (onMessageThread)
         {
-            call.emplace(*this, id, true);
-            // What was played before this change is applied before it, whether or not a drain
-            // is due: applied later (by the next read of a value, say), it would undo this one.
+            call.emplace(*this, true);
+            // What was played before this change is applied before it: applied later (by the
+            // next drain, say), it would undo this one. The latest value of each parameter only,
+            // a short pass whatever the blocks queued.
             if (mProcessDataManager != nullptr)
-            {
-                mProcessDataManager->DrainIfDue();
-                mProcessDataManager->TakeOverHostPlayedValues();
-            }
+                mProcessDataManager->TakeLatestPlayedValues();
             const int32_t channelItem = mMidiLearn.GetMidiChannelItem();
             const uint32_t firstHelper = mDescProxy.GetFirstMIDICCHelperVstIndex(0);
             if (firstHelper != kInvalidParamId && id >= firstHelper && id - firstHelper < kMidiChannels * kControllersPerChannel)
@@ -71,25 +66,11 @@ Steinberg::tresult PLUGIN_API BaseController::setParamNormalized(Steinberg::Vst:
         // is the message thread's.
         if (onMessageThread)
         {
-            const bool same = static_cast<double>(parameter->GetValue().GetFloat()) == value;
-            // Some hosts pass a block's output changes on to the controller only, late and
-            // not always in order, and keep their own copy from the controller's edits alone.
-            const AudioMovedHostValues::EHandedBack handedBack = mHostReports.TakeHandedBack(id, value, played);
-            if (handedBack == AudioMovedHostValues::EHandedBack::kStale)
-                return Steinberg::kResultOk; // a later block's value follows
-            if (same)
-            {
-                // The host hands back the value the plug-in moved it to: its own copy may be
-                // the old one, so it is told, here, inside its call (it may never run the
-                // plug-in's loop). Told once: the report takes it off the list, so a host that
-                // answers the edit with this same value hears nothing more.
-                mHostReports.HandedBackMovedValue(id, handedBack == AudioMovedHostValues::EHandedBack::kLatest);
+            // The value it holds already (a host answering an edit, or handing back a value the
+            // audio side reported): nothing changes.
+            if (static_cast<double>(parameter->GetValue().GetFloat()) == value)
                 return Steinberg::kResultOk;
-            }
-            // The host sets another value than the one the plug-in moved it to: the host's
-            // value stands and it knows it.
             mHostReports.ForgetUnreportedValue(id);
-            mHostReports.ForgetAudioMovedValues(id);
             parameter->setNormalized(value);
         }
         SetParamValue(kSourceHost, id, static_cast<float>(value));

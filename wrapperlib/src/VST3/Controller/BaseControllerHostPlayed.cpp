@@ -63,30 +63,18 @@ void BaseController::ApplyProcessMappedValue(const SHostPlayedEntry& entry)
         SPlayedScope& operator=(const SPlayedScope&) = delete;
         ControllerHostReports& mReports;
     };
+    const SPlayedScope played(mHostReports);
+    const bool target = entry.mKind == SHostPlayedEntry::kMoved || entry.mHasBase;
+    if (target)
+        mMappingManager.TakeTargetFromProcess(entry.mParamId, entry.mValue, entry.mHasBase, entry.mBase,
+                                              entry.mSequence);
+    else
     {
-        const SPlayedScope played(mHostReports);
-        const float before = GetParamValue(entry.mParamId);
-        const bool target = entry.mKind == SHostPlayedEntry::kMoved || entry.mHasBase;
-        if (target)
-            mMappingManager.TakeTargetFromProcess(entry.mParamId, entry.mValue, entry.mHasBase, entry.mBase,
-                                                  entry.mSequence);
-        else
-        {
-            SetParamValue(kSourceMappingTarget, entry.mParamId, ParamValue(entry.mValue));
-            if (entry.mSequence != 0)
-                mMappingManager.TakePlayedSequence(entry.mSequence);
-        }
-        // The host played it: it knows the value. Moved by the audio side: the block's output
-        // changes told it, and a host that hands them back hears it inside that call.
-        if (entry.mKind == SHostPlayedEntry::kPlayedMapped || entry.mKind == SHostPlayedEntry::kMoved)
-            mHostReports.ForgetUnreportedValue(entry.mParamId);
-        if (entry.mKind == SHostPlayedEntry::kMoved)
-            mHostReports.NoteAudioMovedValue(entry.mParamId, entry.mValue, before);
+        SetParamValue(kSourceMappingTarget, entry.mParamId, ParamValue(entry.mValue));
+        if (entry.mSequence != 0)
+            mMappingManager.TakePlayedSequence(entry.mSequence);
     }
-    if (mHostReports.IsApplyingPlayed() || !mHostReports.HasUnreportedValues())
-        return;
-    if (mHostReports.IsInHostCall())
-        return; // the host's call tells what is left when it ends
-    mHostReports.ReportMovedHostValues();
+    // The host played it, or heard of it in the block's output changes: it knows the value.
+    mHostReports.ForgetUnreportedValue(entry.mParamId);
 }
 } // namespace WrapperLib

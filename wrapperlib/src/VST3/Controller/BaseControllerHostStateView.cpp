@@ -24,11 +24,11 @@ const char* const kUnnamedState = "STATE";
 
 Steinberg::tresult PLUGIN_API BaseController::getState(Steinberg::IBStream* state)
 {
-    // What the capture's drain moves is told once the host's call has returned: some hosts
-    // hold a lock for the whole of their state calls.
+    // What the capture's drain moves is told, if at all, once the host's call has returned:
+    // some hosts hold a lock for the whole of their state calls.
     std::optional<HostCallScope> call;
     if (IsOnMessageThread())
-        call.emplace(*this, kInvalidParamId, false);
+        call.emplace(*this, false);
     return mHostState.Write(state);
 }
 
@@ -38,7 +38,7 @@ Steinberg::tresult PLUGIN_API BaseController::setState(Steinberg::IBStream* stat
     // the values again once the call has returned.
     std::optional<HostCallScope> call;
     if (IsOnMessageThread())
-        call.emplace(*this, kInvalidParamId, false);
+        call.emplace(*this, false);
     return mHostState.Receive(state);
 }
 
@@ -46,7 +46,7 @@ Steinberg::tresult PLUGIN_API BaseController::setComponentState(Steinberg::IBStr
 {
     std::optional<HostCallScope> call;
     if (IsOnMessageThread())
-        call.emplace(*this, kInvalidParamId, false);
+        call.emplace(*this, false);
     return mHostState.ReceiveComponentState(state);
 }
 
@@ -135,7 +135,8 @@ struct BaseController::HostStateSide final : BaseController::Side, IHostStateVie
         if (mOwner.mProcessDataManager != nullptr && mOwner.IsOnMessageThread())
         {
             mOwner.mProcessDataManager->DrainIfDue();
-            mOwner.mProcessDataManager->TakeOverHostPlayedValues();
+            // Whatever the ring had no room for: the latest value of each parameter played.
+            mOwner.mProcessDataManager->TakeLatestPlayedValues();
         }
     }
 

@@ -109,7 +109,7 @@ Steinberg::Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Steinbe
     if (mProcessDataManager != nullptr && mProcessDataManager->DrainMayBeDue() && IsOnMessageThread())
     {
         // A query: what the drain moved is told after it.
-        const HostCallScope call(*this, kInvalidParamId, false);
+        const HostCallScope call(*this, false);
         mProcessDataManager->DrainIfDue();
     }
     if (IsInternalParamId(id))

@@ -119,9 +119,6 @@ bool BaseController::GetParamFloat(uint32_t paramId, float& out) const
 void BaseController::ApplyHostPlayedValue(uint32_t paramId, float value)
 {
     // The host's own road: stored, shown and mapped, never sent back, the preset unmodified.
-    // Played, not handed back: the value stands over the moves before it.
-    mPlayedValueId = paramId;
     setParamNormalized(paramId, static_cast<double>(value));
-    mPlayedValueId = kInvalidParamId;
 }
 } // namespace WrapperLib

@@ -1,12 +1,10 @@
-// How the host hears of values the plug-in moved itself. A macro's targets move on the message
-// thread (the editor, a host's change of the macro): each moved host parameter is told once,
-// with a gesture of its final value, when the outermost change or the host's parameter call
-// ends; what a state call moved, from the message loop once the call has returned. A
-// request to read every value again would overwrite what the host set from its automation
-// thread and has not delivered yet, so it stays for loads. What the audio side moved in a
-// block reached the host in the block's output changes; some hosts pass those on to the
-// controller only, so the controller tells them too, inside the call that hands one back, and
-// never from its own loop, where an old move could overwrite what the host has set since.
+// How the host hears of values the plug-in's own edits moved. A macro the editor moves moves its
+// targets on the message thread: each moved host parameter is told once, with a gesture of its
+// final value, when the outermost change ends; what a query or a state call moved, from the
+// message loop once the call has returned. A request to read every value again would overwrite
+// what the host set from its automation thread and has not delivered yet, so it stays for
+// loads. A host's own value, and what it moves, is never sent back; what the audio side moved
+// in a block reached the host in the block's output changes.
 
 #include "wrapperlib/src/VST3/Parts/ControllerHostReports.h"
 
@@ -22,24 +20,15 @@ namespace WrapperLib
 ControllerHostReports::HostCallScope::~HostCallScope()
 {
     --mReports.mHostCallDepth;
-    const uint32_t setting = mReports.mHostSettingId;
-    mReports.mHostSettingId = mPreviousSettingId;
+    if (mHostsValue)
+        --mReports.mHostValueDepth;
     if (mReports.mHostCallDepth > 0)
-        return;
-    const bool restarts = mReports.mPendingRestartFlags.load() != 0;
-    if (!restarts && mReports.mUnreportedHostValues.empty())
         return;
     // A destructor at the host's boundary: nothing may leave it.
     try
     {
-        // The restarts the call asked for come from the message loop, after it.
-        if (restarts)
-            mReports.PostMovedHostValuesReport();
-        if (mReports.mUnreportedHostValues.empty())
-            return;
-        if (mReportAtEnd && mReports.mPlayedDepth == 0)
-            mReports.ReportMovedHostValues(setting);
-        else
+        // What is left to tell, and the restarts, come from the message loop, after the call.
+        if (mReports.mPendingRestartFlags.load() != 0 || !mReports.mUnreportedHostValues.empty())
             mReports.PostMovedHostValuesReport();
     }
     catch (...)
@@ -58,6 +47,8 @@ void ControllerHostReports::NoteHostValueMoved(int32_t source, uint32_t paramId,
 
 void ControllerHostReports::NoteUnreportedHostValue(uint32_t paramId)
 {
+    if (mHostValueDepth > 0 || mPlayedDepth > 0)
+        return;
     if (std::find(mUnreportedHostValues.begin(), mUnreportedHostValues.end(), paramId) == mUnreportedHostValues.end())
         mUnreportedHostValues.push_back(paramId);
 }
@@ -76,7 +67,7 @@ void ControllerHostReports::EndChange()
     }
 }
 
-void ControllerHostReports::ReportMovedHostValues(uint32_t excluded)
+void ControllerHostReports::ReportMovedHostValues()
 {
     if (mUnreportedHostValues.empty())
         return;
@@ -92,11 +83,6 @@ void ControllerHostReports::ReportMovedHostValues(uint32_t excluded)
     moved.swap(mUnreportedHostValues);
     for (const uint32_t id : moved)
     {
-        if (id == excluded)
-        {
-            NoteUnreportedHostValue(id);
-            continue;
-        }
         const VstParam* parameter = mView.ReportedHostParam(id);
         if (parameter == nullptr)
             continue;
@@ -152,7 +138,6 @@ void ControllerHostReports::ForgetUnreportedValue(uint32_t paramId)
 void ControllerHostReports::AskHostToRereadValues(bool later)
 {
     mUnreportedHostValues.clear();
-    mAudioMovedHostValues.Clear();
     RestartHostComponent(Steinberg::Vst::kParamValuesChanged, later);
 }
 

@@ -2,14 +2,14 @@
 
 // How the host hears of the values the plug-in moved itself, of the user's edits and of the
 // restarts it asks for: the one road to the host's component handler (tests/hostroad checks that
-// nothing else calls it).
-// A host's call into the controller on the message thread (setState, setComponentState,
-// setParamNormalized, getParamNormalized, getState) holds what the plug-in moves until the call
-// ends, and never reports the parameter the host is setting; restarts wait until the call has
-// returned. Message thread only, but for the restart flags, which a new host state trims from
-// whichever thread it comes.
-
-#include "wrapperlib/src/VST3/Parts/AudioMovedHostValues.h"
+// nothing else calls it). Only the plug-in's own edits (the editor, hardware, the console) reach
+// the host as edits, each in its gesture, outside any host call. A host's call into the
+// controller on the message thread holds them until it ends: what a host's parameter call moves
+// is the host's (it is never told, inside the call or later), what a query or a state call moves
+// is told from the message loop once the call has returned, and so are restarts. What the audio
+// side moved reached the host in its block's output changes; what it played, the host played.
+// Message thread only, but for the restart flags, which a new host state trims from whichever
+// thread it comes.
 
 #include "enginelib/src/Params/ParamId.h"
 #include "enginelib/src/Params/ParamValue.h"
@@ -49,23 +49,19 @@ protected:
 class ControllerHostReports
 {
 public:
-    // A host's call into the controller on the message thread: what the plug-in moves during a
-    // parameter call is told to the host when the call ends, inside it (begin, perform and end
-    // edit, as the host's UI thread allows), never a value of the parameter the host is setting
-    // other than the one it set.
-    // Restarts it asks for wait until the call has returned; so does everything asked for inside
-    // a state call (setState, setComponentState, getState), since some hosts hold a lock for the
-    // whole of it.
+    // A host's call into the controller on the message thread. hostsValue: the host sets a
+    // value (setParamNormalized); what the call moves is the host's own and never told. Else a
+    // query or a state call (setState, setComponentState, getState, getParamNormalized), which
+    // some hosts hold a lock across: what is left to tell is posted. Restarts asked for inside
+    // either wait until the call has returned.
     class HostCallScope
     {
     public:
-        // reportAtEnd false: a query or a state call; what is left to tell is posted instead of
-        // told in it.
-        HostCallScope(ControllerHostReports& reports, uint32_t settingId, bool reportAtEnd)
-            : mReports(reports), mPreviousSettingId(reports.mHostSettingId), mReportAtEnd(reportAtEnd)
+        HostCallScope(ControllerHostReports& reports, bool hostsValue) : mReports(reports), mHostsValue(hostsValue)
         {
             ++mReports.mHostCallDepth;
-            mReports.mHostSettingId = settingId;
+            if (mHostsValue)
+                ++mReports.mHostValueDepth;
         }
         ~HostCallScope();
         HostCallScope(const HostCallScope&) = delete;
@@ -73,8 +69,7 @@ public:
 
     private:
         ControllerHostReports& mReports;
-        uint32_t mPreviousSettingId;
-        bool mReportAtEnd;
+        bool mHostsValue;
     };
 
     explicit ControllerHostReports(IHostReportsView& view) : mView(view) {}
@@ -100,36 +95,14 @@ public:
 
     // A mapping target moved from before to after: told later unless the value stayed.
     void NoteHostValueMoved(int32_t source, uint32_t paramId, float before, const ParamValue& after);
+    // Nothing is noted inside a host's parameter call or while played values are applied: the
+    // host set or played those values, or heard of them in the block's output changes.
     void NoteUnreportedHostValue(uint32_t paramId);
     // The host knows the parameter's value (it set or played it).
     void ForgetUnreportedValue(uint32_t paramId);
-    // The audio side moved a host parameter: the block's output changes told the host, and a
-    // host that hands them back to the controller only is told inside that call.
-    // `before` is the value it held: a host may still deliver that one late.
-    void NoteAudioMovedValue(uint32_t paramId, float value, float before)
-    {
-        mAudioMovedHostValues.Note(paramId, value, before);
-    }
-    // played: the host played the value in a block (after the moves), it did not hand it back.
-    AudioMovedHostValues::EHandedBack TakeHandedBack(uint32_t paramId, double value, bool played)
-    {
-        return mAudioMovedHostValues.TakeHandedBack(paramId, value, played);
-    }
-    // The host handed back the value the plug-in moved it to: its own copy may be the old one,
-    // so the latest is told, inside the host's call (it may never run the plug-in's loop). Told
-    // once: the report takes it off the list, so a host that answers the edit with this same
-    // value hears nothing more.
-    void HandedBackMovedValue(uint32_t paramId, bool latest)
-    {
-        if (latest)
-            NoteUnreportedHostValue(paramId);
-        mHostSettingId = kInvalidParamId;
-    }
-    // The host set a value of its own: what the audio side moved before does not stand.
-    void ForgetAudioMovedValues(uint32_t paramId) { mAudioMovedHostValues.Forget(paramId); }
     // Tells the host, with a gesture each, the host parameters the plug-in moved and has not
-    // told yet, except the one the host is setting (that one waits for a posted report).
-    void ReportMovedHostValues(uint32_t excluded = kInvalidParamId);
+    // told yet.
+    void ReportMovedHostValues();
     // The posted report: the host parameters moved during a host call, and its restarts.
     void ReportPostedHostValues();
     // Asks the host to read every parameter value again; what the mappings moved is then told.
@@ -154,21 +127,17 @@ private:
     void PostMovedHostValuesReport();
 
     IHostReportsView& mView;
-    // Host parameters the plug-in moved and has not told the host of: the mappings' moves,
-    // and what the road would report while the host is calling in. Once the outermost change
-    // ends outside any host call, or the host's call ends, each is told with a gesture, or the
-    // host would save and show what it set before the macros moved them. A request to read
+    // Host parameters the plug-in's own edits moved and the host has not been told of: the
+    // mappings' moves, and what the road would report while a query or a state call runs. Once
+    // the outermost change ends outside any host call, or from the message loop after the
+    // host's call, each is told with a gesture, or the host would save and show what it set
+    // before the edit's macros moved them. A request to read
     // every value again would overwrite what the host set and has not delivered yet.
     int32_t mChangeDepth = 0;
     std::vector<uint32_t> mUnreportedHostValues;
-    // Host parameters the audio side moved, until the host hands them back; told from the
-    // plug-in's own loop, an old move could overwrite what the host has set since.
-    AudioMovedHostValues mAudioMovedHostValues;
-    // Host calls in progress on the message thread and the parameter the host is setting, not
-    // reported inside its own call unless the host set the very value the plug-in moved it to
-    // (kInvalidParamId then).
+    // Host calls in progress on the message thread, and the host's parameter calls among them.
     int32_t mHostCallDepth = 0;
-    uint32_t mHostSettingId = kInvalidParamId;
+    int32_t mHostValueDepth = 0;
     // Restart flags asked for inside a host call, told by the posted report.
     std::atomic<Steinberg::int32> mPendingRestartFlags{0};
     int32_t mPlayedDepth = 0;
