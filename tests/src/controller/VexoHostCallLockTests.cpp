@@ -125,6 +125,7 @@ protected:
     }
 
     DemoHost::LockingComponentHandler mHost;
+    float mVolumeBeforeMacro = 0.0f;
 };
 
 struct SHostRoad
@@ -169,12 +170,18 @@ TEST_F(VexoHostCallLockTest, TheHostsParameterCallsHearNoCallbackInsideThem)
          [this] {
              return !mController->IsPresetLoading() && std::fabs(Volume() - 0.2f) < 1e-6f;
          }},
-        {"a macro moving its targets", [] {},
+        // As a host does, the macro's value set on the controller and played in a block: its
+        // targets move where it is played, the audio side, and reach the controller from there.
+        {"a macro moving its targets", [this] { mVolumeBeforeMacro = Volume(); },
          [this] {
              const ParamID movement = MovementId();
-             SetValue(movement, mController->getParamNormalized(movement) > 0.5 ? 0.0 : 1.0);
+             const double value = mController->getParamNormalized(movement) > 0.5 ? 0.0 : 1.0;
+             SetValue(movement, value);
+             PlayBlock(false, {{movement, value}});
          },
-         "", [] { return true; }},
+         "", [this] {
+             return TestWaits::PumpUntil([&] { return std::fabs(Volume() - mVolumeBeforeMacro) > 1e-3f; });
+         }},
     };
     for (const SHostRoad& road : roads)
     {
