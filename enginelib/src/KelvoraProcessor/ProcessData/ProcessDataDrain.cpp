@@ -33,6 +33,12 @@ bool ProcessDataManager::DrainMayBeDue() const
                static_cast<uint32_t>(kDrainPeriodMs);
 }
 
+bool ProcessDataManager::HasUntakenPlayedValues() const
+{
+    return mSetUp.load(std::memory_order_relaxed) &&
+           mSlotQueues->mHostPlayedLatest.Writes() != mSeenPlayedWrites.load(std::memory_order_relaxed);
+}
+
 void ProcessDataManager::DrainIfDue()
 {
     if (mDraining || !DrainMayBeDue())
@@ -74,7 +80,7 @@ bool ProcessDataManager::HasQueuedOutputs() const
         if (queues.mParamOutputQueue[slot].read_available() != 0 ||
             queues.mMessageOutputQueue[slot].read_available() != 0 || queues.mReleaseQueue[slot].read_available() != 0)
             return true;
-    return queues.mHostPlayedValues.read_available() != 0 || queues.mHostPlayedLatest.Writes() != mSeenPlayedWrites;
+    return queues.mHostPlayedValues.read_available() != 0 || queues.mHostPlayedLatest.Writes() != mSeenPlayedWrites.load();
 }
 
 void ProcessDataManager::PaceDrains()

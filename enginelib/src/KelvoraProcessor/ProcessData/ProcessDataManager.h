@@ -150,6 +150,9 @@ public:
     // Any thread: whether DrainIfDue could drain now. Lets a caller skip the message-thread test,
     // which takes a lock, on every call between two drains.
     bool DrainMayBeDue() const;
+    // Any thread: whether the audio side played or moved a value since the last one taken (a
+    // hint: the message thread's take decides).
+    bool HasUntakenPlayedValues() const;
 
     // Empties every ring of the slot, freeing queued data. Only while the slot is locked
     // against processing (or processing has stopped).
@@ -488,7 +491,8 @@ private:
     bool mTakingOverHostPlayed = false;
     // Message thread: the table's write count when it was last read or the ring brought all of
     // it (the drains are idle only once it is the table's), and what the last read took.
-    uint32_t mSeenPlayedWrites = 0;
+    // Written on the message thread, read as a hint from any thread.
+    std::atomic<uint32_t> mSeenPlayedWrites{0};
     // Set by the audio side when the played ring had no room, taken by the drain.
     std::atomic<bool> mPlayedRingOverflow{false};
     std::vector<SHostPlayedEntry> mLatestPlayed;

@@ -104,12 +104,18 @@ bool BaseController::HasReservedVstParam(int32_t index, int32_t slot) const
 
 Steinberg::Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Steinberg::Vst::ParamID id)
 {
-    // A host reading values (its generic editor, its automation lanes) sees what was played.
-    // The thread test takes a lock, so it comes after the cheap test of whether a drain is due.
-    if (mProcessDataManager != nullptr && mProcessDataManager->DrainMayBeDue() && IsOnMessageThread())
+    // A host reading values (its generic editor, its automation lanes, its re-read after a
+    // restart) sees what was played and what the audio side moved, latest first: read before the
+    // drain's turn, its copy would keep a value the plug-in no longer holds, and a state taken
+    // later would not give back what the host shows. The thread test takes a lock, so it comes
+    // after the cheap tests.
+    if (mProcessDataManager != nullptr &&
+        (mProcessDataManager->HasUntakenPlayedValues() || mProcessDataManager->DrainMayBeDue()) &&
+        IsOnMessageThread())
     {
         // A query: what the drain moved is told after it.
         const HostCallScope call(*this, false);
+        mProcessDataManager->TakeLatestPlayedValues();
         mProcessDataManager->DrainIfDue();
     }
     if (IsInternalParamId(id))
