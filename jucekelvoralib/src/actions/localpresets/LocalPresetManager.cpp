@@ -459,9 +459,10 @@ bool LocalPresetManager::LoadPreset(size_t presetIdx, size_t block)
             written.push_back(entries[entry].paramId);
     }
     WriteInOwnGestures(written, [&] { ApplyValues(entries, values, covered); });
-    SetPresetNameParam(block, name);
+    // Current before the name goes out: its handlers match the name to the entry just loaded.
     mCurrentTarget = block;
     mCurrentPreset = presetIdx;
+    SetPresetNameParam(block, name);
     return true;
 }
 
