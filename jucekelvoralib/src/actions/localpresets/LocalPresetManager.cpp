@@ -636,7 +636,12 @@ void LocalPresetManager::LoadRelative(long step)
         mErrorCode = kFileNotFound;
         return;
     }
-    const size_t index = step < 0 ? (mCurrentPreset == 0 ? count : mCurrentPreset) - 1 : (mCurrentPreset + 1) % count;
+    // From the entry the block's name shows: an undo, a host preset or a restored state
+    // changes it without a load here, and a reopened editor's manager starts at 0. Without
+    // such a name, from the last load, kept inside the list.
+    const int named = FindPreset(GetPresetNameParamText(mCurrentTarget), static_cast<long>(mCurrentPreset));
+    const size_t current = named >= 0 ? static_cast<size_t>(named) : std::min(mCurrentPreset, count - 1);
+    const size_t index = step < 0 ? (current == 0 ? count : current) - 1 : (current + 1) % count;
     LoadPreset(index, mCurrentTarget);
 }
 
