@@ -149,12 +149,17 @@ public:
     // The notification text of a control's lines in a show-description mode.
     static std::string ComposeText(const std::vector<DeclarativeUI::SParamInfo>& lines, int32_t mode, bool popup);
 
+    // A keyboard's display shows a learned change: the shown tooltip goes, and tooltips stay
+    // quiet until the pointer next enters a control.
+    void QuietUntilNextEntry();
+
 private:
     MessageManagerControlled* GetControlledDisplay() const;
     void ShowParamTooltip(DeclarativeUI::SmartComponent* component);
 
     std::vector<DeclarativeUI::SParamInfo> mPopupLines;
     std::vector<DeclarativeUI::SParamInfo> mLines;
+    bool mQuiet = false;
 };
 
 // The desktop bubble of the "text_tooltip" node: wrapped text, no shadow.

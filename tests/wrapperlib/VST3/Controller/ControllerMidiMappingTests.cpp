@@ -666,4 +666,45 @@ TEST_F(HelperChangeTest, AnEditorRebuiltWhileItsTooltipShowsLeavesTheOldOneToNot
     oldKnob.reset();
     mController->CreateUIBuilder(0, "", &root);
 }
+// The keyboard's display quiets the editor's tooltips only until the pointer next enters a
+// control: then the line names that control's parameter again.
+TEST_F(HelperChangeTest, TooltipsComeBackAtTheNextEntryAfterAKeyboardShowedAValue)
+{
+    juce::ScopedJuceInitialiser_GUI runtime;
+    JuceKelvoraLib::DeclarativeUI::SmartComponent root("root");
+    root.setSize(200, 100);
+    mController->CreateUIBuilder(0, "", &root);
+    WrapperLib::JucedUIBuilder* builder = mController->GetUIBuilder(0);
+    ASSERT_NE(builder, nullptr);
+    const std::string layout = mDir.File("hover_gui.xml");
+    CoreTest::WriteFile(layout, kHoverLayout);
+    ASSERT_TRUE(builder->BuildUI(layout, "", false)) << builder->GetLastError();
+    WrapperLib::OutputMidiManager& output = mController->GetOutputMidiManager();
+    ASSERT_TRUE(ControllersTest::Load(output, mDir,
+                                      "<controller name=\"Shows\" midiname=\"Shows\"><flags display_values=\"1\"/>"
+                                      "</controller>",
+                                      "Shows"));
+    output.SendControllerInit("Shows");
+    ASSERT_TRUE(mMidi->SetMIDICCAssigned(mCutoff, 21, 0, false, false));
+    JuceKelvoraLib::MessageManager& messages = *builder->GetMessageManager();
+    auto knob = std::make_unique<HoveredKnob>(builder, mCutoff);
+    root.addAndMakeVisible(*knob);
+    JuceKelvoraLib::ParamTooltipManager::AddComponent(builder->GetParamTooltipManager(), knob.get(), knob.get());
+    knob->mouseEnter(PointerOn(*knob));
+    ASSERT_TRUE(messages.GetNotification().isVisible());
+    const std::string shownBefore = messages.GetNotification().GetText();
+
+    Send(21, 0, 0.75);
+    ASSERT_EQ(mController->GetHardwareDisplay().GetLastParamId(), static_cast<int32_t>(mCutoff));
+    EXPECT_FALSE(messages.GetNotification().isVisible()) << "the keyboard's display takes over";
+
+    knob->mouseExit(PointerOn(*knob));
+    knob->mouseEnter(PointerOn(*knob));
+    EXPECT_TRUE(messages.GetNotification().isVisible());
+    const std::string shown = messages.GetNotification().GetText();
+    EXPECT_NE(shown.find("Cutoff"), std::string::npos) << shown;
+    EXPECT_EQ(shown, shownBefore) << "as before the keyboard's change";
+    knob.reset();
+    mController->CreateUIBuilder(0, "", &root);
+}
 } // namespace
