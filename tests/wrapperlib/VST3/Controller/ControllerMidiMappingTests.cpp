@@ -555,17 +555,30 @@ const char* const kHoverLayout = R"(<rootnode><sharedcomponents>
           <multiple_params param="Fixed"/></messagemanager>
       </sharedcomponents><components x="0" y="0" w="PW" h="PH"/></rootnode>)";
 
+// The editor of the hover layout on the root; null, with the failure added, when it fails.
+template <class Controller, class Dir>
+WrapperLib::JucedUIBuilder* BuildHoverEditor(Controller& controller, Dir& dir,
+                                             JuceKelvoraLib::DeclarativeUI::SmartComponent& root)
+{
+    controller.CreateUIBuilder(0, "", &root);
+    WrapperLib::JucedUIBuilder* builder = controller.GetUIBuilder(0);
+    if (builder == nullptr)
+        return nullptr;
+    const std::string layout = dir.File("hover_gui.xml");
+    CoreTest::WriteFile(layout, kHoverLayout);
+    if (builder->BuildUI(layout, "", false))
+        return builder;
+    ADD_FAILURE() << builder->GetLastError();
+    return nullptr;
+}
+
 TEST_F(HelperChangeTest, AHardwareControlReleasesTheHoverTooltipOfTheEditor)
 {
     juce::ScopedJuceInitialiser_GUI runtime;
     JuceKelvoraLib::DeclarativeUI::SmartComponent root("root");
     root.setSize(200, 100);
-    mController->CreateUIBuilder(0, "", &root);
-    WrapperLib::JucedUIBuilder* builder = mController->GetUIBuilder(0);
+    WrapperLib::JucedUIBuilder* builder = BuildHoverEditor(*mController, mDir, root);
     ASSERT_NE(builder, nullptr);
-    const std::string layout = mDir.File("hover_gui.xml");
-    CoreTest::WriteFile(layout, kHoverLayout);
-    ASSERT_TRUE(builder->BuildUI(layout, "", false)) << builder->GetLastError();
     auto* messages = dynamic_cast<JuceKelvoraLib::MessageManagerControlled*>(builder->GetMessageManager());
     ASSERT_NE(messages, nullptr);
     EXPECT_THAT(Logged("is a host parameter or is saved"), ::testing::Not(::testing::IsEmpty()))
@@ -666,6 +679,7 @@ TEST_F(HelperChangeTest, AnEditorRebuiltWhileItsTooltipShowsLeavesTheOldOneToNot
     oldKnob.reset();
     mController->CreateUIBuilder(0, "", &root);
 }
+
 // The keyboard's display quiets the editor's tooltips only until the pointer next enters a
 // control: then the line names that control's parameter again.
 TEST_F(HelperChangeTest, TooltipsComeBackAtTheNextEntryAfterAKeyboardShowedAValue)
@@ -673,12 +687,8 @@ TEST_F(HelperChangeTest, TooltipsComeBackAtTheNextEntryAfterAKeyboardShowedAValu
     juce::ScopedJuceInitialiser_GUI runtime;
     JuceKelvoraLib::DeclarativeUI::SmartComponent root("root");
     root.setSize(200, 100);
-    mController->CreateUIBuilder(0, "", &root);
-    WrapperLib::JucedUIBuilder* builder = mController->GetUIBuilder(0);
+    WrapperLib::JucedUIBuilder* builder = BuildHoverEditor(*mController, mDir, root);
     ASSERT_NE(builder, nullptr);
-    const std::string layout = mDir.File("hover_gui.xml");
-    CoreTest::WriteFile(layout, kHoverLayout);
-    ASSERT_TRUE(builder->BuildUI(layout, "", false)) << builder->GetLastError();
     WrapperLib::OutputMidiManager& output = mController->GetOutputMidiManager();
     ASSERT_TRUE(ControllersTest::Load(output, mDir,
                                       "<controller name=\"Shows\" midiname=\"Shows\"><flags display_values=\"1\"/>"
