@@ -194,6 +194,47 @@ TEST_F(LayoutTest, ChildrenOtherThanItemsGroupsAndReplacementsFailToBuild)
     EXPECT_EQ(Cause(), "The layout component Nowhere has not been found.");
 }
 
+// A column of fixed height keeps its own width, and so do its items when it packs them: its
+// one item narrows itself, or the box is widened and then packed by the slot.
+TEST_F(LayoutTest, AFixedHeightColumnGivesItsItemsItsOwnWidth)
+{
+    struct SCase
+    {
+        const char* mWhat;
+        std::vector<std::string> mItems;
+        const char* mListen;
+        std::function<void()> mChange;
+        int mWidth;
+    };
+    const SCase cases[] = {
+        {"its item narrows itself", {"A"}, "1", [&] { Find("A")->setSize(120, Find("A")->getHeight()); }, 300},
+        {"the box widened, then packed", {"A", "B", "C"}, "0",
+         [&] {
+             Find("Box")->setSize(400, 200);
+             Invoke<e_void_void>(LayoutNamed(), "resizelayout");
+         },
+         400},
+    };
+    for (const SCase& each : cases)
+    {
+        std::string boxes;
+        std::string children;
+        for (const std::string& item : each.mItems)
+        {
+            boxes += Box(item, 0, 0, 100, 20);
+            children += "<smartcomponent title=\"" + item + "\"/>";
+        }
+        ASSERT_TRUE(BuildBox(300, 200, boxes,
+                             std::string(R"(<layout title="L" component="Box" fixed-height="1" listen-comps=")") +
+                                 each.mListen + "\">" + children + "</layout>"))
+            << Error();
+        each.mChange();
+        EXPECT_EQ(Find("Box")->getWidth(), each.mWidth) << each.mWhat;
+        for (const std::string& item : each.mItems)
+            EXPECT_EQ(Find(item)->getWidth(), each.mWidth) << each.mWhat << ": " << item << " " << Bounds(item);
+    }
+}
+
 TEST_F(LayoutTest, AnItemResizedPastTheFixedWidthIsClampedAndTheOthersShrinkInProportion)
 {
     ASSERT_TRUE(BuildBox(100, 40, Box("A", 0, 0, 10, 40) + Box("B", 0, 0, 10, 40) + Box("C", 0, 0, 20, 40),

@@ -65,6 +65,59 @@ TEST_F(LocalPresetComboboxBrowserTest, SubfoldersGiveOneHeaderAndTheirShortNames
     EXPECT_EQ(Shown(), "Warm");
 }
 
+// "Save" writes the current entry's own file: a subfolder preset keeps its folder, whether
+// the menu or a step made it current, and a user preset named as a factory one stays the
+// user's when a step lands on it.
+TEST_F(LocalPresetComboboxBrowserTest, SaveRewritesTheCurrentEntrysOwnFile)
+{
+    struct SCase
+    {
+        const char* mWhat;
+        std::vector<std::string> mFactory;
+        std::string mUser;
+        int mRow;   // chosen in the menu; 0: reached by steps instead
+        int mSteps; // "LoadNext" from the start
+    };
+    const SCase cases[] = {
+        {"Pads/Warm from the menu", {"Default"}, "Pads/Warm", 2, 0},
+        {"Pads/Warm by a step", {"Default"}, "Pads/Warm", 0, 1},
+        {"user Organ by steps", {"Default", "Organ"}, "Organ", 0, 2},
+    };
+    for (const SCase& each : cases)
+    {
+        fs::remove_all(UserFolder());
+        fs::remove_all(FactoryFolder());
+        Factory(each.mFactory);
+        User(each.mUser, "0.9");
+        Build(R"(show-save="1" show-preset-name="1")", R"(show-subfolders="1")");
+        // The previous case's name goes: the steps start from the list's start.
+        Invoke<DeclarativeUI::e_void_void>(*mBrowser, "UnselectPreset");
+        if (each.mRow > 0)
+        {
+            Open();
+            Choose(each.mRow);
+        }
+        for (int step = 0; step < each.mSteps; ++step)
+            Invoke<DeclarativeUI::e_void_void>(*mManager, "LoadNext");
+        ASSERT_EQ(Values({40}), "0.9") << each.mWhat;
+        Model().mParams[40].mValue = 0.4f;
+
+        const std::vector<std::string> rows = Open();
+        const int saveRow = static_cast<int>(each.mFactory.size()) + 2;
+        EXPECT_NE(std::find(rows.begin(), rows.end(), std::to_string(saveRow) + " Save"), rows.end())
+            << each.mWhat << ": Save is enabled";
+        Choose(saveRow);
+        EXPECT_NE(Read(UserFolder() + each.mUser + ".env").find("value=\"0.4"), std::string::npos)
+            << each.mWhat << ": " << Read(UserFolder() + each.mUser + ".env");
+        EXPECT_FALSE(fs::exists(UserFolder() + "Warm.env")) << each.mWhat;
+        size_t files = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(UserFolder()))
+            files += entry.is_regular_file() ? 1 : 0;
+        EXPECT_EQ(files, 1u) << each.mWhat << ": no copy";
+        EXPECT_EQ(Message(), "") << each.mWhat;
+    }
+}
+
 TEST_F(LocalPresetComboboxBrowserTest, TheCustomRowSignalsOnlyWhenConnected)
 {
     FourPresets();

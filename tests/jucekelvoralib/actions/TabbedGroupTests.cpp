@@ -179,10 +179,28 @@ TEST_F(TabbedGroupTest, AResizableGroupFitsItsBaseAroundTheSelectedPage)
         Invoke<e_void_int>(Group(), "SetActive", 2);
         EXPECT_EQ(Find("Base")->getBounds(), juce::Rectangle<int>(400, 300, each.mWidth, each.mHeight)) << each.mFlags;
     }
-    // A resize of the shown page refits; the base is not listened to when read from a layout.
+    // A resize of the shown page refits.
     Page(2).setSize(120, 60);
     EXPECT_EQ(Find("Base")->getBounds(), juce::Rectangle<int>(400, 300, 130, 1));
-    EXPECT_FALSE(Find("Base")->HasListener(&Group()));
+}
+
+// As an editor closes: the tree goes first, the builder holding the group after it. Whether
+// the pages die inside the base or beside it, the group forgets the dead base and touches no
+// freed component (the address-sanitizer build reports any).
+TEST_F(TabbedGroupTest, AResizableGroupOutlivingItsTreeForgetsTheBase)
+{
+    for (const char* base : {"Area", "Base"})
+    {
+        ASSERT_TRUE(BuildGroup(std::string(R"(<resizable_tabbed_group title="G" base-component=")") + base +
+                               R"(" base-h="20">)" + Controllers(3) + "</resizable_tabbed_group>"))
+            << Error();
+        auto& group = dynamic_cast<JuceKelvoraLib::ResizableTabbedGroup&>(Group());
+        EXPECT_TRUE(Find(base)->HasListener(&group)) << base;
+        mRoot.reset();
+        EXPECT_EQ(group.GetBaseComponent(), nullptr) << base;
+        EXPECT_TRUE(group.GetConnections().empty()) << base;
+        mLayout.reset();
+    }
 }
 
 TEST_F(TabbedGroupTest, ADestroyedPageEmptiesTheGroupAndLeavesNoRegistration)

@@ -14,10 +14,12 @@
 #include "basictools/XmlTools.h"
 
 #include "tests/support/Waits.h"
+#include "tests/wrapperlib/VST3/StateStreamFakes.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,27 @@ protected:
         ASSERT_EQ(actual.size(), expected.size());
         for (size_t i = 0; i < actual.size(); ++i)
             EXPECT_NEAR(actual[i], expected[i], 1e-6) << "stage " << i;
+    }
+    JuceKelvoraLib::LocalPresetComboboxBrowser* Browser()
+    {
+        return dynamic_cast<JuceKelvoraLib::LocalPresetComboboxBrowser*>(Find("Envelope_Presets"));
+    }
+    // Chooses a shape's row of the browser's menu; true once the browser shows its name.
+    bool ChooseShape(int row, const std::string& name)
+    {
+        JuceKelvoraLib::LocalPresetComboboxBrowser* browser = Browser();
+        if (browser == nullptr)
+            return false;
+        auto menus = std::make_shared<MenuTest::RecordingPresenter>();
+        browser->SetMenuPresenter(menus);
+        browser->OpenMenu();
+        menus->Choose(row);
+        return ShowsShape(name);
+    }
+    bool ShowsShape(const std::string& name)
+    {
+        // The name before any shortening to the browser's width.
+        return TestWaits::PumpUntil([&] { return Browser() != nullptr && Browser()->GetPresetName() == name; });
     }
     // Clicks one step button; true once its load is one more step of the history.
     bool Step(const char* button)
@@ -164,6 +187,60 @@ TEST_F(ProductEnvelopePresetsTest, TheShapesNameListsTheShippedShapesAndFollowsT
     EXPECT_TRUE(TestWaits::PumpUntil([&] { return browser->GetText() == "Pad"; })) << browser->GetText();
     undo->Undo();
     EXPECT_TRUE(TestWaits::PumpUntil([&] { return browser->GetText() == "Organ"; })) << browser->GetText();
+}
+// The steps go from the shape the browser shows, however it came to show it: an undo, a
+// host's preset or an editor opened anew (whose list starts at its first shape).
+TEST_F(ProductEnvelopePresetsTest, TheStepsGoFromTheShapeShown)
+{
+    // Default, Organ, Pad, Pluck: rows 1 to 4.
+    struct SCase
+    {
+        const char* mWhat;
+        std::function<bool()> mReach;
+        const char* mShown;
+        const char* mNext;
+        const char* mPrevious;
+    };
+    const SCase cases[] = {
+        {"undo after a step",
+         [&] {
+             return ChooseShape(2, "Organ") && Step("EnvNext") && ShowsShape("Pad") &&
+                    (mController->GetUndoSystem()->Undo(), true);
+         },
+         "Organ", "Pad", "Default"},
+        {"a host's preset",
+         [&] {
+             if (!ChooseShape(3, "Pad"))
+                 return false;
+             StateFakes::MemoryStream saved;
+             if (mController->getState(&saved) != Steinberg::kResultOk || !ChooseShape(2, "Organ"))
+                 return false;
+             StateFakes::MemoryStream restored(saved.Bytes());
+             return mController->setState(&restored) == Steinberg::kResultOk &&
+                    TestWaits::PumpUntil([&] { return !mController->IsPresetLoading(); });
+         },
+         "Pad", "Pluck", "Organ"},
+        {"an editor opened anew",
+         [&] {
+             if (!ChooseShape(3, "Pad"))
+                 return false;
+             CloseEditor();
+             mView = mController->createView("editor");
+             return mView != nullptr && TestWaits::PumpQueued();
+         },
+         "Pad", "Pluck", "Organ"},
+    };
+    for (const SCase& each : cases)
+        for (const bool next : {true, false})
+        {
+            ASSERT_TRUE(each.mReach()) << each.mWhat;
+            ASSERT_TRUE(ShowsShape(each.mShown)) << each.mWhat << ": " << Browser()->GetPresetName();
+            TestWaits::PumpFor(static_cast<int>(WrapperLib::UndoSystem::kMergeWindowNs / 1.0e6f) + 1);
+            Click(*Find(next ? "EnvNext" : "EnvPrev"));
+            const std::string loaded = next ? each.mNext : each.mPrevious;
+            EXPECT_TRUE(ShowsShape(loaded)) << each.mWhat << (next ? ", next: " : ", previous: ")
+                                            << Browser()->GetPresetName();
+        }
 }
 } // namespace
 #endif

@@ -219,6 +219,7 @@ void DataDispatcher::DispatchValue()
                                   ? std::clamp(std::trunc(static_cast<double>(mDestinationOffset)), -2147483648.0,
                                                2147483647.0)
                                   : 0.0;
+        // Kept: the index is clamped into the target's items, a write outside them refused.
         int64_t index = static_cast<int64_t>(source->GetItemIndex()) + static_cast<int64_t>(offset);
         if (index == current)
             return;

@@ -269,6 +269,7 @@ void GroupDispatcher::ClearGroup(int32_t group)
     for (const SElement& element : mElements)
         if (GroupOf(element) == group)
             SetParamValueById(element.mParamId, true, 0.0f);
+    // A group that does not exist is the layout's mistake: logged, not thrown (kept).
     if (!IsGroup(group))
     {
         LogError("cannot clear group " + std::to_string(group) + ", which does not exist");

@@ -68,7 +68,8 @@ LinkedComponentParamDispatcher* LinkedComponentParamDispatcher::Create(const Xml
         const std::string member = prefix + std::to_string(i) + suffix;
         bool internal = false;
         const uint32_t id = shared.mGetParamId ? shared.mGetParamId("", member, internal) : kNoParam;
-        // Unchecked, an unknown member would fall through to the first member's controller.
+        // Unchecked, an unknown member would fall through to the first member's controller:
+        // kept out with the layout's mistake logged, no fallback.
         if (id == kNoParam)
             CSingleton<CLog>::Instance()->Log("gui", CLog::kError, "[LINKED COMPONENT PARAM DISPATCHER] ", name,
                                               ": parameter ", member, " not found, the member is left out");

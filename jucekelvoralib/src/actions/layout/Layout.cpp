@@ -366,7 +366,9 @@ void Layout::ResizeLayout(SmartComponent* component)
     for (const LayoutItem& item : mItems)
         if (item.component->isVisible())
             tallest = std::max(tallest, CrossOf(item.component));
-    const int width = mHorizontal ? GetLayoutWidth() : tallest;
+    // A column of fixed height keeps its own size (SetLayoutSize): its width is the items'.
+    const bool keepsOwnSize = !mHorizontal && mFixedHeight > 0;
+    const int width = mHorizontal ? GetLayoutWidth() : keepsOwnSize ? mComponent->getWidth() : tallest;
     const int height = mHorizontal ? tallest : GetLayoutHeight();
     mComponent->SetParentBounds(width, height);
 

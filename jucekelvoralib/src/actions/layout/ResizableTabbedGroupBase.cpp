@@ -23,6 +23,10 @@ void ResizableTabbedGroupBase::SetBaseAttributes(SmartComponent* base, int baseW
     mBaseWidth = baseWidth;
     mBaseHeight = baseHeight;
     mResizeFlags = resizeFlags;
+    // Listened to as SetBaseComponent does: a base dying before the group (an editor frees
+    // its tree before the builder) is then forgotten before its pages die inside it.
+    if (base != nullptr)
+        base->AddListener(&mGroup);
 }
 
 void ResizableTabbedGroupBase::FitBaseTo(SmartComponent* page)

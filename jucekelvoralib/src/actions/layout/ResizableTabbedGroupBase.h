@@ -26,7 +26,7 @@ public:
     // A width or height below 1 takes the base's own; the group listens to the base.
     virtual void SetBaseComponent(DeclarativeUI::SmartComponent* base, int baseWidth, int baseHeight);
 
-    // As a layout gives them: stored as read, no listening.
+    // As a layout gives them: stored as read; the group listens to the base.
     void SetBaseAttributes(DeclarativeUI::SmartComponent* base, int baseWidth, int baseHeight, int resizeFlags);
     DeclarativeUI::SmartComponent* GetBaseComponent() const { return mBaseComponent; }
     int GetResizeFlags() const { return mResizeFlags; }

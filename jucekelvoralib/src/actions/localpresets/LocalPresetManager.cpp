@@ -459,9 +459,10 @@ bool LocalPresetManager::LoadPreset(size_t presetIdx, size_t block)
             written.push_back(entries[entry].paramId);
     }
     WriteInOwnGestures(written, [&] { ApplyValues(entries, values, covered); });
-    SetPresetNameParam(block, name);
+    // Current before the name goes out: its handlers match the name to the entry just loaded.
     mCurrentTarget = block;
     mCurrentPreset = presetIdx;
+    SetPresetNameParam(block, name);
     return true;
 }
 
@@ -635,7 +636,12 @@ void LocalPresetManager::LoadRelative(long step)
         mErrorCode = kFileNotFound;
         return;
     }
-    const size_t index = step < 0 ? (mCurrentPreset == 0 ? count : mCurrentPreset) - 1 : (mCurrentPreset + 1) % count;
+    // From the entry the block's name shows: an undo, a host preset or a restored state
+    // changes it without a load here, and a reopened editor's manager starts at 0. Without
+    // such a name, from the last load, kept inside the list.
+    const int named = FindPreset(GetPresetNameParamText(mCurrentTarget), static_cast<long>(mCurrentPreset));
+    const size_t current = named >= 0 ? static_cast<size_t>(named) : std::min(mCurrentPreset, count - 1);
+    const size_t index = step < 0 ? (current == 0 ? count : current) - 1 : (current + 1) % count;
     LoadPreset(index, mCurrentTarget);
 }
 

@@ -85,7 +85,7 @@ public:
     const std::vector<uint32_t>& GetPresetNameParamIds() const override { return mPresetNameParamIds; }
     const std::vector<LocalPresetParamEntry>& GetParamEntries() const { return mParamEntries; }
     size_t GetBlockCount() const override { return mTargets.size(); }
-    size_t GetCurrentPreset() const { return mCurrentPreset; }
+    size_t GetCurrentPreset() const override { return mCurrentPreset; }
     size_t GetCurrentTarget() const { return mCurrentTarget; }
     const std::string& GetFactoryFolder() const { return mFactoryFolder; }
     const std::string& GetUserFolder() const { return mUserFolder; }

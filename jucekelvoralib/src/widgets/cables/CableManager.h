@@ -124,6 +124,12 @@ protected:
     // Closes the drag's undo transaction, once.
     void EndUndoTransaction();
     void HighlightJacks(bool inputs, bool outputs);
+    // The stacking ends count the cables the parameters patch into them now.
+    void RecountStacks();
+    // False for a stacking end that has no room left; any other end takes a cable.
+    static bool TakesACable(const juce::Component* end);
+    // The shown rings of the stacking ends: brighter for the one under the pointer.
+    void HighlightMarkerUnder(juce::Point<int> pointer);
     // The end of every drag, released or abandoned: closes its undo step, un-highlights the
     // jacks and hides the current cable.
     void FinishDrag();

@@ -4,6 +4,7 @@
 #include "jucekelvoralib/src/widgets/cables/CableManager.h"
 
 #include "jucekelvoralib/src/Support/GuiBoundary.h"
+#include "jucekelvoralib/src/widgets/cables/IStackableCableIO.h"
 
 #include "basictools/Exception.h"
 #include "basictools/Log.h"
@@ -149,6 +150,7 @@ void CableManager::LayoutChildren()
     }
     for (size_t k = 0; k < mCables.size(); ++k)
         UpdateCable(k);
+    RecountStacks();
 }
 
 void CableManager::OnParamValueChanged(uint32_t paramId)
@@ -157,6 +159,7 @@ void CableManager::OnParamValueChanged(uint32_t paramId)
         for (size_t k = 0; k < mCables.size() && k < mParamIds.size(); ++k)
             if (mParamIds[k] == paramId)
                 UpdateCable(k);
+        RecountStacks();
     });
 }
 
@@ -211,6 +214,43 @@ void CableManager::WriteItemIndex(size_t position, int index, bool notify)
     // An input without a none index would ask for item -1: the value stays within 0..1.
     const float value = count > 1 ? static_cast<float>(index) / static_cast<float>(count - 1) : 0.0f;
     SetParamValueById(id, notify, std::clamp(value, 0.0f, 1.0f));
+    RecountStacks();
+}
+
+namespace
+{
+void SetCableCount(IStackableCableIO& end, int count)
+{
+    while (end.GetNbCables() > count)
+        end.RemoveCable();
+    while (end.GetNbCables() < count && end.CanAddCable())
+        end.AddCable();
+}
+} // namespace
+
+void CableManager::RecountStacks()
+{
+    // Only the manager plugs cables: it counts every end from the connections, whatever made
+    // them (a drag, a menu, a preset, an undo); a slot beyond an end's room stays uncounted.
+    std::vector<int> perOutput(mOutputs.size(), 0);
+    for (size_t k = 0; k < mParamIds.size(); ++k)
+    {
+        const int index = GetParamController(mParamIds[k])->GetItemIndex();
+        const bool patched = index > mNoneIndex && index >= 0 && GetOutput(static_cast<size_t>(index)) != nullptr;
+        if (patched)
+            ++perOutput[static_cast<size_t>(index)];
+        if (auto* end = dynamic_cast<IStackableCableIO*>(GetInput(k)))
+            SetCableCount(*end, patched ? 1 : 0);
+    }
+    for (size_t slot = 0; slot < mOutputs.size(); ++slot)
+        if (auto* end = dynamic_cast<IStackableCableIO*>(GetOutput(slot)))
+            SetCableCount(*end, perOutput[slot]);
+}
+
+bool CableManager::TakesACable(const juce::Component* end)
+{
+    const auto* stack = dynamic_cast<const IStackableCableIO*>(end);
+    return stack == nullptr || stack->CanAddCable();
 }
 
 void CableManager::Wake()

@@ -5,6 +5,7 @@
 
 #include "jucekelvoralib/src/DeclarativeUI/IParameterControllerGenerator.h"
 #include "jucekelvoralib/src/Support/GuiBoundary.h"
+#include "jucekelvoralib/src/widgets/cables/IStackableCableIO.h"
 
 #include <algorithm>
 
@@ -58,20 +59,54 @@ void CableManager::EndUndoTransaction()
         undo->EndTransaction(false);
 }
 
+namespace
+{
+// A stacking end shows its ring while lit and able to take the dragged cable.
+void ShowMarker(juce::Component& end, bool lit)
+{
+    if (auto* stack = dynamic_cast<IStackableCableIO*>(&end))
+    {
+        stack->mShowMarker = lit && stack->CanAddCable();
+        stack->mHighlightMarker = false;
+    }
+}
+} // namespace
+
 void CableManager::HighlightJacks(bool inputs, bool outputs)
 {
     for (auto& input : mInputs)
         if (input != nullptr)
         {
             input->SetBorder(inputs);
+            ShowMarker(*input, inputs);
             input->repaint();
         }
     for (auto& output : mOutputs)
         if (output != nullptr)
         {
             output->SetBorder(outputs);
+            ShowMarker(*output, outputs);
             output->repaint();
         }
+}
+
+void CableManager::HighlightMarkerUnder(juce::Point<int> pointer)
+{
+    const auto follow = [&](juce::Component* end) {
+        auto* stack = dynamic_cast<IStackableCableIO*>(end);
+        if (stack == nullptr || !stack->mShowMarker)
+            return;
+        const bool under = end->getLocalBounds().contains(end->getLocalPoint(this, pointer));
+        if (under != stack->mHighlightMarker)
+        {
+            stack->mHighlightMarker = under;
+            end->repaint();
+        }
+    };
+    for (auto& input : mInputs)
+        follow(input.getComponent());
+    for (auto& output : mOutputs)
+        follow(output.getComponent());
 }
 
 void CableManager::FinishDrag()
@@ -95,6 +130,7 @@ void CableManager::onSmartComponentMouseDrag(SmartComponent* component, const ju
         {
             mCurrentCable.SetEnd(pointer.x, pointer.y);
             mCurrentCable.UpdateDrawing();
+            HighlightMarkerUnder(pointer);
             return;
         }
         StartDrag(*component, pointer);
@@ -190,16 +226,18 @@ void CableManager::ApplyRelease(SmartComponent& source, const juce::Component* u
         input = InputPosition(c);
         output = OutputSlot(c);
     }
-    if (mDragState == 1 && output)
+    // A full stacking end takes no further cable: the release then changes nothing.
+    if (mDragState == 1 && output && TakesACable(GetOutput(*output)))
     {
         if (const std::optional<size_t> k = InputPosition(&source))
             WriteItemIndex(*k, static_cast<int>(*output), true);
     }
-    else if (mDragState == 2 && input)
+    else if (mDragState == 2 && input && TakesACable(GetInput(*input)) &&
+             (mDraggedOutputIndex < 0 || TakesACable(GetOutput(static_cast<size_t>(mDraggedOutputIndex)))))
         WriteItemIndex(*input, mDraggedOutputIndex, true);
-    else if (mDragState == 3 && input)
+    else if (mDragState == 3 && input && TakesACable(GetInput(*input)))
     {
-        if (const std::optional<size_t> t = OutputSlot(&source))
+        if (const std::optional<size_t> t = OutputSlot(&source); t && TakesACable(GetOutput(*t)))
             WriteItemIndex(*input, static_cast<int>(*t), true);
     }
 }

@@ -91,7 +91,15 @@ void DoubleSlider::mouseUp(const juce::MouseEvent& event)
 
 void DoubleSlider::mouseDoubleClick(const juce::MouseEvent& /*event*/)
 {
-    Guarded("mouseDoubleClick", [&] { ResetAllParams(true); });
+    // The toolkit calls this after the second release, whose gesture is closed: the reset
+    // writes inside gestures of its own.
+    Guarded("mouseDoubleClick", [&] {
+        std::vector<uint32_t> ids;
+        for (const SControlledParam& entry : GetControlledParams())
+            if (entry.mController != nullptr)
+                ids.push_back(entry.mParamId);
+        WriteInOwnGestures(ids, [&] { ResetAllParams(true); });
+    });
 }
 
 void DoubleSlider::PaintBackground(juce::Graphics& graphics)

@@ -220,18 +220,17 @@ void OrgeloWaveDrawer::mouseDoubleClick(const juce::MouseEvent& event)
     LoggedFailureOf(getName().toStdString(), "mouseDoubleClick", [&] {
         if (mDisplayOnly || !isEnabled())
             return;
+        std::vector<uint32_t> reset;
         if (event.mods.isShiftDown())
-        {
-            for (uint32_t key : mSliderKeys)
+            reset = mSliderKeys;
+        else if (const int index = DrawbarAt(event.position); index >= 0)
+            reset.push_back(mSliderKeys[static_cast<size_t>(index)]);
+        // The toolkit calls this after the second release, whose gestures are closed: the
+        // reset writes inside gestures of its own.
+        WriteInOwnGestures(reset, [&] {
+            for (uint32_t key : reset)
                 SetParamValueById(key, true, GetParamDefaultValue(key));
-            return;
-        }
-        const int index = DrawbarAt(event.position);
-        if (index >= 0)
-        {
-            const uint32_t key = mSliderKeys[static_cast<size_t>(index)];
-            SetParamValueById(key, true, GetParamDefaultValue(key));
-        }
+        });
     });
 }
 

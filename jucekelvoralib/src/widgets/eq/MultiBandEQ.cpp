@@ -403,7 +403,8 @@ void MultiBandEQ::OnPointDown(DraggablePoint* /*point*/, int index, juce::Point<
         {
             mPressPosition = position;
             // Each Q drag event measures from here, so the result does not depend on how many
-            // events the toolkit sends.
+            // events the toolkit sends (kept over a step per event: one result for any number
+            // of drag events). Control or the right button drags Q.
             mPressQ = band.GetQMapping().ToNormalized(band.GetQ());
         }
         const int32_t edited = EditedBandId();

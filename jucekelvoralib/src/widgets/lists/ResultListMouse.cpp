@@ -50,7 +50,9 @@ void ResultList::mouseUp(const juce::MouseEvent& event)
             return;
         mHasClicked = true;
         mLastClickTime = now;
-        // The modifiers of the click itself: the report comes later.
+        // The modifiers of the click itself: the report comes later. The library's rule on
+        // this platform, kept: Control is the command key (it toggles a row) and the popup is
+        // the right button alone.
         const juce::ModifierKeys mods = event.mods;
         mPending.mPopup = mods.isRightButtonDown();
         mPending.mCommand = mods.isCommandDown();

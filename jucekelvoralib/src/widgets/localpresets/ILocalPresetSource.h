@@ -44,5 +44,33 @@ public:
     virtual const std::vector<std::string>& GetUserPresets() const = 0;
     virtual const std::vector<uint32_t>& GetPresetNameParamIds() const = 0;
     virtual size_t GetBlockCount() const = 0;
+    // The last preset loaded (0 before any).
+    virtual size_t GetCurrentPreset() const = 0;
+
+    // The entry a name stands for, a list name ("Pads/Warm") or a shown one ("Warm"): the
+    // preferred index when it carries the name, else the first list name equal to it, else
+    // the first shown name; -1 for none (an empty name names none). A user preset named as a
+    // factory one is thereby found when it was the one loaded.
+    int FindPreset(const std::string& name, long preferred)
+    {
+        const std::vector<std::string>& factory = GetFactoryPresets();
+        const std::vector<std::string>& user = GetUserPresets();
+        const size_t count = factory.size() + user.size();
+        if (name.empty() || count == 0)
+            return -1;
+        const auto listName = [&](size_t index) -> const std::string& {
+            return index < factory.size() ? factory[index] : user[index - factory.size()];
+        };
+        const auto names = [&](size_t index) { return listName(index) == name || GetPresetNameFromIdx(index) == name; };
+        if (preferred >= 0 && static_cast<size_t>(preferred) < count && names(static_cast<size_t>(preferred)))
+            return static_cast<int>(preferred);
+        for (size_t index = 0; index < count; ++index)
+            if (listName(index) == name)
+                return static_cast<int>(index);
+        for (size_t index = 0; index < count; ++index)
+            if (GetPresetNameFromIdx(index) == name)
+                return static_cast<int>(index);
+        return -1;
+    }
 };
 } // namespace JuceKelvoraLib

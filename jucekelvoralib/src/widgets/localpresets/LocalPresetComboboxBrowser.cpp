@@ -189,15 +189,9 @@ void LocalPresetComboboxBrowser::OnPresetNameChanged(size_t block, const std::st
     if (mTargetId < 0 || block != static_cast<size_t>(mTargetId) || mManager == nullptr)
         return;
     mPresetName = name;
-    mCurrentPreset = -1;
-    const std::vector<std::string>& factory = mManager->GetFactoryPresets();
-    const std::vector<std::string>& user = mManager->GetUserPresets();
-    for (size_t n = 0; n < factory.size() && mCurrentPreset == -1; ++n)
-        if (factory[n] == name)
-            mCurrentPreset = static_cast<int>(n);
-    for (size_t n = 0; n < user.size() && mCurrentPreset == -1; ++n)
-        if (user[n] == name)
-            mCurrentPreset = static_cast<int>(factory.size() + n);
+    // The entry just loaded first: a load names it by its shown name, without its folder, and
+    // a user preset may share a factory one's name.
+    mCurrentPreset = mManager->FindPreset(name, static_cast<long>(mManager->GetCurrentPreset()));
     DisplayName(name);
 }
 
@@ -281,8 +275,7 @@ void LocalPresetComboboxBrowser::OpenMenu()
         items.push_back(std::move(header));
     }
     // The list changed under the current preset: a removed file, say.
-    if (mCurrentPreset != -1 && (static_cast<size_t>(mCurrentPreset) >= mManager->GetPresetCount() ||
-                                 mManager->GetPresetNameFromIdx(static_cast<size_t>(mCurrentPreset)) != mPresetName))
+    if (mCurrentPreset != -1 && mManager->FindPreset(mPresetName, mCurrentPreset) != mCurrentPreset)
         mCurrentPreset = -1;
 
     int id = 1;
@@ -329,7 +322,12 @@ void LocalPresetComboboxBrowser::ApplyChoice(int id, bool deleteRequested, int s
         return;
     if (id == saveId)
     {
-        Save(mPresetName, false);
+        // The entry's list name: the shown one lacks its subfolder, and would make a copy.
+        const int factoryCount = static_cast<int>(mManager->GetFactoryPresets().size());
+        const std::vector<std::string>& user = mManager->GetUserPresets();
+        const bool userEntry = mCurrentPreset >= factoryCount &&
+                               static_cast<size_t>(mCurrentPreset - factoryCount) < user.size();
+        Save(userEntry ? user[static_cast<size_t>(mCurrentPreset - factoryCount)] : mPresetName, false);
         return;
     }
     if (id == saveAsId)

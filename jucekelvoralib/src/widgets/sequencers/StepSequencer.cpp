@@ -7,7 +7,6 @@
 #include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilderUtils.h"
 #include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
 #include "jucekelvoralib/src/LookAndFeel/KColour.h"
-#include "jucekelvoralib/src/widgets/controls/Button.h"
 #include "jucekelvoralib/src/Support/FailureOf.h"
 #include "jucekelvoralib/src/widgets/controls/LeadingNumber.h"
 #include "jucekelvoralib/src/widgets/controls/Slider.h"
@@ -328,11 +327,16 @@ void StepSequencer::onSmartComponentMouseDown(SmartComponent* child, const juce:
         const int y = event.y + child->getY();
         if (x < 0 || y < 0)
             return;
-        // The popup-menu modifier is the right button or Control, so a Control press in draw
-        // mode resets too; a single-step edit mode on Control could never be reached and is
-        // not offered.
-        if (IsPopupMenuClick(event.mods) && mMode == kDraw)
+        // The library's rule on this platform: the popup is the right button (a reset in draw
+        // mode) and Control is the command key, which lets the pressed step edit itself alone
+        // for the rest of the gesture.
+        if (event.mods.isPopupMenu() && mMode == kDraw)
             mMode = kReset;
+        if (event.mods.isCtrlDown() && mMode == kDraw)
+        {
+            mMode = kSingleStep;
+            SetStepsForwarding(false);
+        }
         mAnchorStep = mDragStep = StepUnder(x);
         mAnchorValue = getHeight() > 0 ? ValueAtHeight(y) : 0.0f;
         ApplyTool(x, y);
@@ -361,7 +365,12 @@ void StepSequencer::onSmartComponentMouseDrag(SmartComponent* child, const juce:
 void StepSequencer::onSmartComponentMouseUp(SmartComponent* child, const juce::MouseEvent& event)
 {
     Guarded("onSmartComponentMouseUp", [&] {
-        if (IsPopupMenuClick(event.mods))
+        if (mMode == kSingleStep)
+        {
+            mMode = mTool;
+            SetStepsForwarding(true);
+        }
+        if (event.mods.isPopupMenu())
             mMode = mTool;
         auto* slider = dynamic_cast<Slider*>(child);
         if (slider == nullptr)

@@ -37,6 +37,8 @@ public:
         kDraw = 0,
         kLine = 1,
         kReset = 2,
+        // While a Control press lasts: the pressed step's own slider edits it.
+        kSingleStep = 3,
     };
 
     struct SStepSequencerAttribute

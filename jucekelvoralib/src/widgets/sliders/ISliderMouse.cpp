@@ -417,7 +417,14 @@ void ISlider::mouseWheelMove(const juce::MouseEvent& event, const juce::MouseWhe
                                       event.mouseDownPosition, event.mouseDownTime, event.getNumberOfClicks(), true);
         mReferenceLocal = 0.0f;
         mDragEventKind = kMouseWheelDrag;
+        // The replayed drag is no drag of the pointer: no release would clear the flag, and
+        // the hover look and the pointer's placement at the next release would follow it.
+        const bool dragging = mDragging;
+        juce::Component::SafePointer<juce::Component> self(this);
         mouseDrag(replay);
+        if (self == nullptr)
+            return;
+        mDragging = dragging;
         mDragEventKind = kMouseDrag;
         mWheelOffset = offset;
     }, &ISlider::OnCallbackException);

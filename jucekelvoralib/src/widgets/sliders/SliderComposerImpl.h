@@ -241,29 +241,29 @@ template <class View, class Kind, class... Features>
 bool SliderComposer<View, Kind, Features...>::HandleMouseEvent(int kind, const juce::MouseEvent& event,
                                                                uint32_t& paramId)
 {
+    // Every hook, then the view, see the event (a text slider arms itself on a press a feature
+    // took); it is consumed when any hook consumed it.
+    bool consumed = false;
     if (View::FeaturesHandleMouse())
     {
-        // The first hook that consumes the event ends the chain: neither the later hooks nor
-        // the view see it, so the id it left stands.
-        bool consumed = false;
         auto one = [&](auto& feature) {
             using F = std::remove_reference_t<decltype(feature)>;
             if constexpr (ComposerHooks::HasHandleMouseEvent<F>::value)
             {
-                if (consumed)
-                    return;
                 if constexpr (std::is_same_v<decltype(feature.HandleMouseEvent(kind, event, paramId)), bool>)
-                    consumed = feature.HandleMouseEvent(kind, event, paramId);
+                    consumed = feature.HandleMouseEvent(kind, event, paramId) || consumed;
                 else
                     feature.HandleMouseEvent(kind, event, paramId);
             }
         };
         (one(static_cast<Features&>(*this)), ...);
-        if (consumed)
-            return true;
     }
+    // The id a consuming hook left stands: a knob's centre does not take it back.
+    const uint32_t featuresId = paramId;
     View::HandleMouseEvent(kind, event, paramId);
-    return false;
+    if (consumed)
+        paramId = featuresId;
+    return consumed;
 }
 
 template <class View, class Kind, class... Features>

@@ -96,6 +96,7 @@ void WithModulationDisplay::SetAttributes(const XmlTools::Node* node, const std:
     mAmountIdx = static_cast<int32_t>(amount - titles.begin());
     const auto activated = std::find(titles.begin(), titles.end(), "mod-activated");
     mActivatedIdx = activated == titles.end() ? -1 : static_cast<int32_t>(activated - titles.begin());
+    // "mod-base", an entry of this product's own, kept: a macro's span starts at its base.
     const auto base = std::find(titles.begin(), titles.end(), "mod-base");
     mBaseIdx = base == titles.end() ? -1 : static_cast<int32_t>(base - titles.begin());
 

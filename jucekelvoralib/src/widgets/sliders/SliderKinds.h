@@ -101,7 +101,9 @@ VEXO_NAMED_SLIDER_KIND(MouseUpNotifier, "mouseupnotifier")
 VEXO_NAMED_SLIDER_KIND(MagneticSwitch, "magneticswitch")
 VEXO_NAMED_SLIDER_KIND(MagneticFaderSwitch, "magneticfaderswitch")
 VEXO_NAMED_SLIDER_KIND(ModulationDiscretized, "modulationdiscretized")
-// A modulation display with a hardware knob's ghost drawn over it: a macro's target.
+// A modulation display with a hardware knob's ghost drawn over it: a macro's target. A kind
+// of this product's own, kept: the macro panel shows a macro's span from its base on each
+// of its targets.
 VEXO_NAMED_SLIDER_KIND(GhostModulation, "ghostmodulation")
 #undef VEXO_NAMED_SLIDER_KIND
 

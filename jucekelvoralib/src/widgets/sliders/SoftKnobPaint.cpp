@@ -146,6 +146,8 @@ void SoftKnob::PaintBackground(juce::Graphics& graphics)
     const bool hasRing = Visible(mForegroundColour) || Visible(mBgColour);
     if (Visible(overlay) && hasRing)
         PaintArc(graphics, overlay, true, true, 0.0f, 1.0f, 1.0f, T, 1.0f, 0.0f);
+    // The learn tint goes over the hover and disabled looks, kept so: MIDI learn is the mode
+    // the user is in, and its frame marks the knob the next controller takes.
     juce::Colour learn;
     if (PaintLearnOverlay(graphics, painted, learn) && Visible(learn) && hasRing)
         PaintArc(graphics, learn, true, true, 0.0f, 1.0f, 1.0f, T, 1.0f, 0.0f);

@@ -153,12 +153,17 @@ public:
     static std::string WithHelp(const std::string& text, const std::string& help);
     static constexpr const char* kHelpSeparator = " - ";
 
+    // A keyboard's display shows a learned change: the shown tooltip goes, and tooltips stay
+    // quiet until the pointer next enters a control.
+    void QuietUntilNextEntry();
+
 private:
     MessageManagerControlled* GetControlledDisplay() const;
     void ShowParamTooltip(DeclarativeUI::SmartComponent* component);
 
     std::vector<DeclarativeUI::SParamInfo> mPopupLines;
     std::vector<DeclarativeUI::SParamInfo> mLines;
+    bool mQuiet = false;
 };
 
 // The desktop bubble of the "text_tooltip" node: wrapped text, no shadow.

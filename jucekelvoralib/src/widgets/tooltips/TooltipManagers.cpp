@@ -97,7 +97,7 @@ std::string ParamTooltipManager::WithHelp(const std::string& text, const std::st
 void ParamTooltipManager::ShowTooltip(IViewControlled* control)
 {
     MessageManager* messages = GetMessageManager();
-    if (!mEnabled || messages == nullptr || control == nullptr || !control->mTooltipEnabled)
+    if (!mEnabled || mQuiet || messages == nullptr || control == nullptr || !control->mTooltipEnabled)
         return;
     const int32_t mode = messages->mShowDescription;
     const bool popup = messages->mPopupActive;
@@ -138,9 +138,17 @@ void ParamTooltipManager::ShowParamTooltip(SmartComponent* component)
         controlled->OnParameterTouched(control);
 }
 
+void ParamTooltipManager::QuietUntilNextEntry()
+{
+    mQuiet = true;
+    HideTooltip(0);
+}
+
 void ParamTooltipManager::onSmartComponentMouseEnter(SmartComponent* component, const juce::MouseEvent&)
 {
     Guarded(component, "mouseEnter", [&] {
+        // Only controls are listened to: the pointer on one wants its tooltip again.
+        mQuiet = false;
         MessageManager* messages = GetMessageManager();
         if (messages == nullptr)
             return;

@@ -5,6 +5,8 @@
 
 #include "tests/support/RecordingMenuPresenter.h"
 
+#include "jucekelvoralib/src/widgets/cables/StackableCableEnds.h"
+
 #include <map>
 
 using namespace CableTest;
@@ -463,4 +465,66 @@ TEST_F(CableHidingTest, HidingAJackUnplugsItUnlessThePanelHidesOrAPresetLoadsNee
             EXPECT_EQ(Writes(id), expected) << each.mWhat << " parameter " << id;
         }
     }
+}
+
+// An output that stacks two cables, as the cable manager drives it: two drags patch it, a
+// third leaves its input free; while a cable is dragged, the ring of an end that can take it
+// shows; a preset that patches two inputs counts two.
+TEST_F(CablePatchingTest, AStackingOutputTakesCablesUpToItsMaximum)
+{
+    for (uint32_t id : kPatchIns)
+        mBuilder->Add(id, "In " + std::to_string(id - kIn1 + 1), {"None", "Osc", "Lfo"});
+    std::string xml = R"(<cablemanager title="M" x="0" y="0" w="200" h="100" nb-inputs="3" nb-outputs="3" none-index="0">)" +
+                      Params({"In 1", "In 2", "In 3"});
+    for (int i = 0; i < 3; ++i)
+        xml += "<cableinput title=\"M In " + std::to_string(i + 1) + "\" x=\"10\" y=\"" + std::to_string(10 + 20 * i) +
+               "\" w=\"6\" h=\"6\" param=\"In " + std::to_string(i + 1) + "\"/>";
+    xml += R"(<cableoutput title="M Out 1" x="180" y="10" w="6" h="6" out-target="None"/>)"
+           R"(<stackable_cableoutput title="M Out 2" x="150" y="30" w="30" h="30" out-target="Osc" stack-max="2"/>)"
+           R"(<cableoutput title="M Out 3" x="180" y="70" w="6" h="6" out-target="Lfo"/></cablemanager>)";
+    CableManager* manager = Build(xml);
+    ASSERT_NE(manager, nullptr);
+    auto* stack = dynamic_cast<JuceKelvoraLib::StackableCableOutput*>(manager->GetOutput(1));
+    ASSERT_NE(stack, nullptr);
+    // The ring's right-hand point: a third of the side from the centre, green at alpha 153.
+    const auto ringAlpha = [&] {
+        return stack->createComponentSnapshot(stack->getLocalBounds(), true, 1.0f).getPixelAt(25, 15).getAlpha();
+    };
+    EXPECT_EQ(ringAlpha(), 0) << "no ring before a drag";
+    const float osc = 0.5f;
+    const struct
+    {
+        uint32_t mId;
+        float mWritten;
+        int mCount;
+        int mRingAlpha;
+    } drags[] = {{kIn1, osc, 1, 153}, {kIn2, osc, 2, 153}, {kIn3, 0.0f, 2, 0}};
+    for (const auto& each : drags)
+    {
+        SmartComponent* input = manager->GetInput(each.mId - kIn1);
+        Drag(*input, kPatchLeft);
+        EXPECT_NEAR(ringAlpha(), each.mRingAlpha, 12) << "mid-drag of input " << each.mId;
+        if (each.mRingAlpha > 0)
+        {
+            // Over the end, the ring moves toward white.
+            const juce::Point<int> over = input->getLocalPoint(stack, juce::Point<int>(15, 15));
+            input->mouseDrag(PatchJackEvent(*input, over.toFloat(), kPatchLeft));
+            EXPECT_GT(stack->createComponentSnapshot(stack->getLocalBounds(), true, 1.0f).getPixelAt(25, 15).getRed(), 60)
+                << "brighter under the pointer";
+        }
+        ReleaseOver(*manager, stack);
+        Release(*input);
+        EXPECT_EQ(Writes(each.mId).back(), each.mWritten) << "input " << each.mId;
+        EXPECT_EQ(stack->GetNbCables(), each.mCount) << "after input " << each.mId;
+        EXPECT_EQ(ringAlpha(), 0) << "no ring after the release";
+    }
+
+    // A preset's values: the manager recounts from the connections.
+    Select(*manager, kIn3, 1);
+    EXPECT_EQ(stack->GetNbCables(), 2) << "three patched, never beyond its maximum";
+    Select(*manager, kIn1, 0);
+    Select(*manager, kIn3, 0);
+    EXPECT_EQ(stack->GetNbCables(), 1);
+    Select(*manager, kIn3, 1);
+    EXPECT_EQ(stack->GetNbCables(), 2);
 }

@@ -71,6 +71,20 @@ TEST_F(DoubleSliderTest, ADoubleClickResetsBothEvenInLearnMode)
     }
 }
 
+// The toolkit sends a double click after the second release: the reset of both parameters
+// still reaches the host inside a gesture on each.
+TEST_F(DoubleSliderTest, ADoubleClickAfterItsReleaseResetsInsideGestures)
+{
+    auto slider = Make();
+    slider->mouseDown(Event(*slider, 50, 50, kLeft, 50, 50, 2));
+    slider->mouseUp(Event(*slider, 50, 50, kLeft, 50, 50, 2));
+    mModel.mJournal.clear();
+    slider->mouseDoubleClick(Event(*slider, 50, 50, kLeft, 50, 50, 2));
+    EXPECT_EQ(Value(kFirst), 0.5f);
+    EXPECT_EQ(Value(kSecond), 0.4f);
+    EXPECT_EQ(mModel.Gestures(), (std::vector<std::string>{"begin 1", "begin 2", "end 1", "end 2"}));
+}
+
 TEST_F(DoubleSliderTest, AnOffsetOnAContinuousSecondParameterFailsAtBuild)
 {
     Param(3, "Mode", 0.0f, 4);

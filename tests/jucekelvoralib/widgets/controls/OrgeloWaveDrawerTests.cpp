@@ -90,7 +90,10 @@ TEST_F(DrawbarTest, TheHeightMapsToTheValueAndClampsOutside)
     }
 }
 
-TEST_F(DrawbarTest, EveryDrawbarHasOneGesturePerPressAndDoubleClicksResetInsideIt)
+// A press opens one gesture per drawbar, its release ends them. A double click comes as the
+// toolkit sends it, after the second release: its reset still writes inside gestures of its
+// own, one per drawbar it resets, all begun before the first write and ended after the last.
+TEST_F(DrawbarTest, EveryDrawbarHasOneGesturePerPressAndADoubleClickResetsInsideGestures)
 {
     auto drawer = MakeDrawer();
     const juce::ModifierKeys left = ButtonTest::LeftButton();
@@ -98,16 +101,40 @@ TEST_F(DrawbarTest, EveryDrawbarHasOneGesturePerPressAndDoubleClicksResetInsideI
     std::vector<std::string> journal = Journal();
     EXPECT_EQ(std::count_if(journal.begin(), journal.end(), [](const std::string& l) { return l.rfind("begin ", 0) == 0; }),
               kBars);
-    drawer->mouseDoubleClick(PointerAt(*drawer, left, 5, 50, 5, 50, 2));
-    EXPECT_EQ(Journal(), std::vector<std::string>{"set 1 0.5 notify"}) << "the drawbar at the pointer";
-    drawer->mouseDoubleClick(
-        PointerAt(*drawer, left.withFlags(juce::ModifierKeys::shiftModifier), 5, 50, 5, 50, 2));
-    EXPECT_EQ(Journal().size(), static_cast<size_t>(kBars)) << "Shift: all nine";
     drawer->mouseUp(PointerAt(*drawer, {}, 5, 50, 5, 50));
     journal = Journal();
     EXPECT_EQ(std::count_if(journal.begin(), journal.end(), [](const std::string& l) { return l.rfind("end ", 0) == 0; }),
               kBars);
-    EXPECT_EQ(journal.size(), static_cast<size_t>(kBars));
+
+    struct SCase
+    {
+        const char* mWhat;
+        juce::ModifierKeys mMods;
+        int mReset;
+    };
+    const SCase cases[] = {{"the drawbar at the pointer", left, 1},
+                           {"Shift: all nine", left.withFlags(juce::ModifierKeys::shiftModifier), kBars}};
+    for (const SCase& each : cases)
+    {
+        for (int k = 1; k <= kBars; ++k)
+            mModel.Param(static_cast<uint32_t>(k)).mValue = 0.9f;
+        drawer->mouseDown(PointerAt(*drawer, each.mMods, 5, 50, 5, 50, 2));
+        drawer->mouseUp(PointerAt(*drawer, {}, 5, 50, 5, 50, 2));
+        Journal();
+        drawer->mouseDoubleClick(PointerAt(*drawer, each.mMods, 5, 50, 5, 50, 2));
+        // The journal's words, one run per kind: every begin, then every write, then every end.
+        std::string shape;
+        int sets = 0;
+        for (const std::string& line : Journal())
+        {
+            const std::string word = line.substr(0, line.find(' '));
+            sets += word == "set" ? 1 : 0;
+            if (shape.size() < word.size() || shape.compare(shape.size() - word.size(), word.size(), word) != 0)
+                shape += (shape.empty() ? "" : " ") + word;
+        }
+        EXPECT_EQ(shape, "begin set end") << each.mWhat;
+        EXPECT_EQ(sets, each.mReset) << each.mWhat;
+    }
 }
 
 TEST_F(DrawbarTest, ValuesPlaceTheDrawbarsAndTheRowScalesWithItsWidth)

@@ -341,11 +341,9 @@ TEST_F(StepSequencerTest, TheDrawToolWritesOnlyTheStepsUnderTheEvents)
     }
 }
 
-TEST_F(StepSequencerTest, APopupPressResetsInDrawModeAndStartsALineInLineMode)
+TEST_F(StepSequencerTest, ARightPressResetsInDrawModeAndStartsALineInLineMode)
 {
-    for (const juce::ModifierKeys mods : {juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier),
-                                          juce::ModifierKeys(juce::ModifierKeys::ctrlModifier |
-                                                             juce::ModifierKeys::leftButtonModifier)})
+    for (const juce::ModifierKeys mods : {juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier)})
     {
         StepSequencer& sequencer = Build();
         SetSteps(0.1f);
@@ -367,6 +365,31 @@ TEST_F(StepSequencerTest, APopupPressResetsInDrawModeAndStartsALineInLineMode)
         EXPECT_FLOAT_EQ(Value(3), 0.6f);
         EXPECT_FLOAT_EQ(Value(4), 0.4f);
     }
+}
+
+// Control is the command key: its press lets the pressed step's own slider edit that step
+// alone, wherever the drag goes; the release gives the steps back to the tool.
+TEST_F(StepSequencerTest, AControlDragMovesThePressedStepAlone)
+{
+    StepSequencer& sequencer = Build();
+    SetSteps(0.1f);
+    Press(sequencer, 2, 10.0f, 50.0f,
+          juce::ModifierKeys(juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::leftButtonModifier));
+    EXPECT_FLOAT_EQ(Value(2), 0.1f) << "the press writes nothing";
+    DragTo(4 * kStepWidth + 10, 0.0f);
+    Release();
+    EXPECT_GT(Value(2), 0.1f) << "the pressed step follows the drag upward";
+    for (int i = 0; i < kSteps; ++i)
+        if (i != 2)
+            EXPECT_FLOAT_EQ(Value(i), 0.1f) << "step " << i;
+    EXPECT_EQ(sequencer.GetMode(), static_cast<uint32_t>(StepSequencer::kDraw)) << "back to the tool";
+
+    // The draw tool again: the steps under the drag.
+    Press(sequencer, 1, 10.0f, 50.0f);
+    DragTo(5 * kStepWidth + 10, 25.0f);
+    Release();
+    EXPECT_FLOAT_EQ(Value(1), 0.5f);
+    EXPECT_FLOAT_EQ(Value(5), 0.75f);
 }
 
 TEST_F(StepSequencerTest, ToolNumbersOutsideTheThreeAreIgnored)

@@ -146,8 +146,8 @@ TEST_F(SliderComposition, MouseHooksPassTheRedirectedIdAndOnlyAConsumerStopsTheS
     Calls().clear();
     id = 1;
     EXPECT_TRUE(mSlider->HandleMouseEvent(0, Event(*mSlider, 0, 0), id));
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"A mouse 0 id 1", "B mouse 0 id 1"}))
-        << "the view comes after a consumer";
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"A mouse 0 id 1", "B mouse 0 id 1", "view mouse 0"}))
+        << "the view still sees a consumed event";
     mModel.mJournal.clear();
     DragVertically(*mSlider, 300, {290});
     EXPECT_TRUE(mModel.mJournal.empty()) << "consumed: no gesture, no write";

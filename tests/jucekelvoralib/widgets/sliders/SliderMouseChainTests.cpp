@@ -1,6 +1,6 @@
-// The mouse chain on the real views: the first hook that consumes an event ends it, so later
-// hooks and the view's own step (a text slider's arming, a knob centre's id) never see it;
-// drag answers of NaN or -1 are no answer.
+// The mouse chain on the real views: every hook, then the view's own step (a text slider's
+// arming, a knob centre's id), see each event, and a consumed one is the slider's no more; a
+// consuming hook's id stands; drag answers of NaN or -1 are no answer.
 
 #include "SliderTestSupport.h"
 
@@ -118,17 +118,23 @@ protected:
     void CheckPress(bool consume)
     {
         const char* view = View::kElementName;
-        auto slider = BuildChain<View>();
+        auto slider = BuildChain<View>(" text-color=\"FF00FF00\" text-display=\"0\"");
         Consume(*slider).mConsume = consume;
         mModel.mJournal.clear();
         uint32_t id = 1;
         EXPECT_EQ(slider->HandleMouseEvent(ISlider::kMouseDown, Event(*slider, 10, 10), id), consume) << view;
-        EXPECT_EQ(Record(*slider).mCalls.empty(), consume) << view << ": the hook after a consumer";
+        EXPECT_EQ(Record(*slider).mCalls, std::vector<int>{ISlider::kMouseDown}) << view << ": the hook after a consumer";
         EXPECT_EQ(id, 7u) << view;
 
-        auto* text = dynamic_cast<JuceKelvoraLib::TextSlider*>(slider.get());
-        if (text != nullptr)
-            EXPECT_EQ(text->IsArmed(), !consume) << view;
+        if (auto* text = dynamic_cast<JuceKelvoraLib::TextSlider*>(slider.get()))
+        {
+            EXPECT_TRUE(text->IsArmed()) << view;
+            // The corner mark of the top left corner, in the text colour.
+            const juce::Colour mark =
+                slider->createComponentSnapshot(slider->getLocalBounds(), true, 1.0f).getPixelAt(3, 0);
+            EXPECT_GT(mark.getAlpha(), 0) << view;
+            EXPECT_GT(mark.getGreen(), 0) << view;
+        }
         if (consume)
         {
             slider->mouseDown(Event(*slider, 10, 10, kLeft, 10, 10));
@@ -138,7 +144,9 @@ protected:
     }
 };
 
-TEST_F(SliderMouseChain, AConsumedPressReachesNeitherTheLaterHooksNorTheView)
+// A consumed press still reaches the later hooks and the view (a text slider is armed for
+// the keyboard), but opens no edit of the slider's own.
+TEST_F(SliderMouseChain, APressReachesEveryHookAndTheViewAndAConsumedOneOpensNoEdit)
 {
     for (bool consume : {true, false})
     {
@@ -204,8 +212,8 @@ class TextSliderHighlight : public SliderFixture
 {
 };
 
-// The region's own hook consumes the press while it may be edited: the text slider is not
-// armed and listens to no outside press; the one edit is the region's.
+// The region's own hook consumes the press while it may be edited: the one edit is the
+// region's, while the text slider, which sees every press, is armed for the keyboard as ever.
 TEST_F(TextSliderHighlight, AnEditableRegionTakesThePressFromTheText)
 {
     for (float edit : {1.0f, 0.0f})
@@ -222,8 +230,8 @@ TEST_F(TextSliderHighlight, AnEditableRegionTakesThePressFromTheText)
         mModel.mJournal.clear();
         const bool consumed = edit > 0.5f;
         slider.mouseDown(Event(slider, 5, 5, kLeft, 5, 5));
-        EXPECT_EQ(slider.IsArmed(), !consumed) << edit;
-        EXPECT_EQ(JuceKelvoraLib::TextSlider::DesktopListenerCount(), listeners + (consumed ? 0 : 1)) << edit;
+        EXPECT_TRUE(slider.IsArmed()) << edit;
+        EXPECT_EQ(JuceKelvoraLib::TextSlider::DesktopListenerCount(), listeners + 1) << edit;
         EXPECT_EQ(mModel.Gestures(), (std::vector<std::string>{"begin " + std::to_string(consumed ? kRegion : kMain)}))
             << edit;
         built->EndAllGestures();

@@ -95,6 +95,41 @@ TEST_F(SoftKnobPixels, HoverRingThicknessFollowsTheHoverAmount)
     EXPECT_EQ(At(Snapshot(*knob), 100, 40).getARGB(), kGrey);
 }
 
+// A wheel turn is no drag: once the pointer leaves, the hover ring fades back to the plain
+// ring, and a click after the turn leaves the pointer where it is.
+TEST_F(SoftKnobPixels, AWheelTurnLeavesNoDragBehind)
+{
+    for (const bool thenClick : {false, true})
+    {
+        Param(1, "P", 0.0f);
+        auto knob = Build(std::string("<softknob param=\"P\" use-wheel=\"1\" hover-ring-thickness=\"0.2\" "
+                                      "hover-animation=\"1\" drag-release-pos=\"middle\"") +
+                          kColours + "/>");
+        mPort = RecordingPointerPort();
+        ISliderTimerHover& timer = knob->GetHoverTimer();
+        knob->mouseEnter(Event(*knob, 60, 60));
+        for (int tick = 0; tick < 20 && timer.isTimerRunning(); ++tick)
+            timer.timerCallback();
+        ASSERT_EQ(At(Snapshot(*knob), 100, 40).getAlpha(), 0) << "the hover ring";
+        knob->mouseWheelMove(Event(*knob, 60, 60), Wheel(0.5f));
+        knob->mouseWheelMove(Event(*knob, 60, 60), Wheel(0.5f));
+        ASSERT_GT(mModel.mParams[1].mValue, 0.0f) << "the wheel turned the knob";
+        if (thenClick)
+        {
+            knob->mouseDown(Event(*knob, 30, 80, kLeft, 30, 80));
+            knob->mouseUp(Event(*knob, 30, 80, kLeft, 30, 80));
+            EXPECT_TRUE(mPort.mMoves.empty()) << "the pointer stays";
+        }
+        else
+        {
+            knob->mouseExit(Event(*knob, 200, 60));
+            for (int tick = 0; tick < 20 && timer.isTimerRunning(); ++tick)
+                timer.timerCallback();
+            EXPECT_EQ(At(Snapshot(*knob), 100, 40).getARGB(), kGrey) << "the plain ring";
+        }
+    }
+}
+
 TEST_F(SoftKnobPixels, TranslucentCentreCastsItsShadowOnlyOutside)
 {
     Param(1, "P", 0.0f);

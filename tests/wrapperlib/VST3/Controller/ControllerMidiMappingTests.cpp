@@ -555,17 +555,30 @@ const char* const kHoverLayout = R"(<rootnode><sharedcomponents>
           <multiple_params param="Fixed"/></messagemanager>
       </sharedcomponents><components x="0" y="0" w="PW" h="PH"/></rootnode>)";
 
+// The editor of the hover layout on the root; null, with the failure added, when it fails.
+template <class Controller, class Dir>
+WrapperLib::JucedUIBuilder* BuildHoverEditor(Controller& controller, Dir& dir,
+                                             JuceKelvoraLib::DeclarativeUI::SmartComponent& root)
+{
+    controller.CreateUIBuilder(0, "", &root);
+    WrapperLib::JucedUIBuilder* builder = controller.GetUIBuilder(0);
+    if (builder == nullptr)
+        return nullptr;
+    const std::string layout = dir.File("hover_gui.xml");
+    CoreTest::WriteFile(layout, kHoverLayout);
+    if (builder->BuildUI(layout, "", false))
+        return builder;
+    ADD_FAILURE() << builder->GetLastError();
+    return nullptr;
+}
+
 TEST_F(HelperChangeTest, AHardwareControlReleasesTheHoverTooltipOfTheEditor)
 {
     juce::ScopedJuceInitialiser_GUI runtime;
     JuceKelvoraLib::DeclarativeUI::SmartComponent root("root");
     root.setSize(200, 100);
-    mController->CreateUIBuilder(0, "", &root);
-    WrapperLib::JucedUIBuilder* builder = mController->GetUIBuilder(0);
+    WrapperLib::JucedUIBuilder* builder = BuildHoverEditor(*mController, mDir, root);
     ASSERT_NE(builder, nullptr);
-    const std::string layout = mDir.File("hover_gui.xml");
-    CoreTest::WriteFile(layout, kHoverLayout);
-    ASSERT_TRUE(builder->BuildUI(layout, "", false)) << builder->GetLastError();
     auto* messages = dynamic_cast<JuceKelvoraLib::MessageManagerControlled*>(builder->GetMessageManager());
     ASSERT_NE(messages, nullptr);
     EXPECT_THAT(Logged("is a host parameter or is saved"), ::testing::Not(::testing::IsEmpty()))
@@ -664,6 +677,44 @@ TEST_F(HelperChangeTest, AnEditorRebuiltWhileItsTooltipShowsLeavesTheOldOneToNot
     EXPECT_EQ(messages->GetTouched(), nullptr);
     knob.reset();
     oldKnob.reset();
+    mController->CreateUIBuilder(0, "", &root);
+}
+
+// The keyboard's display quiets the editor's tooltips only until the pointer next enters a
+// control: then the line names that control's parameter again.
+TEST_F(HelperChangeTest, TooltipsComeBackAtTheNextEntryAfterAKeyboardShowedAValue)
+{
+    juce::ScopedJuceInitialiser_GUI runtime;
+    JuceKelvoraLib::DeclarativeUI::SmartComponent root("root");
+    root.setSize(200, 100);
+    WrapperLib::JucedUIBuilder* builder = BuildHoverEditor(*mController, mDir, root);
+    ASSERT_NE(builder, nullptr);
+    WrapperLib::OutputMidiManager& output = mController->GetOutputMidiManager();
+    ASSERT_TRUE(ControllersTest::Load(output, mDir,
+                                      "<controller name=\"Shows\" midiname=\"Shows\"><flags display_values=\"1\"/>"
+                                      "</controller>",
+                                      "Shows"));
+    output.SendControllerInit("Shows");
+    ASSERT_TRUE(mMidi->SetMIDICCAssigned(mCutoff, 21, 0, false, false));
+    JuceKelvoraLib::MessageManager& messages = *builder->GetMessageManager();
+    auto knob = std::make_unique<HoveredKnob>(builder, mCutoff);
+    root.addAndMakeVisible(*knob);
+    JuceKelvoraLib::ParamTooltipManager::AddComponent(builder->GetParamTooltipManager(), knob.get(), knob.get());
+    knob->mouseEnter(PointerOn(*knob));
+    ASSERT_TRUE(messages.GetNotification().isVisible());
+    const std::string shownBefore = messages.GetNotification().GetText();
+
+    Send(21, 0, 0.75);
+    ASSERT_EQ(mController->GetHardwareDisplay().GetLastParamId(), static_cast<int32_t>(mCutoff));
+    EXPECT_FALSE(messages.GetNotification().isVisible()) << "the keyboard's display takes over";
+
+    knob->mouseExit(PointerOn(*knob));
+    knob->mouseEnter(PointerOn(*knob));
+    EXPECT_TRUE(messages.GetNotification().isVisible());
+    const std::string shown = messages.GetNotification().GetText();
+    EXPECT_NE(shown.find("Cutoff"), std::string::npos) << shown;
+    EXPECT_EQ(shown, shownBefore) << "as before the keyboard's change";
+    knob.reset();
     mController->CreateUIBuilder(0, "", &root);
 }
 } // namespace

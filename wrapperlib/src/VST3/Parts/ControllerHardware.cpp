@@ -130,11 +130,9 @@ void ControllerHardware::ShowLearnedChangeOnHardware(uint32_t target, float valu
     for (uint32_t slot = 0; slot < kSlotCount; ++slot)
         if (JucedUIBuilder* builder = mView.GetUIBuilder(slot))
         {
+            // Not switched off for good: the next entry on a control shows tooltips again.
             if (JuceKelvoraLib::ParamTooltipManager* tooltips = builder->GetParamTooltipManager())
-            {
-                tooltips->mEnabled = false;
-                tooltips->HideTooltip(0);
-            }
+                tooltips->QuietUntilNextEntry();
             if (auto* messages = dynamic_cast<JuceKelvoraLib::MessageManagerControlled*>(builder->GetMessageManager()))
                 messages->OnParameterTouched(nullptr);
         }
