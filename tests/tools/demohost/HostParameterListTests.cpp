@@ -51,6 +51,21 @@ std::string ReadFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+// The recording as this bundle writes it back: with the editor's size, which the recording
+// predates, at its default (the last size) in its place by name, one more value counted.
+std::string WithDefaultGuiSize(std::string recorded)
+{
+    const size_t next = recorded.find(" 11 Input Level ");
+    const size_t counted = recorded.find(" 0 0 0 6 Attack ");
+    if (next == std::string::npos || counted == std::string::npos || counted > next)
+        return {};
+    recorded.insert(next, " 8 GUI Size 1");
+    const size_t start = recorded.rfind(' ', counted - 1) + 1;
+    const int count = std::stoi(recorded.substr(start, counted - start));
+    recorded.replace(start, counted - start, std::to_string(count + 1));
+    return recorded;
+}
+
 class HostParameterListTest : public DemoHost::HostedPluginTest
 {
 };
@@ -69,9 +84,13 @@ TEST_F(HostParameterListTest, TheHostSeesTheWritableParametersAndTheMeterOnly)
         if ((bits & ParameterInfo::kIsHidden) != 0)
             continue;
         visible.push_back(title);
-        if (title != "Meter")
+        if (title != "Meter" && title != "GUI Size")
             EXPECT_EQ(bits & ParameterInfo::kIsReadOnly, 0) << title << " is shown read-only";
     }
+    // The editor's size is the plug-in's own: no host automates it.
+    ASSERT_EQ(flags.count("GUI Size"), 1u);
+    EXPECT_EQ(flags.at("GUI Size") & (ParameterInfo::kIsReadOnly | ParameterInfo::kCanAutomate),
+              ParameterInfo::kIsReadOnly);
     EXPECT_THAT(visible,
                 ::testing::IsSupersetOf({"Cutoff", "Brightness", "Input Level", "Meter", "VST_ProgramChange_0"}));
     ASSERT_EQ(flags.count("Meter"), 1u);
@@ -97,8 +116,9 @@ TEST_F(HostParameterListTest, TheHostSeesTheWritableParametersAndTheMeterOnly)
 }
 
 // The recording is a state this bundle wrote for set values ("Cutoff", "Waveform", "Resonance",
-// the first macro, "Input Level") before its reserved parameters were hidden: restored, the same
-// values are written back as the same bytes.
+// the first macro, "Input Level") before its reserved parameters were hidden and before it kept
+// the editor's size: restored, the same values are written back as the same bytes, the size's
+// default added.
 TEST_F(HostParameterListTest, ARecordedStateIsWrittenBackByteForByte)
 {
     const std::string recorded = ReadFile(std::string(VEXO_DEMOHOST_TEST_DATA) + "/recorded-state.bin");
@@ -122,7 +142,9 @@ TEST_F(HostParameterListTest, ARecordedStateIsWrittenBackByteForByte)
 
     StateFakes::MemoryStream written;
     ASSERT_EQ(visitor.mComponent->getState(&written), kResultOk);
-    EXPECT_EQ(written.Bytes().size(), recorded.size());
-    EXPECT_TRUE(written.Bytes() == recorded) << "the state's bytes differ from the recording";
+    const std::string expected = WithDefaultGuiSize(recorded);
+    ASSERT_FALSE(expected.empty()) << "the recording's values are not where they were";
+    EXPECT_EQ(written.Bytes().size(), expected.size());
+    EXPECT_TRUE(written.Bytes() == expected) << "the state's bytes differ from the recording";
 }
 } // namespace

@@ -92,6 +92,35 @@ protected:
         return true;
     }
 
+    // The editor of an instance already loaded, shown again in a new host window.
+    bool ShowEditorOf(juce::AudioPluginInstance& plugin)
+    {
+        mEditor.reset(plugin.createEditorIfNeeded());
+        if (mEditor == nullptr)
+            return false;
+        mWindow = std::make_unique<DemoHost::HostWindow>();
+        mWindow->Show(*mEditor);
+        return mWindow->getPeer() != nullptr;
+    }
+    // The host closes the editor. The toolkit's embedding answers a resize in a call of its own
+    // that must not outlive the editor: its messages are delivered first.
+    void CloseEditor()
+    {
+        DemoHost::DeliverPendingMessages();
+        DemoHost::DeliverPendingMessages();
+        mEditor.reset();
+        mWindow.reset();
+        DemoHost::DeliverPendingMessages();
+    }
+    int Width(double fraction) const { return static_cast<int>(Number("EDITOR_W") * fraction); }
+    bool EditorIs(double fraction)
+    {
+        return TestWaits::PumpUntil([&] {
+            return mEditor->getWidth() == Width(fraction) &&
+                   mEditor->getHeight() == static_cast<int>(Number("EDITOR_H") * fraction);
+        });
+    }
+
     std::optional<DemoHost::SLayoutConstants> mLayout;
     DemoHost::XPointer mClicker;
 };
@@ -186,5 +215,59 @@ TEST_F(SettingsMenuInHostTest, SavePresetWritesTheLoadedUserPresetNeedsDisplay)
     ASSERT_TRUE(ChooseInSettingsMenu({"Down", "Down", "Return"}));
     EXPECT_TRUE(TestWaits::PumpUntil([&] { return fs::last_write_time(saved) != written; }))
         << "the preset's file is not written again";
+}
+// The size a user chose comes back: at the next opening of the same instance, and in an instance
+// that a saved session restores; an instance with nothing stored fits the display (100 % here).
+TEST_F(SettingsMenuInHostTest, TheChosenSizeComesBackAtTheNextOpeningAndWithTheSessionNeedsDisplay)
+{
+    const std::vector<juce::String> zoomOut = {"Down", "Down", "Down", "Down", "Down", "Right", "Return"};
+    const std::vector<juce::String> zoomIn = {"Down", "Down", "Down", "Down", "Down", "Right", "Down", "Return"};
+    ASSERT_TRUE(OpenEditor()) << "the host window has no place on the X display";
+    juce::AudioPluginInstance& first = *mPlugins.front();
+    ASSERT_TRUE(EditorIs(1.0));
+    ASSERT_TRUE(Painted()) << "the editor never painted";
+    ASSERT_TRUE(ChooseInSettingsMenu(zoomOut));
+    ASSERT_TRUE(EditorIs(0.9));
+    ASSERT_TRUE(Painted());
+    ASSERT_TRUE(ChooseInSettingsMenu(zoomOut));
+    ASSERT_TRUE(EditorIs(0.75)) << "the editor is " << mEditor->getWidth() << " x " << mEditor->getHeight();
+    ASSERT_TRUE(Painted());
+
+    CloseEditor();
+    ASSERT_TRUE(ShowEditorOf(first));
+    EXPECT_TRUE(EditorIs(0.75)) << "reopened at " << mEditor->getWidth() << " x " << mEditor->getHeight();
+    // The host holds the size as the plug-in's value, which it offers no automation for.
+    juce::AudioProcessorParameter* size = DemoHost::Named(first, "GUI Size");
+    ASSERT_NE(size, nullptr) << "the host lists no \"GUI Size\"";
+    EXPECT_EQ(size->getValue(), 0.0f);
+    EXPECT_FALSE(size->isAutomatable());
+
+    juce::MemoryBlock session;
+    first.getStateInformation(session);
+    CloseEditor();
+    juce::AudioPluginInstance* restored = Load();
+    ASSERT_NE(restored, nullptr);
+    restored->setStateInformation(session.getData(), static_cast<int>(session.getSize()));
+    DemoHost::DeliverPendingMessages();
+    ASSERT_TRUE(ShowEditorOf(*restored));
+    EXPECT_TRUE(EditorIs(0.75)) << "the session reopens at " << mEditor->getWidth() << " x " << mEditor->getHeight();
+
+    // A size chosen after the session's own is the one the next opening keeps.
+    ASSERT_TRUE(Painted());
+    ASSERT_TRUE(ChooseInSettingsMenu(zoomIn));
+    ASSERT_TRUE(EditorIs(0.9));
+    ASSERT_TRUE(Painted());
+    CloseEditor();
+    ASSERT_TRUE(ShowEditorOf(*restored));
+    EXPECT_TRUE(EditorIs(0.9)) << "reopened at " << mEditor->getWidth() << " x " << mEditor->getHeight();
+
+    CloseEditor();
+    juce::AudioPluginInstance* fresh = Load();
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_TRUE(ShowEditorOf(*fresh));
+    EXPECT_TRUE(EditorIs(1.0)) << "a new instance opens at " << mEditor->getWidth() << " x " << mEditor->getHeight();
+    ASSERT_TRUE(Painted());
+    DemoHost::DeliverPendingMessages();
+    DemoHost::DeliverPendingMessages();
 }
 } // namespace

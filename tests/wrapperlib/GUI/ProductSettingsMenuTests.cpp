@@ -136,6 +136,39 @@ TEST_F(ProductSettingsMenuTest, ANewUsersMenuAndASizeThatStaysTickedAtTheNextOpe
     Answer(0);
 }
 
+// A size is no sound edit: the preset stays unmodified and the history gets no step; the host
+// parameter "GUI Size" holds it, and the next opening of the editor comes back at it.
+TEST_F(ProductSettingsMenuTest, AChosenSizeIsNoEditAndTheNextOpeningKeepsIt)
+{
+    JuceKelvoraLib::IPresetManager& presets = *mController->GetPresetManager();
+    JuceKelvoraLib::IPresetManager::IUndoSystem& history = *presets.GetUndoSystem();
+    ASSERT_FALSE(presets.GetEditedPreset().mModified);
+    const uint64_t steps = history.GetNumberOfTransactions();
+    OpenMenu();
+    Answer(17);
+    ASSERT_TRUE(TestWaits::PumpQueued());
+    EXPECT_FALSE(presets.GetEditedPreset().mModified) << "a size marks the preset modified";
+    EXPECT_EQ(history.GetNumberOfTransactions(), steps) << history.GetTransactionDescription(1);
+    EXPECT_EQ(mController->getParamNormalized(IdOf("GUI Size")), 0.0);
+
+    CloseEditor();
+    mView = mController->createView("editor");
+    ASSERT_NE(mView, nullptr);
+    JuceKelvoraLib::DeclarativeUI::SmartComponent* root = mController->GetUIBuilder(0)->GetShared().mRootComponent;
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getWidth(), Number("EDITOR_W") * 3 / 4);
+    EXPECT_EQ(mController->GetUIBuilder(0)->GetCurrentResolution(), "75%");
+
+    // A preset that stores no size leaves the chosen one.
+    OpenMenu();
+    Answer(3);
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return PresetButtonText() == "Default"; })) << PresetButtonText();
+    CloseEditor();
+    mView = mController->createView("editor");
+    ASSERT_NE(mView, nullptr);
+    EXPECT_EQ(mController->GetUIBuilder(0)->GetCurrentResolution(), "75%") << "after a preset load";
+}
+
 TEST_F(ProductSettingsMenuTest, AboutOpensTheAboutPanelAndSaveAsTheSavePopup)
 {
     JuceKelvoraLib::DeclarativeUI::SmartComponent* about = Find("AboutPanel");

@@ -4,6 +4,7 @@
 // undo that rebuilds the editor leaves the freed button alone.
 #include "ProductEditorFixture.h"
 
+#include "jucekelvoralib/src/dialogs/MessagePopup.h"
 #include "jucekelvoralib/src/widgets/controls/Button.h"
 #include "jucekelvoralib/src/widgets/displays/UndoSystemDisplay.h"
 #include "jucekelvoralib/src/widgets/sliders/ISlider.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,40 @@ TEST_F(ProductUndoTest, AClickOnUndoSendsTheHostTheValueBeforeTheGestureAndRedoS
     ASSERT_TRUE(TestWaits::PumpUntil([&] { return !Performed(id).empty(); }));
     EXPECT_NEAR(Performed(id).back(), after, 1e-6f);
     EXPECT_FALSE(undo->CanRedo());
+}
+
+// A step of three changes whose middle one refuses its undo: the click leaves all three as they
+// were, the step stays on the undo side, and the editor's message popup names it.
+TEST_F(ProductUndoTest, AnUndoThatCannotCompleteKeepsItsStepWholeAndTellsTheUser)
+{
+    const uint32_t cutoff = IdOf("Cutoff");
+    const uint32_t resonance = IdOf("Resonance");
+    JuceKelvoraLib::IPresetManager::IUndoSystem& undo = *mController->GetUndoSystem();
+    // The history records once the quiet time after the start's preset load is over.
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return undo.WillStartNewTransaction(); }));
+    undo.BeginTransaction("Three edits", true);
+    mController->SetParamValue(WrapperLib::kFirstControllerSource, cutoff, 0.3f);
+    int routing = 3;
+    undo.AddLambdaChange([&] { return (routing = 3) != 0; }, []() -> bool { throw std::runtime_error("refused"); },
+                         "Routing");
+    mController->SetParamValue(WrapperLib::kFirstControllerSource, resonance, 0.6f);
+    undo.EndTransaction(false);
+    ASSERT_EQ(undo.GetTransactionDescription(static_cast<unsigned>(undo.GetCurrentTransactionNumber())),
+              "Three edits");
+    const int32_t step = undo.GetCurrentTransactionNumber();
+    auto* popup = dynamic_cast<JuceKelvoraLib::MessagePopup*>(Find("MessagePopup"));
+    ASSERT_NE(popup, nullptr);
+    ASSERT_FALSE(popup->isVisible());
+
+    Click(*UndoButton());
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !undo.IsBusy() && popup->isVisible(); }));
+    EXPECT_FLOAT_EQ(mController->GetParamValue(cutoff), 0.3f);
+    EXPECT_EQ(routing, 3);
+    EXPECT_FLOAT_EQ(mController->GetParamValue(resonance), 0.6f);
+    EXPECT_EQ(undo.GetCurrentTransactionNumber(), step);
+    EXPECT_TRUE(UndoButton()->isEnabled());
+    EXPECT_EQ(UndoButton()->GetTooltipText(), "Undo \"Three edits\"");
+    EXPECT_EQ(popup->GetMessageText(), "Could not undo \"Three edits\": it is kept as it was and can still be undone.");
 }
 
 TEST_F(ProductUndoTest, TheButtonsFollowTheControllersOneHistoryWhateverStepsIt)

@@ -1,5 +1,8 @@
 #include "UndoTestSupport.h"
 
+#include "jucekelvoralib/src/Preset/Manager/IUndoFailureListener.h"
+#include "wrapperlib/src/Undo/PresetUndoableChange.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -387,5 +390,169 @@ TEST_F(UndoSystemTest, AFunctionPairNeedsBothFunctions)
     mC.mUndo.AddLambdaChange({}, []() { return true; }, "half");
     EXPECT_EQ(mC.mUndo.GetNumberOfTransactions(), 0u);
     EXPECT_TRUE(Logged("AddLambdaChange needs a redo and an undo function: half"));
+}
+} // namespace
+
+namespace
+{
+// The display's side of the history: what it would show the user.
+class FailureListener : public JuceKelvoraLib::IPresetManager::IUndoSystem::Listener,
+                        public JuceKelvoraLib::IUndoFailureListener
+{
+public:
+    void OnUndoSystemChanged() override { ++mChanges; }
+    void OnUndoStepFailed(const std::string& message) override { mMessages.push_back(message); }
+    int mChanges = 0;
+    std::vector<std::string> mMessages;
+};
+
+// One step of three changes (two knobs and a function pair between them); the middle one
+// refuses its undo or redo, by throwing or by never completing.
+class WholeStepTest : public UndoTestBase
+{
+protected:
+    void SetUp() override
+    {
+        UndoTestBase::SetUp();
+        mC.mUndo.AddListener(&mListener);
+    }
+    void TearDown() override
+    {
+        mC.mUndo.RemoveListener(&mListener);
+        UndoTestBase::TearDown();
+    }
+    void Record(const std::function<bool()>& refusing, bool refusesUndo)
+    {
+        mC.mUndo.BeginTransaction("Three edits", true);
+        mC.Set(kCutoffId, 0.75f);
+        mC.mUndo.AddLambdaChange(refusesUndo ? std::function<bool()>([this] { return Move(3); }) : refusing,
+                                 refusesUndo ? refusing : std::function<bool()>([this] { return Move(1); }),
+                                 "Routing");
+        mMiddle = 3;
+        mC.Set(kAmountId, 0.5f);
+        mC.mUndo.EndTransaction(false);
+        mC.mClock.Advance(200);
+    }
+    bool Move(int value)
+    {
+        mMiddle = value;
+        return true;
+    }
+    // Runs the continuations a second apart until the step is over.
+    void RunToTheEnd()
+    {
+        int runs = 0;
+        while (mC.mQueue.RunOne())
+        {
+            mC.mClock.Advance(1000);
+            ASSERT_LT(++runs, 100);
+        }
+    }
+
+    TestController mC;
+    FailureListener mListener;
+    int mMiddle = 1;
+};
+
+struct SRefusal
+{
+    const char* mName;
+    std::function<bool()> mRefuse;
+};
+
+const SRefusal kRefusals[] = {
+    {"throws", []() -> bool { throw std::runtime_error("gone"); }},
+    {"never completes", [] { return false; }},
+};
+
+TEST_F(WholeStepTest, AnUndoThatCannotCompleteLeavesTheStepWholeAndSaysSo)
+{
+    for (const SRefusal& refusal : kRefusals)
+    {
+        SCOPED_TRACE(refusal.mName);
+        // The values the test instrument starts with; nothing is recorded just after a clear.
+        mC.mUndo.Clear();
+        mC.Set(kCutoffId, 0.25f);
+        mC.Set(kAmountId, 0.25f);
+        mC.mClock.Advance(4000);
+        mListener.mMessages.clear();
+        Record(refusal.mRefuse, true);
+        ASSERT_EQ(mC.mUndo.GetNumberOfTransactions(), 1u);
+
+        mC.mUndo.Undo();
+        RunToTheEnd();
+
+        EXPECT_FALSE(mC.mUndo.IsBusy());
+        EXPECT_FLOAT_EQ(mC.Value(kCutoffId), 0.75f);
+        EXPECT_EQ(mMiddle, 3);
+        EXPECT_FLOAT_EQ(mC.Value(kAmountId), 0.5f) << "the change undone before the refusal is redone";
+        EXPECT_EQ(mC.mUndo.GetCurrentTransactionNumber(), 1);
+        EXPECT_TRUE(mC.mUndo.CanUndo());
+        EXPECT_FALSE(mC.mUndo.CanRedo());
+        EXPECT_EQ(mListener.mMessages,
+                  (std::vector<std::string>{
+                      "Could not undo \"Three edits\": it is kept as it was and can still be undone."}));
+
+        // The step is whole: a later undo starts again from its last change.
+        mC.mClock.Advance(200);
+        mC.mUndo.Undo();
+        RunToTheEnd();
+        EXPECT_FLOAT_EQ(mC.Value(kAmountId), 0.5f);
+        EXPECT_EQ(mListener.mMessages.size(), 2u);
+    }
+}
+
+TEST_F(WholeStepTest, ARedoThatCannotCompleteLeavesTheStepUndone)
+{
+    bool refuse = false;
+    Record([&] { return refuse ? throw std::runtime_error("gone") : Move(3); }, false);
+    mC.mUndo.Undo();
+    RunToTheEnd();
+    ASSERT_EQ(mMiddle, 1);
+    ASSERT_FLOAT_EQ(mC.Value(kAmountId), 0.25f);
+
+    refuse = true;
+    mC.mClock.Advance(200);
+    mC.mUndo.Redo();
+    RunToTheEnd();
+    EXPECT_FLOAT_EQ(mC.Value(kCutoffId), 0.25f) << "the change redone before the refusal is undone";
+    EXPECT_EQ(mMiddle, 1);
+    EXPECT_FLOAT_EQ(mC.Value(kAmountId), 0.25f);
+    EXPECT_EQ(mC.mUndo.GetCurrentTransactionNumber(), 0);
+    EXPECT_TRUE(mC.mUndo.CanRedo());
+    EXPECT_EQ(mListener.mMessages,
+              (std::vector<std::string>{"Could not redo \"Three edits\": it is kept as it was and can still be redone."}));
+}
+
+// A preset load in the step: undoing it counts the changes after it as undone; when a change
+// before it then refuses, the load and those changes are applied again.
+TEST_F(WholeStepTest, AStepWithAPresetLoadIsAppliedAgainWhole)
+{
+    mC.mPresets.BecomeCurrent("Init");
+    mC.mUndo.BeginTransaction("Load and edit", true);
+    mC.mUndo.AddLambdaChange([this] { return Move(3); }, [] { return false; }, "Routing");
+    JuceKelvoraLib::PresetData before;
+    before.mId.mName = "Init";
+    JuceKelvoraLib::PresetData after;
+    after.mId.mName = "Duo";
+    auto load = std::make_unique<WrapperLib::PresetUndoableChange>(&mC.mPresets, before, after, false, 0, "", "");
+    load->UpdateDescription();
+    mC.mUndo.AddChange(std::move(load));
+    mC.Set(kAmountId, 0.5f);
+    mC.mUndo.EndTransaction(false);
+    mC.mClock.Advance(200);
+    mMiddle = 3;
+    mC.mPresets.mCalls.clear();
+
+    mC.mUndo.Undo();
+    RunToTheEnd();
+
+    // The edit applied again marks the loaded preset modified, as it was before the undo.
+    EXPECT_EQ(mC.mPresets.mCalls, (std::vector<std::string>{"load Init 0", "load Duo 0", "modified -1"}));
+    EXPECT_FLOAT_EQ(mC.Value(kAmountId), 0.5f) << "the edit after the load is applied again";
+    EXPECT_EQ(mMiddle, 3);
+    EXPECT_EQ(mC.mUndo.GetCurrentTransactionNumber(), 1);
+    ASSERT_EQ(mListener.mMessages.size(), 1u);
+    EXPECT_EQ(mListener.mMessages[0], "Could not undo \"Load and edit\": it is kept as it was and can still be undone.");
 }
 } // namespace

@@ -146,6 +146,10 @@ void UndoSystem::Clear()
     mTargetTransaction = 0;
     ++mStepGeneration;
     mFailingChange = nullptr;
+    mUnit = SStepUnit();
+    mRollback.clear();
+    mRollbackDone = 0;
+    mRollingBack = false;
     mLastClearTime = mClock();
     mIsApplying = false;
     NotifyListeners();

@@ -16,6 +16,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace WrapperLib
@@ -31,7 +32,7 @@ public:
     static constexpr float kMergeWindowNs = 1.2e8f;   // 120 ms
     static constexpr float kClearQuietNs = 3e9f;      // 3 s
     // A change whose undo or redo keeps failing is given up after this long and at least
-    // kMinRetries further attempts.
+    // kMinRetries further attempts; its step is then put back as it was.
     static constexpr int64_t kRetryGiveUpNs = 10000000000LL; // 10 s
     static constexpr int32_t kMinRetries = 3;
 
@@ -107,7 +108,31 @@ private:
     {
         kDone,    // the target is reached
         kRetry,   // a change must be called again later
-        kAbandon, // a change failed for good: the step stops where it is
+        kAbandon, // a change failed for good: the step returns to where it began
+    };
+
+    // The history step being applied (one transaction, or the transactions a preset load
+    // covers): where it began, and what ran of it, so that a step that cannot complete is
+    // put back whole.
+    struct SStepUnit
+    {
+        bool mActive = false;
+        bool mUndo = true;
+        int32_t mCurrent = 0;
+        // Transaction index and its position when the step began.
+        std::vector<std::pair<size_t, int32_t>> mPositions;
+        // The changes run, in order.
+        std::vector<UndoableChange*> mRun;
+        // The changes a preset shortcut counted as run without running, in the order a
+        // rollback runs them once the preset change has run.
+        std::vector<UndoableChange*> mSkipped;
+        // The step's title, for the message.
+        std::string mDescription;
+    };
+    struct SRollbackChange
+    {
+        UndoableChange* mChange = nullptr;
+        bool mUndo = false;
     };
 
     bool IsRecordingOpen(int64_t now) const;
@@ -117,6 +142,16 @@ private:
     EStep StepBackwards();
     EStep StepForwards();
     EStep RunChange(UndoableChange& change, bool undo);
+    // Starts the unit for the transaction at index unless one runs; the snapshot covers it.
+    void BeginUnit(size_t index, bool undo);
+    void AddToUnit(size_t index);
+    void EndUnit();
+    // A change failed for good: what ran of the unit is reverted, then the history returns to
+    // where the unit began.
+    void BeginRollback();
+    EStep StepRollback();
+    // Puts the history back where the unit began; the text that tells the user.
+    std::string EndRollback(bool whole);
     void Finish();
     void Suspend();
 
@@ -144,6 +179,12 @@ private:
     const UndoableChange* mFailingChange = nullptr;
     int32_t mFailures = 0;
     int64_t mFirstFailureTime = 0;
+    SStepUnit mUnit;
+    // The reverting changes of a failed step, and how many of them ran.
+    std::vector<SRollbackChange> mRollback;
+    size_t mRollbackDone = 0;
+    bool mRollingBack = false;
+    bool mRollbackWhole = true;
     // Bumped whenever a waiting continuation must no longer run (Clear, a finished step).
     uint64_t mStepGeneration = 0;
     // Continuations check it so that one posted after destruction does nothing.

@@ -5,6 +5,8 @@
 #include "jucekelvoralib/src/widgets/controls/Button.h"
 #include "jucekelvoralib/src/Support/GuiBoundary.h"
 
+#include "basictools/Log.h"
+
 #include <algorithm>
 
 namespace JuceKelvoraLib
@@ -68,6 +70,29 @@ void UndoSystemDisplay::UpdateAfterChildrenLoading()
     mRedoButton = FindButton("Redo");
     mShowHistoryButton = FindButton("ShowHistory");
     OnUndoSystemChanged();
+}
+
+void UndoSystemDisplay::InitAfterAllGUILoaded(SmartComponent* root)
+{
+    mMessagePopup = root != nullptr ? dynamic_cast<IMessagePopup*>(root->FindOptionalChild("MessagePopup", true))
+                                    : nullptr;
+}
+
+void UndoSystemDisplay::OnUndoStepFailed(const std::string& message)
+{
+    IMessagePopup* popup = mMessagePopup.getComponent();
+    if (popup == nullptr)
+    {
+        CLog::Instance()->Log("gui", CLog::kWarning, "Undo: no MessagePopup to tell: ", message);
+        return;
+    }
+    GuardGui(*this, "OnUndoStepFailed", [&] {
+        popup->ShowInfo();
+        popup->SetTitleText("Error");
+        popup->GetMessageComponent().SetTextMultiline(true);
+        popup->SetMessage(message);
+        popup->OpenComponent(std::string());
+    });
 }
 
 void UndoSystemDisplay::onSmartComponentClicked(SmartComponent* component, const juce::MouseEvent& /*event*/)

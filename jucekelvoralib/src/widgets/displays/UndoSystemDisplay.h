@@ -2,11 +2,15 @@
 
 // The editing history in the editor: a panel of "Undo" and "Redo" buttons that follow the undo
 // system (enabled when possible, tooltips naming the transaction) and drive it, and a list of
-// every state of the history in which a click goes to that state.
+// every state of the history in which a click goes to that state. An undo or redo that could
+// not complete is told in the layout's "MessagePopup".
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent/ISmartComponentListener.h"
+#include "jucekelvoralib/src/DeclarativeUI/IMessagePopup.h"
+#include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SafeInterfacePointer.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
+#include "jucekelvoralib/src/Preset/Manager/IUndoFailureListener.h"
 #include "jucekelvoralib/src/widgets/lists/ResultList.h"
 
 #include "basictools/XmlTools.h"
@@ -19,7 +23,8 @@ class Button;
 
 class UndoSystemDisplay : public DeclarativeUI::SmartComponent,
                           public DeclarativeUI::ISmartComponentListener,
-                          public IPresetManager::IUndoSystem::Listener
+                          public IPresetManager::IUndoSystem::Listener,
+                          public IUndoFailureListener
 {
 public:
     // Longer tooltips are cut to kTooltipKeptBytes and "...".
@@ -31,8 +36,10 @@ public:
     ~UndoSystemDisplay() override;
 
     void UpdateAfterChildrenLoading() override;
+    void InitAfterAllGUILoaded(DeclarativeUI::SmartComponent* root) override;
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& event) override;
     void OnUndoSystemChanged() override;
+    void OnUndoStepFailed(const std::string& message) override;
 
     Button* GetUndoButton() const { return mUndoButton; }
     Button* GetRedoButton() const { return mRedoButton; }
@@ -49,6 +56,7 @@ private:
     Button* mUndoButton = nullptr;
     Button* mRedoButton = nullptr;
     Button* mShowHistoryButton = nullptr;
+    DeclarativeUI::SafeInterfacePointer<DeclarativeUI::IMessagePopup> mMessagePopup;
     bool mListening = false;
 };
 

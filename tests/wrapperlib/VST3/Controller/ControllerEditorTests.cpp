@@ -114,10 +114,21 @@ TEST_F(ControllerEditorTest, EachOpeningSetsThePluginHostTypeOfTheHost)
 
 TEST_F(ControllerEditorTest, WithoutAStoredGuiSizeTheEditorFitsTheDisplay)
 {
+    // The product's "GUI Size" (75 %, 90 %, 100 %) bound to the layout's resolutions, as the
+    // product's layout binds it: its value, 100 %, does not fit.
+    WriteLayout(R"(<rootnode>
+  <constants><string name="__SIZE__" param="GUI Size"/></constants>
+  <resolutions>
+    <resolution name="75%" w="400" h="300"/>
+    <resolution name="90%" w="600" h="450"/>
+    <resolution name="100%" w="800" h="600"/>
+  </resolutions>
+  <components x="0" y="0" w="800" h="600"></components>
+</rootnode>)");
     mDisplays.SetOne(700, 500);
     Open();
-    EXPECT_EQ(mController->GetUIBuilder(0)->GetCurrentResolution(), "50%") << "400 x 300 is the one that fits";
-    EXPECT_EQ(mController->GetViewComp()->getWidth(), 400);
+    EXPECT_EQ(mController->GetUIBuilder(0)->GetCurrentResolution(), "90%") << "600 x 450 is the largest that fits";
+    EXPECT_EQ(mController->GetViewComp()->getWidth(), 600);
 }
 
 TEST_F(ControllerEditorTest, AStoredGuiSizeIsNotFittedToTheDisplay)

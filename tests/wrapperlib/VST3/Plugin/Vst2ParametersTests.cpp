@@ -137,8 +137,9 @@ protected:
 TEST_F(Vst2ParametersTest, TheHostCountsAndNamesTheVisibleParametersInTheirOrder)
 {
     HiddenId("Between");
-    // The meter, the four stand-ins and one program change per MIDI channel.
-    EXPECT_EQ(mNotOffered.size(), 1u + 4u + 16u);
+    // The meter, the editor's size ("GUI Size", read-only for hosts), the four stand-ins and one
+    // program change per MIDI channel.
+    EXPECT_EQ(mNotOffered.size(), 1u + 1u + 4u + 16u);
     EXPECT_EQ(mEffect->numParams, static_cast<int32_t>(mVisible.size()));
     for (size_t index = 0; index < mVisible.size(); ++index)
     {

@@ -371,7 +371,16 @@ Steinberg::IPlugView* ControllerEditor::createView()
                     sizeRestored = true;
                     const int32_t id = mMandatoryParamIds[0][kGuiSizeEntry];
                     if (id != -1)
-                        mView.SetParamValue(kSourceProgrammatic, static_cast<uint32_t>(id), ParamValue(stored->second));
+                    {
+                        // The preset's load or the host's state set the parameter to the
+                        // stored size; a size the user chose since then is its value now,
+                        // and the one that comes back.
+                        ParamValue size(stored->second);
+                        if (ParamInterface* parameter = mView.LookUpParam(static_cast<uint32_t>(id)))
+                            if (parameter->GetValue().IsFloat())
+                                size = parameter->GetValue();
+                        mView.SetParamValue(kSourceProgrammatic, static_cast<uint32_t>(id), size);
+                    }
                 }
             }
             if (!sizeRestored)
