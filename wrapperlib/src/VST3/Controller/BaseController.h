@@ -651,8 +651,11 @@ protected:
                         const ParamValue& value);
     // TransmitChange's step for a host parameter of the main slot.
     void TellHost(int32_t source, uint32_t paramId, const ParamDescriptor& descriptor, const ParamValue& value);
-    // A parameter of the main slot the host shows (neither hidden nor read-only): the only ones
-    // whose gestures and values it hears.
+    // A parameter of the main slot the host lists (not hidden; read-only ones too): it reads
+    // their values again after the plug-in set them.
+    bool IsShownToHost(uint32_t paramId, const ParamDescriptor& descriptor) const;
+    // Of those, the ones neither hidden nor read-only: the only ones whose gestures and values
+    // the host hears.
     bool IsHeardByHost(uint32_t paramId, const ParamDescriptor& descriptor) const;
     // A debug build's fault: the editor wrote a host parameter outside any gesture of it.
     static void ReportWriteOutsideGesture(const ParamDescriptor& descriptor);

@@ -230,7 +230,9 @@ void BaseController::TellHost(int32_t source, uint32_t paramId, const ParamDescr
     if (!heard || (!inGesture && source == kSourceProgrammatic))
     {
         SendParamToProcessor(paramId, value);
-        if (heard)
+        // What the host shows and did not hear as an edit (the plug-in's own value, a read-only
+        // one such as the editor's size) it reads again once its calls have returned.
+        if (IsShownToHost(paramId, descriptor))
             RestartHostComponent(Steinberg::Vst::kParamValuesChanged, true);
         return;
     }
@@ -263,11 +265,16 @@ void BaseController::TellHost(int32_t source, uint32_t paramId, const ParamDescr
                 descriptor.mName, " value ", normalised);
 }
 
-bool BaseController::IsHeardByHost(uint32_t paramId, const ParamDescriptor& descriptor) const
+bool BaseController::IsShownToHost(uint32_t paramId, const ParamDescriptor& descriptor) const
 {
     uint32_t slot = 0;
     return IsVstParamId(paramId) && GetSlotIdFromParamId(paramId, slot) && slot == 0 &&
-           (descriptor.mVstFlags & (kVstReadOnly | kVstHidden)) == 0;
+           (descriptor.mVstFlags & kVstHidden) == 0;
+}
+
+bool BaseController::IsHeardByHost(uint32_t paramId, const ParamDescriptor& descriptor) const
+{
+    return IsShownToHost(paramId, descriptor) && (descriptor.mVstFlags & kVstReadOnly) == 0;
 }
 
 void BaseController::ReportWriteOutsideGesture(const ParamDescriptor& descriptor)
