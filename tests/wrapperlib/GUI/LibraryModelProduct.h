@@ -1,0 +1,92 @@
+// The product the stateful library test drives: instances of the plug-in with their editor
+// on one temporary data folder, and the user's operations on the browser, the playlists and
+// the projects as the editor's views call them. Each operation waits until what it started
+// has run, and answers false when the product refused or could not finish it.
+#pragma once
+
+#include "ProductEditorFixture.h"
+
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/BrowserToolbarPreset.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/PresetBrowserResultList.h"
+
+#include <string>
+
+#if defined(VEXO_TEST_INSTALLATION_DIR)
+namespace LibraryModel
+{
+// A preset as the operations name it.
+struct SPresetName
+{
+    std::string mPack;
+    std::string mName;
+    bool mFactory = false;
+};
+
+class LibraryModelProduct : public ProductLayoutSupport::ProductEditorHostTest
+{
+public:
+    // --- Instances.
+    // The instance stopped, the user's data removed and a first start made on it.
+    bool StartOnFreshLibrary();
+    bool Restart();
+    // A second instance on the same library, with its editor, while this one lives: it saves
+    // a user preset, then closes.
+    bool SaveAsInSecondInstance(const SPresetName& preset, float knob);
+
+    // --- What the operations reach.
+    JuceKelvoraLib::IPresetManager& Manager();
+    JuceKelvoraLib::PresetBrowserController& Browser();
+    JuceKelvoraLib::PresetBrowserResultList* List();
+    JuceKelvoraLib::BrowserToolbarPreset* Toolbar();
+    JuceKelvoraLib::PlaylistController& Playlists();
+    JuceKelvoraLib::ProjectController& Projects();
+    // The parameter whose value the saves store, as the preset file names it.
+    static const char* const kKnobName;
+    // The library's row of the preset: its key and stored path; false when it has none.
+    bool FindRow(const SPresetName& preset, std::string& key, std::string& path);
+    // The result list's row of the preset; -1 when it shows none.
+    int ListRowOf(const SPresetName& preset);
+
+    // --- The user's operations.
+    bool SaveAs(const SPresetName& preset, float knob);
+    // The toolbar's Save of what is loaded.
+    bool Save(float knob);
+    bool Rename(const SPresetName& preset, const std::string& name);
+    // A click on the row's heart.
+    bool ToggleHeart(const SPresetName& preset);
+    bool Delete(const SPresetName& preset);
+    // A click on the row; the preset loads.
+    bool Load(const SPresetName& preset);
+    // The toolbar's Next, until the expected preset is loaded or a deadline passed.
+    bool Next(const SPresetName& expected);
+    // Into the playlist (the first one made when there is none).
+    bool AddToPlaylist(const SPresetName& preset, size_t playlist, const std::string& firstPlaylistName);
+    bool NewPlaylist(const std::string& name);
+    bool Reorder(size_t playlist, size_t from, size_t to);
+    // A click on the entry's row; it loads.
+    bool LoadEntry(size_t playlist, size_t entry);
+    bool RemoveEntry(size_t playlist, size_t entry);
+    bool NewProject(const std::string& name);
+    bool SaveProject();
+    bool LoadProject(const std::string& name);
+
+    // The whole log of the run, to tell why a step failed.
+    std::string Log() const { return LoggedText(); }
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    bool StartInstance();
+    void StopInstance();
+    bool OpenEditor();
+    // What the browser's update, the list's refilter and the playlists' import started has run.
+    bool WaitUntilSettled();
+    void SetKnob(float knob);
+    bool ClickListRow(int row, int x);
+};
+} // namespace LibraryModel
+#endif
