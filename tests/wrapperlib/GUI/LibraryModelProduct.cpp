@@ -42,11 +42,6 @@ bool SameId(const JuceKelvoraLib::PresetDataId& id, const SPresetName& preset)
 }
 } // namespace
 
-void LibraryModelProduct::SetUp()
-{
-    ProductEditorHostTest::SetUp();
-}
-
 void LibraryModelProduct::TearDown()
 {
     StopInstance();

@@ -76,7 +76,6 @@ public:
     std::string Log() const { return LoggedText(); }
 
 protected:
-    void SetUp() override;
     void TearDown() override;
 
 private:

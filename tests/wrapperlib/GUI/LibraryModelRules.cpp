@@ -147,7 +147,7 @@ bool StepEntry(const SState& model, const SStep& step, size_t& playlist, size_t&
 bool Applies(const SState& model, const SStep& step)
 {
     const bool entryLoaded = model.mLoaded.mKind == SLoaded::EKind::kEntry;
-    SState& state = const_cast<SState&>(model);
+    const SState& state = model;
     switch (step.mKind)
     {
     case EStepKind::kSaveAs:
@@ -246,7 +246,7 @@ void Apply(SState& model, const SStep& step)
     case EStepKind::kRename:
     case EStepKind::kRenameWhileEntryLoaded:
     {
-        SPreset* target = const_cast<SPreset*>(UserPresetAt(model, step.mA));
+        SPreset* target = model.Find(*UserPresetAt(model, step.mA));
         const bool loaded = model.LoadedPreset() == target;
         target->mName = PresetNameOf(step.mB);
         if (loaded)
@@ -255,13 +255,13 @@ void Apply(SState& model, const SStep& step)
     }
     case EStepKind::kFavorite:
     {
-        SPreset* target = const_cast<SPreset*>(UserPresetAt(model, step.mA));
+        SPreset* target = model.Find(*UserPresetAt(model, step.mA));
         target->mFavorite = !target->mFavorite;
         return;
     }
     case EStepKind::kFactoryFavorite:
     {
-        SPreset* target = const_cast<SPreset*>(FactoryPresetAt(model, step.mA));
+        SPreset* target = model.Find(*FactoryPresetAt(model, step.mA));
         target->mFavorite = !target->mFavorite;
         return;
     }

@@ -68,28 +68,29 @@ struct SState
     // The featured presets ("pack/name"), which the list shows first in this order.
     std::vector<std::string> mFeatured;
 
-    SPreset* Find(const std::string& pack, const std::string& name, bool factory)
+    const SPreset* Find(const std::string& pack, const std::string& name, bool factory) const
     {
         const auto found = std::find_if(mPresets.begin(), mPresets.end(), [&](const SPreset& preset) {
             return preset.mPack == pack && preset.mName == name && preset.mFactory == factory;
         });
         return found == mPresets.end() ? nullptr : &*found;
     }
-    SPreset* LoadedPreset()
+    SPreset* Find(const std::string& pack, const std::string& name, bool factory)
+    {
+        return const_cast<SPreset*>(static_cast<const SState&>(*this).Find(pack, name, factory));
+    }
+    // The model's own record of a preset found through a const view of it.
+    SPreset* Find(const SPreset& preset) { return Find(preset.mPack, preset.mName, preset.mFactory); }
+    const SPreset* LoadedPreset() const
     {
         return mLoaded.mKind == SLoaded::EKind::kPreset ? Find(mLoaded.mPack, mLoaded.mName, mLoaded.mFactory)
                                                          : nullptr;
     }
-    // The user presets in the order the step arguments count them.
-    std::vector<SPreset*> UserPresets()
+    SPreset* LoadedPreset()
     {
-        std::vector<SPreset*> user;
-        for (SPreset& preset : mPresets)
-            if (!preset.mFactory)
-                user.push_back(&preset);
-        return user;
+        return const_cast<SPreset*>(static_cast<const SState&>(*this).LoadedPreset());
     }
-    bool NameTaken(const std::string& pack, const std::string& name)
+    bool NameTaken(const std::string& pack, const std::string& name) const
     {
         return std::any_of(mPresets.begin(), mPresets.end(), [&](const SPreset& preset) {
             return preset.mPack == pack && preset.mName == name;

@@ -17,10 +17,10 @@
 #include <vector>
 
 #if defined(VEXO_TEST_INSTALLATION_DIR)
+namespace LibraryModel
+{
 namespace
 {
-using namespace LibraryModel;
-
 constexpr size_t kCiSteps = 15;
 constexpr size_t kLongSteps = 30;
 const std::vector<uint32_t> kCiSeeds = {1, 2, 3, 4};
@@ -77,4 +77,5 @@ TEST_F(LibraryModelTest, EveryStepKeepsTheLibraryPlaylistsAndProjectsAsTheModelH
             RunSeed(s, steps.value_or(kCiSteps));
 }
 } // namespace
+} // namespace LibraryModel
 #endif
