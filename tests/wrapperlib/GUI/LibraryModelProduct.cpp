@@ -2,7 +2,10 @@
 
 #include "LibraryModelProduct.h"
 
+#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/Database.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/BrowserCombobox.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/PresetInfoViewer.h"
 #include "jucekelvoralib/src/widgets/panels/ZoomableComponent.h"
 
 #include "basictools/Resources.h"
@@ -265,6 +268,49 @@ bool LibraryModelProduct::Rename(const SPresetName& preset, const std::string& n
     const bool renamed = Browser().updatePreset(edits, key, false, true, true);
     Browser().Refilter(true, true);
     return WaitUntilSettled() && renamed;
+}
+
+bool LibraryModelProduct::MoveToBank(const SPresetName& preset, const std::string& bank)
+{
+    auto* builder = mController->GetUIBuilder(0);
+    auto* viewer = builder != nullptr ? dynamic_cast<JuceKelvoraLib::PresetInfoViewer*>(builder->FindComponent("Preset Info"))
+                                      : nullptr;
+    if (viewer == nullptr || viewer->GetBankSelector() == nullptr || !Load(preset))
+        return false;
+    viewer->UpdateInfo();
+    viewer->GetBankSelector()->SetText(bank);
+    const bool applied = viewer->ApplyChanges();
+    return WaitUntilSettled() && applied;
+}
+
+bool LibraryModelProduct::RewriteBehindAndRestart(const SPresetName& preset, float knob)
+{
+    std::string key, path;
+    if (!FindRow(preset, key, path))
+        return false;
+    path = Browser().ResolvePresetFilePath(path);
+    StopInstance();
+    JuceKelvoraLib::PresetData data;
+    if (!JuceKelvoraLib::ReadPresetFile(path, data, false, false, false))
+        return false;
+    data.mValues[kKnobName] = knob;
+    // A later modification time than the scan's record of the file.
+    const auto written = std::filesystem::last_write_time(path) + std::chrono::seconds(5);
+    if (!JuceKelvoraLib::WritePresetFile(path, data))
+        return false;
+    std::filesystem::last_write_time(path, written);
+    return StartInstance();
+}
+
+bool LibraryModelProduct::RemoveBehindAndRestart(const SPresetName& preset)
+{
+    std::string key, path;
+    if (!FindRow(preset, key, path))
+        return false;
+    path = Browser().ResolvePresetFilePath(path);
+    StopInstance();
+    std::error_code error;
+    return std::filesystem::remove(path, error) && StartInstance();
 }
 
 bool LibraryModelProduct::ToggleHeart(const SPresetName& preset)

@@ -54,6 +54,11 @@ public:
     // The toolbar's Save of what is loaded.
     bool Save(float knob);
     bool Rename(const SPresetName& preset, const std::string& name);
+    // A click on the row (it loads), its bank typed in the info panel and applied.
+    bool MoveToBank(const SPresetName& preset, const std::string& bank);
+    // While no instance runs, the preset's file rewritten with another knob value, or removed.
+    bool RewriteBehindAndRestart(const SPresetName& preset, float knob);
+    bool RemoveBehindAndRestart(const SPresetName& preset);
     // A click on the row's heart.
     bool ToggleHeart(const SPresetName& preset);
     bool Delete(const SPresetName& preset);

@@ -126,6 +126,11 @@ std::vector<std::string> ProjectNames(const SState& model)
     return names;
 }
 
+const std::string& BankOf(const SStep& step)
+{
+    return step.mKind == EStepKind::kMoveToFactoryNamedBank ? FactoryPackNameOf(step.mB) : PackNameOf(step.mB);
+}
+
 bool StepEntry(const SState& model, const SStep& step, size_t& playlist, size_t& entry)
 {
     switch (step.mKind)
@@ -168,9 +173,29 @@ bool Applies(const SState& model, const SStep& step)
         return target != nullptr && !state.NameTaken(target->mPack, PresetNameOf(step.mB)) &&
                entryLoaded == (step.mKind == EStepKind::kRenameWhileEntryLoaded);
     }
+    case EStepKind::kRenameToTakenName:
+    {
+        const SPreset* target = UserPresetAt(model, step.mA);
+        const SPreset* other = UserPresetAt(model, step.mB);
+        return target != nullptr && other != target && other->mPack == target->mPack;
+    }
+    case EStepKind::kMoveToBank:
+    case EStepKind::kMoveToFactoryNamedBank:
+    {
+        const SPreset* target = UserPresetAt(model, step.mA);
+        const std::string& bank = BankOf(step);
+        return target != nullptr && target->mPack != bank && !state.NameTaken(bank, target->mName);
+    }
     case EStepKind::kFavorite:
     case EStepKind::kDelete:
+    case EStepKind::kFileRemovedBehind:
         return UserPresetAt(model, step.mA) != nullptr;
+    case EStepKind::kFileChangedBehind:
+    {
+        const SPreset* target = UserPresetAt(model, step.mA);
+        // A file changed during the second it was saved in looks unchanged to the next scan.
+        return target != nullptr && target->mValue != KnobValueOf(step.mC);
+    }
     case EStepKind::kFactoryFavorite:
         return FactoryPresetAt(model, step.mA) != nullptr;
     case EStepKind::kLoad:
@@ -251,6 +276,31 @@ void Apply(SState& model, const SStep& step)
         target->mName = PresetNameOf(step.mB);
         if (loaded)
             model.mLoaded.mName = target->mName;
+        return;
+    }
+    case EStepKind::kRenameToTakenName:
+        // Refused: nothing changes.
+        return;
+    case EStepKind::kMoveToBank:
+    case EStepKind::kMoveToFactoryNamedBank:
+    {
+        // The row is clicked (it loads), then its bank typed in the info panel.
+        SPreset* target = model.Find(*UserPresetAt(model, step.mA));
+        target->mPack = BankOf(step);
+        model.mLoaded = {SLoaded::EKind::kPreset, target->mPack, target->mName, false, 0, 0};
+        return;
+    }
+    case EStepKind::kFileChangedBehind:
+        model.Find(*UserPresetAt(model, step.mA))->mValue = KnobValueOf(step.mC);
+        model.mLoaded = SLoaded();
+        model.mFirstSession = false;
+        return;
+    case EStepKind::kFileRemovedBehind:
+    {
+        const SPreset* target = UserPresetAt(model, step.mA);
+        model.mPresets.erase(model.mPresets.begin() + (target - model.mPresets.data()));
+        model.mLoaded = SLoaded();
+        model.mFirstSession = false;
         return;
     }
     case EStepKind::kFavorite:

@@ -26,6 +26,8 @@ bool EntryAt(const SState& model, uint32_t index, size_t& playlist, size_t& entr
 // The projects' names in the order the steps count them.
 std::vector<std::string> ProjectNames(const SState& model);
 
+// The bank a move names.
+const std::string& BankOf(const SStep& step);
 // The entry a step on an entry names (LoadEntry, RemoveEntry, RemoveLoadedEntry, SaveEntry).
 bool StepEntry(const SState& model, const SStep& step, size_t& playlist, size_t& entry);
 

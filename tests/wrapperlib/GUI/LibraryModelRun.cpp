@@ -39,6 +39,16 @@ bool DoInProduct(LibraryModelProduct& product, const SState& before, const SStep
     case EStepKind::kRename:
     case EStepKind::kRenameWhileEntryLoaded:
         return product.Rename(NameOf(*UserPresetAt(before, step.mA)), PresetNameOf(step.mB));
+    case EStepKind::kRenameToTakenName:
+        // Done when refused.
+        return !product.Rename(NameOf(*UserPresetAt(before, step.mA)), UserPresetAt(before, step.mB)->mName);
+    case EStepKind::kMoveToBank:
+    case EStepKind::kMoveToFactoryNamedBank:
+        return product.MoveToBank(NameOf(*UserPresetAt(before, step.mA)), BankOf(step));
+    case EStepKind::kFileChangedBehind:
+        return product.RewriteBehindAndRestart(NameOf(*UserPresetAt(before, step.mA)), KnobValueOf(step.mC));
+    case EStepKind::kFileRemovedBehind:
+        return product.RemoveBehindAndRestart(NameOf(*UserPresetAt(before, step.mA)));
     case EStepKind::kFavorite:
         return product.ToggleHeart(NameOf(*UserPresetAt(before, step.mA)));
     case EStepKind::kFactoryFavorite:

@@ -33,6 +33,9 @@ const std::vector<EStepKind>& StepKindsAwaitingTheirFix()
         // The playlist entries' copies are registered as visible presets: once the list
         // refilters, Next may load a copy that sorts after the current preset, or stay.
         EStepKind::kNextBesidePlaylistCopies,
+        // A bank named like a shipped bank is taken for the shipped one: the file moves, the
+        // row keeps its old bank.
+        EStepKind::kMoveToFactoryNamedBank,
     };
     return kinds;
 }
@@ -45,6 +48,11 @@ const char* KindName(EStepKind kind)
     case EStepKind::kSave: return "Save";
     case EStepKind::kRename: return "Rename";
     case EStepKind::kRenameWhileEntryLoaded: return "RenameWhileEntryLoaded";
+    case EStepKind::kRenameToTakenName: return "RenameToTakenName";
+    case EStepKind::kMoveToBank: return "MoveToBank";
+    case EStepKind::kMoveToFactoryNamedBank: return "MoveToFactoryNamedBank";
+    case EStepKind::kFileChangedBehind: return "FileChangedBehind";
+    case EStepKind::kFileRemovedBehind: return "FileRemovedBehind";
     case EStepKind::kFavorite: return "Favorite";
     case EStepKind::kFactoryFavorite: return "FactoryFavorite";
     case EStepKind::kDelete: return "Delete";
@@ -105,6 +113,12 @@ const std::string& PresetNameOf(uint32_t index)
 const std::string& PackNameOf(uint32_t index)
 {
     static const std::array<std::string, 2> names = {"Mine", "Live"};
+    return names[index % names.size()];
+}
+
+const std::string& FactoryPackNameOf(uint32_t index)
+{
+    static const std::array<std::string, 3> names = {"Textures", "Basics", "Stage"};
     return names[index % names.size()];
 }
 

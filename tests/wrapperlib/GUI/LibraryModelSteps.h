@@ -18,6 +18,11 @@ enum class EStepKind
     kSave,
     kRename,
     kRenameWhileEntryLoaded,
+    kRenameToTakenName,
+    kMoveToBank,
+    kMoveToFactoryNamedBank,
+    kFileChangedBehind,
+    kFileRemovedBehind,
     kFavorite,
     kFactoryFavorite,
     kDelete,
@@ -61,6 +66,8 @@ std::vector<SStep> ParseSteps(const std::string& text);
 // The names the steps give presets, playlists and projects.
 const std::string& PresetNameOf(uint32_t index);
 const std::string& PackNameOf(uint32_t index);
+// A bank named like one of the shipped banks.
+const std::string& FactoryPackNameOf(uint32_t index);
 const std::string& ProjectNameOf(uint32_t index);
 // The knob value a save stores, in steps of a tenth.
 float KnobValueOf(uint32_t index);
