@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -24,6 +25,35 @@ namespace
 constexpr size_t kCiSteps = 15;
 constexpr size_t kLongSteps = 30;
 const std::vector<uint32_t> kCiSeeds = {1, 2, 3, 4};
+
+// The shortest sequence each step kind awaiting its fix met its fault with; it runs once all
+// its kinds are off that list.
+const char* const kShortestSequences[] = {
+    // The shipped preset's heart: the side file keeps no favourite.
+    "FactoryFavorite(0,0,0)",
+    // The second playlist is folded into the first at the restart.
+    "AddToPlaylist(0,0,0) NewPlaylist(0,0,0) Restart(0,0,0)",
+    // The remaining entry is marked loaded after the loaded one went.
+    "AddToPlaylist(0,0,0) AddToPlaylist(0,0,0) LoadEntry(0,0,0) RemoveLoadedEntry(0,0,0)",
+    // The new project's first entry is marked loaded.
+    "AddToPlaylist(0,0,0) LoadEntry(0,0,0) NewProjectOverLoadedEntry(0,0,0) AddToPlaylist(0,0,0)",
+    // A user preset moved to "Textures" has no row in that bank.
+    "SaveAs(0,0,0) MoveToFactoryNamedBank(0,0,0)",
+    // The second instance makes a project of the playlist.
+    "AddToPlaylist(0,0,0) SecondInstanceInFirstSession(0,0,0)",
+    // The entry loses its mark when the preset saved before it is renamed.
+    "SaveAs(0,0,0) AddToPlaylist(0,0,0) LoadEntry(0,0,0) RenameWhileEntryLoaded(0,1,0)",
+    // Next loads the playlist's copy of "Arena Lead" that sorts after "Amber".
+    "SaveAs(1,0,0) AddToPlaylist(0,0,0) Rename(0,0,0) NextBesidePlaylistCopies(0,0,0)",
+};
+
+bool AllKindsEnabled(const std::vector<SStep>& steps)
+{
+    const std::vector<EStepKind> enabled = EnabledStepKinds(false);
+    return std::all_of(steps.begin(), steps.end(), [&](const SStep& step) {
+        return std::find(enabled.begin(), enabled.end(), step.mKind) != enabled.end();
+    });
+}
 
 std::optional<uint64_t> EnvironmentNumber(const char* name)
 {
@@ -40,18 +70,19 @@ protected:
     void RunSeed(uint32_t seed, size_t count)
     {
         const bool awaiting = EnvironmentNumber("VEXO_LIBRARY_AWAITING").value_or(0) != 0;
-        RunSteps(DrawSequence(seed, count, ShippedLibrary(), EnabledStepKinds(awaiting)), seed);
+        RunSteps(DrawSequence(seed, count, ShippedLibrary(), EnabledStepKinds(awaiting)),
+                 "seed " + std::to_string(seed) + " (VEXO_LIBRARY_SEED=" + std::to_string(seed) + " replays it)");
     }
 
-    void RunSteps(const std::vector<SStep>& steps, uint32_t seed)
+    // origin: the seed or the sequence, as the report names it.
+    void RunSteps(const std::vector<SStep>& steps, const std::string& origin)
     {
-        SCOPED_TRACE("seed " + std::to_string(seed));
         const SequenceRun run = [&](const std::vector<SStep>& sequence) { return RunSequence(*this, sequence); };
         const std::optional<SBroken> broken = run(steps);
         if (!broken)
             return;
         const auto [shortest, failure] = Shrink(steps, *broken, run);
-        ADD_FAILURE() << "seed " << seed << " (VEXO_LIBRARY_SEED=" << seed << " replays it)\n"
+        ADD_FAILURE() << origin << "\n"
                       << "sequence: " << Describe(steps) << "\n"
                       << "shortest: " << Describe(shortest) << "\n"
                       << "broken at step " << failure.mStep << " (" << Describe(shortest[failure.mStep])
@@ -66,7 +97,7 @@ TEST_F(LibraryModelTest, EveryStepKeepsTheLibraryPlaylistsAndProjectsAsTheModelH
     const std::optional<uint64_t> seeds = EnvironmentNumber("VEXO_LIBRARY_SEEDS");
     const std::optional<uint64_t> steps = EnvironmentNumber("VEXO_LIBRARY_STEPS");
     if (const char* sequence = std::getenv("VEXO_LIBRARY_SEQUENCE"))
-        RunSteps(ParseSteps(sequence), 0);
+        RunSteps(ParseSteps(sequence), "the sequence of VEXO_LIBRARY_SEQUENCE");
     else if (seed)
         RunSeed(static_cast<uint32_t>(*seed), steps.value_or(kLongSteps));
     else if (seeds)
@@ -75,6 +106,21 @@ TEST_F(LibraryModelTest, EveryStepKeepsTheLibraryPlaylistsAndProjectsAsTheModelH
     else
         for (uint32_t s : kCiSeeds)
             RunSeed(s, steps.value_or(kCiSteps));
+}
+TEST_F(LibraryModelTest, TheShortestSequencesOfMendedFaultsKeepEveryInvariant)
+{
+    int run = 0;
+    for (const char* sequence : kShortestSequences)
+    {
+        const std::vector<SStep> steps = ParseSteps(sequence);
+        ASSERT_EQ(Describe(steps), sequence) << "every kind named";
+        if (!AllKindsEnabled(steps))
+            continue;
+        RunSteps(steps, std::string("VEXO_LIBRARY_SEQUENCE=\"") + sequence + "\"");
+        ++run;
+    }
+    if (run == 0)
+        GTEST_SKIP() << "every sequence waits for its fault's fix";
 }
 } // namespace
 } // namespace LibraryModel
