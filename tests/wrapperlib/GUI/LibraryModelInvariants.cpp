@@ -66,6 +66,7 @@ constexpr const char* kTheList = "I2 the list";
 constexpr const char* kPlaylists = "I3 playlists";
 constexpr const char* kCurrentEntry = "I4 current entry";
 constexpr const char* kProjects = "I5 projects";
+constexpr const char* kMidi = "I6 MIDI";
 
 std::optional<SBroken> CheckFilesAreRows(const SState& model, const SFound& found, const std::string& root)
 {
@@ -260,13 +261,38 @@ std::optional<SBroken> CheckProjects(const SState& model, const SFound& found)
         return Broken(kProjects, "current project '" + model.mCurrentProject + "'", "'" + found.mCurrentProject + "'");
     return std::nullopt;
 }
+// The names of the steps' pool only: the shipped configurations are not the model's.
+std::vector<std::string> PoolNames(const std::set<std::string>& names)
+{
+    std::vector<std::string> pool;
+    for (uint32_t i = 0; i < 3; ++i)
+        if (names.count(MidiConfigNameOf(i)))
+            pool.push_back(MidiConfigNameOf(i));
+    return pool;
+}
+
+std::optional<SBroken> CheckMidi(const SState& model, const SFound& found)
+{
+    if (PoolNames(found.mMidiConfigs) != PoolNames(model.mMidiConfigs))
+        return Broken(kMidi, "in the list " + Joined(PoolNames(model.mMidiConfigs)), Joined(PoolNames(found.mMidiConfigs)));
+    if (model.mMidiFileDamaged)
+    {
+        if (found.mMidiFileText != kDamagedMidiFile)
+            return Broken(kMidi, "the damaged user file unchanged", found.mMidiFileText.substr(0, 200));
+        return std::nullopt;
+    }
+    if (PoolNames(found.mMidiConfigsInFile) != PoolNames(model.mMidiConfigsInFile))
+        return Broken(kMidi, "in the user file " + Joined(PoolNames(model.mMidiConfigsInFile)),
+                      found.mMidiFileRead ? Joined(PoolNames(found.mMidiConfigsInFile)) : "no file read");
+    return std::nullopt;
+}
 } // namespace
 
 std::optional<SBroken> CheckInvariants(const SState& model, const SFound& found, const std::string& presetsRoot)
 {
     for (const auto& check : {CheckFilesAreRows(model, found, presetsRoot), CheckTheList(model, found),
                               CheckPlaylists(model, found), CheckCurrentEntry(model, found),
-                              CheckProjects(model, found)})
+                              CheckProjects(model, found), CheckMidi(model, found)})
         if (check)
             return check;
     return std::nullopt;

@@ -8,7 +8,11 @@
 #include "jucekelvoralib/src/Preset/Files/PresetFile.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/Database.h"
 
+#include "jucekelvoralib/src/Midi/MidiConfigManager.h"
+
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #if defined(VEXO_TEST_INSTALLATION_DIR)
 namespace LibraryModel
@@ -142,6 +146,14 @@ SFound Observe(LibraryModelProduct& product)
     found.mEdited = product.Manager().GetEditedPreset().mPreset.mId;
     found.mProjects = product.Projects().ListProjects();
     found.mCurrentProject = product.Projects().GetCurrentProjectName();
+    for (const std::string& name : product.MidiConfigs().GetConfigNames())
+        found.mMidiConfigs.insert(name);
+    JuceKelvoraLib::MidiConfigManager file;
+    found.mMidiFileRead = fs::exists(product.MidiFilePath()) && file.LoadPluginConfigs(product.MidiFilePath());
+    for (const std::string& name : file.GetConfigNames())
+        found.mMidiConfigsInFile.insert(name);
+    std::ifstream stream(product.MidiFilePath(), std::ios::binary);
+    found.mMidiFileText.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
     return found;
 }
 } // namespace LibraryModel

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,12 @@ struct SFound
     JuceKelvoraLib::PresetDataId mEdited;
     std::vector<std::string> mProjects;
     std::string mCurrentProject;
+    // The MIDI configurations of this instance and of the user file (read when it loads), and
+    // the file's text.
+    std::set<std::string> mMidiConfigs;
+    bool mMidiFileRead = false;
+    std::set<std::string> mMidiConfigsInFile;
+    std::string mMidiFileText;
 };
 
 SFound Observe(LibraryModelProduct& product);

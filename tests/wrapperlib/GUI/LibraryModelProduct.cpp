@@ -12,8 +12,12 @@
 
 #include "tests/support/FirstStartSeed.h"
 
+#include "jucekelvoralib/src/MidiList/KelvoraToolbarMidiConfig.h"
+#include "jucekelvoralib/src/widgets/text/TextBox.h"
+
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 
 #if defined(VEXO_TEST_INSTALLATION_DIR)
 namespace LibraryModel
@@ -88,6 +92,11 @@ JuceKelvoraLib::ProjectController& LibraryModelProduct::Projects()
     return Browser().GetProjectController();
 }
 
+JuceKelvoraLib::MidiConfigManager& LibraryModelProduct::MidiConfigs()
+{
+    return mController->GetMidiAssignmentManager();
+}
+
 bool LibraryModelProduct::WaitUntilSettled()
 {
     return TestWaits::PumpUntil([&] {
@@ -153,6 +162,62 @@ bool LibraryModelProduct::StartOnFreshLibrary()
 bool LibraryModelProduct::Restart()
 {
     StopInstance();
+    return StartInstance();
+}
+
+std::string LibraryModelProduct::MidiFilePath() const
+{
+    return Kelvora::UserDataFolder() + "/tmp/plugin.prefmidi.xml";
+}
+
+bool LibraryModelProduct::SaveMidiConfig(const std::string& name)
+{
+    auto* builder = mController->GetUIBuilder(0);
+    auto* toolbar = builder != nullptr
+                        ? dynamic_cast<JuceKelvoraLib::KelvoraToolbarMidiConfig*>(builder->FindComponent("MidiConfigToolbar"))
+                        : nullptr;
+    auto* editor = builder != nullptr
+                       ? dynamic_cast<JuceKelvoraLib::TextBox*>(builder->FindComponent("Save MidiConfig Name Editor"))
+                       : nullptr;
+    if (toolbar == nullptr || editor == nullptr)
+        return false;
+    editor->mEditor.setText(name, false);
+    const bool saved = toolbar->SaveCurrentConfigAs();
+    return WaitUntilSettled() && saved;
+}
+
+bool LibraryModelProduct::DeleteMidiConfig(const std::string& name)
+{
+    auto* builder = mController->GetUIBuilder(0);
+    auto* toolbar = builder != nullptr
+                        ? dynamic_cast<JuceKelvoraLib::KelvoraToolbarMidiConfig*>(builder->FindComponent("MidiConfigToolbar"))
+                        : nullptr;
+    if (toolbar == nullptr)
+        return false;
+    // The configuration chosen from the toolbar's list, then deleted.
+    mController->GetMidiAssignmentManager().SelectConfig(name);
+    const bool deleted = toolbar->DeleteCurrentConfig();
+    return WaitUntilSettled() && deleted;
+}
+
+bool LibraryModelProduct::SaveMidiConfigInSecondInstance(const std::string& name)
+{
+    auto* first = mController;
+    Steinberg::IPlugView* firstView = mView;
+    mView = nullptr;
+    mController = nullptr;
+    const bool saved = StartInstance() && SaveMidiConfig(name);
+    StopInstance();
+    mController = first;
+    mView = firstView;
+    ConnectHost();
+    return WaitUntilSettled() && saved;
+}
+
+bool LibraryModelProduct::DamageMidiFileAndRestart(const std::string& text)
+{
+    StopInstance();
+    std::ofstream(MidiFilePath(), std::ios::binary | std::ios::trunc) << text;
     return StartInstance();
 }
 

@@ -42,6 +42,7 @@ public:
     JuceKelvoraLib::BrowserToolbarPreset* Toolbar();
     JuceKelvoraLib::PlaylistController& Playlists();
     JuceKelvoraLib::ProjectController& Projects();
+    JuceKelvoraLib::MidiConfigManager& MidiConfigs();
     // The parameter whose value the saves store, as the preset file names it.
     static const char* const kKnobName;
     // The library's row of the preset: its key and stored path; false when it has none.
@@ -76,6 +77,14 @@ public:
     bool NewProject(const std::string& name);
     bool SaveProject();
     bool LoadProject(const std::string& name);
+
+    // The MIDI toolbar's Save As with the name typed, and its Delete of the chosen one.
+    bool SaveMidiConfig(const std::string& name);
+    bool DeleteMidiConfig(const std::string& name);
+    bool SaveMidiConfigInSecondInstance(const std::string& name);
+    // While no instance runs, the user's MIDI configurations file written with that text.
+    bool DamageMidiFileAndRestart(const std::string& text);
+    std::string MidiFilePath() const;
 
     // The whole log of the run, to tell why a step failed.
     std::string Log() const { return LoggedText(); }

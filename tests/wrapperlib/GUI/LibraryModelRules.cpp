@@ -38,6 +38,26 @@ void FollowRemoval(SState& model, size_t playlist, size_t entry)
         --loaded.mEntry;
 }
 
+// The instance closes (writing its MIDI configurations, those another instance saved kept
+// beside them, unless its file failed to load) and a new one starts on the library's default.
+void Restart(SState& model)
+{
+    if (!model.mMidiFileDamaged)
+    {
+        std::set<std::string> written = model.mMidiConfigs;
+        for (const std::string& name : model.mMidiConfigsInFile)
+            if (!model.mMidiConfigsAtStart.count(name))
+                written.insert(name);
+        model.mMidiConfigsInFile = written;
+        model.mMidiConfigs = written;
+    }
+    else
+        model.mMidiConfigs.clear();
+    model.mMidiConfigsAtStart = model.mMidiConfigs;
+    model.mLoaded = SLoaded();
+    model.mFirstSession = false;
+}
+
 SPlaylist* PlaylistAt(SState& model, uint32_t index)
 {
     return model.mPlaylists.empty() ? nullptr : &model.mPlaylists[index % model.mPlaylists.size()];
@@ -241,6 +261,15 @@ bool Applies(const SState& model, const SStep& step)
         return !model.mCurrentProject.empty();
     case EStepKind::kLoadProject:
         return !model.mProjects.empty() && !entryLoaded;
+    case EStepKind::kSaveMidiConfig:
+        return model.mMidiConfigs.count(MidiConfigNameOf(step.mA)) == 0;
+    case EStepKind::kDeleteMidiConfig:
+        return model.mMidiConfigs.count(MidiConfigNameOf(step.mA)) != 0;
+    case EStepKind::kSecondInstanceSavesMidiConfig:
+        return model.mMidiConfigsInFile.count(MidiConfigNameOf(step.mA)) == 0 && !model.mMidiFileDamaged &&
+               !model.mFirstSession;
+    case EStepKind::kMidiFileDamagedBehind:
+        return !model.mMidiFileDamaged;
     case EStepKind::kRestart:
         return true;
     }
@@ -292,15 +321,13 @@ void Apply(SState& model, const SStep& step)
     }
     case EStepKind::kFileChangedBehind:
         model.Find(*UserPresetAt(model, step.mA))->mValue = KnobValueOf(step.mC);
-        model.mLoaded = SLoaded();
-        model.mFirstSession = false;
+        Restart(model);
         return;
     case EStepKind::kFileRemovedBehind:
     {
         const SPreset* target = UserPresetAt(model, step.mA);
         model.mPresets.erase(model.mPresets.begin() + (target - model.mPresets.data()));
-        model.mLoaded = SLoaded();
-        model.mFirstSession = false;
+        Restart(model);
         return;
     }
     case EStepKind::kFavorite:
@@ -429,10 +456,24 @@ void Apply(SState& model, const SStep& step)
         model.mCurrentProject = name;
         return;
     }
+    case EStepKind::kSaveMidiConfig:
+        model.mMidiConfigs.insert(MidiConfigNameOf(step.mA));
+        return;
+    case EStepKind::kDeleteMidiConfig:
+        model.mMidiConfigs.erase(MidiConfigNameOf(step.mA));
+        return;
+    case EStepKind::kSecondInstanceSavesMidiConfig:
+        model.mMidiConfigsInFile.insert(MidiConfigNameOf(step.mA));
+        return;
+    case EStepKind::kMidiFileDamagedBehind:
+        // Damaged while no instance runs: the next one starts without the user's configurations.
+        Restart(model);
+        model.mMidiFileDamaged = true;
+        model.mMidiConfigs.clear();
+        model.mMidiConfigsAtStart.clear();
+        return;
     case EStepKind::kRestart:
-        // A new instance starts on the library's default preset.
-        model.mLoaded = SLoaded();
-        model.mFirstSession = false;
+        Restart(model);
         return;
     }
 }

@@ -91,6 +91,14 @@ bool DoInProduct(LibraryModelProduct& product, const SState& before, const SStep
         const std::vector<std::string> names = ProjectNames(before);
         return product.LoadProject(names[step.mA % names.size()]);
     }
+    case EStepKind::kSaveMidiConfig:
+        return product.SaveMidiConfig(MidiConfigNameOf(step.mA));
+    case EStepKind::kDeleteMidiConfig:
+        return product.DeleteMidiConfig(MidiConfigNameOf(step.mA));
+    case EStepKind::kSecondInstanceSavesMidiConfig:
+        return product.SaveMidiConfigInSecondInstance(MidiConfigNameOf(step.mA));
+    case EStepKind::kMidiFileDamagedBehind:
+        return product.DamageMidiFileAndRestart(kDamagedMidiFile);
     case EStepKind::kRestart:
         return product.Restart();
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,13 @@ struct SState
     std::map<std::string, std::vector<SPlaylist>> mProjects;
     std::string mCurrentProject;
     SLoaded mLoaded;
+    // The user's MIDI configurations: this instance's list, the names it read at its start,
+    // and what the user file holds (written when an instance closes).
+    std::set<std::string> mMidiConfigs;
+    std::set<std::string> mMidiConfigsAtStart;
+    std::set<std::string> mMidiConfigsInFile;
+    // The user file was damaged while no instance ran: it must stay as it is.
+    bool mMidiFileDamaged = false;
     // No restart yet: the instance that made the library still runs.
     bool mFirstSession = true;
     // A playlist entry's copy was made in this library (its row may outlive the entry).

@@ -36,6 +36,11 @@ const std::vector<EStepKind>& StepKindsAwaitingTheirFix()
         // A bank named like a shipped bank is taken for the shipped one: the file moves, the
         // row keeps its old bank.
         EStepKind::kMoveToFactoryNamedBank,
+        // Each instance writes its own list of MIDI configurations over the user file at its
+        // close: one saved by another instance is lost, and a file that failed to load is
+        // written over.
+        EStepKind::kSecondInstanceSavesMidiConfig,
+        EStepKind::kMidiFileDamagedBehind,
     };
     return kinds;
 }
@@ -70,6 +75,10 @@ const char* KindName(EStepKind kind)
     case EStepKind::kNewProjectOverLoadedEntry: return "NewProjectOverLoadedEntry";
     case EStepKind::kSaveProject: return "SaveProject";
     case EStepKind::kLoadProject: return "LoadProject";
+    case EStepKind::kSaveMidiConfig: return "SaveMidiConfig";
+    case EStepKind::kDeleteMidiConfig: return "DeleteMidiConfig";
+    case EStepKind::kSecondInstanceSavesMidiConfig: return "SecondInstanceSavesMidiConfig";
+    case EStepKind::kMidiFileDamagedBehind: return "MidiFileDamagedBehind";
     case EStepKind::kRestart: return "Restart";
     case EStepKind::kSecondInstance: return "SecondInstance";
     case EStepKind::kSecondInstanceInFirstSession: return "SecondInstanceInFirstSession";
@@ -113,6 +122,14 @@ const std::string& PresetNameOf(uint32_t index)
 const std::string& PackNameOf(uint32_t index)
 {
     static const std::array<std::string, 2> names = {"Mine", "Live"};
+    return names[index % names.size()];
+}
+
+const char* const kDamagedMidiFile = "<rootnode><config name=";
+
+const std::string& MidiConfigNameOf(uint32_t index)
+{
+    static const std::array<std::string, 3> names = {"Pads Rig", "Keys Rig", "Stage Rig"};
     return names[index % names.size()];
 }
 

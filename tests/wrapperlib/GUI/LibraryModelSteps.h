@@ -40,6 +40,10 @@ enum class EStepKind
     kNewProjectOverLoadedEntry,
     kSaveProject,
     kLoadProject,
+    kSaveMidiConfig,
+    kDeleteMidiConfig,
+    kSecondInstanceSavesMidiConfig,
+    kMidiFileDamagedBehind,
     kRestart,
     kSecondInstance,
     kSecondInstanceInFirstSession,
@@ -66,6 +70,9 @@ std::vector<SStep> ParseSteps(const std::string& text);
 // The names the steps give presets, playlists and projects.
 const std::string& PresetNameOf(uint32_t index);
 const std::string& PackNameOf(uint32_t index);
+const std::string& MidiConfigNameOf(uint32_t index);
+// The text a damaged MIDI configurations file holds.
+extern const char* const kDamagedMidiFile;
 // A bank named like one of the shipped banks.
 const std::string& FactoryPackNameOf(uint32_t index);
 const std::string& ProjectNameOf(uint32_t index);

@@ -45,6 +45,10 @@ const char* const kShortestSequences[] = {
     "SaveAs(0,0,0) AddToPlaylist(0,0,0) LoadEntry(0,0,0) RenameWhileEntryLoaded(0,1,0)",
     // Next loads the playlist's copy of "Arena Lead" that sorts after "Amber".
     "SaveAs(1,0,0) AddToPlaylist(0,0,0) Rename(0,0,0) NextBesidePlaylistCopies(0,0,0)",
+    // The configuration the second instance saved is gone once the first one closed.
+    "Restart(0,0,0) SecondInstanceSavesMidiConfig(0,0,0) Restart(0,0,0)",
+    // The damaged user file is written over at the close.
+    "MidiFileDamagedBehind(0,0,0) Restart(0,0,0)",
 };
 
 bool AllKindsEnabled(const std::vector<SStep>& steps)
