@@ -89,7 +89,8 @@ void ReadFiles(LibraryModelProduct& product, SFound& found)
     const std::string root = Canonical(product.Manager().GetRootFolder());
     const std::string playlists = Canonical(product.Playlists().GetFolder());
     std::error_code error;
-    for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error))
+    for (fs::recursive_directory_iterator it(root, fs::directory_options::follow_directory_symlink, error), end;
+         !error && it != end; it.increment(error))
     {
         const std::string path = Canonical(it->path().string());
         const std::string name = it->path().filename().string();

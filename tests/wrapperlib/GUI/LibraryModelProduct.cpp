@@ -335,6 +335,20 @@ bool LibraryModelProduct::Rename(const SPresetName& preset, const std::string& n
     return WaitUntilSettled() && renamed;
 }
 
+bool LibraryModelProduct::RenameWhileLocked(const SPresetName& preset, const std::string& name)
+{
+    JuceKelvoraLib::SDatabaseOptions options;
+    options.mCheckIntegrity = false;
+    JuceKelvoraLib::Database other(Browser().GetDatabaseFilePath(), options);
+    if (other.execute("BEGIN IMMEDIATE", nullptr, nullptr) != 0)
+        return true;
+    const bool renamed = Rename(preset, name);
+    other.execute("ROLLBACK", nullptr, nullptr);
+    // What the refusal left to refresh.
+    Browser().Refilter(true, true);
+    return WaitUntilSettled() && renamed;
+}
+
 bool LibraryModelProduct::MoveToBank(const SPresetName& preset, const std::string& bank)
 {
     auto* builder = mController->GetUIBuilder(0);
@@ -376,6 +390,28 @@ bool LibraryModelProduct::RemoveBehindAndRestart(const SPresetName& preset)
     StopInstance();
     std::error_code error;
     return std::filesystem::remove(path, error) && StartInstance();
+}
+
+bool LibraryModelProduct::LinkPackAndRestart(const std::string& pack, const std::string& name, float knob)
+{
+    namespace fs = std::filesystem;
+    const fs::path bank = fs::path(Manager().GetRootFolder()) / "Vexo V" / "User" / pack;
+    const fs::path elsewhere = fs::path(mDir.File("xdg")) / "Elsewhere" / pack;
+    JuceKelvoraLib::PresetData data;
+    if (!JuceKelvoraLib::ReadPresetFile(Browser().GetDefaultPresetPath(), data, false, false, false))
+        return false;
+    StopInstance();
+    data.mId.mName = name;
+    data.mId.mPack = pack;
+    data.mId.mFactory = false;
+    data.mValues[kKnobName] = knob;
+    std::error_code error;
+    fs::create_directories(elsewhere, error);
+    fs::create_directories(bank.parent_path(), error);
+    if (!JuceKelvoraLib::WritePresetFile((elsewhere / name).string(), data))
+        return false;
+    fs::create_directory_symlink(elsewhere, bank, error);
+    return !error && StartInstance();
 }
 
 bool LibraryModelProduct::ToggleHeart(const SPresetName& preset)

@@ -55,11 +55,16 @@ public:
     // The toolbar's Save of what is loaded.
     bool Save(float knob);
     bool Rename(const SPresetName& preset, const std::string& name);
+    // The rename while another connection holds the database's write lock; true when done.
+    bool RenameWhileLocked(const SPresetName& preset, const std::string& name);
     // A click on the row (it loads), its bank typed in the info panel and applied.
     bool MoveToBank(const SPresetName& preset, const std::string& bank);
     // While no instance runs, the preset's file rewritten with another knob value, or removed.
     bool RewriteBehindAndRestart(const SPresetName& preset, float knob);
     bool RemoveBehindAndRestart(const SPresetName& preset);
+    // While no instance runs, a user bank made a link to a folder outside the library that
+    // holds one preset.
+    bool LinkPackAndRestart(const std::string& pack, const std::string& name, float knob);
     // A click on the row's heart.
     bool ToggleHeart(const SPresetName& preset);
     bool Delete(const SPresetName& preset);

@@ -169,6 +169,11 @@ bool StepEntry(const SState& model, const SStep& step, size_t& playlist, size_t&
     }
 }
 
+bool IsRefusal(EStepKind kind)
+{
+    return kind == EStepKind::kRenameToTakenName || kind == EStepKind::kRenameWhileDatabaseLocked;
+}
+
 bool Applies(const SState& model, const SStep& step)
 {
     const bool entryLoaded = model.mLoaded.mKind == SLoaded::EKind::kEntry;
@@ -193,6 +198,9 @@ bool Applies(const SState& model, const SStep& step)
         return target != nullptr && !state.NameTaken(target->mPack, PresetNameOf(step.mB)) &&
                entryLoaded == (step.mKind == EStepKind::kRenameWhileEntryLoaded);
     }
+    case EStepKind::kRenameWhileDatabaseLocked:
+        return UserPresetAt(model, step.mA) != nullptr &&
+               !state.NameTaken(UserPresetAt(model, step.mA)->mPack, PresetNameOf(step.mB));
     case EStepKind::kRenameToTakenName:
     {
         const SPreset* target = UserPresetAt(model, step.mA);
@@ -261,6 +269,9 @@ bool Applies(const SState& model, const SStep& step)
         return !model.mCurrentProject.empty();
     case EStepKind::kLoadProject:
         return !model.mProjects.empty() && !entryLoaded;
+    case EStepKind::kLinkedPack:
+        return std::none_of(model.mPresets.begin(), model.mPresets.end(),
+                            [](const SPreset& preset) { return preset.mPack == kLinkedPackName; });
     case EStepKind::kSaveMidiConfig:
         return model.mMidiConfigs.count(MidiConfigNameOf(step.mA)) == 0;
     case EStepKind::kDeleteMidiConfig:
@@ -308,6 +319,7 @@ void Apply(SState& model, const SStep& step)
         return;
     }
     case EStepKind::kRenameToTakenName:
+    case EStepKind::kRenameWhileDatabaseLocked:
         // Refused: nothing changes.
         return;
     case EStepKind::kMoveToBank:
@@ -456,6 +468,11 @@ void Apply(SState& model, const SStep& step)
         model.mCurrentProject = name;
         return;
     }
+    case EStepKind::kLinkedPack:
+        // Linked while no instance runs; the next start finds its preset.
+        model.mPresets.push_back({kLinkedPackName, PresetNameOf(step.mA), false, false, KnobValueOf(step.mC)});
+        Restart(model);
+        return;
     case EStepKind::kSaveMidiConfig:
         model.mMidiConfigs.insert(MidiConfigNameOf(step.mA));
         return;

@@ -31,6 +31,8 @@ const std::string& BankOf(const SStep& step);
 // The entry a step on an entry names (LoadEntry, RemoveEntry, RemoveLoadedEntry, SaveEntry).
 bool StepEntry(const SState& model, const SStep& step, size_t& playlist, size_t& entry);
 
+// The steps the product must refuse, changing nothing.
+bool IsRefusal(EStepKind kind);
 bool Applies(const SState& model, const SStep& step);
 void Apply(SState& model, const SStep& step);
 } // namespace LibraryModel

@@ -42,6 +42,8 @@ bool DoInProduct(LibraryModelProduct& product, const SState& before, const SStep
     case EStepKind::kRenameToTakenName:
         // Done when refused.
         return !product.Rename(NameOf(*UserPresetAt(before, step.mA)), UserPresetAt(before, step.mB)->mName);
+    case EStepKind::kRenameWhileDatabaseLocked:
+        return !product.RenameWhileLocked(NameOf(*UserPresetAt(before, step.mA)), PresetNameOf(step.mB));
     case EStepKind::kMoveToBank:
     case EStepKind::kMoveToFactoryNamedBank:
         return product.MoveToBank(NameOf(*UserPresetAt(before, step.mA)), BankOf(step));
@@ -91,6 +93,8 @@ bool DoInProduct(LibraryModelProduct& product, const SState& before, const SStep
         const std::vector<std::string> names = ProjectNames(before);
         return product.LoadProject(names[step.mA % names.size()]);
     }
+    case EStepKind::kLinkedPack:
+        return product.LinkPackAndRestart(kLinkedPackName, PresetNameOf(step.mA), KnobValueOf(step.mC));
     case EStepKind::kSaveMidiConfig:
         return product.SaveMidiConfig(MidiConfigNameOf(step.mA));
     case EStepKind::kDeleteMidiConfig:
@@ -153,7 +157,9 @@ std::optional<SBroken> RunSequence(LibraryModelProduct& product, const std::vect
         const bool done = DoInProduct(product, before, steps[i]);
         Apply(model, steps[i]);
         if (!done)
-            return SBroken{i, "I7 success is done", Describe(steps[i]) + " done", "the product did not finish it"};
+            return IsRefusal(steps[i].mKind)
+                       ? SBroken{i, "I7 success is done", Describe(steps[i]) + " refused", "reported done"}
+                       : SBroken{i, "I7 success is done", Describe(steps[i]) + " done", "the product did not finish it"};
         if (std::optional<SBroken> broken = Check(product, model, i))
             return broken;
     }

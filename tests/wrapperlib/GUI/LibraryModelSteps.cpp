@@ -41,6 +41,13 @@ const std::vector<EStepKind>& StepKindsAwaitingTheirFix()
         // written over.
         EStepKind::kSecondInstanceSavesMidiConfig,
         EStepKind::kMidiFileDamagedBehind,
+        // An info edit while another connection holds the database's write lock renames the
+        // file, its row's update fails, and it reports success.
+        EStepKind::kRenameWhileDatabaseLocked,
+        // The presets of a bank whose folder is a link are stored by their real paths, which
+        // the checks of what may load compare with the library's folder as written: Next and
+        // the playlists refuse them.
+        EStepKind::kLinkedPack,
     };
     return kinds;
 }
@@ -54,10 +61,12 @@ const char* KindName(EStepKind kind)
     case EStepKind::kRename: return "Rename";
     case EStepKind::kRenameWhileEntryLoaded: return "RenameWhileEntryLoaded";
     case EStepKind::kRenameToTakenName: return "RenameToTakenName";
+    case EStepKind::kRenameWhileDatabaseLocked: return "RenameWhileDatabaseLocked";
     case EStepKind::kMoveToBank: return "MoveToBank";
     case EStepKind::kMoveToFactoryNamedBank: return "MoveToFactoryNamedBank";
     case EStepKind::kFileChangedBehind: return "FileChangedBehind";
     case EStepKind::kFileRemovedBehind: return "FileRemovedBehind";
+    case EStepKind::kLinkedPack: return "LinkedPack";
     case EStepKind::kFavorite: return "Favorite";
     case EStepKind::kFactoryFavorite: return "FactoryFavorite";
     case EStepKind::kDelete: return "Delete";
@@ -105,7 +114,7 @@ std::vector<SStep> ParseSteps(const std::string& text)
     std::vector<SStep> steps;
     const std::regex step("([A-Za-z]+)\\(([0-9]+),([0-9]+),([0-9]+)\\)");
     for (std::sregex_iterator it(text.begin(), text.end(), step), end; it != end; ++it)
-        for (int kind = 0; kind <= static_cast<int>(EStepKind::kSecondInstanceInFirstSession); ++kind)
+        for (int kind = 0; kind <= static_cast<int>(kLastStepKind); ++kind)
             if ((*it)[1].str() == KindName(static_cast<EStepKind>(kind)))
                 steps.push_back({static_cast<EStepKind>(kind), static_cast<uint32_t>(std::stoul((*it)[2].str())),
                                  static_cast<uint32_t>(std::stoul((*it)[3].str())),
@@ -125,6 +134,7 @@ const std::string& PackNameOf(uint32_t index)
     return names[index % names.size()];
 }
 
+const char* const kLinkedPackName = "Linked";
 const char* const kDamagedMidiFile = "<rootnode><config name=";
 
 const std::string& MidiConfigNameOf(uint32_t index)
@@ -154,7 +164,7 @@ std::vector<EStepKind> EnabledStepKinds(bool awaitingToo)
 {
     std::vector<EStepKind> enabled;
     const std::vector<EStepKind>& awaiting = StepKindsAwaitingTheirFix();
-    for (int kind = 0; kind <= static_cast<int>(EStepKind::kSecondInstanceInFirstSession); ++kind)
+    for (int kind = 0; kind <= static_cast<int>(kLastStepKind); ++kind)
         if (awaitingToo || std::find(awaiting.begin(), awaiting.end(), static_cast<EStepKind>(kind)) == awaiting.end())
             enabled.push_back(static_cast<EStepKind>(kind));
     return enabled;

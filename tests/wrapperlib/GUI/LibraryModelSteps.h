@@ -19,10 +19,12 @@ enum class EStepKind
     kRename,
     kRenameWhileEntryLoaded,
     kRenameToTakenName,
+    kRenameWhileDatabaseLocked,
     kMoveToBank,
     kMoveToFactoryNamedBank,
     kFileChangedBehind,
     kFileRemovedBehind,
+    kLinkedPack,
     kFavorite,
     kFactoryFavorite,
     kDelete,
@@ -48,6 +50,7 @@ enum class EStepKind
     kSecondInstance,
     kSecondInstanceInFirstSession,
 };
+constexpr EStepKind kLastStepKind = EStepKind::kSecondInstanceInFirstSession;
 
 struct SStep
 {
@@ -73,6 +76,8 @@ const std::string& PackNameOf(uint32_t index);
 const std::string& MidiConfigNameOf(uint32_t index);
 // The text a damaged MIDI configurations file holds.
 extern const char* const kDamagedMidiFile;
+// The user bank whose folder is a link to a folder elsewhere.
+extern const char* const kLinkedPackName;
 // A bank named like one of the shipped banks.
 const std::string& FactoryPackNameOf(uint32_t index);
 const std::string& ProjectNameOf(uint32_t index);
