@@ -335,18 +335,35 @@ bool LibraryModelProduct::Rename(const SPresetName& preset, const std::string& n
     return WaitUntilSettled() && renamed;
 }
 
-bool LibraryModelProduct::RenameWhileLocked(const SPresetName& preset, const std::string& name)
+bool LibraryModelProduct::WhileLocked(const std::function<bool()>& operation)
 {
     JuceKelvoraLib::SDatabaseOptions options;
     options.mCheckIntegrity = false;
     JuceKelvoraLib::Database other(Browser().GetDatabaseFilePath(), options);
     if (other.execute("BEGIN IMMEDIATE", nullptr, nullptr) != 0)
         return true;
-    const bool renamed = Rename(preset, name);
+    const bool done = operation();
     other.execute("ROLLBACK", nullptr, nullptr);
     // What the refusal left to refresh.
     Browser().Refilter(true, true);
-    return WaitUntilSettled() && renamed;
+    return WaitUntilSettled() && done;
+}
+
+bool LibraryModelProduct::RenameWhileLocked(const SPresetName& preset, const std::string& name)
+{
+    return WhileLocked([&] { return Rename(preset, name); });
+}
+
+bool LibraryModelProduct::DeleteWhileLocked(const SPresetName& preset)
+{
+    std::string key, path;
+    if (!FindRow(preset, key, path))
+        return false;
+    const std::string file = Browser().ResolvePresetFilePath(path);
+    return WhileLocked([&] {
+        Browser().DeletePreset(key, path);
+        return !std::filesystem::exists(file);
+    });
 }
 
 bool LibraryModelProduct::MoveToBank(const SPresetName& preset, const std::string& bank)

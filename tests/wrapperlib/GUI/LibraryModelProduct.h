@@ -11,6 +11,7 @@
 #include "jucekelvoralib/src/PresetBrowserViews/Views/BrowserToolbarPreset.h"
 #include "jucekelvoralib/src/PresetBrowserViews/Views/PresetBrowserResultList.h"
 
+#include <functional>
 #include <string>
 
 #if defined(VEXO_TEST_INSTALLATION_DIR)
@@ -57,6 +58,8 @@ public:
     bool Rename(const SPresetName& preset, const std::string& name);
     // The rename while another connection holds the database's write lock; true when done.
     bool RenameWhileLocked(const SPresetName& preset, const std::string& name);
+    // The delete under that lock; true when the preset's file went.
+    bool DeleteWhileLocked(const SPresetName& preset);
     // A click on the row (it loads), its bank typed in the info panel and applied.
     bool MoveToBank(const SPresetName& preset, const std::string& bank);
     // While no instance runs, the preset's file rewritten with another knob value, or removed.
@@ -98,6 +101,8 @@ protected:
     void TearDown() override;
 
 private:
+    // The operation while another connection holds the database's write lock.
+    bool WhileLocked(const std::function<bool()>& operation);
     bool StartInstance();
     void StopInstance();
     bool OpenEditor();

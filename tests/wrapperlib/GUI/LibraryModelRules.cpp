@@ -171,7 +171,8 @@ bool StepEntry(const SState& model, const SStep& step, size_t& playlist, size_t&
 
 bool IsRefusal(EStepKind kind)
 {
-    return kind == EStepKind::kRenameToTakenName || kind == EStepKind::kRenameWhileDatabaseLocked;
+    return kind == EStepKind::kRenameToTakenName || kind == EStepKind::kRenameWhileDatabaseLocked ||
+           kind == EStepKind::kDeleteWhileDatabaseLocked;
 }
 
 bool Applies(const SState& model, const SStep& step)
@@ -216,6 +217,7 @@ bool Applies(const SState& model, const SStep& step)
     }
     case EStepKind::kFavorite:
     case EStepKind::kDelete:
+    case EStepKind::kDeleteWhileDatabaseLocked:
     case EStepKind::kFileRemovedBehind:
         return UserPresetAt(model, step.mA) != nullptr;
     case EStepKind::kFileChangedBehind:
@@ -320,6 +322,7 @@ void Apply(SState& model, const SStep& step)
     }
     case EStepKind::kRenameToTakenName:
     case EStepKind::kRenameWhileDatabaseLocked:
+    case EStepKind::kDeleteWhileDatabaseLocked:
         // Refused: nothing changes.
         return;
     case EStepKind::kMoveToBank:

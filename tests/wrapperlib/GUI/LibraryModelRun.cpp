@@ -44,6 +44,8 @@ bool DoInProduct(LibraryModelProduct& product, const SState& before, const SStep
         return !product.Rename(NameOf(*UserPresetAt(before, step.mA)), UserPresetAt(before, step.mB)->mName);
     case EStepKind::kRenameWhileDatabaseLocked:
         return !product.RenameWhileLocked(NameOf(*UserPresetAt(before, step.mA)), PresetNameOf(step.mB));
+    case EStepKind::kDeleteWhileDatabaseLocked:
+        return !product.DeleteWhileLocked(NameOf(*UserPresetAt(before, step.mA)));
     case EStepKind::kMoveToBank:
     case EStepKind::kMoveToFactoryNamedBank:
         return product.MoveToBank(NameOf(*UserPresetAt(before, step.mA)), BankOf(step));
@@ -158,7 +160,8 @@ std::optional<SBroken> RunSequence(LibraryModelProduct& product, const std::vect
         Apply(model, steps[i]);
         if (!done)
             return IsRefusal(steps[i].mKind)
-                       ? SBroken{i, "I7 success is done", Describe(steps[i]) + " refused", "reported done"}
+                       ? SBroken{i, "I7 success is done", Describe(steps[i]) + " refused, nothing changed",
+                                 "done (reported so, or its file gone)"}
                        : SBroken{i, "I7 success is done", Describe(steps[i]) + " done", "the product did not finish it"};
         if (std::optional<SBroken> broken = Check(product, model, i))
             return broken;

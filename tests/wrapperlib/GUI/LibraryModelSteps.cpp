@@ -48,6 +48,9 @@ const std::vector<EStepKind>& StepKindsAwaitingTheirFix()
         // the checks of what may load compare with the library's folder as written: Next and
         // the playlists refuse them.
         EStepKind::kLinkedPack,
+        // A delete whose statements fail under another connection's write lock removes the
+        // file all the same: its row stays for a file that is gone.
+        EStepKind::kDeleteWhileDatabaseLocked,
     };
     return kinds;
 }
@@ -70,6 +73,7 @@ const char* KindName(EStepKind kind)
     case EStepKind::kFavorite: return "Favorite";
     case EStepKind::kFactoryFavorite: return "FactoryFavorite";
     case EStepKind::kDelete: return "Delete";
+    case EStepKind::kDeleteWhileDatabaseLocked: return "DeleteWhileDatabaseLocked";
     case EStepKind::kLoad: return "Load";
     case EStepKind::kNext: return "Next";
     case EStepKind::kNextBesidePlaylistCopies: return "NextBesidePlaylistCopies";

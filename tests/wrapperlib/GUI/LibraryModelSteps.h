@@ -28,6 +28,7 @@ enum class EStepKind
     kFavorite,
     kFactoryFavorite,
     kDelete,
+    kDeleteWhileDatabaseLocked,
     kLoad,
     kNext,
     kNextBesidePlaylistCopies,

@@ -53,6 +53,8 @@ const char* const kShortestSequences[] = {
     "SaveAs(0,0,0) RenameWhileDatabaseLocked(0,1,0)",
     // Next from "Default" does not load the linked bank's "Amber".
     "LinkedPack(0,0,0) Load(6,0,0) Next(0,0,0)",
+    // The delete under another connection's write lock removes the file.
+    "SaveAs(0,0,0) DeleteWhileDatabaseLocked(0,0,0)",
 };
 
 bool AllKindsEnabled(const std::vector<SStep>& steps)
