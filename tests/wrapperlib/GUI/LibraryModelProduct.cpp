@@ -34,11 +34,11 @@ std::chrono::steady_clock::time_point NextClickTime()
     return now;
 }
 
-juce::MouseEvent LeftClickAt(juce::Component& component, juce::Point<float> at)
+juce::MouseEvent LeftClickAt(juce::Component& component, juce::Point<float> at, juce::ModifierKeys keys)
 {
     const juce::Time now = juce::Time::getCurrentTime();
     return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at,
-                            juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                            keys.withFlags(juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
                             &component, &component, now, at, now, 1, false);
 }
 
@@ -276,15 +276,15 @@ int LibraryModelProduct::ListRowOf(const SPresetName& preset)
     return -1;
 }
 
-bool LibraryModelProduct::ClickListRow(int row, int x)
+bool LibraryModelProduct::ClickListRow(int row, int x, juce::ModifierKeys keys)
 {
     JuceKelvoraLib::PresetBrowserResultList* list = List();
     if (list == nullptr || row < 0)
         return false;
     const juce::Point<float> at(static_cast<float>(x),
                                 static_cast<float>(list->GetRowY(row) + list->GetRowHeight() / 2));
-    list->mouseDown(LeftClickAt(*list, at));
-    list->mouseUp(LeftClickAt(*list, at));
+    list->mouseDown(LeftClickAt(*list, at, keys));
+    list->mouseUp(LeftClickAt(*list, at, keys));
     return true;
 }
 
@@ -366,11 +366,31 @@ bool LibraryModelProduct::DeleteWhileLocked(const SPresetName& preset)
     });
 }
 
-bool LibraryModelProduct::MoveToBank(const SPresetName& preset, const std::string& bank)
+JuceKelvoraLib::PresetInfoViewer* LibraryModelProduct::InfoViewer()
 {
     auto* builder = mController->GetUIBuilder(0);
-    auto* viewer = builder != nullptr ? dynamic_cast<JuceKelvoraLib::PresetInfoViewer*>(builder->FindComponent("Preset Info"))
-                                      : nullptr;
+    return builder != nullptr ? dynamic_cast<JuceKelvoraLib::PresetInfoViewer*>(builder->FindComponent("Preset Info"))
+                              : nullptr;
+}
+
+bool LibraryModelProduct::EditDesignerOfTwo(const SPresetName& first, const SPresetName& second,
+                                            const std::string& designer)
+{
+    JuceKelvoraLib::PresetInfoViewer* viewer = InfoViewer();
+    if (viewer == nullptr || viewer->GetDesignerEditor() == nullptr || !Load(first) ||
+        !ClickListRow(ListRowOf(second), 10, juce::ModifierKeys(juce::ModifierKeys::commandModifier)))
+        return false;
+    TestWaits::PumpQueued();
+    if (!viewer->IsMultipleSelection())
+        return false;
+    viewer->GetDesignerEditor()->SetText(designer);
+    const bool applied = viewer->ApplyChanges();
+    return WaitUntilSettled() && applied;
+}
+
+bool LibraryModelProduct::MoveToBank(const SPresetName& preset, const std::string& bank)
+{
+    JuceKelvoraLib::PresetInfoViewer* viewer = InfoViewer();
     if (viewer == nullptr || viewer->GetBankSelector() == nullptr || !Load(preset))
         return false;
     viewer->UpdateInfo();

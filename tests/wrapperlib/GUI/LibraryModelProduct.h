@@ -10,6 +10,7 @@
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowserViews/Views/BrowserToolbarPreset.h"
 #include "jucekelvoralib/src/PresetBrowserViews/Views/PresetBrowserResultList.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/PresetInfoViewer.h"
 
 #include <functional>
 #include <string>
@@ -60,6 +61,9 @@ public:
     bool RenameWhileLocked(const SPresetName& preset, const std::string& name);
     // The delete under that lock; true when the preset's file went.
     bool DeleteWhileLocked(const SPresetName& preset);
+    // A click on the first row (it loads), a command-click on the second, and the designer
+    // typed in the info panel for both and applied.
+    bool EditDesignerOfTwo(const SPresetName& first, const SPresetName& second, const std::string& designer);
     // A click on the row (it loads), its bank typed in the info panel and applied.
     bool MoveToBank(const SPresetName& preset, const std::string& bank);
     // While no instance runs, the preset's file rewritten with another knob value, or removed.
@@ -109,7 +113,8 @@ private:
     // What the browser's update, the list's refilter and the playlists' import started has run.
     bool WaitUntilSettled();
     void SetKnob(float knob);
-    bool ClickListRow(int row, int x);
+    bool ClickListRow(int row, int x, juce::ModifierKeys keys = {});
+    JuceKelvoraLib::PresetInfoViewer* InfoViewer();
 };
 } // namespace LibraryModel
 #endif

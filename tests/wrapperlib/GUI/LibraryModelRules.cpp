@@ -208,12 +208,23 @@ bool Applies(const SState& model, const SStep& step)
         const SPreset* other = UserPresetAt(model, step.mB);
         return target != nullptr && other != target && other->mPack == target->mPack;
     }
+    case EStepKind::kMultiEdit:
+    case EStepKind::kMultiEditWithHearts:
+    {
+        const SPreset* first = UserPresetAt(model, step.mA);
+        const SPreset* second = UserPresetAt(model, step.mB);
+        return first != nullptr && first != second &&
+               (first->mFavorite || second->mFavorite) == (step.mKind == EStepKind::kMultiEditWithHearts);
+    }
     case EStepKind::kMoveToBank:
+    case EStepKind::kMoveToBankBesidePlaylistCopies:
     case EStepKind::kMoveToFactoryNamedBank:
     {
         const SPreset* target = UserPresetAt(model, step.mA);
         const std::string& bank = BankOf(step);
-        return target != nullptr && target->mPack != bank && !state.NameTaken(bank, target->mName);
+        return target != nullptr && target->mPack != bank && !state.NameTaken(bank, target->mName) &&
+               (step.mKind != EStepKind::kMoveToBank || !model.mCopiesMade) &&
+               (step.mKind != EStepKind::kMoveToBankBesidePlaylistCopies || model.mCopiesMade);
     }
     case EStepKind::kFavorite:
     case EStepKind::kDelete:
@@ -325,7 +336,17 @@ void Apply(SState& model, const SStep& step)
     case EStepKind::kDeleteWhileDatabaseLocked:
         // Refused: nothing changes.
         return;
+    case EStepKind::kMultiEdit:
+    case EStepKind::kMultiEditWithHearts:
+    {
+        // The first row clicked (it loads), the second added to the selection; the designer
+        // typed for both keeps everything the model holds.
+        const SPreset* first = UserPresetAt(model, step.mA);
+        model.mLoaded = {SLoaded::EKind::kPreset, first->mPack, first->mName, false, 0, 0};
+        return;
+    }
     case EStepKind::kMoveToBank:
+    case EStepKind::kMoveToBankBesidePlaylistCopies:
     case EStepKind::kMoveToFactoryNamedBank:
     {
         // The row is clicked (it loads), then its bank typed in the info panel.

@@ -46,7 +46,12 @@ bool DoInProduct(LibraryModelProduct& product, const SState& before, const SStep
         return !product.RenameWhileLocked(NameOf(*UserPresetAt(before, step.mA)), PresetNameOf(step.mB));
     case EStepKind::kDeleteWhileDatabaseLocked:
         return !product.DeleteWhileLocked(NameOf(*UserPresetAt(before, step.mA)));
+    case EStepKind::kMultiEdit:
+    case EStepKind::kMultiEditWithHearts:
+        return product.EditDesignerOfTwo(NameOf(*UserPresetAt(before, step.mA)), NameOf(*UserPresetAt(before, step.mB)),
+                                         "Someone Else");
     case EStepKind::kMoveToBank:
+    case EStepKind::kMoveToBankBesidePlaylistCopies:
     case EStepKind::kMoveToFactoryNamedBank:
         return product.MoveToBank(NameOf(*UserPresetAt(before, step.mA)), BankOf(step));
     case EStepKind::kFileChangedBehind:

@@ -33,6 +33,9 @@ const std::vector<EStepKind>& StepKindsAwaitingTheirFix()
         // The playlist entries' copies are registered as visible presets: once the list
         // refilters, Next may load a copy that sorts after the current preset, or stay.
         EStepKind::kNextBesidePlaylistCopies,
+        // The same copies: the info panel shows the loaded preset by its name and bank and may
+        // find the copy's row, which the bank move then moves instead.
+        EStepKind::kMoveToBankBesidePlaylistCopies,
         // A bank named like a shipped bank is taken for the shipped one: the file moves, the
         // row keeps its old bank.
         EStepKind::kMoveToFactoryNamedBank,
@@ -51,6 +54,9 @@ const std::vector<EStepKind>& StepKindsAwaitingTheirFix()
         // A delete whose statements fail under another connection's write lock removes the
         // file all the same: its row stays for a file that is gone.
         EStepKind::kDeleteWhileDatabaseLocked,
+        // An edit of several presets in the info panel, their hearts mixed, writes every heart
+        // off in the rows.
+        EStepKind::kMultiEditWithHearts,
     };
     return kinds;
 }
@@ -65,7 +71,10 @@ const char* KindName(EStepKind kind)
     case EStepKind::kRenameWhileEntryLoaded: return "RenameWhileEntryLoaded";
     case EStepKind::kRenameToTakenName: return "RenameToTakenName";
     case EStepKind::kRenameWhileDatabaseLocked: return "RenameWhileDatabaseLocked";
+    case EStepKind::kMultiEdit: return "MultiEdit";
+    case EStepKind::kMultiEditWithHearts: return "MultiEditWithHearts";
     case EStepKind::kMoveToBank: return "MoveToBank";
+    case EStepKind::kMoveToBankBesidePlaylistCopies: return "MoveToBankBesidePlaylistCopies";
     case EStepKind::kMoveToFactoryNamedBank: return "MoveToFactoryNamedBank";
     case EStepKind::kFileChangedBehind: return "FileChangedBehind";
     case EStepKind::kFileRemovedBehind: return "FileRemovedBehind";

@@ -55,6 +55,10 @@ const char* const kShortestSequences[] = {
     "LinkedPack(0,0,0) Load(6,0,0) Next(0,0,0)",
     // The delete under another connection's write lock removes the file.
     "SaveAs(0,0,0) DeleteWhileDatabaseLocked(0,0,0)",
+    // The move of "Amber" to "Live" after its copy went into a playlist leaves no "Live/Amber".
+    "SaveAs(0,0,0) AddToPlaylist(7,0,0) MoveToBankBesidePlaylistCopies(0,1,0)",
+    // The designer typed for "Amber" (a heart) and "Brass Fog" (none) clears Amber's heart.
+    "SaveAs(0,0,0) SaveAs(1,0,0) Favorite(0,0,0) MultiEditWithHearts(0,1,0)",
 };
 
 bool AllKindsEnabled(const std::vector<SStep>& steps)
