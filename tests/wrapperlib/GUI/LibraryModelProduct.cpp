@@ -485,8 +485,7 @@ bool LibraryModelProduct::Next(const SPresetName& expected)
         return false;
     toolbar->GetNext(1.0);
     // Another preset loaded instead is for the checks to name.
-    TestWaits::PumpUntil([&] { return SameId(Manager().GetEditedPreset().mPreset.mId, expected); },
-                         std::chrono::seconds(10));
+    TestWaits::PumpUntil([&] { return SameId(Manager().GetEditedPreset().mPreset.mId, expected); });
     return WaitUntilSettled();
 }
 
