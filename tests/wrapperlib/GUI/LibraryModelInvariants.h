@@ -1,0 +1,20 @@
+// The invariants the stateful library test holds the product to after every step and
+// restart, each compared between the model and what the product holds: the first broken one,
+// with what was expected and what was found.
+#pragma once
+
+#include "LibraryModelObserve.h"
+#include "LibraryModelShrink.h"
+#include "LibraryModelState.h"
+
+#include <optional>
+
+#if defined(VEXO_TEST_INSTALLATION_DIR)
+namespace LibraryModel
+{
+// I1 files = rows, I2 the list, I3 playlists, I4 current entry, I5 projects, I6 MIDI; the
+// product's refusals are steps of their own (I7), and a restart is a
+// step, so I8 is each of them after it.
+std::optional<SBroken> CheckInvariants(const SState& model, const SFound& found, const std::string& presetsRoot);
+} // namespace LibraryModel
+#endif

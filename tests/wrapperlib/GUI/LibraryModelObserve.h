@@ -1,0 +1,86 @@
+// What the product holds after a step, read the way a user would find it: the library's rows,
+// the preset files, the result list, the playlists in the view, in their file and in the
+// database, the loaded preset and entry, and the projects.
+#pragma once
+
+#include "jucekelvoralib/src/Preset/Manager/IPlaylistController.h"
+#include "jucekelvoralib/src/Preset/Records/PresetData.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/ResultListListeners.h"
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#if defined(VEXO_TEST_INSTALLATION_DIR)
+namespace LibraryModel
+{
+class LibraryModelProduct;
+
+struct SFoundRow
+{
+    std::string mPath;
+    std::string mName;
+    std::string mPack;
+    bool mFactory = false;
+    bool mFavorite = false;
+    bool mHidden = false;
+    // Below the playlists' folder: an entry's copy.
+    bool mPlaylistCopy = false;
+};
+
+// A preset file as a read finds it (a shipped preset's favourite from its side file).
+struct SFoundFile
+{
+    bool mRead = false;
+    JuceKelvoraLib::PresetDataId mId;
+    std::optional<float> mValue;
+};
+
+struct SFoundPlaylistEntry
+{
+    std::string mName;
+    std::string mPath;
+    bool mFileRead = false;
+    std::optional<float> mValue;
+};
+
+struct SFoundPlaylist
+{
+    std::string mName;
+    std::vector<SFoundPlaylistEntry> mEntries;
+};
+
+struct SFound
+{
+    std::vector<SFoundRow> mRows;
+    // The library's preset files below the presets folder, by their canonical paths.
+    std::map<std::string, SFoundFile> mFiles;
+    // The result list's entries and rows, in its order; copy: the entry is a playlist entry's copy.
+    std::vector<JuceKelvoraLib::PresetDataId> mListIds;
+    std::vector<bool> mListCopies;
+    std::vector<JuceKelvoraLib::SBrowserRow> mListRows;
+    std::vector<SFoundPlaylist> mShownPlaylists;
+    std::vector<SFoundPlaylist> mFilePlaylists;
+    std::vector<SFoundPlaylist> mStoredPlaylists;
+    bool mPlaylistFileRead = false;
+    // The marked entry: its playlist and place, none when -1.
+    int32_t mMarkedPlaylist = -1;
+    int32_t mMarkedEntry = -1;
+    JuceKelvoraLib::PresetDataId mEdited;
+    std::vector<std::string> mProjects;
+    std::string mCurrentProject;
+    // The MIDI configurations of this instance and of the user file (read when it loads), and
+    // the file's text.
+    std::set<std::string> mMidiConfigs;
+    bool mMidiFileRead = false;
+    std::set<std::string> mMidiConfigsInFile;
+    std::string mMidiFileText;
+};
+
+SFound Observe(LibraryModelProduct& product);
+// The knob's value as a preset file holds it, when it holds one.
+std::optional<float> KnobValueIn(const JuceKelvoraLib::PresetData& preset);
+} // namespace LibraryModel
+#endif

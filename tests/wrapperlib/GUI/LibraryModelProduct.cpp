@@ -1,0 +1,572 @@
+// The instances and the user's operations the stateful library test drives.
+
+#include "LibraryModelProduct.h"
+
+#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/Database.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/BrowserCombobox.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/PresetInfoViewer.h"
+#include "jucekelvoralib/src/widgets/panels/ZoomableComponent.h"
+
+#include "basictools/Resources.h"
+
+#include "tests/support/FirstStartSeed.h"
+
+#include "jucekelvoralib/src/MidiList/KelvoraToolbarMidiConfig.h"
+#include "jucekelvoralib/src/widgets/text/TextBox.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#if defined(VEXO_TEST_INSTALLATION_DIR)
+namespace LibraryModel
+{
+const char* const LibraryModelProduct::kKnobName = "Cutoff";
+
+namespace
+{
+// Each click of the list far from the last one: no two steps' clicks make a double click.
+std::chrono::steady_clock::time_point NextClickTime()
+{
+    static std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+    now += std::chrono::seconds(10);
+    return now;
+}
+
+juce::MouseEvent LeftClickAt(juce::Component& component, juce::Point<float> at, juce::ModifierKeys keys)
+{
+    const juce::Time now = juce::Time::getCurrentTime();
+    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at,
+                            keys.withFlags(juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                            &component, &component, now, at, now, 1, false);
+}
+
+bool SameId(const JuceKelvoraLib::PresetDataId& id, const SPresetName& preset)
+{
+    return id.mName == preset.mName && id.mPack == preset.mPack && id.mFactory == preset.mFactory &&
+           id.mPlaylistPreset == 0;
+}
+} // namespace
+
+void LibraryModelProduct::TearDown()
+{
+    StopInstance();
+    ProductEditorHostTest::TearDown();
+}
+
+JuceKelvoraLib::IPresetManager& LibraryModelProduct::Manager()
+{
+    return *mController->GetPresetManager();
+}
+
+JuceKelvoraLib::PresetBrowserController& LibraryModelProduct::Browser()
+{
+    return JuceKelvoraLib::BrowserControllerOf(Manager());
+}
+
+JuceKelvoraLib::PresetBrowserResultList* LibraryModelProduct::List()
+{
+    auto* builder = mController != nullptr ? mController->GetUIBuilder(0) : nullptr;
+    auto* box = builder != nullptr
+                    ? dynamic_cast<JuceKelvoraLib::ZoomableComponent*>(builder->FindComponent("PRL Viewport"))
+                    : nullptr;
+    return box != nullptr ? dynamic_cast<JuceKelvoraLib::PresetBrowserResultList*>(box->GetAttachedComponent())
+                          : nullptr;
+}
+
+JuceKelvoraLib::BrowserToolbarPreset* LibraryModelProduct::Toolbar()
+{
+    auto* builder = mController != nullptr ? mController->GetUIBuilder(0) : nullptr;
+    return builder != nullptr ? dynamic_cast<JuceKelvoraLib::BrowserToolbarPreset*>(builder->FindComponent("PresetToolbar"))
+                              : nullptr;
+}
+
+JuceKelvoraLib::PlaylistController& LibraryModelProduct::Playlists()
+{
+    return *Browser().GetPlaylistControllerObject();
+}
+
+JuceKelvoraLib::ProjectController& LibraryModelProduct::Projects()
+{
+    return Browser().GetProjectController();
+}
+
+JuceKelvoraLib::MidiConfigManager& LibraryModelProduct::MidiConfigs()
+{
+    return mController->GetMidiAssignmentManager();
+}
+
+bool LibraryModelProduct::WaitUntilSettled()
+{
+    return TestWaits::PumpUntil([&] {
+        JuceKelvoraLib::PresetBrowserController& browser = Browser();
+        return !browser.HasUpdateTask() && !browser.AreInitialListsPending() && !browser.IsWaitingForUpdate() &&
+               (browser.GetPlaylistControllerObject() == nullptr ||
+                browser.GetPlaylistControllerObject()->GetImportCount() > 0);
+    }) && TestWaits::PumpQueued();
+}
+
+bool LibraryModelProduct::OpenEditor()
+{
+    mView = mController->createView("editor");
+    if (mView == nullptr || mController->GetUIBuilder(0) == nullptr || !TestWaits::PumpQueued())
+        return false;
+    // The editor's first frame, as a host shows it: the browser's lists follow it.
+    if (auto* editor = dynamic_cast<juce::Component*>(mView))
+        editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
+    if (!WaitUntilSettled())
+        return false;
+    if (JuceKelvoraLib::PresetBrowserResultList* list = List())
+    {
+        list->SetClock(NextClickTime);
+        list->SetDelayedClick(false);
+    }
+    return List() != nullptr && Toolbar() != nullptr;
+}
+
+bool LibraryModelProduct::StartInstance()
+{
+    mController = NewController();
+    mController->LocateDescriptionFiles("Vexo V.so");
+    if (mController->initialize(mContext.get()) != Steinberg::kResultOk)
+        return false;
+    ConnectHost();
+    return OpenEditor();
+}
+
+void LibraryModelProduct::StopInstance()
+{
+    if (mController == nullptr)
+        return;
+    CloseEditor();
+    TestWaits::PumpUntil([&] { return !Browser().HasUpdateTask() && !Browser().IsWaitingForUpdate(); });
+    mController->setComponentHandler(nullptr);
+    mController->setProcessing(false);
+    mController->setActive(false);
+    mController->terminate();
+    mController->release();
+    mController = nullptr;
+}
+
+bool LibraryModelProduct::StartOnFreshLibrary()
+{
+    StopInstance();
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::remove_all(mDir.File("xdg"), error);
+    DemoHost::SeedNoFirstStartTour(Kelvora::UserDataFolder());
+    return StartInstance();
+}
+
+bool LibraryModelProduct::Restart()
+{
+    StopInstance();
+    return StartInstance();
+}
+
+std::string LibraryModelProduct::MidiFilePath() const
+{
+    return Kelvora::UserDataFolder() + "/tmp/plugin.prefmidi.xml";
+}
+
+bool LibraryModelProduct::SaveMidiConfig(const std::string& name)
+{
+    auto* builder = mController->GetUIBuilder(0);
+    auto* toolbar = builder != nullptr
+                        ? dynamic_cast<JuceKelvoraLib::KelvoraToolbarMidiConfig*>(builder->FindComponent("MidiConfigToolbar"))
+                        : nullptr;
+    auto* editor = builder != nullptr
+                       ? dynamic_cast<JuceKelvoraLib::TextBox*>(builder->FindComponent("Save MidiConfig Name Editor"))
+                       : nullptr;
+    if (toolbar == nullptr || editor == nullptr)
+        return false;
+    editor->mEditor.setText(name, false);
+    const bool saved = toolbar->SaveCurrentConfigAs();
+    return WaitUntilSettled() && saved;
+}
+
+bool LibraryModelProduct::DeleteMidiConfig(const std::string& name)
+{
+    auto* builder = mController->GetUIBuilder(0);
+    auto* toolbar = builder != nullptr
+                        ? dynamic_cast<JuceKelvoraLib::KelvoraToolbarMidiConfig*>(builder->FindComponent("MidiConfigToolbar"))
+                        : nullptr;
+    if (toolbar == nullptr)
+        return false;
+    // The configuration chosen from the toolbar's list, then deleted.
+    mController->GetMidiAssignmentManager().SelectConfig(name);
+    const bool deleted = toolbar->DeleteCurrentConfig();
+    return WaitUntilSettled() && deleted;
+}
+
+bool LibraryModelProduct::SaveMidiConfigInSecondInstance(const std::string& name)
+{
+    auto* first = mController;
+    Steinberg::IPlugView* firstView = mView;
+    mView = nullptr;
+    mController = nullptr;
+    const bool saved = StartInstance() && SaveMidiConfig(name);
+    StopInstance();
+    mController = first;
+    mView = firstView;
+    ConnectHost();
+    return WaitUntilSettled() && saved;
+}
+
+bool LibraryModelProduct::DamageMidiFileAndRestart(const std::string& text)
+{
+    StopInstance();
+    std::ofstream(MidiFilePath(), std::ios::binary | std::ios::trunc) << text;
+    return StartInstance();
+}
+
+bool LibraryModelProduct::SaveAsInSecondInstance(const SPresetName& preset, float knob)
+{
+    auto* first = mController;
+    Steinberg::IPlugView* firstView = mView;
+    mView = nullptr;
+    mController = nullptr;
+    bool saved = StartInstance() && SaveAs(preset, knob);
+    StopInstance();
+    mController = first;
+    mView = firstView;
+    ConnectHost();
+    // The first instance's list takes the other's save in at its next update.
+    Browser().RefreshResultList(false);
+    return WaitUntilSettled() && saved;
+}
+
+void LibraryModelProduct::SetKnob(float knob)
+{
+    mController->setParamNormalized(IdOf(kKnobName), knob);
+    TestWaits::PumpQueued();
+}
+
+bool LibraryModelProduct::FindRow(const SPresetName& preset, std::string& key, std::string& path)
+{
+    JuceKelvoraLib::SDatabaseOptions options;
+    options.mCheckIntegrity = false;
+    JuceKelvoraLib::Database database(Browser().GetDatabaseFilePath(), options);
+    JuceKelvoraLib::Database::Rows rows;
+    database.ExecuteRows("SELECT p.key_id, p.file_path FROM Preset_Id p JOIN Packs k ON p.pack = k.key_id "
+                         "WHERE p.name = ? AND k.name = ? AND k.factory = ? AND p.hide_in_browser = 0 "
+                         "AND substr(p.file_path, 1, ?) <> ?",
+                         {preset.mName, preset.mPack, static_cast<int64_t>(preset.mFactory ? 1 : 0),
+                          static_cast<int64_t>(Playlists().GetFolder().size() + 1), Playlists().GetFolder() + "/"},
+                         rows);
+    if (rows.size() != 1 || !rows[0][0] || !rows[0][1])
+        return false;
+    key = *rows[0][0];
+    path = *rows[0][1];
+    return true;
+}
+
+int LibraryModelProduct::ListRowOf(const SPresetName& preset)
+{
+    const std::string copies = Playlists().GetFolder() + "/";
+    const JuceKelvoraLib::ResultEntries& entries = Browser().GetModel().mEntries;
+    JuceKelvoraLib::PresetBrowserEntry scratch;
+    for (size_t row = 0; row < entries.size(); ++row)
+    {
+        const JuceKelvoraLib::PresetBrowserEntry& entry = entries.Read(row, scratch);
+        if (SameId(entry.id, preset) && entry.filePath.rfind(copies, 0) != 0)
+            return static_cast<int>(row);
+    }
+    return -1;
+}
+
+bool LibraryModelProduct::ClickListRow(int row, int x, juce::ModifierKeys keys)
+{
+    JuceKelvoraLib::PresetBrowserResultList* list = List();
+    if (list == nullptr || row < 0)
+        return false;
+    const juce::Point<float> at(static_cast<float>(x),
+                                static_cast<float>(list->GetRowY(row) + list->GetRowHeight() / 2));
+    list->mouseDown(LeftClickAt(*list, at, keys));
+    list->mouseUp(LeftClickAt(*list, at, keys));
+    return true;
+}
+
+bool LibraryModelProduct::SaveAs(const SPresetName& preset, float knob)
+{
+    SetKnob(knob);
+    JuceKelvoraLib::BrowserToolbarPreset* toolbar = Toolbar();
+    if (toolbar == nullptr)
+        return false;
+    JuceKelvoraLib::PresetDataId id = Manager().GetEditedPreset().mPreset.mId;
+    id.mName = preset.mName;
+    id.mPack = preset.mPack;
+    id.mFactory = false;
+    id.mPlaylistPreset = 0;
+    id.mFavorite = false;
+    // What the save popup's OK hands over.
+    toolbar->PopupSaveOk(id);
+    return WaitUntilSettled();
+}
+
+bool LibraryModelProduct::Save(float knob)
+{
+    SetKnob(knob);
+    JuceKelvoraLib::BrowserToolbarPreset* toolbar = Toolbar();
+    if (toolbar == nullptr)
+        return false;
+    toolbar->SavePreset(false, 0);
+    const bool popup = toolbar->IsPopupShowing();
+    return WaitUntilSettled() && !popup;
+}
+
+bool LibraryModelProduct::Rename(const SPresetName& preset, const std::string& name)
+{
+    std::string key, path;
+    if (!FindRow(preset, key, path))
+        return false;
+    JuceKelvoraLib::SPresetInfoEdits edits;
+    edits.mName = name;
+    // The info panel's heart shows the row's favourite and writes it back.
+    const int row = ListRowOf(preset);
+    JuceKelvoraLib::PresetBrowserResultList* list = List();
+    edits.mFavorite = list != nullptr && row >= 0 && static_cast<size_t>(row) < list->mRows.size() &&
+                              list->mRows[static_cast<size_t>(row)].mFavorite
+                          ? "1"
+                          : "0";
+    const bool renamed = Browser().updatePreset(edits, key, false, true, true);
+    Browser().Refilter(true, true);
+    return WaitUntilSettled() && renamed;
+}
+
+bool LibraryModelProduct::WhileLocked(const std::function<bool()>& operation)
+{
+    JuceKelvoraLib::SDatabaseOptions options;
+    options.mCheckIntegrity = false;
+    JuceKelvoraLib::Database other(Browser().GetDatabaseFilePath(), options);
+    if (other.execute("BEGIN IMMEDIATE", nullptr, nullptr) != 0)
+        return true;
+    const bool done = operation();
+    other.execute("ROLLBACK", nullptr, nullptr);
+    // What the refusal left to refresh.
+    Browser().Refilter(true, true);
+    return WaitUntilSettled() && done;
+}
+
+bool LibraryModelProduct::RenameWhileLocked(const SPresetName& preset, const std::string& name)
+{
+    return WhileLocked([&] { return Rename(preset, name); });
+}
+
+bool LibraryModelProduct::DeleteWhileLocked(const SPresetName& preset)
+{
+    std::string key, path;
+    if (!FindRow(preset, key, path))
+        return false;
+    const std::string file = Browser().ResolvePresetFilePath(path);
+    return WhileLocked([&] {
+        Browser().DeletePreset(key, path);
+        return !std::filesystem::exists(file);
+    });
+}
+
+JuceKelvoraLib::PresetInfoViewer* LibraryModelProduct::InfoViewer()
+{
+    auto* builder = mController->GetUIBuilder(0);
+    return builder != nullptr ? dynamic_cast<JuceKelvoraLib::PresetInfoViewer*>(builder->FindComponent("Preset Info"))
+                              : nullptr;
+}
+
+bool LibraryModelProduct::EditDesignerOfTwo(const SPresetName& first, const SPresetName& second,
+                                            const std::string& designer)
+{
+    JuceKelvoraLib::PresetInfoViewer* viewer = InfoViewer();
+    if (viewer == nullptr || viewer->GetDesignerEditor() == nullptr || !Load(first) ||
+        !ClickListRow(ListRowOf(second), 10, juce::ModifierKeys(juce::ModifierKeys::commandModifier)))
+        return false;
+    TestWaits::PumpQueued();
+    if (!viewer->IsMultipleSelection())
+        return false;
+    viewer->GetDesignerEditor()->SetText(designer);
+    const bool applied = viewer->ApplyChanges();
+    return WaitUntilSettled() && applied;
+}
+
+bool LibraryModelProduct::MoveToBank(const SPresetName& preset, const std::string& bank)
+{
+    JuceKelvoraLib::PresetInfoViewer* viewer = InfoViewer();
+    if (viewer == nullptr || viewer->GetBankSelector() == nullptr || !Load(preset))
+        return false;
+    viewer->UpdateInfo();
+    viewer->GetBankSelector()->SetText(bank);
+    const bool applied = viewer->ApplyChanges();
+    return WaitUntilSettled() && applied;
+}
+
+bool LibraryModelProduct::RewriteBehindAndRestart(const SPresetName& preset, float knob)
+{
+    std::string key, path;
+    if (!FindRow(preset, key, path))
+        return false;
+    path = Browser().ResolvePresetFilePath(path);
+    StopInstance();
+    JuceKelvoraLib::PresetData data;
+    if (!JuceKelvoraLib::ReadPresetFile(path, data, false, false, false))
+        return false;
+    data.mValues[kKnobName] = knob;
+    // A later modification time than the scan's record of the file.
+    const auto written = std::filesystem::last_write_time(path) + std::chrono::seconds(5);
+    if (!JuceKelvoraLib::WritePresetFile(path, data))
+        return false;
+    std::filesystem::last_write_time(path, written);
+    return StartInstance();
+}
+
+bool LibraryModelProduct::RemoveBehindAndRestart(const SPresetName& preset)
+{
+    std::string key, path;
+    if (!FindRow(preset, key, path))
+        return false;
+    path = Browser().ResolvePresetFilePath(path);
+    StopInstance();
+    std::error_code error;
+    return std::filesystem::remove(path, error) && StartInstance();
+}
+
+bool LibraryModelProduct::LinkPackAndRestart(const std::string& pack, const std::string& name, float knob)
+{
+    namespace fs = std::filesystem;
+    const fs::path bank = fs::path(Manager().GetRootFolder()) / "Vexo V" / "User" / pack;
+    const fs::path elsewhere = fs::path(mDir.File("xdg")) / "Elsewhere" / pack;
+    JuceKelvoraLib::PresetData data;
+    if (!JuceKelvoraLib::ReadPresetFile(Browser().GetDefaultPresetPath(), data, false, false, false))
+        return false;
+    StopInstance();
+    data.mId.mName = name;
+    data.mId.mPack = pack;
+    data.mId.mFactory = false;
+    data.mValues[kKnobName] = knob;
+    std::error_code error;
+    fs::create_directories(elsewhere, error);
+    fs::create_directories(bank.parent_path(), error);
+    if (!JuceKelvoraLib::WritePresetFile((elsewhere / name).string(), data))
+        return false;
+    fs::create_directory_symlink(elsewhere, bank, error);
+    return !error && StartInstance();
+}
+
+bool LibraryModelProduct::ToggleHeart(const SPresetName& preset)
+{
+    JuceKelvoraLib::PresetBrowserResultList* list = List();
+    const int row = ListRowOf(preset);
+    if (list == nullptr || row < 0 || !ClickListRow(row, list->GetFavoriteX() + list->GetRowHeight() / 2))
+        return false;
+    return WaitUntilSettled();
+}
+
+bool LibraryModelProduct::Delete(const SPresetName& preset)
+{
+    std::string key, path;
+    if (!FindRow(preset, key, path))
+        return false;
+    Browser().DeletePreset(key, path);
+    Browser().Refilter(true, true);
+    return WaitUntilSettled();
+}
+
+bool LibraryModelProduct::Load(const SPresetName& preset)
+{
+    if (!ClickListRow(ListRowOf(preset), 10))
+        return false;
+    return TestWaits::PumpUntil([&] { return SameId(Manager().GetEditedPreset().mPreset.mId, preset); }) &&
+           WaitUntilSettled();
+}
+
+bool LibraryModelProduct::Next(const SPresetName& expected)
+{
+    JuceKelvoraLib::BrowserToolbarPreset* toolbar = Toolbar();
+    if (toolbar == nullptr)
+        return false;
+    toolbar->GetNext(1.0);
+    // Another preset loaded instead is for the checks to name.
+    TestWaits::PumpUntil([&] { return SameId(Manager().GetEditedPreset().mPreset.mId, expected); });
+    return WaitUntilSettled();
+}
+
+bool LibraryModelProduct::AddToPlaylist(const SPresetName& preset, size_t playlist,
+                                        const std::string& firstPlaylistName)
+{
+    JuceKelvoraLib::PlaylistController& playlists = Playlists();
+    if (playlists.GetPlaylistCount() == 0 && !playlists.CreatePlaylist(firstPlaylistName, -1, false))
+        return false;
+    std::string key, path;
+    JuceKelvoraLib::PresetData data;
+    if (!FindRow(preset, key, path) ||
+        !JuceKelvoraLib::ReadPresetFile(Browser().ResolvePresetFilePath(path), data, true, false, true))
+        return false;
+    const size_t before = playlists.GetPlaylist(static_cast<int32_t>(playlist)).mPresets.size();
+    playlists.AddPresetsToPlaylist({data}, static_cast<int32_t>(playlist), -1);
+    return WaitUntilSettled() &&
+           playlists.GetPlaylist(static_cast<int32_t>(playlist)).mPresets.size() == before + 1;
+}
+
+bool LibraryModelProduct::NewPlaylist(const std::string& name)
+{
+    const bool made = Playlists().CreatePlaylist(name, -1, false);
+    return WaitUntilSettled() && made;
+}
+
+bool LibraryModelProduct::Reorder(size_t playlist, size_t from, size_t to)
+{
+    Playlists().MovePreset(static_cast<int32_t>(playlist), static_cast<int32_t>(from), static_cast<int32_t>(playlist),
+                           static_cast<int32_t>(to));
+    return WaitUntilSettled();
+}
+
+namespace
+{
+int32_t EntryRow(const JuceKelvoraLib::PlaylistController& playlists, size_t playlist, size_t entry)
+{
+    const int32_t header = playlists.FindHeaderRow(playlists.GetPlaylist(static_cast<int32_t>(playlist)).mIdx);
+    return header < 0 ? -1 : header + 1 + static_cast<int32_t>(entry);
+}
+} // namespace
+
+bool LibraryModelProduct::LoadEntry(size_t playlist, size_t entry)
+{
+    JuceKelvoraLib::PlaylistController& playlists = Playlists();
+    const int32_t row = EntryRow(playlists, playlist, entry);
+    if (row < 0 || row >= playlists.GetRowCount())
+        return false;
+    const std::string path = playlists.mRows[static_cast<size_t>(row)].mPreset.mFilePath;
+    // What a click on the entry's row does.
+    playlists.SelectPreset(row, false, false);
+    return TestWaits::PumpUntil([&] { return Manager().GetEditedPreset().mPreset.mId.mPlaylistPreset != 0; }) &&
+           WaitUntilSettled() && playlists.GetCurrentPreset().mFilePath == path;
+}
+
+bool LibraryModelProduct::RemoveEntry(size_t playlist, size_t entry)
+{
+    JuceKelvoraLib::PlaylistController& playlists = Playlists();
+    const int32_t row = EntryRow(playlists, playlist, entry);
+    if (row < 0 || row >= playlists.GetRowCount())
+        return false;
+    playlists.RemovePresetFromPlaylists({playlists.mRows[static_cast<size_t>(row)].mPreset.mFilePath});
+    return WaitUntilSettled();
+}
+
+bool LibraryModelProduct::NewProject(const std::string& name)
+{
+    const bool made = Projects().CreateNewProject(name, true, true);
+    return WaitUntilSettled() && made;
+}
+
+bool LibraryModelProduct::SaveProject()
+{
+    const bool saved = Projects().SaveProject();
+    return WaitUntilSettled() && saved;
+}
+
+bool LibraryModelProduct::LoadProject(const std::string& name)
+{
+    const bool loaded = Projects().LoadProject(name, true, true, true);
+    return WaitUntilSettled() && loaded;
+}
+} // namespace LibraryModel
+#endif

@@ -1,0 +1,120 @@
+// The product the stateful library test drives: instances of the plug-in with their editor
+// on one temporary data folder, and the user's operations on the browser, the playlists and
+// the projects as the editor's views call them. Each operation waits until what it started
+// has run, and answers false when the product refused or could not finish it.
+#pragma once
+
+#include "ProductEditorFixture.h"
+
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/BrowserToolbarPreset.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/PresetBrowserResultList.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/PresetInfoViewer.h"
+
+#include <functional>
+#include <string>
+
+#if defined(VEXO_TEST_INSTALLATION_DIR)
+namespace LibraryModel
+{
+// A preset as the operations name it.
+struct SPresetName
+{
+    std::string mPack;
+    std::string mName;
+    bool mFactory = false;
+};
+
+class LibraryModelProduct : public ProductLayoutSupport::ProductEditorHostTest
+{
+public:
+    // --- Instances.
+    // The instance stopped, the user's data removed and a first start made on it.
+    bool StartOnFreshLibrary();
+    bool Restart();
+    // A second instance on the same library, with its editor, while this one lives: it saves
+    // a user preset, then closes.
+    bool SaveAsInSecondInstance(const SPresetName& preset, float knob);
+
+    // --- What the operations reach.
+    JuceKelvoraLib::IPresetManager& Manager();
+    JuceKelvoraLib::PresetBrowserController& Browser();
+    JuceKelvoraLib::PresetBrowserResultList* List();
+    JuceKelvoraLib::BrowserToolbarPreset* Toolbar();
+    JuceKelvoraLib::PlaylistController& Playlists();
+    JuceKelvoraLib::ProjectController& Projects();
+    JuceKelvoraLib::MidiConfigManager& MidiConfigs();
+    // The parameter whose value the saves store, as the preset file names it.
+    static const char* const kKnobName;
+    // The library's row of the preset: its key and stored path; false when it has none.
+    bool FindRow(const SPresetName& preset, std::string& key, std::string& path);
+    // The result list's row of the preset; -1 when it shows none.
+    int ListRowOf(const SPresetName& preset);
+
+    // --- The user's operations.
+    bool SaveAs(const SPresetName& preset, float knob);
+    // The toolbar's Save of what is loaded.
+    bool Save(float knob);
+    bool Rename(const SPresetName& preset, const std::string& name);
+    // The rename while another connection holds the database's write lock; true when done.
+    bool RenameWhileLocked(const SPresetName& preset, const std::string& name);
+    // The delete under that lock; true when the preset's file went.
+    bool DeleteWhileLocked(const SPresetName& preset);
+    // A click on the first row (it loads), a command-click on the second, and the designer
+    // typed in the info panel for both and applied.
+    bool EditDesignerOfTwo(const SPresetName& first, const SPresetName& second, const std::string& designer);
+    // A click on the row (it loads), its bank typed in the info panel and applied.
+    bool MoveToBank(const SPresetName& preset, const std::string& bank);
+    // While no instance runs, the preset's file rewritten with another knob value, or removed.
+    bool RewriteBehindAndRestart(const SPresetName& preset, float knob);
+    bool RemoveBehindAndRestart(const SPresetName& preset);
+    // While no instance runs, a user bank made a link to a folder outside the library that
+    // holds one preset.
+    bool LinkPackAndRestart(const std::string& pack, const std::string& name, float knob);
+    // A click on the row's heart.
+    bool ToggleHeart(const SPresetName& preset);
+    bool Delete(const SPresetName& preset);
+    // A click on the row; the preset loads.
+    bool Load(const SPresetName& preset);
+    // The toolbar's Next, until the expected preset is loaded or a deadline passed.
+    bool Next(const SPresetName& expected);
+    // Into the playlist (the first one made when there is none).
+    bool AddToPlaylist(const SPresetName& preset, size_t playlist, const std::string& firstPlaylistName);
+    bool NewPlaylist(const std::string& name);
+    bool Reorder(size_t playlist, size_t from, size_t to);
+    // A click on the entry's row; it loads.
+    bool LoadEntry(size_t playlist, size_t entry);
+    bool RemoveEntry(size_t playlist, size_t entry);
+    bool NewProject(const std::string& name);
+    bool SaveProject();
+    bool LoadProject(const std::string& name);
+
+    // The MIDI toolbar's Save As with the name typed, and its Delete of the chosen one.
+    bool SaveMidiConfig(const std::string& name);
+    bool DeleteMidiConfig(const std::string& name);
+    bool SaveMidiConfigInSecondInstance(const std::string& name);
+    // While no instance runs, the user's MIDI configurations file written with that text.
+    bool DamageMidiFileAndRestart(const std::string& text);
+    std::string MidiFilePath() const;
+
+    // The whole log of the run, to tell why a step failed.
+    std::string Log() const { return LoggedText(); }
+
+protected:
+    void TearDown() override;
+
+private:
+    // The operation while another connection holds the database's write lock.
+    bool WhileLocked(const std::function<bool()>& operation);
+    bool StartInstance();
+    void StopInstance();
+    bool OpenEditor();
+    // What the browser's update, the list's refilter and the playlists' import started has run.
+    bool WaitUntilSettled();
+    void SetKnob(float knob);
+    bool ClickListRow(int row, int x, juce::ModifierKeys keys = {});
+    JuceKelvoraLib::PresetInfoViewer* InfoViewer();
+};
+} // namespace LibraryModel
+#endif

@@ -1,0 +1,521 @@
+// What each step does to the model of the library.
+
+#include "LibraryModelRules.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace LibraryModel
+{
+const char* const kFirstPlaylistName = "Set";
+const char* const kNewProjectPlaylistName = "Untitled Song";
+
+namespace
+{
+std::string Lower(const std::string& text)
+{
+    std::string lower = text;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+bool IsLoadedEntry(const SState& model, size_t playlist, size_t entry)
+{
+    return model.mLoaded.mKind == SLoaded::EKind::kEntry && model.mLoaded.mPlaylist == playlist &&
+           model.mLoaded.mEntry == entry;
+}
+
+// The loaded entry's place once the entry at (playlist, entry) left its playlist.
+void FollowRemoval(SState& model, size_t playlist, size_t entry)
+{
+    SLoaded& loaded = model.mLoaded;
+    if (loaded.mKind != SLoaded::EKind::kEntry || loaded.mPlaylist != playlist)
+        return;
+    if (loaded.mEntry == entry)
+        loaded = SLoaded();
+    else if (loaded.mEntry > entry)
+        --loaded.mEntry;
+}
+
+// The instance closes (writing its MIDI configurations, those another instance saved kept
+// beside them, unless its file failed to load) and a new one starts on the library's default.
+void Restart(SState& model)
+{
+    if (!model.mMidiFileDamaged)
+    {
+        std::set<std::string> written = model.mMidiConfigs;
+        for (const std::string& name : model.mMidiConfigsInFile)
+            if (!model.mMidiConfigsAtStart.count(name))
+                written.insert(name);
+        model.mMidiConfigsInFile = written;
+        model.mMidiConfigs = written;
+    }
+    else
+        model.mMidiConfigs.clear();
+    model.mMidiConfigsAtStart = model.mMidiConfigs;
+    model.mLoaded = SLoaded();
+    model.mFirstSession = false;
+}
+
+SPlaylist* PlaylistAt(SState& model, uint32_t index)
+{
+    return model.mPlaylists.empty() ? nullptr : &model.mPlaylists[index % model.mPlaylists.size()];
+}
+
+// The entry an index names that is not the loaded one, counted on from it; false when none.
+bool OtherEntryAt(const SState& model, uint32_t index, size_t& playlist, size_t& entry)
+{
+    const size_t count = model.EntryCount();
+    for (size_t tried = 0; tried < count; ++tried)
+        if (EntryAt(model, static_cast<uint32_t>(index + tried), playlist, entry) &&
+            !IsLoadedEntry(model, playlist, entry))
+            return true;
+    return false;
+}
+} // namespace
+
+std::vector<const SPreset*> ListOrder(const SState& model)
+{
+    std::vector<const SPreset*> order;
+    for (const SPreset& preset : model.mPresets)
+        order.push_back(&preset);
+    const auto featured = [&](const SPreset* preset) {
+        const auto found = std::find(model.mFeatured.begin(), model.mFeatured.end(), preset->mPack + "/" + preset->mName);
+        return preset->mFactory ? found - model.mFeatured.begin() : static_cast<std::ptrdiff_t>(model.mFeatured.size());
+    };
+    std::stable_sort(order.begin(), order.end(), [&](const SPreset* a, const SPreset* b) {
+        if (featured(a) != featured(b))
+            return featured(a) < featured(b);
+        const std::string left = Lower(a->mName);
+        const std::string right = Lower(b->mName);
+        // Presets of one name keep the order they were made in.
+        return left < right;
+    });
+    return order;
+}
+
+const SPreset* PresetAt(const SState& model, uint32_t index)
+{
+    const std::vector<const SPreset*> order = ListOrder(model);
+    return order.empty() ? nullptr : order[index % order.size()];
+}
+
+const SPreset* UserPresetAt(const SState& model, uint32_t index)
+{
+    std::vector<const SPreset*> user;
+    for (const SPreset* preset : ListOrder(model))
+        if (!preset->mFactory)
+            user.push_back(preset);
+    return user.empty() ? nullptr : user[index % user.size()];
+}
+
+const SPreset* FactoryPresetAt(const SState& model, uint32_t index)
+{
+    std::vector<const SPreset*> factory;
+    for (const SPreset* preset : ListOrder(model))
+        if (preset->mFactory)
+            factory.push_back(preset);
+    return factory.empty() ? nullptr : factory[index % factory.size()];
+}
+
+bool EntryAt(const SState& model, uint32_t index, size_t& playlist, size_t& entry)
+{
+    const size_t count = model.EntryCount();
+    if (count == 0)
+        return false;
+    size_t at = index % count;
+    for (playlist = 0; playlist < model.mPlaylists.size(); ++playlist)
+    {
+        const size_t size = model.mPlaylists[playlist].mEntries.size();
+        if (at < size)
+        {
+            entry = at;
+            return true;
+        }
+        at -= size;
+    }
+    return false;
+}
+
+std::vector<std::string> ProjectNames(const SState& model)
+{
+    std::vector<std::string> names;
+    for (const auto& [name, playlists] : model.mProjects)
+        names.push_back(name);
+    return names;
+}
+
+const std::string& BankOf(const SStep& step)
+{
+    return step.mKind == EStepKind::kMoveToFactoryNamedBank ? FactoryPackNameOf(step.mB) : PackNameOf(step.mB);
+}
+
+bool StepEntry(const SState& model, const SStep& step, size_t& playlist, size_t& entry)
+{
+    switch (step.mKind)
+    {
+    case EStepKind::kLoadEntry:
+        return EntryAt(model, step.mA, playlist, entry);
+    case EStepKind::kRemoveEntry:
+        return OtherEntryAt(model, step.mA, playlist, entry);
+    case EStepKind::kRemoveLoadedEntry:
+    case EStepKind::kSaveEntry:
+        playlist = model.mLoaded.mPlaylist;
+        entry = model.mLoaded.mEntry;
+        return model.mLoaded.mKind == SLoaded::EKind::kEntry;
+    default:
+        return false;
+    }
+}
+
+bool IsRefusal(EStepKind kind)
+{
+    return kind == EStepKind::kRenameToTakenName || kind == EStepKind::kRenameWhileDatabaseLocked ||
+           kind == EStepKind::kDeleteWhileDatabaseLocked;
+}
+
+bool Applies(const SState& model, const SStep& step)
+{
+    const bool entryLoaded = model.mLoaded.mKind == SLoaded::EKind::kEntry;
+    const SState& state = model;
+    switch (step.mKind)
+    {
+    case EStepKind::kSaveAs:
+        return !state.NameTaken(PackNameOf(step.mB), PresetNameOf(step.mA));
+    case EStepKind::kSecondInstance:
+    case EStepKind::kSecondInstanceInFirstSession:
+        return !state.NameTaken(PackNameOf(step.mB), PresetNameOf(step.mA)) &&
+               model.mFirstSession == (step.mKind == EStepKind::kSecondInstanceInFirstSession);
+    case EStepKind::kSave:
+    {
+        const SPreset* loaded = state.LoadedPreset();
+        return loaded != nullptr && !loaded->mFactory;
+    }
+    case EStepKind::kRename:
+    case EStepKind::kRenameWhileEntryLoaded:
+    {
+        const SPreset* target = UserPresetAt(model, step.mA);
+        return target != nullptr && !state.NameTaken(target->mPack, PresetNameOf(step.mB)) &&
+               entryLoaded == (step.mKind == EStepKind::kRenameWhileEntryLoaded);
+    }
+    case EStepKind::kRenameWhileDatabaseLocked:
+        return UserPresetAt(model, step.mA) != nullptr &&
+               !state.NameTaken(UserPresetAt(model, step.mA)->mPack, PresetNameOf(step.mB));
+    case EStepKind::kRenameToTakenName:
+    {
+        const SPreset* target = UserPresetAt(model, step.mA);
+        const SPreset* other = UserPresetAt(model, step.mB);
+        return target != nullptr && other != target && other->mPack == target->mPack;
+    }
+    case EStepKind::kMultiEdit:
+    case EStepKind::kMultiEditWithHearts:
+    {
+        const SPreset* first = UserPresetAt(model, step.mA);
+        const SPreset* second = UserPresetAt(model, step.mB);
+        return first != nullptr && first != second &&
+               (first->mFavorite || second->mFavorite) == (step.mKind == EStepKind::kMultiEditWithHearts);
+    }
+    case EStepKind::kMoveToBank:
+    case EStepKind::kMoveToBankBesidePlaylistCopies:
+    case EStepKind::kMoveToFactoryNamedBank:
+    {
+        const SPreset* target = UserPresetAt(model, step.mA);
+        const std::string& bank = BankOf(step);
+        return target != nullptr && target->mPack != bank && !state.NameTaken(bank, target->mName) &&
+               (step.mKind != EStepKind::kMoveToBank || !model.mCopiesMade) &&
+               (step.mKind != EStepKind::kMoveToBankBesidePlaylistCopies || model.mCopiesMade);
+    }
+    case EStepKind::kFavorite:
+    case EStepKind::kDelete:
+    case EStepKind::kDeleteWhileDatabaseLocked:
+    case EStepKind::kFileRemovedBehind:
+        return UserPresetAt(model, step.mA) != nullptr;
+    case EStepKind::kFileChangedBehind:
+    {
+        const SPreset* target = UserPresetAt(model, step.mA);
+        // A file changed during the second it was saved in looks unchanged to the next scan.
+        return target != nullptr && target->mValue != KnobValueOf(step.mC);
+    }
+    case EStepKind::kFactoryFavorite:
+        return FactoryPresetAt(model, step.mA) != nullptr;
+    case EStepKind::kLoad:
+        return PresetAt(model, step.mA) != nullptr;
+    case EStepKind::kNext:
+    case EStepKind::kNextBesidePlaylistCopies:
+        return state.LoadedPreset() != nullptr &&
+               model.mCopiesMade == (step.mKind == EStepKind::kNextBesidePlaylistCopies);
+    case EStepKind::kAddToPlaylist:
+    {
+        const SPlaylist* playlist = model.mPlaylists.empty()
+                                        ? nullptr
+                                        : &model.mPlaylists[step.mB % model.mPlaylists.size()];
+        return PresetAt(model, step.mA) != nullptr && (playlist == nullptr || playlist->mEntries.size() < 128);
+    }
+    case EStepKind::kNewPlaylist:
+        return std::none_of(model.mPlaylists.begin(), model.mPlaylists.end(), [&](const SPlaylist& playlist) {
+            return Lower(playlist.mName) == Lower(ProjectNameOf(step.mA));
+        });
+    case EStepKind::kReorder:
+    {
+        if (model.mPlaylists.empty())
+            return false;
+        const SPlaylist& playlist = model.mPlaylists[step.mA % model.mPlaylists.size()];
+        const size_t size = playlist.mEntries.size();
+        return size >= 2 && step.mB % size != step.mC % size;
+    }
+    case EStepKind::kLoadEntry:
+        return model.EntryCount() > 0;
+    case EStepKind::kSaveEntry:
+    case EStepKind::kRemoveLoadedEntry:
+        return entryLoaded;
+    case EStepKind::kRemoveEntry:
+    {
+        size_t playlist = 0, entry = 0;
+        return OtherEntryAt(model, step.mA, playlist, entry);
+    }
+    case EStepKind::kNewProject:
+    case EStepKind::kNewProjectOverLoadedEntry:
+        return model.mProjects.count(ProjectNameOf(step.mA)) == 0 &&
+               entryLoaded == (step.mKind == EStepKind::kNewProjectOverLoadedEntry);
+    case EStepKind::kSaveProject:
+        return !model.mCurrentProject.empty();
+    case EStepKind::kLoadProject:
+        return !model.mProjects.empty() && !entryLoaded;
+    case EStepKind::kLinkedPack:
+        return std::none_of(model.mPresets.begin(), model.mPresets.end(),
+                            [](const SPreset& preset) { return preset.mPack == kLinkedPackName; });
+    case EStepKind::kSaveMidiConfig:
+        return model.mMidiConfigs.count(MidiConfigNameOf(step.mA)) == 0;
+    case EStepKind::kDeleteMidiConfig:
+        return model.mMidiConfigs.count(MidiConfigNameOf(step.mA)) != 0;
+    case EStepKind::kSecondInstanceSavesMidiConfig:
+        return model.mMidiConfigsInFile.count(MidiConfigNameOf(step.mA)) == 0 && !model.mMidiFileDamaged &&
+               !model.mFirstSession;
+    case EStepKind::kMidiFileDamagedBehind:
+        return !model.mMidiFileDamaged;
+    case EStepKind::kRestart:
+        return true;
+    }
+    return false;
+}
+
+void Apply(SState& model, const SStep& step)
+{
+    switch (step.mKind)
+    {
+    case EStepKind::kSaveAs:
+    case EStepKind::kSecondInstance:
+    case EStepKind::kSecondInstanceInFirstSession:
+    {
+        SPreset preset;
+        preset.mPack = PackNameOf(step.mB);
+        preset.mName = PresetNameOf(step.mA);
+        preset.mValue = KnobValueOf(step.mC);
+        model.mPresets.push_back(preset);
+        // The saved preset becomes the edited one, unless a playlist entry is (its copy stays).
+        if (step.mKind == EStepKind::kSaveAs && model.mLoaded.mKind != SLoaded::EKind::kEntry)
+            model.mLoaded = {SLoaded::EKind::kPreset, preset.mPack, preset.mName, false, 0, 0};
+        return;
+    }
+    case EStepKind::kSave:
+        model.LoadedPreset()->mValue = KnobValueOf(step.mC);
+        return;
+    case EStepKind::kRename:
+    case EStepKind::kRenameWhileEntryLoaded:
+    {
+        SPreset* target = model.Find(*UserPresetAt(model, step.mA));
+        const bool loaded = model.LoadedPreset() == target;
+        target->mName = PresetNameOf(step.mB);
+        if (loaded)
+            model.mLoaded.mName = target->mName;
+        return;
+    }
+    case EStepKind::kRenameToTakenName:
+    case EStepKind::kRenameWhileDatabaseLocked:
+    case EStepKind::kDeleteWhileDatabaseLocked:
+        // Refused: nothing changes.
+        return;
+    case EStepKind::kMultiEdit:
+    case EStepKind::kMultiEditWithHearts:
+    {
+        // The first row clicked (it loads), the second added to the selection; the designer
+        // typed for both keeps everything the model holds.
+        const SPreset* first = UserPresetAt(model, step.mA);
+        model.mLoaded = {SLoaded::EKind::kPreset, first->mPack, first->mName, false, 0, 0};
+        return;
+    }
+    case EStepKind::kMoveToBank:
+    case EStepKind::kMoveToBankBesidePlaylistCopies:
+    case EStepKind::kMoveToFactoryNamedBank:
+    {
+        // The row is clicked (it loads), then its bank typed in the info panel.
+        SPreset* target = model.Find(*UserPresetAt(model, step.mA));
+        target->mPack = BankOf(step);
+        model.mLoaded = {SLoaded::EKind::kPreset, target->mPack, target->mName, false, 0, 0};
+        return;
+    }
+    case EStepKind::kFileChangedBehind:
+        model.Find(*UserPresetAt(model, step.mA))->mValue = KnobValueOf(step.mC);
+        Restart(model);
+        return;
+    case EStepKind::kFileRemovedBehind:
+    {
+        const SPreset* target = UserPresetAt(model, step.mA);
+        model.mPresets.erase(model.mPresets.begin() + (target - model.mPresets.data()));
+        Restart(model);
+        return;
+    }
+    case EStepKind::kFavorite:
+    {
+        SPreset* target = model.Find(*UserPresetAt(model, step.mA));
+        target->mFavorite = !target->mFavorite;
+        return;
+    }
+    case EStepKind::kFactoryFavorite:
+    {
+        SPreset* target = model.Find(*FactoryPresetAt(model, step.mA));
+        target->mFavorite = !target->mFavorite;
+        return;
+    }
+    case EStepKind::kDelete:
+    {
+        const SPreset* target = UserPresetAt(model, step.mA);
+        if (model.LoadedPreset() == target)
+            model.mLoaded = SLoaded();
+        model.mPresets.erase(model.mPresets.begin() + (target - model.mPresets.data()));
+        return;
+    }
+    case EStepKind::kLoad:
+    {
+        const SPreset* target = PresetAt(model, step.mA);
+        model.mLoaded = {SLoaded::EKind::kPreset, target->mPack, target->mName, target->mFactory, 0, 0};
+        return;
+    }
+    case EStepKind::kNext:
+    case EStepKind::kNextBesidePlaylistCopies:
+    {
+        const std::vector<const SPreset*> order = ListOrder(model);
+        const SPreset* loaded = model.LoadedPreset();
+        const auto at = std::find(order.begin(), order.end(), loaded);
+        const SPreset* next = order[static_cast<size_t>((at - order.begin()) + 1) % order.size()];
+        model.mLoaded = {SLoaded::EKind::kPreset, next->mPack, next->mName, next->mFactory, 0, 0};
+        return;
+    }
+    case EStepKind::kAddToPlaylist:
+    {
+        const SPreset* source = PresetAt(model, step.mA);
+        SEntry entry{source->mName, source->mValue};
+        if (model.mPlaylists.empty())
+            model.mPlaylists.push_back({kFirstPlaylistName, {}});
+        model.mCopiesMade = true;
+        PlaylistAt(model, step.mB)->mEntries.push_back(entry);
+        return;
+    }
+    case EStepKind::kNewPlaylist:
+        model.mPlaylists.push_back({ProjectNameOf(step.mA), {}});
+        return;
+    case EStepKind::kReorder:
+    {
+        const size_t playlistIndex = step.mA % model.mPlaylists.size();
+        std::vector<SEntry>& entries = model.mPlaylists[playlistIndex].mEntries;
+        const size_t from = step.mB % entries.size();
+        const size_t to = step.mC % entries.size();
+        const SEntry moved = entries[from];
+        entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(from));
+        entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(to), moved);
+        SLoaded& loaded = model.mLoaded;
+        if (loaded.mKind == SLoaded::EKind::kEntry && loaded.mPlaylist == playlistIndex)
+        {
+            if (loaded.mEntry == from)
+                loaded.mEntry = to;
+            else
+            {
+                size_t at = loaded.mEntry;
+                if (at > from)
+                    --at;
+                if (at >= to)
+                    ++at;
+                loaded.mEntry = at;
+            }
+        }
+        return;
+    }
+    case EStepKind::kLoadEntry:
+    {
+        size_t playlist = 0, entry = 0;
+        EntryAt(model, step.mA, playlist, entry);
+        model.mLoaded = {SLoaded::EKind::kEntry, "", model.mPlaylists[playlist].mEntries[entry].mName, false,
+                         playlist, entry};
+        return;
+    }
+    case EStepKind::kSaveEntry:
+        model.mPlaylists[model.mLoaded.mPlaylist].mEntries[model.mLoaded.mEntry].mValue = KnobValueOf(step.mC);
+        return;
+    case EStepKind::kRemoveEntry:
+    {
+        size_t playlist = 0, entry = 0;
+        OtherEntryAt(model, step.mA, playlist, entry);
+        std::vector<SEntry>& entries = model.mPlaylists[playlist].mEntries;
+        entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(entry));
+        FollowRemoval(model, playlist, entry);
+        return;
+    }
+    case EStepKind::kRemoveLoadedEntry:
+    {
+        const size_t playlist = model.mLoaded.mPlaylist;
+        const size_t entry = model.mLoaded.mEntry;
+        std::vector<SEntry>& entries = model.mPlaylists[playlist].mEntries;
+        entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(entry));
+        FollowRemoval(model, playlist, entry);
+        return;
+    }
+    case EStepKind::kNewProject:
+    case EStepKind::kNewProjectOverLoadedEntry:
+    {
+        const std::string name = ProjectNameOf(step.mA);
+        model.mPlaylists = {{kNewProjectPlaylistName, {}}};
+        model.mProjects[name] = model.mPlaylists;
+        model.mCurrentProject = name;
+        if (model.mLoaded.mKind == SLoaded::EKind::kEntry)
+            model.mLoaded = SLoaded();
+        return;
+    }
+    case EStepKind::kSaveProject:
+        model.mProjects[model.mCurrentProject] = model.mPlaylists;
+        return;
+    case EStepKind::kLoadProject:
+    {
+        const std::vector<std::string> names = ProjectNames(model);
+        const std::string& name = names[step.mA % names.size()];
+        model.mPlaylists = model.mProjects[name];
+        model.mCurrentProject = name;
+        return;
+    }
+    case EStepKind::kLinkedPack:
+        // Linked while no instance runs; the next start finds its preset.
+        model.mPresets.push_back({kLinkedPackName, PresetNameOf(step.mA), false, false, KnobValueOf(step.mC)});
+        Restart(model);
+        return;
+    case EStepKind::kSaveMidiConfig:
+        model.mMidiConfigs.insert(MidiConfigNameOf(step.mA));
+        return;
+    case EStepKind::kDeleteMidiConfig:
+        model.mMidiConfigs.erase(MidiConfigNameOf(step.mA));
+        return;
+    case EStepKind::kSecondInstanceSavesMidiConfig:
+        model.mMidiConfigsInFile.insert(MidiConfigNameOf(step.mA));
+        return;
+    case EStepKind::kMidiFileDamagedBehind:
+        // Damaged while no instance runs: the next one starts without the user's configurations.
+        Restart(model);
+        model.mMidiFileDamaged = true;
+        model.mMidiConfigs.clear();
+        model.mMidiConfigsAtStart.clear();
+        return;
+    case EStepKind::kRestart:
+        Restart(model);
+        return;
+    }
+}
+} // namespace LibraryModel

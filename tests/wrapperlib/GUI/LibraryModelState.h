@@ -1,0 +1,115 @@
+// The library as plain containers: what the stateful test expects of the presets, the
+// playlists, the projects and the loaded preset after each step. Nothing here knows the
+// product; the checks compare it with what the product shows and stores.
+#pragma once
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace LibraryModel
+{
+// A preset of the library (a playlist copy is an entry, not a preset).
+struct SPreset
+{
+    std::string mPack;
+    std::string mName;
+    bool mFactory = false;
+    bool mFavorite = false;
+    // The knob value a save stored; unknown for the shipped presets.
+    std::optional<float> mValue;
+};
+
+// A playlist entry: its own copy of a preset, with what was last saved into it.
+struct SEntry
+{
+    std::string mName;
+    std::optional<float> mValue;
+};
+
+struct SPlaylist
+{
+    std::string mName;
+    std::vector<SEntry> mEntries;
+};
+
+// What the editor has loaded: a preset of the library, an entry of a playlist, or nothing
+// known (the entry it came from went away).
+struct SLoaded
+{
+    enum class EKind
+    {
+        kNone,
+        kPreset,
+        kEntry
+    };
+    EKind mKind = EKind::kNone;
+    std::string mPack;
+    std::string mName;
+    bool mFactory = false;
+    size_t mPlaylist = 0;
+    size_t mEntry = 0;
+};
+
+struct SState
+{
+    std::vector<SPreset> mPresets;
+    std::vector<SPlaylist> mPlaylists;
+    // Each stored project's playlists as its last save left them.
+    std::map<std::string, std::vector<SPlaylist>> mProjects;
+    std::string mCurrentProject;
+    SLoaded mLoaded;
+    // The user's MIDI configurations: this instance's list, the names it read at its start,
+    // and what the user file holds (written when an instance closes).
+    std::set<std::string> mMidiConfigs;
+    std::set<std::string> mMidiConfigsAtStart;
+    std::set<std::string> mMidiConfigsInFile;
+    // The user file was damaged while no instance ran: it must stay as it is.
+    bool mMidiFileDamaged = false;
+    // No restart yet: the instance that made the library still runs.
+    bool mFirstSession = true;
+    // A playlist entry's copy was made in this library (its row may outlive the entry).
+    bool mCopiesMade = false;
+    // The featured presets ("pack/name"), which the list shows first in this order.
+    std::vector<std::string> mFeatured;
+
+    const SPreset* Find(const std::string& pack, const std::string& name, bool factory) const
+    {
+        const auto found = std::find_if(mPresets.begin(), mPresets.end(), [&](const SPreset& preset) {
+            return preset.mPack == pack && preset.mName == name && preset.mFactory == factory;
+        });
+        return found == mPresets.end() ? nullptr : &*found;
+    }
+    SPreset* Find(const std::string& pack, const std::string& name, bool factory)
+    {
+        return const_cast<SPreset*>(static_cast<const SState&>(*this).Find(pack, name, factory));
+    }
+    // The model's own record of a preset found through a const view of it.
+    SPreset* Find(const SPreset& preset) { return Find(preset.mPack, preset.mName, preset.mFactory); }
+    const SPreset* LoadedPreset() const
+    {
+        return mLoaded.mKind == SLoaded::EKind::kPreset ? Find(mLoaded.mPack, mLoaded.mName, mLoaded.mFactory)
+                                                         : nullptr;
+    }
+    SPreset* LoadedPreset()
+    {
+        return const_cast<SPreset*>(static_cast<const SState&>(*this).LoadedPreset());
+    }
+    bool NameTaken(const std::string& pack, const std::string& name) const
+    {
+        return std::any_of(mPresets.begin(), mPresets.end(), [&](const SPreset& preset) {
+            return preset.mPack == pack && preset.mName == name;
+        });
+    }
+    size_t EntryCount() const
+    {
+        size_t count = 0;
+        for (const SPlaylist& playlist : mPlaylists)
+            count += playlist.mEntries.size();
+        return count;
+    }
+};
+} // namespace LibraryModel

@@ -1,0 +1,215 @@
+// The step kinds, their names, the names they give, and their draw against the model.
+
+#include "LibraryModelSteps.h"
+
+#include "LibraryModelRules.h"
+
+#include <algorithm>
+#include <array>
+#include <regex>
+
+namespace LibraryModel
+{
+const std::vector<EStepKind>& StepKindsAwaitingTheirFix()
+{
+    static const std::vector<EStepKind> kinds = {
+        // A shipped preset's heart writes its side file into folders nothing makes: the row
+        // says favourite, the side file is missing.
+        EStepKind::kFactoryFavorite,
+        // Every start and project load folds the playlists into the first one.
+        EStepKind::kNewPlaylist,
+        // The loaded entry's row number outlives the entry: another entry shows as loaded and
+        // the next save writes its file.
+        EStepKind::kRemoveLoadedEntry,
+        EStepKind::kNewProjectOverLoadedEntry,
+        // The first start's one-time moves of the playlists are marked done only in memory
+        // until that instance closes: a second instance started meanwhile runs them again and
+        // makes a project of each playlist.
+        EStepKind::kSecondInstanceInFirstSession,
+        // After a playlist entry loads, the browser still takes the preset loaded before it
+        // for the current one: renaming that preset makes it the edited preset, the entry
+        // loses its mark and the next save goes to the preset.
+        EStepKind::kRenameWhileEntryLoaded,
+        // The playlist entries' copies are registered as visible presets: once the list
+        // refilters, Next may load a copy that sorts after the current preset, or stay.
+        EStepKind::kNextBesidePlaylistCopies,
+        // The same copies: the info panel shows the loaded preset by its name and bank and may
+        // find the copy's row, which the bank move then moves instead.
+        EStepKind::kMoveToBankBesidePlaylistCopies,
+        // A bank named like a shipped bank is taken for the shipped one: the file moves, the
+        // row keeps its old bank.
+        EStepKind::kMoveToFactoryNamedBank,
+        // Each instance writes its own list of MIDI configurations over the user file at its
+        // close: one saved by another instance is lost, and a file that failed to load is
+        // written over.
+        EStepKind::kSecondInstanceSavesMidiConfig,
+        EStepKind::kMidiFileDamagedBehind,
+        // An info edit while another connection holds the database's write lock renames the
+        // file, its row's update fails, and it reports success.
+        EStepKind::kRenameWhileDatabaseLocked,
+        // The presets of a bank whose folder is a link are stored by their real paths, which
+        // the checks of what may load compare with the library's folder as written: Next and
+        // the playlists refuse them.
+        EStepKind::kLinkedPack,
+        // A delete whose statements fail under another connection's write lock removes the
+        // file all the same: its row stays for a file that is gone.
+        EStepKind::kDeleteWhileDatabaseLocked,
+        // An edit of several presets in the info panel, their hearts mixed, writes every heart
+        // off in the rows.
+        EStepKind::kMultiEditWithHearts,
+    };
+    return kinds;
+}
+
+const char* KindName(EStepKind kind)
+{
+    switch (kind)
+    {
+    case EStepKind::kSaveAs: return "SaveAs";
+    case EStepKind::kSave: return "Save";
+    case EStepKind::kRename: return "Rename";
+    case EStepKind::kRenameWhileEntryLoaded: return "RenameWhileEntryLoaded";
+    case EStepKind::kRenameToTakenName: return "RenameToTakenName";
+    case EStepKind::kRenameWhileDatabaseLocked: return "RenameWhileDatabaseLocked";
+    case EStepKind::kMultiEdit: return "MultiEdit";
+    case EStepKind::kMultiEditWithHearts: return "MultiEditWithHearts";
+    case EStepKind::kMoveToBank: return "MoveToBank";
+    case EStepKind::kMoveToBankBesidePlaylistCopies: return "MoveToBankBesidePlaylistCopies";
+    case EStepKind::kMoveToFactoryNamedBank: return "MoveToFactoryNamedBank";
+    case EStepKind::kFileChangedBehind: return "FileChangedBehind";
+    case EStepKind::kFileRemovedBehind: return "FileRemovedBehind";
+    case EStepKind::kLinkedPack: return "LinkedPack";
+    case EStepKind::kFavorite: return "Favorite";
+    case EStepKind::kFactoryFavorite: return "FactoryFavorite";
+    case EStepKind::kDelete: return "Delete";
+    case EStepKind::kDeleteWhileDatabaseLocked: return "DeleteWhileDatabaseLocked";
+    case EStepKind::kLoad: return "Load";
+    case EStepKind::kNext: return "Next";
+    case EStepKind::kNextBesidePlaylistCopies: return "NextBesidePlaylistCopies";
+    case EStepKind::kAddToPlaylist: return "AddToPlaylist";
+    case EStepKind::kNewPlaylist: return "NewPlaylist";
+    case EStepKind::kReorder: return "Reorder";
+    case EStepKind::kLoadEntry: return "LoadEntry";
+    case EStepKind::kSaveEntry: return "SaveEntry";
+    case EStepKind::kRemoveEntry: return "RemoveEntry";
+    case EStepKind::kRemoveLoadedEntry: return "RemoveLoadedEntry";
+    case EStepKind::kNewProject: return "NewProject";
+    case EStepKind::kNewProjectOverLoadedEntry: return "NewProjectOverLoadedEntry";
+    case EStepKind::kSaveProject: return "SaveProject";
+    case EStepKind::kLoadProject: return "LoadProject";
+    case EStepKind::kSaveMidiConfig: return "SaveMidiConfig";
+    case EStepKind::kDeleteMidiConfig: return "DeleteMidiConfig";
+    case EStepKind::kSecondInstanceSavesMidiConfig: return "SecondInstanceSavesMidiConfig";
+    case EStepKind::kMidiFileDamagedBehind: return "MidiFileDamagedBehind";
+    case EStepKind::kRestart: return "Restart";
+    case EStepKind::kSecondInstance: return "SecondInstance";
+    case EStepKind::kSecondInstanceInFirstSession: return "SecondInstanceInFirstSession";
+    }
+    return "?";
+}
+
+std::string Describe(const SStep& step)
+{
+    return std::string(KindName(step.mKind)) + "(" + std::to_string(step.mA) + "," + std::to_string(step.mB) + "," +
+           std::to_string(step.mC) + ")";
+}
+
+std::string Describe(const std::vector<SStep>& steps)
+{
+    std::string text;
+    for (const SStep& step : steps)
+        text += (text.empty() ? "" : " ") + Describe(step);
+    return text;
+}
+
+std::vector<SStep> ParseSteps(const std::string& text)
+{
+    std::vector<SStep> steps;
+    const std::regex step("([A-Za-z]+)\\(([0-9]+),([0-9]+),([0-9]+)\\)");
+    for (std::sregex_iterator it(text.begin(), text.end(), step), end; it != end; ++it)
+        for (int kind = 0; kind <= static_cast<int>(kLastStepKind); ++kind)
+            if ((*it)[1].str() == KindName(static_cast<EStepKind>(kind)))
+                steps.push_back({static_cast<EStepKind>(kind), static_cast<uint32_t>(std::stoul((*it)[2].str())),
+                                 static_cast<uint32_t>(std::stoul((*it)[3].str())),
+                                 static_cast<uint32_t>(std::stoul((*it)[4].str()))});
+    return steps;
+}
+
+const std::string& PresetNameOf(uint32_t index)
+{
+    static const std::array<std::string, 6> names = {"Amber", "Brass Fog", "Cobalt", "Dune", "Ember", "Flint"};
+    return names[index % names.size()];
+}
+
+const std::string& PackNameOf(uint32_t index)
+{
+    static const std::array<std::string, 2> names = {"Mine", "Live"};
+    return names[index % names.size()];
+}
+
+const char* const kLinkedPackName = "Linked";
+const char* const kDamagedMidiFile = "<rootnode><config name=";
+
+const std::string& MidiConfigNameOf(uint32_t index)
+{
+    static const std::array<std::string, 3> names = {"Pads Rig", "Keys Rig", "Stage Rig"};
+    return names[index % names.size()];
+}
+
+const std::string& FactoryPackNameOf(uint32_t index)
+{
+    static const std::array<std::string, 3> names = {"Textures", "Basics", "Stage"};
+    return names[index % names.size()];
+}
+
+const std::string& ProjectNameOf(uint32_t index)
+{
+    static const std::array<std::string, 3> names = {"Gig", "Tour", "Studio"};
+    return names[index % names.size()];
+}
+
+float KnobValueOf(uint32_t index)
+{
+    return static_cast<float>(index % 10) / 10.0f;
+}
+
+std::vector<EStepKind> EnabledStepKinds(bool awaitingToo)
+{
+    std::vector<EStepKind> enabled;
+    const std::vector<EStepKind>& awaiting = StepKindsAwaitingTheirFix();
+    for (int kind = 0; kind <= static_cast<int>(kLastStepKind); ++kind)
+        if (awaitingToo || std::find(awaiting.begin(), awaiting.end(), static_cast<EStepKind>(kind)) == awaiting.end())
+            enabled.push_back(static_cast<EStepKind>(kind));
+    return enabled;
+}
+
+SStep DrawStep(std::mt19937& random, const SState& model, const std::vector<EStepKind>& enabled)
+{
+    std::uniform_int_distribution<size_t> kind(0, enabled.size() - 1);
+    std::uniform_int_distribution<uint32_t> argument(0, 11);
+    // A restart costs a start of the product: drawn less often than an edit.
+    for (int tries = 0; tries < 64; ++tries)
+    {
+        SStep step{enabled[kind(random)], argument(random), argument(random), argument(random)};
+        if (step.mKind == EStepKind::kRestart && argument(random) > 2)
+            continue;
+        if (Applies(model, step))
+            return step;
+    }
+    return SStep{EStepKind::kRestart, 0, 0, 0};
+}
+
+std::vector<SStep> DrawSequence(uint32_t seed, size_t count, const SState& start,
+                                const std::vector<EStepKind>& enabled)
+{
+    std::mt19937 random(seed);
+    SState model = start;
+    std::vector<SStep> steps;
+    for (size_t i = 0; i < count; ++i)
+    {
+        steps.push_back(DrawStep(random, model, enabled));
+        Apply(model, steps.back());
+    }
+    return steps;
+}
+} // namespace LibraryModel
