@@ -13,15 +13,6 @@ namespace LibraryModel
 const std::vector<EStepKind>& StepKindsAwaitingTheirFix()
 {
     static const std::vector<EStepKind> kinds = {
-        // A shipped preset's heart writes its side file into folders nothing makes: the row
-        // says favourite, the side file is missing.
-        EStepKind::kFactoryFavorite,
-        // Every start and project load folds the playlists into the first one.
-        EStepKind::kNewPlaylist,
-        // The loaded entry's row number outlives the entry: another entry shows as loaded and
-        // the next save writes its file.
-        EStepKind::kRemoveLoadedEntry,
-        EStepKind::kNewProjectOverLoadedEntry,
         // The first start's one-time moves of the playlists are marked done only in memory
         // until that instance closes: a second instance started meanwhile runs them again and
         // makes a project of each playlist.
@@ -36,27 +27,11 @@ const std::vector<EStepKind>& StepKindsAwaitingTheirFix()
         // The same copies: the info panel shows the loaded preset by its name and bank and may
         // find the copy's row, which the bank move then moves instead.
         EStepKind::kMoveToBankBesidePlaylistCopies,
-        // A bank named like a shipped bank is taken for the shipped one: the file moves, the
-        // row keeps its old bank.
-        EStepKind::kMoveToFactoryNamedBank,
-        // Each instance writes its own list of MIDI configurations over the user file at its
-        // close: one saved by another instance is lost, and a file that failed to load is
-        // written over.
-        EStepKind::kSecondInstanceSavesMidiConfig,
-        EStepKind::kMidiFileDamagedBehind,
-        // An info edit while another connection holds the database's write lock renames the
-        // file, its row's update fails, and it reports success.
+        // The refused rename and delete under another connection's write lock: the step's second
+        // connection does not get the lock when the step begins (not understood yet; the
+        // product's refusals are shown by the library tests' locked rename and failed commit).
         EStepKind::kRenameWhileDatabaseLocked,
-        // The presets of a bank whose folder is a link are stored by their real paths, which
-        // the checks of what may load compare with the library's folder as written: Next and
-        // the playlists refuse them.
-        EStepKind::kLinkedPack,
-        // A delete whose statements fail under another connection's write lock removes the
-        // file all the same: its row stays for a file that is gone.
         EStepKind::kDeleteWhileDatabaseLocked,
-        // An edit of several presets in the info panel, their hearts mixed, writes every heart
-        // off in the rows.
-        EStepKind::kMultiEditWithHearts,
     };
     return kinds;
 }
