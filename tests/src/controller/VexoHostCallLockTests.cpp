@@ -29,20 +29,12 @@ namespace
 {
 using Steinberg::Vst::ParamID;
 
-class VexoHostCallLockTest : public VexoTest::VexoPluginFixture
+class VexoHostCallLockTest : public VexoTest::VexoMacrosFixture
 {
 protected:
-    // The product's default macros, as the bundle installs them.
-    void PrepareResources(const std::string& resources) override
-    {
-        std::filesystem::copy_file(std::filesystem::path(VEXO_RESOURCES_DIR) / "mapping.pref.xml",
-                                   std::filesystem::path(resources) / "mapping.pref.xml",
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
-
     void SetUp() override
     {
-        VexoPluginFixture::SetUp();
+        VexoMacrosFixture::SetUp();
         ASSERT_EQ(mController->setComponentHandler(&mHost), Steinberg::kResultOk);
         // What the start posted is told before the test's own calls.
         ASSERT_TRUE(TestWaits::PumpQueued());

@@ -31,20 +31,12 @@ using WrapperLib::ParamValue;
 
 constexpr int32_t kEditorSource = WrapperLib::kFirstControllerSource;
 
-class VexoHostEditsTest : public VexoTest::VexoPluginFixture
+class VexoHostEditsTest : public VexoTest::VexoMacrosFixture
 {
 protected:
-    // The product's default macros, as the bundle installs them: a load moves them too.
-    void PrepareResources(const std::string& resources) override
-    {
-        std::filesystem::copy_file(std::filesystem::path(VEXO_RESOURCES_DIR) / "mapping.pref.xml",
-                                   std::filesystem::path(resources) / "mapping.pref.xml",
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
-
     void SetUp() override
     {
-        VexoPluginFixture::SetUp();
+        VexoMacrosFixture::SetUp();
         ASSERT_EQ(mController->setComponentHandler(&mHost), Steinberg::kResultOk);
         // The history on a clock that moves 10 s per reading: each edit is a step of its own,
         // and nothing waits for the quiet time after the start's clear.

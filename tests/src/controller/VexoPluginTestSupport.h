@@ -13,6 +13,9 @@
 
 #include <string>
 
+#include <filesystem>
+#include <string>
+
 #if defined(VEXO_TEST_INSTALLATION_DIR)
 namespace VexoTest
 {
@@ -22,6 +25,18 @@ protected:
     WrapperLib::PresetManager& Presets()
     {
         return dynamic_cast<WrapperLib::PresetManager&>(*mController->GetPresetManager());
+    }
+};
+
+// The same with the product's default macros, as the bundle installs them.
+class VexoMacrosFixture : public VexoPluginFixture
+{
+protected:
+    void PrepareResources(const std::string& resources) override
+    {
+        std::filesystem::copy_file(std::filesystem::path(VEXO_RESOURCES_DIR) / "mapping.pref.xml",
+                                   std::filesystem::path(resources) / "mapping.pref.xml",
+                                   std::filesystem::copy_options::overwrite_existing);
     }
 };
 

@@ -56,20 +56,12 @@ enum class Macros
     kAtOne
 };
 
-class VexoStateFidelityTest : public VexoTest::VexoPluginFixture
+class VexoStateFidelityTest : public VexoTest::VexoMacrosFixture
 {
 protected:
-    // The product's default macros, as the bundle installs them.
-    void PrepareResources(const std::string& resources) override
-    {
-        std::filesystem::copy_file(std::filesystem::path(VEXO_RESOURCES_DIR) / "mapping.pref.xml",
-                                   std::filesystem::path(resources) / "mapping.pref.xml",
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
-
     void SetUp() override
     {
-        VexoPluginFixture::SetUp();
+        VexoMacrosFixture::SetUp();
         ASSERT_TRUE(TestWaits::PumpUntil([this] { return MacrosNamed(*mController); }));
     }
 
