@@ -202,7 +202,7 @@ PresetBrowserController& Browser()
 
 void Query(PresetBrowserController& browser, const std::string& search)
 {
-    browser.BuildFilterQuery(search, false, false, false, false, false, 1, false, 3, false);
+    browser.Query().BuildFilterQuery(search, false, false, false, false, false, 1, false, 3, false);
 }
 
 const std::vector<std::string> kSearches{"Warm Pad", "golden", "evolving"};
@@ -250,7 +250,7 @@ BENCHMARK(BM_LargeLibraryRankedSearch)->Unit(benchmark::kMillisecond)->Iteration
 void BM_LargeLibraryRefilter(benchmark::State& state)
 {
     PresetBrowserController& browser = Browser();
-    browser.SetSearchText("");
+    browser.Query().SetSearchText("");
     const double load = Load();
     std::vector<double> times;
     for (auto _ : state)
@@ -271,11 +271,11 @@ BENCHMARK(BM_LargeLibraryRefilter)->Unit(benchmark::kMillisecond)->Iterations(21
 void BM_LargeLibraryRefilterAfterChange(benchmark::State& state)
 {
     PresetBrowserController& browser = Browser();
-    browser.SetSearchText("");
-    const int32_t order = browser.GetSortOrder();
-    const bool descending = browser.IsSortDescending();
-    const int32_t secondary = browser.GetSecondarySortOrder();
-    const bool secondaryDescending = browser.IsSecondarySortDescending();
+    browser.Query().SetSearchText("");
+    const int32_t order = browser.Query().GetSortOrder();
+    const bool descending = browser.Query().IsSortDescending();
+    const int32_t secondary = browser.Query().GetSecondarySortOrder();
+    const bool secondaryDescending = browser.Query().IsSecondarySortDescending();
     const std::vector<std::string> packs = browser.BuildPacksQuery(2);
     const double load = Load();
     std::vector<double> narrowed;

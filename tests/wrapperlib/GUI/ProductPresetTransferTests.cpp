@@ -45,7 +45,7 @@ protected:
         // Each test is a first start, whose library scan is a task: the presets are listed
         // once it has ended and the browser has read what it wrote.
         ASSERT_TRUE(TestWaits::PumpUntil(
-            [&] { return !Browser().IsWaitingForUpdate() && !Browser().HasUpdateTask(); }))
+            [&] { return !Browser().UpdateTask().IsWaitingForUpdate() && !Browser().UpdateTask().HasUpdateTask(); }))
             << LoggedText();
     }
 

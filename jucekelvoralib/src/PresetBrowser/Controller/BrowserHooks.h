@@ -61,7 +61,7 @@ struct PresetBrowserController::Hooks final : IPresetRowLookups,
     }
     void UpdatePresetVariation(Database& database, const std::string& path) override
     {
-        mOwner.UpdatePresetVariation(database, path);
+        mOwner.Scanner().UpdatePresetVariation(database, path);
     }
     void RunVariationsPass(Database& database) override { mOwner.RunVariationsPass(database); }
     SListState CaptureListState() override { return mOwner.CaptureListState(); }

@@ -3,13 +3,14 @@
 // The preset browser's model side, a facade: it owns the model (the database connection), the filter categories, the
 // playlists, projects and browse tree, and five parts: the row writer, the library scanner, the result query, the
 // browse cursor and the update task, which keeps the database in step with the preset files on a thread and connection
-// of its own. Everything else runs on the message thread. The parts' steps it offers are bases of their own (*Calls.h).
+// of its own. Everything else runs on the message thread. It hands its parts out (RowWriter(), Scanner(), Query(),
+// UpdateTask()): a caller names the part whose step it asks for.
 
 #include "jucekelvoralib/src/PresetBrowser/Controller/BrowseCursor.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/BrowserControllerOptions.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/BrowserRecords.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/FirstLists.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/LibraryUpdateCalls.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/LibraryUpdateTask.h"
 #include "jucekelvoralib/src/Preset/Manager/IPresetBrowserController.h"
 #include "jucekelvoralib/src/Preset/Manager/IPresetDatabaseFiles.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/RemoteConsoleLookups.h"
@@ -17,9 +18,9 @@
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserModel.h"
 #include "jucekelvoralib/src/PresetBrowser/Projects/ProjectController.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/ResultListListeners.h"
-#include "jucekelvoralib/src/PresetBrowser/Database/RowWriterCalls.h"
-#include "jucekelvoralib/src/PresetBrowser/Filters/ResultQueryCalls.h"
-#include "jucekelvoralib/src/PresetBrowser/Scan/LibraryScanCalls.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/PresetRowWriter.h"
+#include "jucekelvoralib/src/PresetBrowser/Filters/ResultQuery.h"
+#include "jucekelvoralib/src/PresetBrowser/Scan/LibraryScanner.h"
 #include "jucekelvoralib/src/PresetBrowser/Scan/LookupTables.h"
 #include "jucekelvoralib/src/PresetBrowser/Scan/ScanRecords.h"
 #include "jucekelvoralib/src/PresetBrowser/Filters/FilterCategories.h"
@@ -54,11 +55,7 @@ class PresetBrowserController : public juce::MultiTimer,
                                 public PresetBrowserConditions,
                                 public RemoteConsoleLookups,
                                 public LookupTables,
-                                public RowWriterCalls,
-                                public LibraryScanCalls,
-                                public LibraryUpdateCalls,
-                                public FilterCategories,
-                                public ResultQueryCalls
+                                public FilterCategories
 {
 public:
     static constexpr int kUpdateTimer = LibraryUpdateTask::kUpdateTimer;
@@ -82,7 +79,7 @@ public:
     void DeferInitialLists() { mFirstLists.mDeferInitialLists = true; }
     void Initialize(bool updateDatabase, bool inBackground, bool saveFavorites);
     void PrepareForReading() override;
-    // The update task's (its state: LibraryUpdateCalls.h).
+    // The update task's (its state: UpdateTask()).
     void HoldHandOverForEditorFrame() override { mUpdate.HoldHandOverForEditorFrame(); }
     void OnEditorFrameShown() override { mUpdate.OnEditorFrameShown(); }
     void SetListsShown(bool shown) override { mUpdate.SetListsShown(shown); }
@@ -218,7 +215,7 @@ public:
     void SelectEntryBackward(int32_t from);
     void SetSortState(int32_t order, bool descending, int32_t secondary, bool secondaryDescending);
 
-    // --- The result query's hooks (its steps and the list's state: ResultQueryCalls.h).
+    // --- The result query's hooks (its steps and the list's state: Query()).
     using SFilterConditions = JuceKelvoraLib::SFilterConditions;
     // Hooks of the query: the builder of the conditions ends with ExtendFilterQuery; the two conditions follow the
     // quick filters, leading first. Empty answers add nothing.
@@ -277,13 +274,13 @@ public:
     static std::pair<std::string, bool> FindTypeOfSubtypeInTable(const std::string& subtype);
     static std::vector<std::string> FlattenNameLists(const std::map<std::string, std::vector<std::string>>& lists);
 
-    // --- The row writer's virtual steps (the others: RowWriterCalls.h).
+    // --- The row writer's virtual steps (the others: RowWriter()).
     virtual uint32_t addPresetFromFile(Database& database, const PresetDataId& id, const std::string& path,
                                        uint64_t time, bool ownTransaction, bool hideInBrowser);
     virtual uint32_t AddOrUpdatePresetRow(Database& database, const PresetDataId& id, const std::string& path,
                                           uint64_t time, bool ownTransaction);
 
-    // --- The library scan's hooks and the browser's own scan steps (the scanner's: LibraryScanCalls.h).
+    // --- The library scan's hooks and the browser's own scan steps (the scanner's: Scanner()).
     // The scan's batch writer; a derived browser may write the batch its own way.
     virtual void WriteScanBatch(Database& database, const ScanEntry* entries, size_t count, bool hideInBrowser,
                                 std::vector<int64_t>& keys);
@@ -353,6 +350,13 @@ public:
     void UpdateSmartFilledControllers() override { UpdateSmartFilledControllers(false); }
     void RefreshResultList(bool view) override { Refilter(true, view); }
 
+    // --- The parts, handed out: a caller names the part it asks.
+    PresetRowWriter& RowWriter() { return mRowWriter; }
+    LibraryScanner& Scanner() { return mScanner; }
+    const LibraryUpdateTask& UpdateTask() const { return mUpdate; }
+    ResultQuery& Query() { return mQuery; }
+    const ResultQuery& Query() const { return mQuery; }
+
     // --- State the tests and the neighbours read.
     PresetBrowserModel& GetModel() { return mModel; }
     const std::string& GetDatabaseFilePath() const { return mDatabaseFilePath; }
@@ -376,11 +380,6 @@ private:
     std::unique_ptr<Hooks> mHooks;
     template <class IHooks> IHooks& HooksAs();
     PresetRowWriter mRowWriter{HooksAs<IPresetRowLookups>()};
-    PresetRowWriter& RowWriter() override { return mRowWriter; }
-    LibraryScanner& Scanner() override { return mScanner; }
-    const LibraryUpdateTask& UpdateTask() const override { return mUpdate; }
-    ResultQuery& Query() override { return mQuery; }
-    const ResultQuery& Query() const override { return mQuery; }
 
     // The first lists, once the connection is the message thread's.
     void MakeInitialLists();

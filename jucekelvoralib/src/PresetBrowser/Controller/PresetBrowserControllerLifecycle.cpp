@@ -245,7 +245,7 @@ void PresetBrowserController::Refilter(bool rebuild, bool updateView)
         return;
     const ScopedViewUpdate guard(*this);
     if (rebuild)
-        BuildFilterQuery(mList.mSearchText, mList.mFavoritesOnly, mList.mFavoritesFirst, mList.mFeaturedFirst, mList.mRecentOnly, mList.mUserPresetsOnly,
+        Query().BuildFilterQuery(mList.mSearchText, mList.mFavoritesOnly, mList.mFavoritesFirst, mList.mFeaturedFirst, mList.mRecentOnly, mList.mUserPresetsOnly,
                          mList.mSortOrder, mList.mSortDescending, mList.mSecondarySortOrder, mList.mSecondarySortDescending);
     if (mViews.mBrowserView != nullptr)
         mViews.mBrowserView->UpdateView(updateView);
@@ -277,7 +277,7 @@ void PresetBrowserController::UpdateFeaturedAndDescriptions(Database& database, 
     std::exception_ptr error;
     try
     {
-        if (!mUpdate.IsStopRequested() && ScanLibrary(database, synchronous))
+        if (!mUpdate.IsStopRequested() && Scanner().ScanLibrary(database, synchronous))
         {
             UpdateFeatured(database);
             OnFeaturedPresetsUpdated();

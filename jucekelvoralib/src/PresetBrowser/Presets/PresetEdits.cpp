@@ -238,7 +238,7 @@ bool PresetBrowserController::updatePreset(const SPresetInfoEdits& edits, const 
     int result = 0;
     {
         std::unique_ptr<Database::Transaction> transaction;
-        if (!IsBusy())
+        if (!UpdateTask().IsBusy())
         {
             transaction = std::make_unique<Database::Transaction>(database);
             if (!transaction->IsOpen())
@@ -313,7 +313,7 @@ bool PresetBrowserController::WriteFavorites(const std::vector<std::string>& key
     std::vector<int64_t> unwritten;
     for (const int64_t key : numbers)
     {
-        const std::string path = GetPresetPath(mModel.mDatabase, std::to_string(key));
+        const std::string path = RowWriter().GetPresetPath(mModel.mDatabase, std::to_string(key));
         PresetData record;
         if (path.empty() || !ReadPresetFile(path, record, true, false, true))
         {
@@ -414,7 +414,7 @@ bool PresetBrowserController::DeletePreset(const std::string& key, const std::st
         // Opened after the playlist check: the playlist controller writes on a connection of
         // its own, which a write transaction held here would lock out.
         std::unique_ptr<Database::Transaction> transaction;
-        if (!IsBusy())
+        if (!UpdateTask().IsBusy())
         {
             transaction = std::make_unique<Database::Transaction>(database);
             // Neither the rows nor the file go: the preset stays whole in the browser.

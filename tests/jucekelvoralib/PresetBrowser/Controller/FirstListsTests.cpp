@@ -67,7 +67,7 @@ TEST_F(FirstListsTest, AnOpeningEditorsListsComeFromAnotherThreadForTheFiltersAs
 
     // Later lists are the message thread's again, and follow the library.
     record.reset();
-    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !controller->HasUpdateTask(); }));
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !controller->UpdateTask().HasUpdateTask(); }));
     controller->SetSelectedPacks({});
     controller->Refilter(true, true);
     EXPECT_EQ(EntryNames(*controller), (std::vector<std::string>{"Bright", "Soft", "Warm"}));
@@ -78,7 +78,7 @@ TEST_F(FirstListsTest, AReaderWithoutAnEditorGetsItsListsAtOnce)
     WritePreset("Pads", "Warm");
     auto controller = MakeDeferred();
     ASSERT_TRUE(
-        TestWaits::PumpUntil([&] { return !controller->HasUpdateTask() && !controller->IsWaitingForUpdate(); }));
+        TestWaits::PumpUntil([&] { return !controller->UpdateTask().HasUpdateTask() && !controller->UpdateTask().IsWaitingForUpdate(); }));
     controller->PrepareForReading();
     EXPECT_FALSE(controller->AreInitialListsPending());
     EXPECT_EQ(EntryNames(*controller), (std::vector<std::string>{"Warm"}));
@@ -97,7 +97,7 @@ TEST_F(FirstListsTest, PlaylistsChangedAfterTheirReadAreReadAgainByTheImport)
     controller->PrepareForReading();
     controller->HoldHandOverForEditorFrame();
     // The opening task has read the lists and the playlists while the frame is awaited.
-    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !controller->IsBusy(); }));
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !controller->UpdateTask().IsBusy(); }));
     ASSERT_TRUE(playlists->CreatePlaylist("Evening", -1, false));
     controller->OnEditorFrameShown();
     ASSERT_TRUE(TestWaits::PumpUntil([&] { return playlists->GetImportCount() > 0; }));

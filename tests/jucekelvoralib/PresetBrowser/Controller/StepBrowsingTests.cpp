@@ -108,7 +108,7 @@ TEST_F(StepBrowsingTest, TheLibrarysChildrenSwitchTheResultModes)
     mController->BrowseNext(false);
     mController->StepBrowseNode(1);
     mController->EnterBrowseNode();
-    EXPECT_TRUE(mController->IsFavoritesOnly());
+    EXPECT_TRUE(mController->Query().IsFavoritesOnly());
     EXPECT_EQ(Current(), "Liked Sounds at 0");
 }
 
@@ -161,7 +161,7 @@ TEST_F(StepBrowsingTest, NodeViewsAreHighlightedAndClickedUnlessSwitchedOn)
     mController->EnterBrowseNode();
     EXPECT_EQ(view.mNodeViews["Liked Sounds"].mClicks, 1);
     // The view's own click does the rest.
-    EXPECT_FALSE(mController->IsFavoritesOnly());
+    EXPECT_FALSE(mController->Query().IsFavoritesOnly());
     mController->BrowseNext(false);
     EXPECT_FALSE(view.mNodeViews["Liked Sounds"].mHighlighted);
     mController->StepBrowseNode(1);

@@ -124,8 +124,8 @@ protected:
     // Every field the result list reads, row by row, and then every category's values.
     std::vector<std::string> Run(const SArgs& a, bool fast)
     {
-        mController->SetFilterFastPaths(fast);
-        mController->BuildFilterQuery(a.mSearch, a.mFavoritesOnly, a.mFavoritesFirst, a.mFeaturedFirst, a.mRecentOnly,
+        mController->Query().SetFilterFastPaths(fast);
+        mController->Query().BuildFilterQuery(a.mSearch, a.mFavoritesOnly, a.mFavoritesFirst, a.mFeaturedFirst, a.mRecentOnly,
                                       a.mUserOnly, a.mSort, a.mDescending, a.mSecondary, a.mSecondaryDescending);
         std::vector<std::string> seen;
         for (const PresetBrowserEntry& e : mController->GetModel().mEntries)

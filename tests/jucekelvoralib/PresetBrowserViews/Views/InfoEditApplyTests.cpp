@@ -56,7 +56,7 @@ protected:
     }
     std::string PathOf(const std::string& pack, const std::string& name)
     {
-        return mController->GetPresetPath(mController->GetModel().mDatabase, KeyOf(pack, name));
+        return mController->RowWriter().GetPresetPath(mController->GetModel().mDatabase, KeyOf(pack, name));
     }
     std::string UserFile(const std::string& pack, const std::string& name) const
     {
@@ -245,7 +245,7 @@ TEST_F(InfoEditFixture, ATypedBankStaysListedAfterARefusalUntilTheOrphansGo)
     EXPECT_FALSE(mViewer->ApplyChanges()) << "no name";
     const auto packs = [&] { return Names("SELECT name FROM Packs WHERE name = 'Fresh'"); };
     EXPECT_EQ(packs(), std::vector<std::string>{"Fresh"});
-    mController->CleanOrphanRows(mController->GetModel().mDatabase, true);
+    mController->Scanner().CleanOrphanRows(mController->GetModel().mDatabase, true);
     EXPECT_TRUE(packs().empty());
 }
 

@@ -113,10 +113,10 @@ TEST_F(PanelTest, SelectingABankEmitsItsPanelSignals)
 TEST_F(PanelTest, TheSearchSlotFiltersWithAnEmptyTextWithoutASearchBar)
 {
     Build(false);
-    mController->SetSearchText("old");
+    mController->Query().SetSearchText("old");
     mController->mCalls.clear();
     Slot("UpdateSearchBar");
-    EXPECT_EQ(mController->GetSearchText(), "");
+    EXPECT_EQ(mController->Query().GetSearchText(), "");
     EXPECT_EQ(mController->mCalls, std::vector<std::string>{"refilter rebuild select"});
     EXPECT_EQ(mManager.mStatistics.back(), "Filter Search / ");
 }

@@ -233,7 +233,7 @@ TEST_F(HardwareBrowsingAtFirstStartTest, NextPresetBeforeTheLibraryIsListedLoads
     Press("Next Preset", 0.0f);
     // The library's update goes on only now, after the keyboard's press.
     Scan().Open();
-    ASSERT_TRUE(TestWaits::PumpUntil([&] { return Count() == 3 && !mBrowser->HasUpdateTask(); })) << LoggedText();
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return Count() == 3 && !mBrowser->UpdateTask().HasUpdateTask(); })) << LoggedText();
     // Next goes from the preset that plays, as it would have on a listed library.
     int32_t from = -1;
     for (int32_t i = 0; i < Count(); ++i)
