@@ -101,11 +101,11 @@ int DatabaseRows(const uint8_t* data, size_t size)
     });
     Read([&] {
         std::vector<RemotePresetMatch> matches;
-        controller.FindPresetForRemoteLoad(matches, "First", "", 0);
+        controller.GetConsoleLookups()->FindPresetForRemoteLoad(matches, "First", "", 0);
         std::vector<std::string> names;
-        controller.ListPresetNames(names, "", "", 0);
-        controller.ListPackNames(names, "", "", 0);
-        controller.ListInstrumentNames(names, "", "", "");
+        controller.GetConsoleLookups()->ListPresetNames(names, "", "", 0);
+        controller.GetConsoleLookups()->ListPackNames(names, "", "", 0);
+        controller.GetConsoleLookups()->ListInstrumentNames(names, "", "", "");
     });
     Read([&] {
         const PresetDataId id = controller.GetPresetIdByKey(1);
@@ -121,7 +121,7 @@ int DatabaseRows(const uint8_t* data, size_t size)
     });
     // The passes of the update that read rows to mend them.
     Read([&] { controller.Scanner().RepairIncompleteRows(database); });
-    Read([&] { controller.RunVariationsPass(database); });
+    Read([&] { controller.Lookups().RunVariationsPass(database); });
     Read([&] { controller.Scanner().CleanOrphanRows(database, true); });
 
     ReplaceDatabaseRows(database, browser.mStartRows);

@@ -95,7 +95,7 @@ PresetBrowserController& Browser()
 
 SmartFilledController& Characteristics(PresetBrowserController& browser)
 {
-    return *browser.GetFilterControllers()[4];
+    return *browser.Categories().GetFilterControllers()[4];
 }
 
 using BenchSupport::Median;
@@ -251,7 +251,7 @@ void BM_FilterClickEndToEnd(benchmark::State& state)
     history.mEntries.clear();
     for (int i = 0; i < 20; ++i)
         history.mEntries.emplace_back("Tag " + std::to_string(i), FilterCallback(8, "Tag " + std::to_string(i), &browser));
-    SmartFilledController& types = *browser.GetFilterControllers()[1];
+    SmartFilledController& types = *browser.Categories().GetFilterControllers()[1];
     const auto click = [&] { types.SelectValue("Pad", false, true); };
 
     BenchSupport::StatementCounter counter;

@@ -290,9 +290,9 @@ void BM_LargeLibraryRefilterAfterChange(benchmark::State& state)
     };
     for (auto _ : state)
     {
-        browser.SetSelectedPacks({packs[step % packs.size()]});
+        browser.Categories().SetSelectedPacks({packs[step % packs.size()]});
         timed(narrowed);
-        browser.SetSelectedPacks(std::vector<std::string>{});
+        browser.Categories().SetSelectedPacks(std::vector<std::string>{});
         timed(widened);
         // Twelve orders in turn, more than the browser keeps ranked: each is ranked anew.
         browser.SetSortState(static_cast<int32_t>(1 + step % 2), (step / 2) % 2 == 1,
@@ -327,7 +327,7 @@ void BM_LargeLibraryValueLists(benchmark::State& state)
     }
     state.counters["lists_ms"] = Median(times);
     size_t values = 0;
-    for (SmartFilledController* controller : browser.GetFilterControllers())
+    for (SmartFilledController* controller : browser.Categories().GetFilterControllers())
         values += controller != nullptr ? controller->GetValueNames().size() : 0;
     state.counters["values"] = static_cast<double>(values);
     state.counters["load"] = (load + Load()) / 2.0;

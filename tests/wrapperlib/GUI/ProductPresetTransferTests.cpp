@@ -131,7 +131,7 @@ TEST_F(ProductPresetTransferTest, TheStartPresetTravelsThroughABundleAndBack)
     EXPECT_EQ(toolbar->GetMessagePopup()->GetMessageText(), "Presets imported successfully.");
     auto& browser = dynamic_cast<JuceKelvoraLib::PresetBrowserController&>(
         mController->GetPresetManager()->GetPresetBrowserController());
-    const std::set<std::string> banks = browser.GetCategoryOfFilterType(5)->mSelectedValues;
+    const std::set<std::string> banks = browser.Categories().GetCategoryOfFilterType(5)->mSelectedValues;
     // The exported factory preset is still installed here: the import takes the next free bank.
     ASSERT_EQ(banks, (std::set<std::string>{"Factory_1"}));
     std::vector<std::string> names;

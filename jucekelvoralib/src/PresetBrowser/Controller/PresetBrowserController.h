@@ -1,10 +1,11 @@
 #pragma once
 
 // The preset browser's model side, a facade: it owns the model (the database connection), the filter categories, the
-// playlists, projects and browse tree, and five parts: the row writer, the library scanner, the result query, the
-// browse cursor and the update task, which keeps the database in step with the preset files on a thread and connection
-// of its own. Everything else runs on the message thread. It hands its parts out (RowWriter(), Scanner(), Query(),
-// UpdateTask()): a caller names the part whose step it asks for.
+// playlists, projects and browse tree, and its parts: the row writer, the library scanner, the lookup tables, the
+// result query, the browse cursor, the remote console's lookups and the update task, which keeps the database in step
+// with the preset files on a thread and connection of its own. Everything else runs on the message thread. It hands
+// its parts out (RowWriter(), Scanner(), Lookups(), Query(), Categories(), UpdateTask(), GetConsoleLookups()): a
+// caller names the part whose step it asks for.
 
 #include "jucekelvoralib/src/PresetBrowser/Controller/BrowseCursor.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/BrowserControllerOptions.h"
@@ -52,10 +53,7 @@ class PresetBrowserController : public juce::MultiTimer,
                                 public IPresetBrowserResultListHeaderListener,
                                 public IPresetBrowserController,
                                 public IPresetDatabaseFiles,
-                                public PresetBrowserConditions,
-                                public RemoteConsoleLookups,
-                                public LookupTables,
-                                public FilterCategories
+                                public PresetBrowserConditions
 {
 public:
     static constexpr int kUpdateTimer = LibraryUpdateTask::kUpdateTimer;
@@ -95,7 +93,7 @@ public:
     // The edited preset's lookups (keys, path, characteristics, tags) on the browser's connection; the first lists'
     // hand-over answers them as the list reader found them (and the reader records what it asked).
     int LookUp(const std::string& sql, const SqlValues& values, Database::RowCallback callback, void* param);
-    std::string LookUpText(const std::string& sql, const SqlValues& values) override;
+    std::string LookUpText(const std::string& sql, const SqlValues& values);
     void timerCallback(int timerId) override;
     // The body of the database update, on the connection it runs on.
     void UpdateFeaturedAndDescriptions(Database& database, bool synchronous);
@@ -262,7 +260,10 @@ public:
                                                uint32_t instrumentKey) override;
     std::vector<PresetDataId> CountPresetsQuery(int mode, uint32_t instrumentKey) override;
     std::vector<PresetDataId> GetResultPresets() const override;
-    std::set<std::string> GetSelectedTypeNames() const override { return mTypesController.mSelectedValues; }
+    std::set<std::string> GetSelectedTypeNames() const override
+    {
+        return mCategories.mTypesController.mSelectedValues;
+    }
     virtual void ListCharacteristicsByType(std::map<std::string, std::vector<std::string>>& out);
     virtual void ListCharacteristicNames(std::vector<std::string>& out);
     // kind 0: factory packs, 1: user packs, other: all; in the order the packs were registered.
@@ -293,7 +294,7 @@ public:
     PresetDataId GetPresetIdByFilePath(const std::string& path);
     virtual std::string FindPresetFilePath(const PresetDataId& id, bool matchFactory);
     bool PresetNameExists(const std::string& name) const override;
-    bool PackNameExists(const std::string& name) override;
+    bool PackNameExists(const std::string& name);
     // Row reader of the filter query: param is the model.
     static int ReadPresetEntryRow(void* model, int columnCount, char** texts, char** names);
     // The key of the subtype under that type, as text; "" when either is unknown.
@@ -339,6 +340,7 @@ public:
 
     // --- IPresetBrowserController and IPresetDatabaseFiles.
     IPresetDatabaseFiles* GetDatabaseFiles() override { return this; }
+    IRemoteConsoleLookups* GetConsoleLookups() override { return &mConsoleLookups; }
     std::string GetDatabaseFolder() const override;
     std::string FindPresetPath(const PresetDataId& id, bool matchFactory) const override;
     bool PackExists(const std::string& pack) const override;
@@ -356,6 +358,9 @@ public:
     const LibraryUpdateTask& UpdateTask() const { return mUpdate; }
     ResultQuery& Query() { return mQuery; }
     const ResultQuery& Query() const { return mQuery; }
+    LookupTables& Lookups() { return mLookupTables; }
+    FilterCategories& Categories() { return mCategories; }
+    const FilterCategories& Categories() const { return mCategories; }
 
     // --- State the tests and the neighbours read.
     PresetBrowserModel& GetModel() { return mModel; }
@@ -373,12 +378,14 @@ public:
     int64_t Now() const;
 
 private:
-    bool IsBrowserConnection(const Database& database) const override { return &database == &mModel.mDatabase; }
+    // Made first and gone last: the category controllers point back at the browser.
+    FilterCategories mCategories;
     // The one object that answers the row writer, the result query, the update task and the scan (BrowserHooks.h);
     // HooksAs hands each part its own interface of it.
     struct Hooks;
     std::unique_ptr<Hooks> mHooks;
     template <class IHooks> IHooks& HooksAs();
+    LookupTables mLookupTables{HooksAs<ILookupTableHooks>()};
     PresetRowWriter mRowWriter{HooksAs<IPresetRowLookups>()};
 
     // The first lists, once the connection is the message thread's.
@@ -417,6 +424,7 @@ private:
 
     IPresetManager* mPresetManager;
     mutable PresetBrowserModel mModel;
+    RemoteConsoleLookups mConsoleLookups{mModel, *this, *this};
     std::mt19937 mRandomEngine;
     std::array<bool, 5> mOptionSwitches{};
     bool mRefiltering = false;

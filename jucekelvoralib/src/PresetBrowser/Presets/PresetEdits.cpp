@@ -229,9 +229,9 @@ bool PresetBrowserController::updatePreset(const SPresetInfoEdits& edits, const 
     update.mPart1Instrument = record.mId.mInstrumentPart1;
     update.mPart2Instrument = record.mId.mInstrumentPart2;
     update.mPart1VariationKey =
-        GetVariationKey(database, record.mId.mInstrumentPart1VariationIdx, record.mId.mInstrumentPart1, false);
+        Lookups().GetVariationKey(database, record.mId.mInstrumentPart1VariationIdx, record.mId.mInstrumentPart1, false);
     update.mPart2VariationKey =
-        GetVariationKey(database, record.mId.mInstrumentPart2VariationIdx, record.mId.mInstrumentPart2, false);
+        Lookups().GetVariationKey(database, record.mId.mInstrumentPart2VariationIdx, record.mId.mInstrumentPart2, false);
     update.mWriteMetadata = false;
     // The row is committed before the old file goes: a row left on a removed file would
     // hide the preset, or point at nothing.

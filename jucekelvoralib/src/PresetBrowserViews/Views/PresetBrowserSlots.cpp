@@ -96,7 +96,7 @@ void PresetBrowser::SelectPackInBrowser(const std::string& bank)
 {
     PresetBrowserController& controller = Controller();
     controller.UpdateHardwareDisplay();
-    SmartFilledController& packs = *controller.GetFilterControllers()[0];
+    SmartFilledController& packs = *controller.Categories().GetFilterControllers()[0];
     if (packs.mComponent == nullptr)
         return;
     ClearResultModes();

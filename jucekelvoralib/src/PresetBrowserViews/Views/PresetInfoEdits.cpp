@@ -151,7 +151,7 @@ bool PresetInfoViewer::ApplyChanges()
         edits.mName.pop_back();
     edits.mComment = Text(mCommentEditor);
     edits.mTypeName = type;
-    edits.mTypeKey = controller.GetTypeKey(database, type);
+    edits.mTypeKey = controller.Lookups().GetTypeKey(database, type);
     edits.mSubtypeName = subtype;
     edits.mSubtypeKey = controller.GetSubtypeKey(subtype, type);
     if (edits.mSubtypeKey.empty())
@@ -192,7 +192,7 @@ bool PresetInfoViewer::ApplyChanges()
     }
 
     if (edits.mPackName != kMultipleSelection && edits.mPackName != shown.packName)
-        if (StringSetContains(controller.GetMyBanksCategory(), shown.packName))
+        if (StringSetContains(controller.Categories().GetMyBanksCategory(), shown.packName))
             controller.ResetFilters(false);
 
     const bool characteristicsWritten = WriteCharacteristics(shown.presetKeys, multiple);
@@ -277,7 +277,7 @@ bool PresetInfoViewer::WriteCharacteristics(const std::vector<std::string>& keys
     std::map<std::string, std::vector<std::string>> chosen;
     for (const auto& [category, items] : sets)
         chosen[category] = items.mOn;
-    controller.InsertCharacteristicsTypes(database, chosen);
+    controller.Lookups().InsertCharacteristicsTypes(database, chosen);
     if (keys.size() == 1)
         controller.RowWriter().linkPresetToCharacteristics(database, chosen, keys[0], true);
     else

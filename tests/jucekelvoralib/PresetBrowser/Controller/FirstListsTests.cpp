@@ -55,11 +55,11 @@ TEST_F(FirstListsTest, AnOpeningEditorsListsComeFromAnotherThreadForTheFiltersAs
     controller->HoldHandOverForEditorFrame();
     controller->OnEditorFrameShown();
     // After the last state the lists could have been read for.
-    controller->SetSelectedPacks({"Keys"});
+    controller->Categories().SetSelectedPacks({"Keys"});
 
     ASSERT_TRUE(TestWaits::PumpUntil([&] { return !controller->AreInitialListsPending(); }));
     EXPECT_EQ(EntryNames(*controller), (std::vector<std::string>{"Bright", "Soft"}));
-    const std::vector<std::string>& packs = controller->GetFilterControllers()[0]->GetValueNames();
+    const std::vector<std::string>& packs = controller->Categories().GetFilterControllers()[0]->GetValueNames();
     EXPECT_NE(std::find(packs.begin(), packs.end(), "Pads"), packs.end());
     EXPECT_NE(std::find(packs.begin(), packs.end(), "Keys"), packs.end());
     const std::vector<std::string> calls = record->Calls();
@@ -68,7 +68,7 @@ TEST_F(FirstListsTest, AnOpeningEditorsListsComeFromAnotherThreadForTheFiltersAs
     // Later lists are the message thread's again, and follow the library.
     record.reset();
     ASSERT_TRUE(TestWaits::PumpUntil([&] { return !controller->UpdateTask().HasUpdateTask(); }));
-    controller->SetSelectedPacks({});
+    controller->Categories().SetSelectedPacks({});
     controller->Refilter(true, true);
     EXPECT_EQ(EntryNames(*controller), (std::vector<std::string>{"Bright", "Soft", "Warm"}));
 }

@@ -224,8 +224,8 @@ public:
 
 TEST_F(ResultListEventsTest, AHiddenCategoryWithASelectionShowsOnlyTheSelectedItems)
 {
-    SmartFilledController& types = *mController->GetFilterControllers()[1];
-    SmartFilledController& designers = *mController->GetFilterControllers()[6];
+    SmartFilledController& types = *mController->Categories().GetFilterControllers()[1];
+    SmartFilledController& designers = *mController->Categories().GetFilterControllers()[6];
     ShownPanel typesPanel;
     ShownPanel designersPanel;
     ShownPanel disabled;

@@ -98,7 +98,7 @@ protected:
     // Everything the update sets, category by category, after it ran with these selections.
     std::vector<std::string> Update(bool fast, const std::map<size_t, std::set<std::string>>& selections)
     {
-        const auto controllers = mController->GetFilterControllers();
+        const auto controllers = mController->Categories().GetFilterControllers();
         for (size_t i = 0; i < controllers.size(); ++i)
         {
             const auto chosen = selections.find(i);

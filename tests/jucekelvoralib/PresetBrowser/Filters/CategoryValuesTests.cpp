@@ -18,7 +18,7 @@ protected:
         mController = Make();
         mController->Initialize(true, false, false);
     }
-    SmartFilledController& At(size_t index) { return *mController->GetFilterControllers()[index]; }
+    SmartFilledController& At(size_t index) { return *mController->Categories().GetFilterControllers()[index]; }
     SmartFilledController& Banks() { return At(0); }
     SmartFilledController& Types() { return At(1); }
     FilterSubtypesController& Subtypes() { return static_cast<FilterSubtypesController&>(At(2)); }

@@ -48,12 +48,12 @@ protected:
         args.mSearch = text;
         return Query(args);
     }
-    SmartFilledController& Banks() { return *mController->GetFilterControllers()[0]; }
-    SmartFilledController& Types() { return *mController->GetFilterControllers()[1]; }
-    SmartFilledController& Subtypes() { return *mController->GetFilterControllers()[2]; }
-    SmartFilledController& Variations() { return *mController->GetFilterControllers()[3]; }
-    SmartFilledController& Characteristics() { return *mController->GetFilterControllers()[4]; }
-    SmartFilledController& Designers() { return *mController->GetFilterControllers()[6]; }
+    SmartFilledController& Banks() { return *mController->Categories().GetFilterControllers()[0]; }
+    SmartFilledController& Types() { return *mController->Categories().GetFilterControllers()[1]; }
+    SmartFilledController& Subtypes() { return *mController->Categories().GetFilterControllers()[2]; }
+    SmartFilledController& Variations() { return *mController->Categories().GetFilterControllers()[3]; }
+    SmartFilledController& Characteristics() { return *mController->Categories().GetFilterControllers()[4]; }
+    SmartFilledController& Designers() { return *mController->Categories().GetFilterControllers()[6]; }
     const std::string& QueryText() { return mController->Query().GetLastFilterQuery().mText; }
     static std::vector<std::string> Sorted(std::vector<std::string> names)
     {

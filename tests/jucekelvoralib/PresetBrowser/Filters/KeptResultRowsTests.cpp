@@ -76,7 +76,7 @@ protected:
         mController->Query().SetFilterFastPaths(fast);
         Query(search, sort, secondary);
         std::vector<std::string> seen = RowsOneByOne();
-        for (SmartFilledController* controller : mController->GetFilterControllers())
+        for (SmartFilledController* controller : mController->Categories().GetFilterControllers())
         {
             std::string values = controller->mCategory.label + ":";
             for (const std::string& value : controller->mAvailableValues)

@@ -193,7 +193,7 @@ TEST_F(PresetSelectionTest, TheResultModesExcludeEachOther)
 
 TEST_F(PresetSelectionTest, QuickTypes)
 {
-    SmartFilledController& types = *mController->GetFilterControllers()[1];
+    SmartFilledController& types = *mController->Categories().GetFilterControllers()[1];
     struct SCase
     {
         int32_t mCurrent;
@@ -257,7 +257,7 @@ TEST_F(PresetSelectionTest, TheViewsFarewellForgetsThemAndTheToolbar)
     FarewellView view;
     mController->setToolbarComponent(&mToolbar);
     mController->setBrowserComponent(&view);
-    const auto filters = mController->GetFilterControllers();
+    const auto filters = mController->Categories().GetFilterControllers();
     ASSERT_NE(filters[1]->mComponent, nullptr);
     ASSERT_NE(filters[1]->mSecondComponent, nullptr);
     ASSERT_EQ(mController->GetPlaylistComponent(), &view.mPlaylist);

@@ -426,7 +426,7 @@ TEST_F(LibraryScanTest, VariationsAreDerivedFromTheSelectingParameter)
     const SCase cases[] = {{6, 0.5f, 1, 0}, {6, 1.0f, 2, 0}, {6, -0.2f, 0, 0}, {6, std::nullopt, 0, 0}, {7, 0.9f, 0, 0}};
     auto controller = Make();
     Database& db = controller->GetModel().mDatabase;
-    controller->RunVariationsPass(db);
+    controller->Lookups().RunVariationsPass(db);
     int n = 0;
     for (const SCase& c : cases)
     {

@@ -99,7 +99,7 @@ TEST_F(PanelTest, SelectingABankEmitsItsPanelSignals)
     SignalRecorder recorder(events);
     for (const char* signal : {"ShowHideBanksPanel", "SetBankName", "SetBankImage", "CloseFilterPanels"})
         ASSERT_TRUE(recorder.Listen(*mPanel, signal));
-    ASSERT_NE(mController->GetFilterControllers()[0]->mComponent, nullptr);
+    ASSERT_NE(mController->Categories().GetFilterControllers()[0]->mComponent, nullptr);
     StringSlot("SelectPackInBrowser", "");
     EXPECT_EQ(events, (std::vector<std::string>{"CloseFilterPanels", "ShowHideBanksPanel 0"}));
     events.clear();

@@ -158,7 +158,7 @@ TEST_F(HardwarePresetBrowsingTest, TheCategoryButtonsSwitchTheModeAndPickAType)
     ASSERT_EQ(Shown().size(), 1u) << "written once";
     EXPECT_EQ(Shown()[0].rfind(mBrowser->GetDisplayTitle("") + ":\n ", 0), 0u) << Shown()[0];
 
-    JuceKelvoraLib::SmartFilledController& types = *mBrowser->GetFilterControllers()[1];
+    JuceKelvoraLib::SmartFilledController& types = *mBrowser->Categories().GetFilterControllers()[1];
     Press("Select TastroTwo Filter", 2.0f / 128.0f);
     EXPECT_FALSE(types.HasSelection()) << "a release";
     Press("Select TastroTwo Filter", 3.0f / 128.0f);
