@@ -101,16 +101,16 @@ int DatabaseRows(const uint8_t* data, size_t size)
     });
     Read([&] {
         std::vector<RemotePresetMatch> matches;
-        controller.FindPresetForRemoteLoad(matches, "First", "", 0);
+        controller.GetConsoleLookups()->FindPresetForRemoteLoad(matches, "First", "", 0);
         std::vector<std::string> names;
-        controller.ListPresetNames(names, "", "", 0);
-        controller.ListPackNames(names, "", "", 0);
-        controller.ListInstrumentNames(names, "", "", "");
+        controller.GetConsoleLookups()->ListPresetNames(names, "", "", 0);
+        controller.GetConsoleLookups()->ListPackNames(names, "", "", 0);
+        controller.GetConsoleLookups()->ListInstrumentNames(names, "", "", "");
     });
     Read([&] {
         const PresetDataId id = controller.GetPresetIdByKey(1);
         controller.FindPresetFilePath(id, true);
-        controller.GetPresetIdByFilePath(controller.GetPresetPath(database, "1"));
+        controller.GetPresetIdByFilePath(controller.RowWriter().GetPresetPath(database, "1"));
     });
     Read([&] {
         if (PlaylistController* playlists = controller.GetPlaylistControllerObject())
@@ -120,9 +120,9 @@ int DatabaseRows(const uint8_t* data, size_t size)
         }
     });
     // The passes of the update that read rows to mend them.
-    Read([&] { controller.RepairIncompleteRows(database); });
-    Read([&] { controller.RunVariationsPass(database); });
-    Read([&] { controller.CleanOrphanRows(database, true); });
+    Read([&] { controller.Scanner().RepairIncompleteRows(database); });
+    Read([&] { controller.Lookups().RunVariationsPass(database); });
+    Read([&] { controller.Scanner().CleanOrphanRows(database, true); });
 
     ReplaceDatabaseRows(database, browser.mStartRows);
     return 0;

@@ -95,14 +95,14 @@ PresetBrowserController& Browser()
 
 SmartFilledController& Characteristics(PresetBrowserController& browser)
 {
-    return *browser.GetFilterControllers()[4];
+    return *browser.Categories().GetFilterControllers()[4];
 }
 
 using BenchSupport::Median;
 
 void Query(PresetBrowserController& browser, const std::string& search)
 {
-    browser.BuildFilterQuery(search, false, false, false, false, false, 1, false, 3, false);
+    browser.Query().BuildFilterQuery(search, false, false, false, false, false, 1, false, 3, false);
 }
 
 // The ranked search and the plain LIKE timed alternately in the same run; the counters give
@@ -169,7 +169,7 @@ BENCHMARK(BM_SearchAsTyped)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_Refilter(benchmark::State& state)
 {
     PresetBrowserController& browser = Browser();
-    browser.SetSearchText(state.range(0) != 0 ? "Warm Pad" : "");
+    browser.Query().SetSearchText(state.range(0) != 0 ? "Warm Pad" : "");
     Characteristics(browser).mSelectedValues.clear();
     if (state.range(1) != 0)
         Characteristics(browser).mSelectedValues = {"Style 1", "Style 2"};
@@ -197,7 +197,7 @@ void BM_Refilter(benchmark::State& state)
     }
     state.counters["bare_select_ms"] = Median(bare);
     Characteristics(browser).mSelectedValues.clear();
-    browser.SetSearchText("");
+    browser.Query().SetSearchText("");
 }
 BENCHMARK(BM_Refilter)->Unit(benchmark::kMillisecond)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1});
 
@@ -205,12 +205,12 @@ BENCHMARK(BM_Refilter)->Unit(benchmark::kMillisecond)->Args({0, 0})->Args({1, 0}
 void BM_UpdateSmartFilledControllers(benchmark::State& state)
 {
     PresetBrowserController& browser = Browser();
-    browser.SetFilterFastPaths(state.range(0) != 0);
-    browser.SetCategoryRefillInOnePass(state.range(0) != 0);
+    browser.Query().SetFilterFastPaths(state.range(0) != 0);
+    browser.Query().SetCategoryRefillInOnePass(state.range(0) != 0);
     for (auto _ : state)
         browser.UpdateSmartFilledControllers(false);
-    browser.SetFilterFastPaths(true);
-    browser.SetCategoryRefillInOnePass(false);
+    browser.Query().SetFilterFastPaths(true);
+    browser.Query().SetCategoryRefillInOnePass(false);
     state.SetLabel(state.range(0) != 0 ? "one pass" : "statements");
 }
 BENCHMARK(BM_UpdateSmartFilledControllers)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(0);
@@ -251,7 +251,7 @@ void BM_FilterClickEndToEnd(benchmark::State& state)
     history.mEntries.clear();
     for (int i = 0; i < 20; ++i)
         history.mEntries.emplace_back("Tag " + std::to_string(i), FilterCallback(8, "Tag " + std::to_string(i), &browser));
-    SmartFilledController& types = *browser.GetFilterControllers()[1];
+    SmartFilledController& types = *browser.Categories().GetFilterControllers()[1];
     const auto click = [&] { types.SelectValue("Pad", false, true); };
 
     BenchSupport::StatementCounter counter;
@@ -274,10 +274,10 @@ void BM_FilterClickEndToEnd(benchmark::State& state)
         // Chosen, then deselected: the two statements by hand are the two the clicks ran.
         const auto start = Clock::now();
         click();
-        const SSqlFragment chosen = browser.GetLastFilterQuery();
+        const SSqlFragment chosen = browser.Query().GetLastFilterQuery();
         const auto middle = Clock::now();
         click();
-        const SSqlFragment deselected = browser.GetLastFilterQuery();
+        const SSqlFragment deselected = browser.Query().GetLastFilterQuery();
         clicks.push_back((milliseconds(middle - start) + milliseconds(Clock::now() - middle)) / 2);
         const auto handStart = Clock::now();
         rows = 0;

@@ -202,7 +202,7 @@ PresetBrowserController& Browser()
 
 void Query(PresetBrowserController& browser, const std::string& search)
 {
-    browser.BuildFilterQuery(search, false, false, false, false, false, 1, false, 3, false);
+    browser.Query().BuildFilterQuery(search, false, false, false, false, false, 1, false, 3, false);
 }
 
 const std::vector<std::string> kSearches{"Warm Pad", "golden", "evolving"};
@@ -250,7 +250,7 @@ BENCHMARK(BM_LargeLibraryRankedSearch)->Unit(benchmark::kMillisecond)->Iteration
 void BM_LargeLibraryRefilter(benchmark::State& state)
 {
     PresetBrowserController& browser = Browser();
-    browser.SetSearchText("");
+    browser.Query().SetSearchText("");
     const double load = Load();
     std::vector<double> times;
     for (auto _ : state)
@@ -271,11 +271,11 @@ BENCHMARK(BM_LargeLibraryRefilter)->Unit(benchmark::kMillisecond)->Iterations(21
 void BM_LargeLibraryRefilterAfterChange(benchmark::State& state)
 {
     PresetBrowserController& browser = Browser();
-    browser.SetSearchText("");
-    const int32_t order = browser.GetSortOrder();
-    const bool descending = browser.IsSortDescending();
-    const int32_t secondary = browser.GetSecondarySortOrder();
-    const bool secondaryDescending = browser.IsSecondarySortDescending();
+    browser.Query().SetSearchText("");
+    const int32_t order = browser.Query().GetSortOrder();
+    const bool descending = browser.Query().IsSortDescending();
+    const int32_t secondary = browser.Query().GetSecondarySortOrder();
+    const bool secondaryDescending = browser.Query().IsSecondarySortDescending();
     const std::vector<std::string> packs = browser.BuildPacksQuery(2);
     const double load = Load();
     std::vector<double> narrowed;
@@ -290,9 +290,9 @@ void BM_LargeLibraryRefilterAfterChange(benchmark::State& state)
     };
     for (auto _ : state)
     {
-        browser.SetSelectedPacks({packs[step % packs.size()]});
+        browser.Categories().SetSelectedPacks({packs[step % packs.size()]});
         timed(narrowed);
-        browser.SetSelectedPacks(std::vector<std::string>{});
+        browser.Categories().SetSelectedPacks(std::vector<std::string>{});
         timed(widened);
         // Twelve orders in turn, more than the browser keeps ranked: each is ranked anew.
         browser.SetSortState(static_cast<int32_t>(1 + step % 2), (step / 2) % 2 == 1,
@@ -327,7 +327,7 @@ void BM_LargeLibraryValueLists(benchmark::State& state)
     }
     state.counters["lists_ms"] = Median(times);
     size_t values = 0;
-    for (SmartFilledController* controller : browser.GetFilterControllers())
+    for (SmartFilledController* controller : browser.Categories().GetFilterControllers())
         values += controller != nullptr ? controller->GetValueNames().size() : 0;
     state.counters["values"] = static_cast<double>(values);
     state.counters["load"] = (load + Load()) / 2.0;

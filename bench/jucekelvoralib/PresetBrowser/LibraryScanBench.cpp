@@ -313,7 +313,7 @@ void BM_MessageThreadWriteDuringScan(benchmark::State& state)
     }
     state.counters["worst_ms"] = worst;
     // Whether the scan still ran when the last write ended (0: the writes met all its batches).
-    state.counters["scan_running_at_end"] = controller->WaitForUpdateTask(std::chrono::milliseconds(0)) ? 0 : 1;
+    state.counters["scan_running_at_end"] = controller->UpdateTask().WaitForUpdateTask(std::chrono::milliseconds(0)) ? 0 : 1;
 }
 BENCHMARK(BM_MessageThreadWriteDuringScan)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 } // namespace

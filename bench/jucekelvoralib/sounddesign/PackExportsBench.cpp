@@ -127,7 +127,7 @@ struct SExportLibrary
         SModeControllerOptions modeOptions;
         modeOptions.mPost = [this](std::function<void()> call) { mPosted.push_back(std::move(call)); };
         mMode = std::make_unique<SoundDesignerModeController>(mManager, std::move(modeOptions));
-        BrowserControllerOf(mManager).SetSelectedPacks(std::vector<std::string>{"Big"});
+        BrowserControllerOf(mManager).Categories().SetSelectedPacks(std::vector<std::string>{"Big"});
     }
     ~SExportLibrary()
     {

@@ -107,7 +107,7 @@ struct SLibrary
         SModeControllerOptions modeOptions;
         modeOptions.mPost = [this](std::function<void()> call) { mPosted.push_back(std::move(call)); };
         mMode = std::make_unique<SoundDesignerModeController>(mManager, std::move(modeOptions));
-        mBrowser->SetSelectedPacks(std::vector<std::string>{"Big"});
+        mBrowser->Categories().SetSelectedPacks(std::vector<std::string>{"Big"});
     }
     ~SLibrary()
     {

@@ -88,7 +88,7 @@ struct SPackLibrary
         mBrowser = browser.get();
         mManager.SetPresetBrowserController(std::move(browser));
         mMode = std::make_unique<SoundDesignerModeController>(mManager);
-        mBrowser->SetSelectedPacks(std::vector<std::string>{"Big"});
+        mBrowser->Categories().SetSelectedPacks(std::vector<std::string>{"Big"});
     }
     ~SPackLibrary()
     {

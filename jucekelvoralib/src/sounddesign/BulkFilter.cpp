@@ -51,7 +51,7 @@ void ShowFilterMatches(PresetBrowserController& browser, const std::vector<SFilt
     {
         PresetBrowserEntry row;
         row.id = match.mId;
-        row.key = browser.GetPresetKeyForPath(model.mDatabase, match.mPath);
+        row.key = browser.RowWriter().GetPresetKeyForPath(model.mDatabase, match.mPath);
         row.filePath = match.mPath;
         row.featured = true;
         rows.push_back(std::move(row));

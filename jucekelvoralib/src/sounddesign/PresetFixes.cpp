@@ -253,7 +253,7 @@ bool SoundDesignerModeController::SaveFixedPreset(PresetCheckResult& result, boo
         mWarnings.RemoveFixedResult(result);
         mErrors.RemoveFixedResult(result);
     }
-    browser.CleanOrphanRows(browser.GetModel().mDatabase, true);
+    browser.Scanner().CleanOrphanRows(browser.GetModel().mDatabase, true);
     browser.UpdateSmartFilledControllers(false);
     browser.Refilter(true, true);
     if (notify)

@@ -74,7 +74,7 @@ void SoundDesignerModeController::SetStatus(const std::string& text, int kind)
 
 std::string SoundDesignerModeController::GetSelectedPack()
 {
-    const std::vector<std::string> packs = BrowserControllerOf(*mPresetManager).GetSelectedPacks();
+    const std::vector<std::string> packs = BrowserControllerOf(*mPresetManager).Categories().GetSelectedPacks();
     return packs.empty() ? std::string() : packs.front();
 }
 
@@ -131,7 +131,7 @@ void SoundDesignerModeController::LoadPack(const std::string& pack)
 {
     PresetBrowserController& browser = BrowserControllerOf(*mPresetManager);
     SetStatus("Loading Pack " + pack, kStatusSuccess);
-    browser.SetSelectedPacks(std::vector<std::string>{pack});
+    browser.Categories().SetSelectedPacks(std::vector<std::string>{pack});
     if (QueryBankPresets().empty())
     {
         SetStatus("No Preset in bank " + pack, kStatusError);

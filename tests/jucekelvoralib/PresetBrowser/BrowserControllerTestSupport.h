@@ -213,7 +213,7 @@ protected:
             if (read != count)
                 return;
             reached.set_value();
-            while (!raw->IsStopRequested())
+            while (!raw->UpdateTask().IsStopRequested())
                 std::this_thread::yield();
         };
         controller->Initialize(true, true, false);

@@ -101,7 +101,7 @@ protected:
         mController.reset();
         BrowserFixture::TearDown();
     }
-    SmartFilledController& Category(size_t index) { return *mController->GetFilterControllers()[index]; }
+    SmartFilledController& Category(size_t index) { return *mController->Categories().GetFilterControllers()[index]; }
     SmartFilledController& Banks() { return Category(0); }
     SmartFilledController& Types() { return Category(1); }
     FilterSubtypesController& Subtypes() { return static_cast<FilterSubtypesController&>(Category(2)); }

@@ -98,9 +98,9 @@ public:
     void Refilter(bool rebuild, bool updateView) override
     {
         mRefilters.push_back(std::string(rebuild ? "rebuild" : "keep") + (updateView ? "" : " no view") + " order " +
-                             std::to_string(GetSortOrder()) + (IsSortDescending() ? " desc" : " asc") +
-                             " then " + std::to_string(GetSecondarySortOrder()) +
-                             (IsSecondarySortDescending() ? " desc" : " asc"));
+                             std::to_string(Query().GetSortOrder()) + (Query().IsSortDescending() ? " desc" : " asc") +
+                             " then " + std::to_string(Query().GetSecondarySortOrder()) +
+                             (Query().IsSecondarySortDescending() ? " desc" : " asc"));
         if (mRunQuery)
             PresetBrowserController::Refilter(rebuild, updateView);
     }

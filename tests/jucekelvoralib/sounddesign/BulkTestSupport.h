@@ -25,7 +25,7 @@ protected:
     {
         InstallBrowser();
         if (!pack.empty())
-            mBrowser->SetSelectedPacks({pack});
+            mBrowser->Categories().SetSelectedPacks({pack});
         MakeMode();
     }
     void Run(BulkJob job)

@@ -43,7 +43,7 @@ protected:
         mTwo = WritePreset("P", "Two", Conforming());
         InstallBrowser();
         MakeMode();
-        mBrowser->SetSelectedPacks({"P"});
+        mBrowser->Categories().SetSelectedPacks({"P"});
     }
     // A case of a table: an empty export folder, pack P written anew, nothing listed.
     void StartAgain()
@@ -329,7 +329,7 @@ TEST_F(InAppExportTest, TheClickTimeInputsHoldWhileTheMessageThreadChangesTheBro
     WritePreset("Q", "Other", Conforming());
     InstallBrowser();
     MakeMode();
-    mBrowser->SetSelectedPacks({"P"});
+    mBrowser->Categories().SetSelectedPacks({"P"});
     RecordingObserver& observer = AddObserver("o");
     bool secondRan = false;
     // While the export runs, the message thread selects another pack, refilters, and a second
@@ -337,7 +337,7 @@ TEST_F(InAppExportTest, TheClickTimeInputsHoldWhileTheMessageThreadChangesTheBro
     mManager.mOnListing = [&](PresetData&) {
         if (mManager.mListings.size() != 1)
             return;
-        mBrowser->SetSelectedPacks({"Q"});
+        mBrowser->Categories().SetSelectedPacks({"Q"});
         mBrowser->Refilter(true, true);
         mMode->RunJob([&](SJob&) { secondRan = true; });
     };

@@ -98,7 +98,7 @@ TEST_F(ModeControllerPackTest, LoadingAPackWithoutPresetsOfTheInstrumentReportsI
         EXPECT_EQ(seen.mText, "No Preset in bank X") << seen.mCall;
         EXPECT_EQ(seen.mKind, Controller::kStatusError) << seen.mCall;
     }
-    EXPECT_EQ(probe->GetSelectedPacks(), std::vector<std::string>{"X"});
+    EXPECT_EQ(probe->Categories().GetSelectedPacks(), std::vector<std::string>{"X"});
     EXPECT_EQ(probe->mRefilters, 0) << "an empty pack is not refiltered";
 }
 
@@ -112,11 +112,11 @@ TEST_F(ModeControllerPackTest, LoadingAPackSelectsItAloneRefiltersAndListsItsPre
     InstallBrowser();
     MakeMode();
     RecordingObserver& observer = AddObserver("a");
-    mBrowser->SetSelectedPacks(std::vector<std::string>{"Basics", "Other"});
+    mBrowser->Categories().SetSelectedPacks(std::vector<std::string>{"Basics", "Other"});
 
     mMode->LoadPack("Mine");
 
-    EXPECT_EQ(mBrowser->GetSelectedPacks(), std::vector<std::string>{"Mine"});
+    EXPECT_EQ(mBrowser->Categories().GetSelectedPacks(), std::vector<std::string>{"Mine"});
     EXPECT_EQ(mBrowser->mRefilters, 1);
     ASSERT_EQ(observer.mSeen.size(), 2u);
     EXPECT_EQ(observer.mSeen[1].mText, "Selected Pack Mine");
@@ -129,9 +129,9 @@ TEST_F(ModeControllerPackTest, TheFirstSelectedPackInByteOrderIsTheOneWorkedOn)
     InstallBrowser();
     MakeMode();
     EXPECT_EQ(mMode->GetSelectedPack(), "");
-    mBrowser->SetSelectedPacks(std::vector<std::string>{"b", "a"});
+    mBrowser->Categories().SetSelectedPacks(std::vector<std::string>{"b", "a"});
     EXPECT_EQ(mMode->GetSelectedPack(), "a");
-    mBrowser->SetSelectedPacks(std::vector<std::string>{"b", "B"});
+    mBrowser->Categories().SetSelectedPacks(std::vector<std::string>{"b", "B"});
     EXPECT_EQ(mMode->GetSelectedPack(), "B");
 }
 
@@ -146,7 +146,7 @@ TEST_F(ModeControllerPackTest, TheEmptyPackNameWorksOnTheResultRowsReadFromTheir
 
     mMode->LoadPack("");
 
-    EXPECT_EQ(mBrowser->GetSelectedPacks(), std::vector<std::string>{""});
+    EXPECT_EQ(mBrowser->Categories().GetSelectedPacks(), std::vector<std::string>{""});
     EXPECT_EQ(observer.mSeen.back().mText, "Selected Pack ");
     EXPECT_EQ(Names(mMode->QueryBankPresets()), (std::vector<std::string>{"Pear", "Apple"}));
 
@@ -167,7 +167,7 @@ TEST_F(ModeControllerPackTest, ASnapshotOfAPackHoldsEachPresetsFile)
     InstallBrowser();
     MakeMode();
     RecordingObserver& observer = AddObserver("a");
-    mBrowser->SetSelectedPacks(std::vector<std::string>{"Mine"});
+    mBrowser->Categories().SetSelectedPacks(std::vector<std::string>{"Mine"});
 
     const SPackSnapshot snapshot = mMode->MakePackSnapshot();
 

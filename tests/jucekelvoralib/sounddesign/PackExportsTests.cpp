@@ -37,7 +37,7 @@ protected:
         WritePreset("P", "Gamma");
         InstallBrowser();
         MakeMode();
-        mBrowser->SetSelectedPacks({"P"});
+        mBrowser->Categories().SetSelectedPacks({"P"});
     }
 };
 
@@ -113,13 +113,13 @@ TEST_F(PackExportsTest, TheCommentListHoldsThePacksPresetsOfEveryInstrument)
     WritePreset("P", "Delta", other);
     InstallBrowser();
     MakeMode();
-    mBrowser->SetSelectedPacks({"P"});
+    mBrowser->Categories().SetSelectedPacks({"P"});
     RunExport(EPackExport::kComments);
     EXPECT_EQ(Exported("P_COMMENTS.txt"), "[Alpha] Warm, dark.\n\n[Beta] \n\n[Delta] Bright\n\n[Gamma] \n\n");
     ExpectStatus("Successfully exported comments to text", Controller::kStatusSuccess);
     EXPECT_DOUBLE_EQ(mMode->GetProgress(), 1.0);
 
-    mBrowser->SetSelectedPacks({"Empty"});
+    mBrowser->Categories().SetSelectedPacks({"Empty"});
     RunExport(EPackExport::kComments);
     EXPECT_TRUE(std::filesystem::exists(mFolder + "/Empty_COMMENTS.txt"));
     EXPECT_EQ(Exported("Empty_COMMENTS.txt"), "");
@@ -166,7 +166,7 @@ TEST_F(PackExportsTest, TheDescriptorListsDesignersOnceEvenInsideLongerNames)
     for (const auto& row : cases)
     {
         SCOPED_TRACE(row.mPack);
-        mBrowser->SetSelectedPacks({row.mPack});
+        mBrowser->Categories().SetSelectedPacks({row.mPack});
         RunExport(EPackExport::kDescriptor);
         EXPECT_EQ(LinesOf(Exported(std::string(row.mPack) + "_info.yml"))[7], row.mLine);
     }
@@ -182,7 +182,7 @@ TEST_F(PackExportsTest, TheDescriptorOrdersTypesByStoredBytesAndWritesNamesAsThe
     WritePreset("T", "c", bass);
     InstallBrowser();
     MakeMode();
-    mBrowser->SetSelectedPacks({"T"});
+    mBrowser->Categories().SetSelectedPacks({"T"});
     RunExport(EPackExport::kDescriptor);
     const std::string text = Exported("T_info.yml");
     EXPECT_NE(text.find("  all_presets: \n    - a: -b\n    - c\n\n"), std::string::npos) << text;
@@ -206,7 +206,7 @@ TEST_F(PackExportsTest, AThreePresetDescriptorIsTheFixtureByteForByte)
     WritePreset("Trio", "beta", mq);
     InstallBrowser();
     MakeMode();
-    mBrowser->SetSelectedPacks({"Trio"});
+    mBrowser->Categories().SetSelectedPacks({"Trio"});
     RunExport(EPackExport::kDescriptor);
     EXPECT_EQ(Exported("Trio_info.yml"), FileBytes(std::string(VEXO_SOUND_DESIGN_FIXTURES_DIR) + "/Trio_info.yml"));
 }
@@ -215,7 +215,7 @@ TEST_F(PackExportsTest, AnEmptyPacksDescriptorKeepsTheFixedLines)
 {
     InstallBrowser();
     MakeMode();
-    mBrowser->SetSelectedPacks({"Empty"});
+    mBrowser->Categories().SetSelectedPacks({"Empty"});
     RunExport(EPackExport::kDescriptor);
     const TextLines lines = LinesOf(Exported("Empty_info.yml"));
     ASSERT_EQ(lines.size(), 30u);

@@ -47,7 +47,7 @@ protected:
         std::string old = FileBytes(mOld);
         old[31] = '9';
         WriteBytes(mOld, old);
-        mBrowser->SetSelectedPacks({"P"});
+        mBrowser->Categories().SetSelectedPacks({"P"});
     }
     std::string HeaderFile(const std::string& bytes)
     {
@@ -155,19 +155,19 @@ TEST_F(PackValidationTest, ValidAndEmptyPacksAndTheResultList)
     MakeMode();
     GiveSpellChecker();
 
-    mBrowser->SetSelectedPacks({"Good"});
+    mBrowser->Categories().SetSelectedPacks({"Good"});
     Validate();
     EXPECT_EQ(mMode->GetStatus().mText, "Good is valid !");
     EXPECT_EQ(mMode->GetStatus().mKind, Controller::kStatusSuccess);
     EXPECT_TRUE(mMode->mErrors.mResults.empty());
 
-    mBrowser->SetSelectedPacks({"Nothing"});
+    mBrowser->Categories().SetSelectedPacks({"Nothing"});
     Validate();
     EXPECT_EQ(mMode->GetStatus().mText, "Nothing is valid !");
     EXPECT_EQ(mMode->GetStatus().mKind, Controller::kStatusSuccess);
 
     // No pack: the browser's rows, and the empty pack name in the texts and the pack check.
-    mBrowser->SetSelectedPacks({});
+    mBrowser->Categories().SetSelectedPacks({});
     PresetBrowserEntry row;
     row.filePath = userPath;
     mBrowser->GetModel().mEntries = {row};
@@ -191,7 +191,7 @@ TEST_F(PackValidationTest, ARunOverTheResultListWritesNoFile)
     // A user preset renamed since the browser's scan: its stored name is still "Mine".
     const std::string renamed = std::filesystem::path(stored).parent_path().string() + "/Yours";
     std::filesystem::rename(stored, renamed);
-    mBrowser->SetSelectedPacks({});
+    mBrowser->Categories().SetSelectedPacks({});
     PresetBrowserEntry row;
     row.filePath = renamed;
     mBrowser->GetModel().mEntries = {row};
@@ -240,12 +240,12 @@ TEST_F(PackValidationTest, NoSpellCheckWithoutACheckerOrForTheUncheckedInstrumen
     }
     InstallBrowser();
     MakeMode();
-    mBrowser->SetSelectedPacks({"P"});
+    mBrowser->Categories().SetSelectedPacks({"P"});
     Validate();
     EXPECT_EQ(mMode->mWarnings.mResults.count(kCommentSpellCheck), 0u);
 
     GiveSpellChecker();
-    mBrowser->SetSelectedPacks({});
+    mBrowser->Categories().SetSelectedPacks({});
     mBrowser->GetModel().mEntries.clear();
     for (const std::string& path : rows)
     {
@@ -333,7 +333,7 @@ TEST_F(PackValidationTest, ARunBesideTheMessageThreadsRefiltersAndReads)
     MakeMode();
     GiveSpellChecker();
     ResultsReader reader(*mMode);
-    mBrowser->SetSelectedPacks({"Many0"});
+    mBrowser->Categories().SetSelectedPacks({"Many0"});
     mMode->RunJob(ValidatePack(*mMode, mMode->MakePackSnapshot()));
     std::vector<size_t> during;
     while (mMode->GetTaskState() == Controller::kTaskRunning)

@@ -314,7 +314,7 @@ TEST_F(PresetFixesTest, AFixReplacesTheFileTheRunReadWhateverItsNamesSay)
     InstallBrowser();
     MakeMode();
     GiveSpellChecker();
-    mBrowser->SetSelectedPacks({"P"});
+    mBrowser->Categories().SetSelectedPacks({"P"});
     Validate();
     ASSERT_EQ(mMode->mWarnings.mResults.count(kCommentEnding), 1u)
         << testing::PrintToString(FindingsOf(mMode->mWarnings));

@@ -35,7 +35,7 @@ protected:
         WritePreset("P", "Alpha");
         WritePreset("P", "Beta");
         InstallBrowser();
-        mBrowser->SetSelectedPacks({"P"});
+        mBrowser->Categories().SetSelectedPacks({"P"});
         MakeContent();
         mContent->setSize(800, 640);
         ShowTab("Export");

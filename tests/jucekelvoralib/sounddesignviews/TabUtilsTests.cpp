@@ -97,7 +97,7 @@ TEST_F(TabUtilsTest, GetWithAValueThatIsNoFloatTellsWrongValueOnceAndStartsNothi
 {
     WritePreset("Mine", "A", {});
     InstallBrowser();
-    mBrowser->SetSelectedPacks({"Mine"});
+    mBrowser->Categories().SetSelectedPacks({"Mine"});
     TabUtils& tab = MakeTab();
     for (const char* text : {"1.2.3", "", "1e39"})
     {
@@ -156,7 +156,7 @@ TEST_F(TabUtilsTest, TheInstrumentBoxNamesEachEntryAndSetsTheChosenIndex)
     WritePreset("Mine", "A", {});
     WritePreset("Mine", "B", {});
     InstallBrowser();
-    mBrowser->SetSelectedPacks({"Mine"});
+    mBrowser->Categories().SetSelectedPacks({"Mine"});
     TabUtils& tab = MakeTab();
     juce::ComboBox& box = tab.GetInstrumentBox();
     std::vector<int> ids;
@@ -191,12 +191,12 @@ TEST_F(TabUtilsTest, ResetRlReloadsTheSelectedPackAndFillsTheBasePresets)
     WritePreset("Mine", "Bass", {});
     WritePreset("Mine", "Arp", {});
     InstallBrowser();
-    mBrowser->SetSelectedPacks({"Mine"});
+    mBrowser->Categories().SetSelectedPacks({"Mine"});
     TabUtils& tab = MakeTab();
     RecordingObserver& observer = AddObserver("o");
     Click(tab.GetResetResultListButton());
     EXPECT_EQ(Status().mText, "Selected Pack Mine");
-    EXPECT_EQ(mBrowser->GetSelectedPacks(), std::vector<std::string>{"Mine"});
+    EXPECT_EQ(mBrowser->Categories().GetSelectedPacks(), std::vector<std::string>{"Mine"});
     ASSERT_EQ(tab.GetBasePresetBox().getNumItems(), 2);
     EXPECT_EQ(tab.GetBasePresetBox().getItemText(0), "Arp");
     EXPECT_EQ(tab.GetBasePresetBox().getItemId(1), 2);
@@ -207,7 +207,7 @@ TEST_F(TabUtilsTest, TheButtonsStartTheirOperationsWithTheInputsOfTheClick)
 {
     WritePreset("Mine", "BASS", {});
     InstallBrowser();
-    mBrowser->SetSelectedPacks({"Mine"});
+    mBrowser->Categories().SetSelectedPacks({"Mine"});
     TabUtils& tab = MakeTab();
     const std::string folder = OwnFolder() + "/User/Mine";
     Click(tab.GetFormatNameButton());
@@ -230,7 +230,7 @@ TEST_F(TabUtilsTest, GetFiltersTheListIntoTheBrowserAndTheExportFolder)
     fields.mValues = {{"Cutoff", 0.2f}};
     WritePreset("Mine", "Low", fields);
     InstallBrowser();
-    mBrowser->SetSelectedPacks({"Mine"});
+    mBrowser->Categories().SetSelectedPacks({"Mine"});
     const std::string folder = mDir.File("export");
     std::filesystem::create_directories(folder);
     mManager.mPreferences[JuceKelvoraLib::kPrefSoundDesignExportFolderPath] = folder;

@@ -122,7 +122,7 @@ TEST_F(ToolbarTest, TheButtonRunsTheValidationOnTheValidationTabAlone)
     EXPECT_TRUE(mContent->GetToolbar().GetValidateButton().isEnabled());
     GiveValidationJob();
     EXPECT_TRUE(mContent->GetToolbar().GetValidateButton().isEnabled());
-    mBrowser->SetSelectedPacks({"P"});
+    mBrowser->Categories().SetSelectedPacks({"P"});
     RecordingObserver& observer = Observe("o");
 
     ToolbarSoundDesigner& toolbar = mContent->GetToolbar();
@@ -193,13 +193,13 @@ TEST_F(ToolbarTest, ChoosingTheResultListSelectsNoPackAndCollectsOnTheFirstTwoTa
         mManager.SetPresetBrowserController(nullptr);
         InstallBrowser();
         MakeContent();
-        mBrowser->SetSelectedPacks({"P"});
+        mBrowser->Categories().SetSelectedPacks({"P"});
         ShowTab(c.mTab);
         RecordingObserver& observer = Observe("o");
         ComboBoxSoundDesigner& box = mContent->GetToolbar().GetPackBox();
         box.Refill();
         box.setText("Result List", juce::sendNotificationSync);
-        EXPECT_EQ(mBrowser->GetSelectedPacks(), std::vector<std::string>{""});
+        EXPECT_EQ(mBrowser->Categories().GetSelectedPacks(), std::vector<std::string>{""});
         EXPECT_EQ(TasksStarted(observer), c.mCollections);
         if (c.mCollections != 0)
             EndTask();
@@ -215,7 +215,7 @@ TEST_F(ToolbarTest, ChoosingAPackCollectsItsPresetsIntoTheLoadedList)
     ComboBoxSoundDesigner& box = mContent->GetToolbar().GetPackBox();
     box.Refill();
     box.setText("P", juce::sendNotificationSync);
-    EXPECT_EQ(mBrowser->GetSelectedPacks(), std::vector<std::string>{"P"});
+    EXPECT_EQ(mBrowser->Categories().GetSelectedPacks(), std::vector<std::string>{"P"});
     EndTask();
     ASSERT_EQ(Mode().mLoadedPresets.size(), 2u);
     EXPECT_EQ(Mode().mLoadedPresets[0].mName, "One");

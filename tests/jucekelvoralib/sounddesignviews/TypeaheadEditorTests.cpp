@@ -302,7 +302,7 @@ TEST_F(TypeaheadEditorTest, EnteringTheTabAfterTheCheckLoadsTheFirstPresetUnless
     const std::string apple = WritePreset("Mine", "Apple");
     WritePreset("Mine", "Pear");
     InstallBrowser();
-    mBrowser->SetSelectedPacks({"Mine"});
+    mBrowser->Categories().SetSelectedPacks({"Mine"});
     mEditor->OnStateChanged(Controller::kTabExport);
     mMode->mSameInstrument = false;
     mEditor->OnStateChanged(Controller::kTabUtilities);
@@ -329,7 +329,7 @@ TEST_F(TypeaheadEditorTest, TheTabsNoticesKeepAnEditedPresetNotYetSaved)
     InstallBrowser();
     MakeMode();
     MakeEditor();
-    mBrowser->SetSelectedPacks({"Mine"});
+    mBrowser->Categories().SetSelectedPacks({"Mine"});
     mMode->mSameInstrument = true;
     IPresetManager::SPresetState edited;
     edited.mPreset.mId.mName = "Pear";

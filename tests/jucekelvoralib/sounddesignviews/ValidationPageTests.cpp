@@ -283,7 +283,7 @@ TEST_F(ValidationExportTest, EmptyContainersGiveTheTitleHeaderAndEmptyLines)
 {
     WritePreset("P", "x");
     InstallBrowser();
-    mBrowser->SetSelectedPacks(std::vector<std::string>{"P"});
+    mBrowser->Categories().SetSelectedPacks(std::vector<std::string>{"P"});
     MakePage();
     const std::vector<std::string> lines = Export(mDir.File("results.csv"));
     EXPECT_EQ(lines, (std::vector<std::string>{"Validation of bank P on Fri Jan  2 00:00:00 1970", "",

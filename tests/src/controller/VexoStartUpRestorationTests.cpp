@@ -207,7 +207,7 @@ protected:
         auto* browser = dynamic_cast<JuceKelvoraLib::PresetBrowserController*>(
             controller.GetPresetManager()->GetUnpreparedPresetBrowserController());
         return browser == nullptr ||
-               (!browser->HasUpdateTask() && !browser->IsBusy() && !browser->IsWaitingForUpdate() &&
+               (!browser->UpdateTask().HasUpdateTask() && !browser->UpdateTask().IsBusy() && !browser->UpdateTask().IsWaitingForUpdate() &&
                 !browser->isTimerRunning(JuceKelvoraLib::PresetBrowserController::kPlaylistImportTimer));
     }
 

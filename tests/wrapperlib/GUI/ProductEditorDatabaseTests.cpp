@@ -131,7 +131,7 @@ protected:
             << list->GetRowCount() << " rows for " << presets << " presets";
         // The update's end lists the rows again, which drops a click still waiting to be told
         // apart from a double click.
-        ASSERT_TRUE(TestWaits::PumpUntil([&] { return !Browser().HasUpdateTask(); }));
+        ASSERT_TRUE(TestWaits::PumpUntil([&] { return !Browser().UpdateTask().HasUpdateTask(); }));
         const std::string current = mController->GetPresetManager()->GetEditedPreset().mPreset.mId.mName;
         int row = 0;
         while (list->GetRowText(static_cast<size_t>(row), 0) == current)
@@ -195,7 +195,7 @@ TEST_F(ProductEditorDatabaseTest, StoredPlaylistsShowWithoutAStatementOnTheMessa
     const std::vector<JuceKelvoraLib::SPlaylistPreset> presets = stored->GetPlaylist(0).mPresets;
     // The session ends (its preferences saved); the next one starts on the library.
     CloseEditor();
-    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !Browser().HasUpdateTask() && !Browser().IsWaitingForUpdate(); }));
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !Browser().UpdateTask().HasUpdateTask() && !Browser().UpdateTask().IsWaitingForUpdate(); }));
     mController->setComponentHandler(nullptr);
     mController->setProcessing(false);
     mController->setActive(false);
@@ -231,7 +231,7 @@ TEST_F(ProductEditorDatabaseTest, AnOpeningOverAnExistingLibraryRunsNoStatementO
     OpenEditorToFirstFrame();
     ListsArriveAndAClickedPresetLoads();
     CloseEditor();
-    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !Browser().HasUpdateTask() && !Browser().IsWaitingForUpdate(); }))
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !Browser().UpdateTask().HasUpdateTask() && !Browser().UpdateTask().IsWaitingForUpdate(); }))
         << "the first instance's update";
 
     auto* first = mController;

@@ -72,7 +72,7 @@ protected:
         return TestWaits::PumpUntil([&] {
             auto* browser = dynamic_cast<JuceKelvoraLib::PresetBrowserController*>(
                 mController->GetPresetManager()->GetUnpreparedPresetBrowserController());
-            return browser != nullptr && !browser->HasUpdateTask() && !browser->AreInitialListsPending();
+            return browser != nullptr && !browser->UpdateTask().HasUpdateTask() && !browser->AreInitialListsPending();
         });
     }
 

@@ -91,7 +91,7 @@ protected:
     bool WaitForTheLibrary()
     {
         const bool listed = TestWaits::PumpUntil([&] {
-            return !Browser().IsWaitingForUpdate() && !Browser().HasUpdateTask() && !Browser().AreInitialListsPending();
+            return !Browser().UpdateTask().IsWaitingForUpdate() && !Browser().UpdateTask().HasUpdateTask() && !Browser().AreInitialListsPending();
         });
         List().SetClock([at = std::chrono::steady_clock::now()]() mutable { return at += std::chrono::seconds(10); });
         return listed;
@@ -165,7 +165,7 @@ protected:
     void ClosePlugIn()
     {
         CloseEditor();
-        ASSERT_TRUE(TestWaits::PumpUntil([&] { return !Browser().HasUpdateTask() && !Browser().IsWaitingForUpdate(); }));
+        ASSERT_TRUE(TestWaits::PumpUntil([&] { return !Browser().UpdateTask().HasUpdateTask() && !Browser().UpdateTask().IsWaitingForUpdate(); }));
         mController->setComponentHandler(nullptr);
         mController->setProcessing(false);
         mController->setActive(false);

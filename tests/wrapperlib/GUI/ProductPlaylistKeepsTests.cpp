@@ -81,7 +81,7 @@ protected:
     void WaitForTheStart()
     {
         ASSERT_TRUE(TestWaits::PumpUntil([&] {
-            return !Browser().IsWaitingForUpdate() && !Browser().HasUpdateTask() &&
+            return !Browser().UpdateTask().IsWaitingForUpdate() && !Browser().UpdateTask().HasUpdateTask() &&
                    Browser().GetPlaylistControllerObject() != nullptr &&
                    Browser().GetPlaylistControllerObject()->GetImportCount() > 0;
         })) << LoggedText();
@@ -93,7 +93,7 @@ protected:
     void Restart()
     {
         CloseEditor();
-        ASSERT_TRUE(TestWaits::PumpUntil([&] { return !Browser().HasUpdateTask() && !Browser().IsWaitingForUpdate(); }));
+        ASSERT_TRUE(TestWaits::PumpUntil([&] { return !Browser().UpdateTask().HasUpdateTask() && !Browser().UpdateTask().IsWaitingForUpdate(); }));
         mController->setComponentHandler(nullptr);
         mController->setProcessing(false);
         mController->setActive(false);

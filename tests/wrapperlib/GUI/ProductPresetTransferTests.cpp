@@ -45,7 +45,7 @@ protected:
         // Each test is a first start, whose library scan is a task: the presets are listed
         // once it has ended and the browser has read what it wrote.
         ASSERT_TRUE(TestWaits::PumpUntil(
-            [&] { return !Browser().IsWaitingForUpdate() && !Browser().HasUpdateTask(); }))
+            [&] { return !Browser().UpdateTask().IsWaitingForUpdate() && !Browser().UpdateTask().HasUpdateTask(); }))
             << LoggedText();
     }
 
@@ -131,7 +131,7 @@ TEST_F(ProductPresetTransferTest, TheStartPresetTravelsThroughABundleAndBack)
     EXPECT_EQ(toolbar->GetMessagePopup()->GetMessageText(), "Presets imported successfully.");
     auto& browser = dynamic_cast<JuceKelvoraLib::PresetBrowserController&>(
         mController->GetPresetManager()->GetPresetBrowserController());
-    const std::set<std::string> banks = browser.GetCategoryOfFilterType(5)->mSelectedValues;
+    const std::set<std::string> banks = browser.Categories().GetCategoryOfFilterType(5)->mSelectedValues;
     // The exported factory preset is still installed here: the import takes the next free bank.
     ASSERT_EQ(banks, (std::set<std::string>{"Factory_1"}));
     std::vector<std::string> names;

@@ -108,7 +108,7 @@ void BM_UpdatePresetBy50CallsByHand(benchmark::State& state)
         state.PauseTiming();
         SPresetInfoEdits edits;
         edits.mPackName = bank;
-        edits.mPackKey = std::to_string(bench.mController->GetOrAddPackKey(database, bank, false));
+        edits.mPackKey = std::to_string(bench.mController->RowWriter().GetOrAddPackKey(database, bank, false));
         edits.mFavorite = "0";
         state.ResumeTiming();
         for (const std::string& key : bench.mKeys)

@@ -13,6 +13,7 @@ namespace JuceKelvoraLib
 class IPlaylistController;
 class IPresetDatabase;
 class IPresetDatabaseFiles;
+class IRemoteConsoleLookups;
 
 // The preset browser's controller, as the undo of preset loads and the preset manager
 // reach it. The defaults serve a browser without a database.
@@ -26,6 +27,8 @@ public:
 
     // Null without a database.
     virtual IPresetDatabaseFiles* GetDatabaseFiles() { return nullptr; }
+    // The remote console's preset lookups; null without a database.
+    virtual IRemoteConsoleLookups* GetConsoleLookups() { return nullptr; }
     // The folder of the database file; empty without a database.
     virtual std::string GetDatabaseFolder() const { return std::string(); }
     // The file of the visible database preset with the identity's name, instrument and pack

@@ -62,20 +62,20 @@ void PresetBrowserController::RebuildBrowseTree()
     const auto viewOf = [this](const std::string& name) {
         return mViews.mBrowserView != nullptr ? mViews.mBrowserView->FindBrowseNodeView(name) : nullptr;
     };
-    if (mVariationsController.mEnabled)
+    if (mCategories.mVariationsController.mEnabled)
     {
-        BrowseNode node = MakeNode("Instruments", &mVariationsController, kInstrumentsNode, viewOf("Instruments"));
-        AddLeaves(node, mVariationsController.GetValueNames());
+        BrowseNode node = MakeNode("Instruments", &mCategories.mVariationsController, kInstrumentsNode, viewOf("Instruments"));
+        AddLeaves(node, mCategories.mVariationsController.GetValueNames());
         mWalk.mBrowseTreeRoot.children.push_back(std::move(node));
     }
-    if (mTypesController.mEnabled)
+    if (mCategories.mTypesController.mEnabled)
     {
         IBrowseNodeView* view = viewOf("Types");
-        BrowseNode node = MakeNode("Types", &mTypesController, kTypesNode, view);
-        for (const std::string& type : mTypesController.GetValueNames())
+        BrowseNode node = MakeNode("Types", &mCategories.mTypesController, kTypesNode, view);
+        for (const std::string& type : mCategories.mTypesController.GetValueNames())
         {
-            BrowseNode typeNode = MakeNode(type, &mSubtypesController, kTypeNode, view);
-            AddLeaves(typeNode, FindSubtypeList(mSubtypesController.mSubtypesByType, type));
+            BrowseNode typeNode = MakeNode(type, &mCategories.mSubtypesController, kTypeNode, view);
+            AddLeaves(typeNode, FilterCategories::FindSubtypeList(mCategories.mSubtypesController.mSubtypesByType, type));
             node.children.push_back(std::move(typeNode));
         }
         mWalk.mBrowseTreeRoot.children.push_back(std::move(node));
@@ -86,10 +86,10 @@ void PresetBrowserController::RebuildBrowseTree()
                                      {"My Presets", kMyPresetsNode}})
         library.children.push_back(MakeNode(name, nullptr, kind, viewOf(name)));
     mWalk.mBrowseTreeRoot.children.push_back(std::move(library));
-    if (mBanksController.mEnabled)
+    if (mCategories.mBanksController.mEnabled)
     {
-        BrowseNode node = MakeNode("My Banks", &mBanksController, kBanksNode, viewOf("My Banks"));
-        AddLeaves(node, mBanksController.GetValueNames());
+        BrowseNode node = MakeNode("My Banks", &mCategories.mBanksController, kBanksNode, viewOf("My Banks"));
+        AddLeaves(node, mCategories.mBanksController.GetValueNames());
         mWalk.mBrowseTreeRoot.children.push_back(std::move(node));
     }
     for (BrowseNode& child : mWalk.mBrowseTreeRoot.children)

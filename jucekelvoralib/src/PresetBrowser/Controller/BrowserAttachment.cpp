@@ -126,25 +126,25 @@ void PresetBrowserController::UpdateResultList()
 {
     if (mActiveFilters.mController == nullptr)
         return;
-    RefreshFilterComponent(mActiveFilters, mTypesController.mComponent, 1);
-    RefreshFilterComponent(mActiveFilters, mSubtypesController.mComponent, 2);
+    RefreshFilterComponent(mActiveFilters, mCategories.mTypesController.mComponent, 1);
+    RefreshFilterComponent(mActiveFilters, mCategories.mSubtypesController.mComponent, 2);
     // The subtype panels inside the types panel, in the order of the types.
-    const std::vector<std::string>& types = mTypesController.GetValueNames();
+    const std::vector<std::string>& types = mCategories.mTypesController.GetValueNames();
     const auto rank = [&types](const std::string& type) {
         return std::find(types.begin(), types.end(), type) - types.begin();
     };
-    auto subtypePanels = mSubtypesController.mTypeComponents;
+    auto subtypePanels = mCategories.mSubtypesController.mTypeComponents;
     std::stable_sort(subtypePanels.begin(), subtypePanels.end(),
                      [&](const auto& a, const auto& b) { return rank(a.first) < rank(b.first); });
     for (const auto& [type, panel] : subtypePanels)
         RefreshFilterComponent(mActiveFilters, panel, 2);
-    if (mVariationsController.mEnabled)
-        RefreshFilterComponent(mActiveFilters, mVariationsController.mComponent, 0);
-    for (const auto& [type, panel] : mCharacteristicsController.mTypeComponents)
+    if (mCategories.mVariationsController.mEnabled)
+        RefreshFilterComponent(mActiveFilters, mCategories.mVariationsController.mComponent, 0);
+    for (const auto& [type, panel] : mCategories.mCharacteristicsController.mTypeComponents)
         RefreshFilterComponent(mActiveFilters, panel, 3);
-    RefreshFilterComponent(mActiveFilters, mBanksController.mComponent, 5);
-    RefreshFilterComponent(mActiveFilters, mBanksController.mComponent, 4);
-    RefreshFilterComponent(mActiveFilters, mDesignersController.mComponent, 8);
+    RefreshFilterComponent(mActiveFilters, mCategories.mBanksController.mComponent, 5);
+    RefreshFilterComponent(mActiveFilters, mCategories.mBanksController.mComponent, 4);
+    RefreshFilterComponent(mActiveFilters, mCategories.mDesignersController.mComponent, 8);
     if (mActiveFilters.mPanel == nullptr)
         return;
     std::vector<std::string> labels;
@@ -179,9 +179,9 @@ void PresetBrowserController::setBrowserComponent(IBrowserView* view)
         bool mSecond;
     };
     const SAttach first[] = {
-        {"Packs Filter", &mBanksController, false},         {"Types Filter", &mTypesController, false},
-        {"Subtypes Filter", &mSubtypesController, false},   {"Variations Filter", &mVariationsController, false},
-        {"Designers Filter", &mDesignersController, false},
+        {"Packs Filter", &mCategories.mBanksController, false},         {"Types Filter", &mCategories.mTypesController, false},
+        {"Subtypes Filter", &mCategories.mSubtypesController, false},   {"Variations Filter", &mCategories.mVariationsController, false},
+        {"Designers Filter", &mCategories.mDesignersController, false},
     };
     // The five lookups first, then the five attachments in the same order.
     IFilterPanel* found[5] = {};
@@ -193,12 +193,12 @@ void PresetBrowserController::setBrowserComponent(IBrowserView* view)
     for (const char* type : {"Styles", "Genres", "Characteristics"})
         if (IFilterPanel* panel =
                 view->FindPanel(std::string("Characteristics ") + type + " Filter", EChild::kFilterPanel))
-            mCharacteristicsController.RegisterTypeComponent(type, panel);
+            mCategories.mCharacteristicsController.RegisterTypeComponent(type, panel);
     const SAttach later[] = {
-        {"My Banks Filter", &mPacksController, false},
-        {"Explore Panel Instruments Filter", &mVariationsController, true},
-        {"Explore Panel Types Filter", &mTypesController, true},
-        {"Explore Panel Designers Filter", &mDesignersController, true},
+        {"My Banks Filter", &mCategories.mPacksController, false},
+        {"Explore Panel Instruments Filter", &mCategories.mVariationsController, true},
+        {"Explore Panel Types Filter", &mCategories.mTypesController, true},
+        {"Explore Panel Designers Filter", &mCategories.mDesignersController, true},
     };
     for (const SAttach& attach : later)
         if (IFilterPanel* panel = view->FindPanel(attach.mName, EChild::kFilterPanel))

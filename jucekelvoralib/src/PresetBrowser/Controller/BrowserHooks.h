@@ -3,7 +3,8 @@
 // The one object that answers what the browser's parts ask of it: the row writer's lookups
 // and time (PresetRowWriter.h), the result query's hooks and conditions (ResultQuery.h), the
 // update task's body, lists and refreshes (LibraryUpdateTask.h) and the library scan's hooks
-// (LibraryScanner.h). Each part is handed only its own interface of it.
+// (LibraryScanner.h) and the lookup tables' connection test and text lookup (LookupTableHooks.h).
+// Each part is handed only its own interface of it.
 
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 
@@ -14,7 +15,8 @@ namespace JuceKelvoraLib
 struct PresetBrowserController::Hooks final : IPresetRowLookups,
                                              IResultQueryHooks,
                                              ILibraryUpdateHooks,
-                                             ILibraryScanHooks
+                                             ILibraryScanHooks,
+                                             ILookupTableHooks
 {
     explicit Hooks(PresetBrowserController& owner) : mOwner(owner) {}
 
@@ -22,20 +24,20 @@ struct PresetBrowserController::Hooks final : IPresetRowLookups,
     int64_t Now() const override { return mOwner.Now(); }
     int GetVariationKey(Database& database, int32_t index, uint32_t instrument, bool insert) override
     {
-        return mOwner.GetVariationKey(database, index, instrument, insert);
+        return mOwner.mLookupTables.GetVariationKey(database, index, instrument, insert);
     }
     std::string GetTypeKey(Database& database, const std::string& type) override
     {
-        return mOwner.GetTypeKey(database, type);
+        return mOwner.mLookupTables.GetTypeKey(database, type);
     }
     std::string GetCharacteristicsTypeKey(Database& database, const std::string& type) override
     {
-        return mOwner.GetCharacteristicsTypeKey(database, type);
+        return mOwner.mLookupTables.GetCharacteristicsTypeKey(database, type);
     }
     void InsertCharacteristicsTypes(Database& database,
                                     const std::map<std::string, std::vector<std::string>>& characteristics) override
     {
-        mOwner.InsertCharacteristicsTypes(database, characteristics);
+        mOwner.mLookupTables.InsertCharacteristicsTypes(database, characteristics);
     }
 
     // The result query's.
@@ -48,7 +50,7 @@ struct PresetBrowserController::Hooks final : IPresetRowLookups,
     }
     std::string GetExcludedInstrumentsCondition() const override { return mOwner.GetExcludedInstrumentsCondition(); }
     std::string GetVisibilityCondition() const override { return mOwner.GetVisibilityCondition(); }
-    std::array<SmartFilledController*, 8> GetFilterControllers() override { return mOwner.GetFilterControllers(); }
+    std::array<SmartFilledController*, 8> GetFilterControllers() override { return mOwner.mCategories.GetFilterControllers(); }
     bool OwnsCategory(const SmartFilledController& category) const override
     {
         return category.mBrowserController == &mOwner;
@@ -61,9 +63,9 @@ struct PresetBrowserController::Hooks final : IPresetRowLookups,
     }
     void UpdatePresetVariation(Database& database, const std::string& path) override
     {
-        mOwner.UpdatePresetVariation(database, path);
+        mOwner.Scanner().UpdatePresetVariation(database, path);
     }
-    void RunVariationsPass(Database& database) override { mOwner.RunVariationsPass(database); }
+    void RunVariationsPass(Database& database) override { mOwner.mLookupTables.RunVariationsPass(database); }
     SListState CaptureListState() override { return mOwner.CaptureListState(); }
     std::unique_ptr<SFirstLists> ReadFirstLists(const SListState& state) const override
     {
@@ -73,7 +75,7 @@ struct PresetBrowserController::Hooks final : IPresetRowLookups,
     void MakeInitialLists() override { mOwner.MakeInitialLists(); }
     void ReadDescriptions() override
     {
-        for (SmartFilledController* controller : mOwner.GetFilterControllers())
+        for (SmartFilledController* controller : mOwner.mCategories.GetFilterControllers())
             controller->ReadDescriptions();
     }
     void UpdateSmartFilledControllers(bool refilter) override { mOwner.UpdateSmartFilledControllers(refilter); }
@@ -95,7 +97,17 @@ struct PresetBrowserController::Hooks final : IPresetRowLookups,
     void AnnouncePresetRowsChanged() override { mOwner.AnnouncePresetRowsChanged(); }
     void InsertLookupValues(Database& database, const ScanLookupValues& values) override
     {
-        mOwner.InsertLookupValues(database, values);
+        mOwner.mLookupTables.InsertLookupValues(database, values);
+    }
+
+    // The lookup tables'.
+    bool IsBrowserConnection(const Database& database) const override
+    {
+        return &database == &mOwner.mModel.mDatabase;
+    }
+    std::string LookUpText(const std::string& sql, const SqlValues& values) override
+    {
+        return mOwner.LookUpText(sql, values);
     }
 
     PresetBrowserController& mOwner;

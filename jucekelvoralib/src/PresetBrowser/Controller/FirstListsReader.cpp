@@ -25,7 +25,7 @@ bool SListState::operator==(const SListState& other) const
 SListState PresetBrowserController::CaptureListState()
 {
     SListState state;
-    const std::array<SmartFilledController*, 8> controllers = GetFilterControllers();
+    const std::array<SmartFilledController*, 8> controllers = Categories().GetFilterControllers();
     for (size_t i = 0; i < controllers.size(); ++i)
     {
         state.mSelections[i] = controllers[i]->mSelectedValues;
@@ -47,7 +47,7 @@ SListState PresetBrowserController::CaptureListState()
 
 void PresetBrowserController::ApplyListState(const SListState& state)
 {
-    const std::array<SmartFilledController*, 8> controllers = GetFilterControllers();
+    const std::array<SmartFilledController*, 8> controllers = Categories().GetFilterControllers();
     for (size_t i = 0; i < controllers.size(); ++i)
     {
         controllers[i]->mSelectedValues = state.mSelections[i];
@@ -86,7 +86,7 @@ std::unique_ptr<SFirstLists> PresetBrowserController::ReadFirstLists(const SList
     // The filters' set-up read the descriptions; without a view the refilter reads only the
     // result rows.
     reader->UpdateSmartFilledControllers(true);
-    const std::array<SmartFilledController*, 8> controllers = reader->GetFilterControllers();
+    const std::array<SmartFilledController*, 8> controllers = reader->Categories().GetFilterControllers();
     for (size_t i = 0; i < controllers.size(); ++i)
     {
         SCategoryLists& category = lists->mCategories[i];
@@ -95,9 +95,9 @@ std::unique_ptr<SFirstLists> PresetBrowserController::ReadFirstLists(const SList
         category.mSelectedValues = std::move(controllers[i]->mSelectedValues);
         category.mAvailableValues = std::move(controllers[i]->mAvailableValues);
     }
-    lists->mSubtypesByType = std::move(reader->mSubtypesController.mSubtypesByType);
-    lists->mCharacteristicsByType = std::move(reader->mCharacteristicsController.mTypeValues);
-    lists->mDesignerCounts = std::move(reader->mDesignersController.mDesignerCounts);
+    lists->mSubtypesByType = std::move(reader->mCategories.mSubtypesController.mSubtypesByType);
+    lists->mCharacteristicsByType = std::move(reader->mCategories.mCharacteristicsController.mTypeValues);
+    lists->mDesignerCounts = std::move(reader->mCategories.mDesignersController.mDesignerCounts);
     lists->mEntries = std::move(reader->mModel.mEntries);
     lists->mFilterQuery = std::move(reader->mQuery.LastFilterQuery());
     if (state.mOpensPlaylists)
@@ -150,7 +150,7 @@ bool PresetBrowserController::TakeFirstLists(std::unique_ptr<SFirstLists> lists)
     } answersInScope{mFirstLists.mLookupAnswers};
     mFirstLists.mLookupAnswers = &lists->mLookups;
     mFirstLists.mDescriptionsPending = false;
-    const std::array<SmartFilledController*, 8> controllers = GetFilterControllers();
+    const std::array<SmartFilledController*, 8> controllers = Categories().GetFilterControllers();
     for (size_t i = 0; i < controllers.size(); ++i)
     {
         SCategoryLists& category = lists->mCategories[i];
@@ -159,9 +159,9 @@ bool PresetBrowserController::TakeFirstLists(std::unique_ptr<SFirstLists> lists)
         controllers[i]->mSelectedValues = std::move(category.mSelectedValues);
         controllers[i]->mAvailableValues = std::move(category.mAvailableValues);
     }
-    mSubtypesController.mSubtypesByType = std::move(lists->mSubtypesByType);
-    mCharacteristicsController.mTypeValues = std::move(lists->mCharacteristicsByType);
-    mDesignersController.mDesignerCounts = std::move(lists->mDesignerCounts);
+    mCategories.mSubtypesController.mSubtypesByType = std::move(lists->mSubtypesByType);
+    mCategories.mCharacteristicsController.mTypeValues = std::move(lists->mCharacteristicsByType);
+    mCategories.mDesignersController.mDesignerCounts = std::move(lists->mDesignerCounts);
     mModel.mEntries = std::move(lists->mEntries);
     mQuery.LastFilterQuery() = std::move(lists->mFilterQuery);
     if (mFirstLists.mSelectCurrentWhenPrepared)

@@ -1,15 +1,17 @@
 #pragma once
 
 // The preset browser's model side, a facade: it owns the model (the database connection), the filter categories, the
-// playlists, projects and browse tree, and five parts: the row writer, the library scanner, the result query, the
-// browse cursor and the update task, which keeps the database in step with the preset files on a thread and connection
-// of its own. Everything else runs on the message thread. The parts' steps it offers are bases of their own (*Calls.h).
+// playlists, projects and browse tree, and its parts: the row writer, the library scanner, the lookup tables, the
+// result query, the browse cursor, the remote console's lookups and the update task, which keeps the database in step
+// with the preset files on a thread and connection of its own. Everything else runs on the message thread. It hands
+// its parts out (RowWriter(), Scanner(), Lookups(), Query(), Categories(), UpdateTask(), GetConsoleLookups()): a
+// caller names the part whose step it asks for.
 
 #include "jucekelvoralib/src/PresetBrowser/Controller/BrowseCursor.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/BrowserControllerOptions.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/BrowserRecords.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/FirstLists.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/LibraryUpdateCalls.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/LibraryUpdateTask.h"
 #include "jucekelvoralib/src/Preset/Manager/IPresetBrowserController.h"
 #include "jucekelvoralib/src/Preset/Manager/IPresetDatabaseFiles.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/RemoteConsoleLookups.h"
@@ -17,9 +19,9 @@
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserModel.h"
 #include "jucekelvoralib/src/PresetBrowser/Projects/ProjectController.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/ResultListListeners.h"
-#include "jucekelvoralib/src/PresetBrowser/Database/RowWriterCalls.h"
-#include "jucekelvoralib/src/PresetBrowser/Filters/ResultQueryCalls.h"
-#include "jucekelvoralib/src/PresetBrowser/Scan/LibraryScanCalls.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/PresetRowWriter.h"
+#include "jucekelvoralib/src/PresetBrowser/Filters/ResultQuery.h"
+#include "jucekelvoralib/src/PresetBrowser/Scan/LibraryScanner.h"
 #include "jucekelvoralib/src/PresetBrowser/Scan/LookupTables.h"
 #include "jucekelvoralib/src/PresetBrowser/Scan/ScanRecords.h"
 #include "jucekelvoralib/src/PresetBrowser/Filters/FilterCategories.h"
@@ -51,14 +53,7 @@ class PresetBrowserController : public juce::MultiTimer,
                                 public IPresetBrowserResultListHeaderListener,
                                 public IPresetBrowserController,
                                 public IPresetDatabaseFiles,
-                                public PresetBrowserConditions,
-                                public RemoteConsoleLookups,
-                                public LookupTables,
-                                public RowWriterCalls,
-                                public LibraryScanCalls,
-                                public LibraryUpdateCalls,
-                                public FilterCategories,
-                                public ResultQueryCalls
+                                public PresetBrowserConditions
 {
 public:
     static constexpr int kUpdateTimer = LibraryUpdateTask::kUpdateTimer;
@@ -82,7 +77,7 @@ public:
     void DeferInitialLists() { mFirstLists.mDeferInitialLists = true; }
     void Initialize(bool updateDatabase, bool inBackground, bool saveFavorites);
     void PrepareForReading() override;
-    // The update task's (its state: LibraryUpdateCalls.h).
+    // The update task's (its state: UpdateTask()).
     void HoldHandOverForEditorFrame() override { mUpdate.HoldHandOverForEditorFrame(); }
     void OnEditorFrameShown() override { mUpdate.OnEditorFrameShown(); }
     void SetListsShown(bool shown) override { mUpdate.SetListsShown(shown); }
@@ -98,7 +93,7 @@ public:
     // The edited preset's lookups (keys, path, characteristics, tags) on the browser's connection; the first lists'
     // hand-over answers them as the list reader found them (and the reader records what it asked).
     int LookUp(const std::string& sql, const SqlValues& values, Database::RowCallback callback, void* param);
-    std::string LookUpText(const std::string& sql, const SqlValues& values) override;
+    std::string LookUpText(const std::string& sql, const SqlValues& values);
     void timerCallback(int timerId) override;
     // The body of the database update, on the connection it runs on.
     void UpdateFeaturedAndDescriptions(Database& database, bool synchronous);
@@ -218,7 +213,7 @@ public:
     void SelectEntryBackward(int32_t from);
     void SetSortState(int32_t order, bool descending, int32_t secondary, bool secondaryDescending);
 
-    // --- The result query's hooks (its steps and the list's state: ResultQueryCalls.h).
+    // --- The result query's hooks (its steps and the list's state: Query()).
     using SFilterConditions = JuceKelvoraLib::SFilterConditions;
     // Hooks of the query: the builder of the conditions ends with ExtendFilterQuery; the two conditions follow the
     // quick filters, leading first. Empty answers add nothing.
@@ -265,7 +260,10 @@ public:
                                                uint32_t instrumentKey) override;
     std::vector<PresetDataId> CountPresetsQuery(int mode, uint32_t instrumentKey) override;
     std::vector<PresetDataId> GetResultPresets() const override;
-    std::set<std::string> GetSelectedTypeNames() const override { return mTypesController.mSelectedValues; }
+    std::set<std::string> GetSelectedTypeNames() const override
+    {
+        return mCategories.mTypesController.mSelectedValues;
+    }
     virtual void ListCharacteristicsByType(std::map<std::string, std::vector<std::string>>& out);
     virtual void ListCharacteristicNames(std::vector<std::string>& out);
     // kind 0: factory packs, 1: user packs, other: all; in the order the packs were registered.
@@ -277,13 +275,13 @@ public:
     static std::pair<std::string, bool> FindTypeOfSubtypeInTable(const std::string& subtype);
     static std::vector<std::string> FlattenNameLists(const std::map<std::string, std::vector<std::string>>& lists);
 
-    // --- The row writer's virtual steps (the others: RowWriterCalls.h).
+    // --- The row writer's virtual steps (the others: RowWriter()).
     virtual uint32_t addPresetFromFile(Database& database, const PresetDataId& id, const std::string& path,
                                        uint64_t time, bool ownTransaction, bool hideInBrowser);
     virtual uint32_t AddOrUpdatePresetRow(Database& database, const PresetDataId& id, const std::string& path,
                                           uint64_t time, bool ownTransaction);
 
-    // --- The library scan's hooks and the browser's own scan steps (the scanner's: LibraryScanCalls.h).
+    // --- The library scan's hooks and the browser's own scan steps (the scanner's: Scanner()).
     // The scan's batch writer; a derived browser may write the batch its own way.
     virtual void WriteScanBatch(Database& database, const ScanEntry* entries, size_t count, bool hideInBrowser,
                                 std::vector<int64_t>& keys);
@@ -296,7 +294,7 @@ public:
     PresetDataId GetPresetIdByFilePath(const std::string& path);
     virtual std::string FindPresetFilePath(const PresetDataId& id, bool matchFactory);
     bool PresetNameExists(const std::string& name) const override;
-    bool PackNameExists(const std::string& name) override;
+    bool PackNameExists(const std::string& name);
     // Row reader of the filter query: param is the model.
     static int ReadPresetEntryRow(void* model, int columnCount, char** texts, char** names);
     // The key of the subtype under that type, as text; "" when either is unknown.
@@ -342,6 +340,7 @@ public:
 
     // --- IPresetBrowserController and IPresetDatabaseFiles.
     IPresetDatabaseFiles* GetDatabaseFiles() override { return this; }
+    IRemoteConsoleLookups* GetConsoleLookups() override { return &mConsoleLookups; }
     std::string GetDatabaseFolder() const override;
     std::string FindPresetPath(const PresetDataId& id, bool matchFactory) const override;
     bool PackExists(const std::string& pack) const override;
@@ -352,6 +351,16 @@ public:
                                bool inTransaction) override;
     void UpdateSmartFilledControllers() override { UpdateSmartFilledControllers(false); }
     void RefreshResultList(bool view) override { Refilter(true, view); }
+
+    // --- The parts, handed out: a caller names the part it asks.
+    PresetRowWriter& RowWriter() { return mRowWriter; }
+    LibraryScanner& Scanner() { return mScanner; }
+    const LibraryUpdateTask& UpdateTask() const { return mUpdate; }
+    ResultQuery& Query() { return mQuery; }
+    const ResultQuery& Query() const { return mQuery; }
+    LookupTables& Lookups() { return mLookupTables; }
+    FilterCategories& Categories() { return mCategories; }
+    const FilterCategories& Categories() const { return mCategories; }
 
     // --- State the tests and the neighbours read.
     PresetBrowserModel& GetModel() { return mModel; }
@@ -369,18 +378,15 @@ public:
     int64_t Now() const;
 
 private:
-    bool IsBrowserConnection(const Database& database) const override { return &database == &mModel.mDatabase; }
+    // Made first and gone last: the category controllers point back at the browser.
+    FilterCategories mCategories;
     // The one object that answers the row writer, the result query, the update task and the scan (BrowserHooks.h);
     // HooksAs hands each part its own interface of it.
     struct Hooks;
     std::unique_ptr<Hooks> mHooks;
     template <class IHooks> IHooks& HooksAs();
+    LookupTables mLookupTables{HooksAs<ILookupTableHooks>()};
     PresetRowWriter mRowWriter{HooksAs<IPresetRowLookups>()};
-    PresetRowWriter& RowWriter() override { return mRowWriter; }
-    LibraryScanner& Scanner() override { return mScanner; }
-    const LibraryUpdateTask& UpdateTask() const override { return mUpdate; }
-    ResultQuery& Query() override { return mQuery; }
-    const ResultQuery& Query() const override { return mQuery; }
 
     // The first lists, once the connection is the message thread's.
     void MakeInitialLists();
@@ -418,6 +424,7 @@ private:
 
     IPresetManager* mPresetManager;
     mutable PresetBrowserModel mModel;
+    RemoteConsoleLookups mConsoleLookups{mModel, *this, *this};
     std::mt19937 mRandomEngine;
     std::array<bool, 5> mOptionSwitches{};
     bool mRefiltering = false;

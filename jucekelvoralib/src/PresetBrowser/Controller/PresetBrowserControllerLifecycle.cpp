@@ -76,7 +76,7 @@ PresetBrowserController::PresetBrowserController(std::string databasePath, IPres
                                                  std::vector<std::string> instrumentNames,
                                                  SBrowserControllerOptions options)
     // mModel is made before mOptions takes the options over.
-    : RemoteConsoleLookups(mModel, *this), mHooks(std::make_unique<Hooks>(*this)), mPresetManager(presetManager),
+    : mHooks(std::make_unique<Hooks>(*this)), mPresetManager(presetManager),
       mModel(databasePath, options.mDatabase), mRandomEngine(RandomSeed()),
       mProjectController("Playlist", UserDataFolder(options)), mDatabaseFilePath(databasePath),
       mOptions(WithDefaults(std::move(options)))
@@ -175,7 +175,7 @@ void PresetBrowserController::MakeInitialLists()
         if (mFirstLists.mDescriptionsPending)
         {
             mFirstLists.mDescriptionsPending = false;
-            for (SmartFilledController* controller : GetFilterControllers())
+            for (SmartFilledController* controller : Categories().GetFilterControllers())
                 controller->ReadDescriptions();
         }
         if (mFirstLists.mSelectCurrentWhenPrepared)
@@ -205,16 +205,16 @@ void PresetBrowserController::SetUpFilterControllers()
         bool mRestrictToInstrument;
     };
     const SSetUp setUps[] = {
-        {&mBanksController, "Packs", "pack", "Banks", false, false, false},
-        {&mTypesController, "Types_V2", "type_v2", "Types", true, false, false},
-        {&mSubtypesController, "Subtypes_V2", "subtype_v2", "Subtypes", true, false, false},
-        {&mVariationsController, "Variations", "instrument_variation_key_id", "Instruments", true, false, false},
-        {&mCharacteristicsController, "Characteristics", "", "Styles", true, true, false},
-        {&mTagsController, "Tags", "", "Tags", true, true, true},
-        {&mDesignersController, "Sound_Designers", "sound_designer", "Sound Designers", false, false, false},
-        {&mPacksController, "Packs", "pack", "Banks", false, false, false},
+        {&mCategories.mBanksController, "Packs", "pack", "Banks", false, false, false},
+        {&mCategories.mTypesController, "Types_V2", "type_v2", "Types", true, false, false},
+        {&mCategories.mSubtypesController, "Subtypes_V2", "subtype_v2", "Subtypes", true, false, false},
+        {&mCategories.mVariationsController, "Variations", "instrument_variation_key_id", "Instruments", true, false, false},
+        {&mCategories.mCharacteristicsController, "Characteristics", "", "Styles", true, true, false},
+        {&mCategories.mTagsController, "Tags", "", "Tags", true, true, true},
+        {&mCategories.mDesignersController, "Sound_Designers", "sound_designer", "Sound Designers", false, false, false},
+        {&mCategories.mPacksController, "Packs", "pack", "Banks", false, false, false},
     };
-    mTypesController.mSubtypes = &mSubtypesController;
+    mCategories.mTypesController.mSubtypes = &mCategories.mSubtypesController;
     // A connection left for its first use is not opened for the descriptions either: they
     // are read with the first lists.
     mFirstLists.mDescriptionsPending = mFirstLists.mDeferInitialLists && mModel.mDatabase.IsOpenPending();
@@ -229,10 +229,10 @@ void PresetBrowserController::SetUpFilterControllers()
         if (setUp.mRestrictToInstrument)
             category.restrictionValue = std::to_string(mInstrumentKey);
         setUp.mController->Init(category, this, !mFirstLists.mDescriptionsPending);
-        if (setUp.mController == &mVariationsController)
+        if (setUp.mController == &mCategories.mVariationsController)
         {
             const SInstrumentVariation* variation = FindInstrumentVariation(mInstrumentKey);
-            mVariationsController.mEnabled = variation != nullptr && variation->mListedSeparately;
+            mCategories.mVariationsController.mEnabled = variation != nullptr && variation->mListedSeparately;
         }
     }
 }
@@ -245,7 +245,7 @@ void PresetBrowserController::Refilter(bool rebuild, bool updateView)
         return;
     const ScopedViewUpdate guard(*this);
     if (rebuild)
-        BuildFilterQuery(mList.mSearchText, mList.mFavoritesOnly, mList.mFavoritesFirst, mList.mFeaturedFirst, mList.mRecentOnly, mList.mUserPresetsOnly,
+        Query().BuildFilterQuery(mList.mSearchText, mList.mFavoritesOnly, mList.mFavoritesFirst, mList.mFeaturedFirst, mList.mRecentOnly, mList.mUserPresetsOnly,
                          mList.mSortOrder, mList.mSortDescending, mList.mSecondarySortOrder, mList.mSecondarySortDescending);
     if (mViews.mBrowserView != nullptr)
         mViews.mBrowserView->UpdateView(updateView);
@@ -277,7 +277,7 @@ void PresetBrowserController::UpdateFeaturedAndDescriptions(Database& database, 
     std::exception_ptr error;
     try
     {
-        if (!mUpdate.IsStopRequested() && ScanLibrary(database, synchronous))
+        if (!mUpdate.IsStopRequested() && Scanner().ScanLibrary(database, synchronous))
         {
             UpdateFeatured(database);
             OnFeaturedPresetsUpdated();

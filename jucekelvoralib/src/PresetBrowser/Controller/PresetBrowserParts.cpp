@@ -30,14 +30,14 @@ void PresetBrowserController::WriteScanBatch(Database& database, const ScanEntry
 SResultQuerySources PresetBrowserController::QuerySources()
 {
     return {mModel,
-            mBanksController,
-            mTypesController,
-            mSubtypesController,
-            mCharacteristicsController,
-            mVariationsController,
-            mTagsController,
-            mDesignersController,
-            mPacksController,
+            mCategories.mBanksController,
+            mCategories.mTypesController,
+            mCategories.mSubtypesController,
+            mCategories.mCharacteristicsController,
+            mCategories.mVariationsController,
+            mCategories.mTagsController,
+            mCategories.mDesignersController,
+            mCategories.mPacksController,
             mInstrumentKey,
             mRandomEngine};
 }
@@ -64,4 +64,5 @@ template IPresetRowLookups& PresetBrowserController::HooksAs<IPresetRowLookups>(
 template IResultQueryHooks& PresetBrowserController::HooksAs<IResultQueryHooks>();
 template ILibraryUpdateHooks& PresetBrowserController::HooksAs<ILibraryUpdateHooks>();
 template ILibraryScanHooks& PresetBrowserController::HooksAs<ILibraryScanHooks>();
+template ILookupTableHooks& PresetBrowserController::HooksAs<ILookupTableHooks>();
 } // namespace JuceKelvoraLib

@@ -258,13 +258,13 @@ int32_t PresetBrowserController::FindEntryIndex(const PresetDataId& id, int32_t 
 void PresetBrowserController::RefreshFilterPanels()
 {
     for (SmartFilledController* controller :
-         {static_cast<SmartFilledController*>(&mCharacteristicsController),
-          static_cast<SmartFilledController*>(&mTypesController),
-          static_cast<SmartFilledController*>(&mSubtypesController),
-          static_cast<SmartFilledController*>(&mVariationsController),
-          static_cast<SmartFilledController*>(&mDesignersController),
-          static_cast<SmartFilledController*>(&mBanksController),
-          static_cast<SmartFilledController*>(&mPacksController)})
+         {static_cast<SmartFilledController*>(&mCategories.mCharacteristicsController),
+          static_cast<SmartFilledController*>(&mCategories.mTypesController),
+          static_cast<SmartFilledController*>(&mCategories.mSubtypesController),
+          static_cast<SmartFilledController*>(&mCategories.mVariationsController),
+          static_cast<SmartFilledController*>(&mCategories.mDesignersController),
+          static_cast<SmartFilledController*>(&mCategories.mBanksController),
+          static_cast<SmartFilledController*>(&mCategories.mPacksController)})
         controller->SetPanelsShown(controller->mPanelsShown);
 }
 

@@ -41,7 +41,7 @@ void Toggle(FilterType type, const std::string& name, PresetBrowserController* c
 {
     if (controller == nullptr)
         return;
-    if (SmartFilledController* category = controller->GetCategoryOfFilterType(type))
+    if (SmartFilledController* category = controller->Categories().GetCategoryOfFilterType(type))
         category->SelectValue(name, true, true);
 }
 } // namespace

@@ -1,9 +1,9 @@
 #pragma once
 
 // The browser's eight filter categories (banks, types, subtypes, instruments, styles, tags,
-// sound designers and the user's banks) and their selections as plain lists. A base of the
-// browser, which sets the categories up and refilters on their changes: its views, the
-// search and the tests reach the categories through it.
+// sound designers and the user's banks) as one record, and their selections as plain lists.
+// The browser owns it, sets the categories up and refilters on their changes; its views, the
+// search and the tests reach it through the browser's Categories().
 
 #include "jucekelvoralib/src/PresetBrowser/Filters/SmartFilledController.h"
 
@@ -18,8 +18,6 @@ namespace JuceKelvoraLib
 class FilterCategories
 {
 public:
-    virtual ~FilterCategories() = default;
-
     // The eight categories in the order they are set up.
     std::array<SmartFilledController*, 8> GetFilterControllers();
     // The category that a filter type number selects in (5 and 4: the banks); null for others.
@@ -42,7 +40,6 @@ public:
     // The "My Banks" filter: the user's banks, apart from the banks filter of every bank.
     SmartFilledController& GetMyBanksCategory() { return mPacksController; }
 
-protected:
     PacksController mBanksController;
     FilterTypesController mTypesController;
     FilterSubtypesController mSubtypesController;

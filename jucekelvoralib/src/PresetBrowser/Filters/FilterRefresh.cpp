@@ -58,15 +58,15 @@ void PresetBrowserController::UpdateSmartFilledControllers(bool refilter)
     };
     const SSqlFragment noRank;
     const SRefill refills[] = {
-        {&mTypesController, kJoinTypes + kJoinPacks, &shown, "t"},
-        {&mSubtypesController, kJoinTypes + kJoinSubtypes + kJoinPacks, &subtypeConditions, "st"},
-        {&mCharacteristicsController, kJoinPacks, &shown, "c"},
+        {&mCategories.mTypesController, kJoinTypes + kJoinPacks, &shown, "t"},
+        {&mCategories.mSubtypesController, kJoinTypes + kJoinSubtypes + kJoinPacks, &subtypeConditions, "st"},
+        {&mCategories.mCharacteristicsController, kJoinPacks, &shown, "c"},
         // The tag list joins the links itself: a tag join inside would only repeat each preset.
-        {&mTagsController, kJoinPacks, &shown, "Tags"},
-        {&mVariationsController, kJoinVariations + kJoinPacks, &shown, "v"},
-        {&mDesignersController, kJoinSoundDesigners + kJoinPacks, &shown, "sd"},
-        {&mBanksController, kJoinPacks, &packConditions, "p"},
-        {&mPacksController, kJoinPacks, &myBanksConditions, "p"},
+        {&mCategories.mTagsController, kJoinPacks, &shown, "Tags"},
+        {&mCategories.mVariationsController, kJoinVariations + kJoinPacks, &shown, "v"},
+        {&mCategories.mDesignersController, kJoinSoundDesigners + kJoinPacks, &shown, "sd"},
+        {&mCategories.mBanksController, kJoinPacks, &packConditions, "p"},
+        {&mCategories.mPacksController, kJoinPacks, &myBanksConditions, "p"},
     };
     for (const SRefill& refill : refills)
         refill.mController->UpdateValues(
@@ -79,19 +79,19 @@ void PresetBrowserController::ResetFilters(bool refilter)
 {
     mList.mSearchText.clear();
     for (SmartFilledController* controller :
-         {static_cast<SmartFilledController*>(&mBanksController), static_cast<SmartFilledController*>(&mTypesController),
-          static_cast<SmartFilledController*>(&mSubtypesController),
-          static_cast<SmartFilledController*>(&mCharacteristicsController),
-          static_cast<SmartFilledController*>(&mVariationsController),
-          static_cast<SmartFilledController*>(&mDesignersController)})
+         {static_cast<SmartFilledController*>(&mCategories.mBanksController), static_cast<SmartFilledController*>(&mCategories.mTypesController),
+          static_cast<SmartFilledController*>(&mCategories.mSubtypesController),
+          static_cast<SmartFilledController*>(&mCategories.mCharacteristicsController),
+          static_cast<SmartFilledController*>(&mCategories.mVariationsController),
+          static_cast<SmartFilledController*>(&mCategories.mDesignersController)})
     {
         controller->mSelectedValues.clear();
         controller->UpdateComponent();
     }
     if (refilter)
     {
-        mPacksController.mSelectedValues.clear();
-        mPacksController.UpdateComponent();
+        mCategories.mPacksController.mSelectedValues.clear();
+        mCategories.mPacksController.UpdateComponent();
     }
     // The active filters belong to the view: without one they stay as they are.
     if (mViews.mBrowserView != nullptr)

@@ -58,6 +58,22 @@ public:
 
     SResultListState& List() { return mList; }
     const SResultListState& List() const { return mList; }
+    // The list state the views, the hardware and the tests set and read one field at a time.
+    void SetSearchText(const std::string& text) { mList.mSearchText = text; }
+    const std::string& GetSearchText() const { return mList.mSearchText; }
+    void SetShuffle(bool shuffle) { mList.mShuffle = shuffle; }
+    void SetMyBanksMode(bool on) { mList.mMyBanksMode = on; }
+    void SetFilterFastPaths(bool on) { mList.mFilterFastPaths = on; }
+    void SetCategoryRefillInOnePass(bool on) { mList.mCategoryRefillInOnePass = on; }
+    bool IsFavoritesOnly() const { return mList.mFavoritesOnly; }
+    bool IsRecentOnly() const { return mList.mRecentOnly; }
+    bool IsUserPresetsOnly() const { return mList.mUserPresetsOnly; }
+    int32_t GetSortOrder() const { return mList.mSortOrder; }
+    bool IsSortDescending() const { return mList.mSortDescending; }
+    int32_t GetSecondarySortOrder() const { return mList.mSecondarySortOrder; }
+    bool IsSecondarySortDescending() const { return mList.mSecondarySortDescending; }
+    bool IsFeaturedFirst() const { return mList.mFeaturedFirst; }
+    bool IsFavoritesFirst() const { return mList.mFavoritesFirst; }
 
     // The result list and the values still available per category; the arguments become the
     // list state.

@@ -151,14 +151,14 @@ void FilterSubtypesController::UpdateComponent()
     SmartFilledController::UpdateComponent();
     for (const auto& [type, panel] : mTypeComponents)
         if (panel != nullptr)
-            panel->SetItems(PresetBrowserController::FindSubtypeList(mSubtypesByType, type), 0, true);
+            panel->SetItems(FilterCategories::FindSubtypeList(mSubtypesByType, type), 0, true);
 }
 
 void FilterSubtypesController::SetHighlightedIndex(int32_t index)
 {
     if (mBrowserController == nullptr)
         return;
-    const std::set<std::string>& types = mBrowserController->GetTypesController().mSelectedValues;
+    const std::set<std::string>& types = mBrowserController->Categories().GetTypesController().mSelectedValues;
     if (types.empty())
         return;
     const std::string& type = *types.begin();

@@ -468,7 +468,7 @@ void PlaylistController::SplitIntoProjects(ProjectController& projects)
 void PlaylistController::ImportPlaylistLegacy(PresetBrowserController& browser)
 {
     PlaylistController* self = browser.GetPlaylistControllerObject();
-    if (self == nullptr || browser.IsWaitingForUpdate())
+    if (self == nullptr || browser.UpdateTask().IsWaitingForUpdate())
         return;
     // Counted once it has run, on every way out; the read taken with the first lists serves
     // this run only.

@@ -108,7 +108,7 @@ bool PacksController::DeleteBank(const std::string& name, int32_t /*index*/)
     if (sharedError)
         LogBankDeletion(CLog::kError, "could not remove " + shared + ": " + sharedError.message());
 
-    browser->CleanOrphanRows(browser->GetModel().mDatabase, true);
+    browser->Scanner().CleanOrphanRows(browser->GetModel().mDatabase, true);
     browser->UpdateSmartFilledControllers(false);
     browser->Refilter(true, true);
     return true;

@@ -229,16 +229,16 @@ bool PresetBrowserController::updatePreset(const SPresetInfoEdits& edits, const 
     update.mPart1Instrument = record.mId.mInstrumentPart1;
     update.mPart2Instrument = record.mId.mInstrumentPart2;
     update.mPart1VariationKey =
-        GetVariationKey(database, record.mId.mInstrumentPart1VariationIdx, record.mId.mInstrumentPart1, false);
+        Lookups().GetVariationKey(database, record.mId.mInstrumentPart1VariationIdx, record.mId.mInstrumentPart1, false);
     update.mPart2VariationKey =
-        GetVariationKey(database, record.mId.mInstrumentPart2VariationIdx, record.mId.mInstrumentPart2, false);
+        Lookups().GetVariationKey(database, record.mId.mInstrumentPart2VariationIdx, record.mId.mInstrumentPart2, false);
     update.mWriteMetadata = false;
     // The row is committed before the old file goes: a row left on a removed file would
     // hide the preset, or point at nothing.
     int result = 0;
     {
         std::unique_ptr<Database::Transaction> transaction;
-        if (!IsBusy())
+        if (!UpdateTask().IsBusy())
         {
             transaction = std::make_unique<Database::Transaction>(database);
             if (!transaction->IsOpen())
@@ -313,7 +313,7 @@ bool PresetBrowserController::WriteFavorites(const std::vector<std::string>& key
     std::vector<int64_t> unwritten;
     for (const int64_t key : numbers)
     {
-        const std::string path = GetPresetPath(mModel.mDatabase, std::to_string(key));
+        const std::string path = RowWriter().GetPresetPath(mModel.mDatabase, std::to_string(key));
         PresetData record;
         if (path.empty() || !ReadPresetFile(path, record, true, false, true))
         {
@@ -414,7 +414,7 @@ bool PresetBrowserController::DeletePreset(const std::string& key, const std::st
         // Opened after the playlist check: the playlist controller writes on a connection of
         // its own, which a write transaction held here would lock out.
         std::unique_ptr<Database::Transaction> transaction;
-        if (!IsBusy())
+        if (!UpdateTask().IsBusy())
         {
             transaction = std::make_unique<Database::Transaction>(database);
             // Neither the rows nor the file go: the preset stays whole in the browser.

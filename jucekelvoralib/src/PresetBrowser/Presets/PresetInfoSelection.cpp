@@ -86,8 +86,8 @@ void PresetInfoSelection::AddLookupValue(IBrowserCombobox& combo, const std::str
     {
         if (!typeName.empty())
         {
-            mController->GetOrAddTypeKey(database, typeName);
-            mController->GetOrAddSubtypeKey(database, text, typeName);
+            mController->RowWriter().GetOrAddTypeKey(database, typeName);
+            mController->RowWriter().GetOrAddSubtypeKey(database, text, typeName);
         }
     }
     else

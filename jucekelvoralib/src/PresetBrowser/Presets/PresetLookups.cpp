@@ -194,7 +194,7 @@ bool PresetBrowserController::AddOrUpdatePresetFile(const PresetDataId& id, cons
 }
 std::string PresetBrowserController::GetSubtypeKey(const std::string& subtype, const std::string& type)
 {
-    const std::string typeKey = GetTypeKey(mModel.mDatabase, type);
+    const std::string typeKey = Lookups().GetTypeKey(mModel.mDatabase, type);
     if (typeKey.empty())
         return std::string();
     return LookUpText("SELECT key_id FROM Subtypes_V2 WHERE name = ? AND type_key = ?",

@@ -232,10 +232,10 @@ bool PresetBrowserController::SelectQuickType(int32_t current, int32_t requested
     ResetFilters(false);
     if (number >= 1 && number <= 9)
     {
-        mTypesController.mSelectedValues = {kQuickTypes[number - 1]};
-        mTypesController.UpdateComponent();
+        mCategories.mTypesController.mSelectedValues = {kQuickTypes[number - 1]};
+        mCategories.mTypesController.UpdateComponent();
     }
-    OnFilterChanged(&mTypesController);
+    OnFilterChanged(&mCategories.mTypesController);
     if (mPresetManager != nullptr)
         mPresetManager->OnQuickTypeSelected(static_cast<float>(number));
     return true;
@@ -249,7 +249,7 @@ void PresetBrowserController::SetViewsAttached(bool attached)
     // The toolbar goes with the views it was built with.
     DetachToolbar(mViews.mToolbar);
     DetachView(mViews.mBrowserView);
-    for (SmartFilledController* controller : GetFilterControllers())
+    for (SmartFilledController* controller : Categories().GetFilterControllers())
     {
         // Both sides of each link go, so that neither outlives the other with a stale pointer.
         for (IFilterPanel* panel : {controller->mComponent, controller->mSecondComponent})
@@ -260,10 +260,10 @@ void PresetBrowserController::SetViewsAttached(bool attached)
                     panel->mFilterController = nullptr;
             }
     }
-    for (const auto& [type, panel] : mCharacteristicsController.mTypeComponents)
-        if (panel->mFilterController == &mCharacteristicsController)
+    for (const auto& [type, panel] : mCategories.mCharacteristicsController.mTypeComponents)
+        if (panel->mFilterController == &mCategories.mCharacteristicsController)
             panel->mFilterController = nullptr;
-    mCharacteristicsController.mTypeComponents.clear();
+    mCategories.mCharacteristicsController.mTypeComponents.clear();
 }
 
 void PresetBrowserController::RefreshResults()

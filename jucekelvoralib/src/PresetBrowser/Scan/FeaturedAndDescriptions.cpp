@@ -48,7 +48,7 @@ void PresetBrowserController::SaveFavoritesToInfoFiles(uint32_t instrumentKey)
                          {static_cast<int64_t>(instrumentKey)});
     for (const std::string& key : keys)
     {
-        const std::string path = GetPresetPath(database, key);
+        const std::string path = RowWriter().GetPresetPath(database, key);
         PresetDataId id;
         if (path.empty() || !mOptions.mReader->ReadPresetId(path, id))
             continue;

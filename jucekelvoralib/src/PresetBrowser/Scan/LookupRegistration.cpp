@@ -134,8 +134,8 @@ std::string LookupTables::GetTypeKey(Database& database, const std::string& type
     std::string key;
     if (type.empty())
         return key;
-    if (IsBrowserConnection(database))
-        return LookUpText(kSql, {type});
+    if (mHooks.IsBrowserConnection(database))
+        return mHooks.LookUpText(kSql, {type});
     database.ExecuteText(kSql, &key, {type});
     return key;
 }

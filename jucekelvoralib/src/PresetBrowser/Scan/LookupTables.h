@@ -1,10 +1,11 @@
 #pragma once
 
 // The lookup tables a scan registers (one statement per table) and the key lookups the row
-// writer asks for, each on the connection it is given. Held apart from the browser so the
-// browser's header keeps to its size; the browser answers the two hooks.
+// writer asks for, each on the connection it is given. A part the browser owns; what it asks
+// of the browser comes through ILookupTableHooks.
 
 #include "jucekelvoralib/src/PresetBrowser/Database/Database.h"
+#include "jucekelvoralib/src/PresetBrowser/Scan/LookupTableHooks.h"
 #include "jucekelvoralib/src/PresetBrowser/Scan/ScanRecords.h"
 
 #include <cstdint>
@@ -19,7 +20,9 @@ namespace JuceKelvoraLib
 class LookupTables
 {
 public:
-    virtual ~LookupTables() = default;
+    explicit LookupTables(ILookupTableHooks& hooks) : mHooks(hooks) {}
+    LookupTables(const LookupTables&) = delete;
+    LookupTables& operator=(const LookupTables&) = delete;
 
     void InsertInstruments(Database& database, const std::set<uint32_t>& indices);
     void InsertTypesV2(Database& database, const std::set<std::string>& names);
@@ -38,10 +41,9 @@ public:
     // Every instrument's variations registered, one read of the table for all of them.
     void RunVariationsPass(Database& database);
 
-protected:
+private:
     // On the browser's own connection the type key is looked up as the browser looks up the
     // edited preset's keys (the first lists' hand-over answers them).
-    virtual bool IsBrowserConnection(const Database& database) const = 0;
-    virtual std::string LookUpText(const std::string& sql, const SqlValues& values) = 0;
+    ILookupTableHooks& mHooks;
 };
 } // namespace JuceKelvoraLib

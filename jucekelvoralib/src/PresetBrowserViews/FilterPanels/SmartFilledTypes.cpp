@@ -102,8 +102,8 @@ SmartFilledComponent* SmartFilledTypes::CreateSubtypePanel(EditableButton& item,
     if (SmartFilledController* controller = mFilterController)
         if (PresetBrowserController* browser = controller->mBrowserController)
         {
-            browser->GetSubtypesController().RegisterTypeComponent(type, &panel);
-            panel.FillWithNames(browser->GetSubtypesOfType(type), false, false);
+            browser->Categories().GetSubtypesController().RegisterTypeComponent(type, &panel);
+            panel.FillWithNames(browser->Categories().GetSubtypesOfType(type), false, false);
         }
     panel.setVisible(true);
     // Drawn by the types panel above the items; the item still owns and places it.

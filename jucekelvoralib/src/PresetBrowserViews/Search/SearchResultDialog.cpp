@@ -98,7 +98,7 @@ std::vector<std::string> SearchResultDialog::FindNames(FilterType type, const st
     if (result != 0)
         throw std::runtime_error("The search of " + std::string(GetFilterTypeName(type)) + " failed (" +
                                  std::to_string(result) + ")");
-    const std::vector<std::string> listed = mBrowserController->GetListedValuesOfFilterType(type);
+    const std::vector<std::string> listed = mBrowserController->Categories().GetListedValuesOfFilterType(type);
     std::vector<std::string> kept;
     // A category may list the empty value of presets without one: it makes no entry.
     for (const std::string& name : found)

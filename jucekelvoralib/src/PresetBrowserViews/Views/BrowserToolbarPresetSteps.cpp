@@ -196,7 +196,7 @@ void BrowserToolbarPreset::OnPresetListChosen(int id)
     if (id >= first + count)
     {
         controller.ResetFilters(false);
-        FilterTypesController& types = controller.GetTypesController();
+        FilterTypesController& types = controller.Categories().GetTypesController();
         types.mSelectedValues = {chosen.mType};
         types.UpdateComponent();
         controller.UpdateResultList();

@@ -301,7 +301,7 @@ bool BrowserToolbarPreset::ImportFile(const std::string& path)
         std::set<std::string> banks;
         for (const PresetData& preset : presets)
             banks.insert(preset.mId.mPack);
-        Controller().SetSelectedPacks(std::vector<std::string>(banks.begin(), banks.end()), true);
+        Controller().Categories().SetSelectedPacks(std::vector<std::string>(banks.begin(), banks.end()), true);
     }
     return true;
 }

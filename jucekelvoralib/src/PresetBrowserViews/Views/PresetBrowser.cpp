@@ -251,7 +251,7 @@ void PresetBrowser::ClearSearchText()
         box->SetText(std::string());
     else if (mSearchBar != nullptr)
         mSearchBar->SetText(std::string_view());
-    Controller().SetSearchText(std::string());
+    Controller().Query().SetSearchText(std::string());
 }
 
 // ---- IBrowserView ----

@@ -70,7 +70,7 @@ void PresetBrowser::UpdateSearchBar()
 {
     PresetBrowserController& controller = Controller();
     const std::string text = SearchText();
-    controller.SetSearchText(text);
+    controller.Query().SetSearchText(text);
     mManager.IncrementStatistic("Filter Search", text);
     juce::Component::SafePointer<juce::Component> self(this);
     controller.Refilter(true, true);
@@ -96,7 +96,7 @@ void PresetBrowser::SelectPackInBrowser(const std::string& bank)
 {
     PresetBrowserController& controller = Controller();
     controller.UpdateHardwareDisplay();
-    SmartFilledController& packs = *controller.GetFilterControllers()[0];
+    SmartFilledController& packs = *controller.Categories().GetFilterControllers()[0];
     if (packs.mComponent == nullptr)
         return;
     ClearResultModes();
@@ -120,7 +120,7 @@ void PresetBrowser::ScrollToCurrentPreset()
 void PresetBrowser::SetRandomPresetMode(int value)
 {
     PresetBrowserController& controller = Controller();
-    controller.SetShuffle(value > 0);
+    controller.Query().SetShuffle(value > 0);
     controller.Refilter(true, true);
 }
 
@@ -175,7 +175,7 @@ void PresetBrowser::SetExploreMode()
 void PresetBrowser::SetMyBanksMode(int value)
 {
     PresetBrowserController& controller = Controller();
-    controller.SetMyBanksMode(value > 0);
+    controller.Query().SetMyBanksMode(value > 0);
     controller.UpdateSmartFilledControllers(false);
 }
 

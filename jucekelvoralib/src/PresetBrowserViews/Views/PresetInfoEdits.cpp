@@ -151,7 +151,7 @@ bool PresetInfoViewer::ApplyChanges()
         edits.mName.pop_back();
     edits.mComment = Text(mCommentEditor);
     edits.mTypeName = type;
-    edits.mTypeKey = controller.GetTypeKey(database, type);
+    edits.mTypeKey = controller.Lookups().GetTypeKey(database, type);
     edits.mSubtypeName = subtype;
     edits.mSubtypeKey = controller.GetSubtypeKey(subtype, type);
     if (edits.mSubtypeKey.empty())
@@ -192,7 +192,7 @@ bool PresetInfoViewer::ApplyChanges()
     }
 
     if (edits.mPackName != kMultipleSelection && edits.mPackName != shown.packName)
-        if (StringSetContains(controller.GetMyBanksCategory(), shown.packName))
+        if (StringSetContains(controller.Categories().GetMyBanksCategory(), shown.packName))
             controller.ResetFilters(false);
 
     const bool characteristicsWritten = WriteCharacteristics(shown.presetKeys, multiple);
@@ -224,7 +224,7 @@ bool PresetInfoViewer::ApplyChanges()
     {
         if (key.empty())
             continue;
-        const std::string before = controller.GetPresetPath(database, key);
+        const std::string before = controller.RowWriter().GetPresetPath(database, key);
         const bool written = controller.updatePreset(edits, key, writeComment, characteristicsWritten, tagsWritten);
         if (written && entryPlaylist != -1 && entryPosition != -1 && !edits.mName.empty())
             playlists->RenameEntry(entryPlaylist, entryPosition, edits.mName);
@@ -234,11 +234,11 @@ bool PresetInfoViewer::ApplyChanges()
     if (!unchanged.empty())
         ShowMessage("Edit Preset", NotChangedText(unchanged, "changed"));
 
-    controller.CleanOrphanRows(database, false);
+    controller.Scanner().CleanOrphanRows(database, false);
     controller.UpdateSmartFilledControllers(true);
     if (playlists != nullptr)
         playlists->SaveToFile();
-    controller.CleanOrphanRows(database, true);
+    controller.Scanner().CleanOrphanRows(database, true);
 
     if (nameKept)
         controller.Refilter(true, !multiple);
@@ -277,9 +277,9 @@ bool PresetInfoViewer::WriteCharacteristics(const std::vector<std::string>& keys
     std::map<std::string, std::vector<std::string>> chosen;
     for (const auto& [category, items] : sets)
         chosen[category] = items.mOn;
-    controller.InsertCharacteristicsTypes(database, chosen);
+    controller.Lookups().InsertCharacteristicsTypes(database, chosen);
     if (keys.size() == 1)
-        controller.linkPresetToCharacteristics(database, chosen, keys[0], true);
+        controller.RowWriter().linkPresetToCharacteristics(database, chosen, keys[0], true);
     else
         for (size_t i = 0; i < keys.size(); ++i)
         {
@@ -303,7 +303,7 @@ bool PresetInfoViewer::WriteCharacteristics(const std::vector<std::string>& keys
                     if (!Contains(names, name))
                         names.push_back(name);
             }
-            controller.linkPresetToCharacteristics(database, result, keys[i], true);
+            controller.RowWriter().linkPresetToCharacteristics(database, result, keys[i], true);
         }
     FillCharacteristicsView(true);
     FillCharacteristicsSets();
@@ -319,9 +319,9 @@ bool PresetInfoViewer::WriteTags(const std::vector<std::string>& keys, bool mult
     const SListItems items = ItemsOf(*mTagsView);
     if (multiple && items.mNames.empty())
         return false;
-    controller.InsertTags(database, items.mOn);
+    controller.RowWriter().InsertTags(database, items.mOn);
     if (keys.size() == 1)
-        controller.LinkPresetToTags(database, items.mOn, keys[0], true);
+        controller.RowWriter().LinkPresetToTags(database, items.mOn, keys[0], true);
     else
         for (size_t i = 0; i < keys.size(); ++i)
         {
@@ -332,7 +332,7 @@ bool PresetInfoViewer::WriteTags(const std::vector<std::string>& keys, bool mult
                 if (!items.Lists(tag) || items.IsOn(tag))
                     result.insert(tag);
             result.insert(items.mOn.begin(), items.mOn.end());
-            controller.LinkPresetToTags(database, std::vector<std::string>(result.begin(), result.end()), keys[i],
+            controller.RowWriter().LinkPresetToTags(database, std::vector<std::string>(result.begin(), result.end()), keys[i],
                                         true);
         }
     FillTagsView(true);

@@ -57,7 +57,7 @@ PresetInfoViewer::SPendingDeletion PresetInfoViewer::CaptureDeletion()
     Database& database = controller.GetModel().mDatabase;
     for (const std::string& key : shown.presetKeys)
         if (!key.empty())
-            deletion.mKeysAndPaths.emplace_back(key, controller.GetPresetPath(database, key));
+            deletion.mKeysAndPaths.emplace_back(key, controller.RowWriter().GetPresetPath(database, key));
     return deletion;
 }
 
@@ -115,7 +115,7 @@ bool PresetInfoViewer::OnDeleteConfirmed(const SPendingDeletion& deletion)
     {
         if (PlaylistController* playlists = controller.GetPlaylistControllerObject())
             playlists->RemovePresetFromPlaylists({deletion.mPlaylistPath});
-        controller.CleanOrphanRows(database, true);
+        controller.Scanner().CleanOrphanRows(database, true);
         return true;
     }
     std::vector<std::string> kept;
@@ -126,7 +126,7 @@ bool PresetInfoViewer::OnDeleteConfirmed(const SPendingDeletion& deletion)
     if (!kept.empty())
         ShowMessage("Delete Presets", NotChangedText(kept, "deleted"));
     controller.OnPresetsDeleted();
-    controller.CleanOrphanRows(database, true);
+    controller.Scanner().CleanOrphanRows(database, true);
     controller.UpdateSmartFilledControllers(true);
     controller.Refilter(true, true);
     controller.LoadEntry(0);

@@ -135,7 +135,7 @@ void PresetInfoViewer::ShowEditedPreset()
     fresh.subtypeName = edited.mSubtype;
     fresh.packName = edited.mPack;
     fresh.designer = edited.mSoundDesigner;
-    fresh.typeKey = controller.GetTypeKey(database, fresh.typeName);
+    fresh.typeKey = controller.Lookups().GetTypeKey(database, fresh.typeName);
     fresh.subtypeKey = controller.GetSubtypeKey(fresh.subtypeName, fresh.typeName);
     fresh.packKey = mInfo.GetPackKey(fresh.packName, soundDesign);
     fresh.favorite = edited.mFavorite ? "1" : "0";

@@ -64,8 +64,8 @@ SimpleBrowserToolbarPreset::SFilterMenu SimpleBrowserToolbarPreset::BuildFilterM
     menu.mBanks = controller.QueryPackNames(kAnyOrigin, PresetBrowserController::kAllModes, kThisInstrumentKey);
     menu.mTypes = controller.QueryPresetTypeNames(PresetBrowserController::kAllModes, std::string(), kAnyOrigin,
                                                   kThisInstrumentKey);
-    const std::string bank = FirstOf(controller.GetSelectedPacks());
-    const std::string type = FirstOf(controller.GetSelectedTypes());
+    const std::string bank = FirstOf(controller.Categories().GetSelectedPacks());
+    const std::string type = FirstOf(controller.Categories().GetSelectedTypes());
     const auto rows = [](const std::vector<std::string>& names, int firstId, bool kindShown,
                          const std::string& current) {
         std::vector<SMenuItem> items;
@@ -132,20 +132,20 @@ void SimpleBrowserToolbarPreset::PerformFilterItem(const SFilterMenu& menu, int 
     PresetBrowserController& controller = Controller();
     if (result == kAllId)
     {
-        controller.SetSelectedPacks({});
-        controller.SetSelectedTypes({});
+        controller.Categories().SetSelectedPacks({});
+        controller.Categories().SetSelectedTypes({});
         mListFilterKind = kAll;
     }
     else if (result <= 1 + banks)
     {
-        controller.SetSelectedPacks({menu.mBanks[static_cast<size_t>(result - 2)]});
-        controller.SetSelectedTypes({});
+        controller.Categories().SetSelectedPacks({menu.mBanks[static_cast<size_t>(result - 2)]});
+        controller.Categories().SetSelectedTypes({});
         mListFilterKind = kBank;
     }
     else
     {
-        controller.SetSelectedPacks({});
-        controller.SetSelectedTypes({menu.mTypes[static_cast<size_t>(result - 2 - banks)]});
+        controller.Categories().SetSelectedPacks({});
+        controller.Categories().SetSelectedTypes({menu.mTypes[static_cast<size_t>(result - 2 - banks)]});
         mListFilterKind = kType;
     }
     controller.Refilter(true, true);

@@ -178,7 +178,7 @@ TEST_F(BrowserAttachmentTest, ACharacteristicTypeRegisteredAgainReplacesItsPanel
     EXPECT_EQ(first.mItems, (std::vector<std::string>{"Ambient"}));
     view.mPanels["Characteristics Styles Filter"] = &second;
     mController->setBrowserComponent(&view);
-    auto& characteristics = static_cast<FilterCharacteristicsController&>(*mController->GetFilterControllers()[4]);
+    auto& characteristics = static_cast<FilterCharacteristicsController&>(*mController->Categories().GetFilterControllers()[4]);
     ASSERT_EQ(characteristics.mTypeComponents.size(), 1u);
     EXPECT_EQ(characteristics.mTypeComponents[0].second, &second);
     EXPECT_TRUE(first.mRemoved);
@@ -225,7 +225,7 @@ TEST_F(BrowserAttachmentTest, TheActiveFiltersFollowWhatThePanelsShowSelected)
     ASSERT_EQ(types.mItems, (std::vector<std::string>{"Bass"}));
     ASSERT_EQ(packs.mItems, (std::vector<std::string>{"Pack"}));
     // With one instrument the variations category starts disabled.
-    mController->GetFilterControllers()[3]->mEnabled = true;
+    mController->Categories().GetFilterControllers()[3]->mEnabled = true;
     variations.mItems = {"Keys"};
     variations.mSelected = {"Keys"};
     auto& filters = mController->GetActiveFilters();
@@ -244,7 +244,7 @@ TEST_F(BrowserAttachmentTest, TheActiveFiltersFollowWhatThePanelsShowSelected)
     EXPECT_EQ(Described(filters), (std::vector<std::string>{"Gone/1", "Keys/0", "Pack/5", "Pack/4"}));
 
     // A disabled variations category is not refreshed.
-    mController->GetFilterControllers()[3]->mEnabled = false;
+    mController->Categories().GetFilterControllers()[3]->mEnabled = false;
     variations.mSelected.clear();
     mController->UpdateResultList();
     EXPECT_EQ(Described(filters), (std::vector<std::string>{"Gone/1", "Keys/0", "Pack/5", "Pack/4"}));
@@ -272,9 +272,9 @@ TEST_F(BrowserAttachmentTest, AViewDestroyedWithoutDetachingIsNotTouchedAfterwar
     // Would write into the freed panels (caught by AddressSanitizer).
     mController->PresetBrowserController::UpdateSmartFilledControllers(false);
     mController->ResetFilters(false);
-    auto& characteristics = static_cast<FilterCharacteristicsController&>(*mController->GetFilterControllers()[4]);
+    auto& characteristics = static_cast<FilterCharacteristicsController&>(*mController->Categories().GetFilterControllers()[4]);
     EXPECT_TRUE(characteristics.mTypeComponents.empty());
-    EXPECT_EQ(mController->GetFilterControllers()[1]->mComponent, nullptr);
+    EXPECT_EQ(mController->Categories().GetFilterControllers()[1]->mComponent, nullptr);
 }
 } // namespace
 
@@ -313,7 +313,7 @@ TEST_F(BrowserAttachmentTest, ChoosingAValueCountsItsCategoryAndDeselectingDoesN
     auto controller = std::make_unique<TestController>(
         DatabaseFile(), &manager, std::vector<std::string>{GetInstrumentFullName(kThisInstrumentId)}, MakeOptions());
     controller->Initialize(false, false, false);
-    SmartFilledController& banks = *controller->GetFilterControllers()[0];
+    SmartFilledController& banks = *controller->Categories().GetFilterControllers()[0];
     banks.SelectValue("Pack", false, false);
     banks.SelectValue("Pack", false, false);
     EXPECT_EQ(manager.mCounted, (std::vector<std::string>{"Filter " + banks.mCategory.label + " / Pack"}));
@@ -393,23 +393,23 @@ TEST_F(BrowserAttachmentTest, RemovingAChipTurnsItsFilterOffAndKeepsEveryOtherEn
                     {"Packs Filter", &packs},
                     {"Designers Filter", &designers}};
     mController->setBrowserComponent(&view);
-    ASSERT_EQ(types.mFilterController, mController->GetCategoryOfFilterType(1));
-    mController->GetCategoryOfFilterType(5)->SelectValue("Pack", true, false);
-    mController->GetCategoryOfFilterType(1)->SelectValue("Bass", true, false);
+    ASSERT_EQ(types.mFilterController, mController->Categories().GetCategoryOfFilterType(1));
+    mController->Categories().GetCategoryOfFilterType(5)->SelectValue("Pack", true, false);
+    mController->Categories().GetCategoryOfFilterType(1)->SelectValue("Bass", true, false);
     auto& filters = mController->GetActiveFilters();
     ASSERT_EQ(Described(filters), (std::vector<std::string>{"Pack/5", "Pack/4", "Bass/1"}));
     ASSERT_EQ(chips.mItems, (std::vector<std::string>{"Pack", "Bass"}));
 
     // The type's chip is the second: its entry stands third, after the bank's two.
     mController->RemoveActiveFilter(2, true);
-    EXPECT_TRUE(mController->GetCategoryOfFilterType(1)->mSelectedValues.empty());
+    EXPECT_TRUE(mController->Categories().GetCategoryOfFilterType(1)->mSelectedValues.empty());
     EXPECT_EQ(Described(filters), (std::vector<std::string>{"Pack/5", "Pack/4"}));
     EXPECT_EQ(chips.mItems, (std::vector<std::string>{"Pack"}));
 
     // With the type first, the callback's refresh drops it and the entries behind it move up:
     // none of them is erased in its place.
-    mController->GetCategoryOfFilterType(1)->SelectValue("Bass", true, false);
-    mController->GetCategoryOfFilterType(8)->SelectValue("Ann", true, false);
+    mController->Categories().GetCategoryOfFilterType(1)->SelectValue("Bass", true, false);
+    mController->Categories().GetCategoryOfFilterType(8)->SelectValue("Ann", true, false);
     filters.mEntries.erase(filters.mEntries.begin(), filters.mEntries.begin() + 2);
     mController->UpdateResultList();
     ASSERT_EQ(Described(filters), (std::vector<std::string>{"Bass/1", "Ann/8", "Pack/5", "Pack/4"}));
@@ -419,7 +419,7 @@ TEST_F(BrowserAttachmentTest, RemovingAChipTurnsItsFilterOffAndKeepsEveryOtherEn
 
     // The only entry, out of range or not, empties the list and refreshes it.
     for (FilterType type : {1, 5, 8})
-        mController->GetCategoryOfFilterType(type)->mSelectedValues.clear();
+        mController->Categories().GetCategoryOfFilterType(type)->mSelectedValues.clear();
     filters.mEntries = {{"Gone", FilterCallback(1, "Gone", mController.get())}};
     mController->RemoveActiveFilter(7, false);
     EXPECT_TRUE(filters.mEntries.empty());

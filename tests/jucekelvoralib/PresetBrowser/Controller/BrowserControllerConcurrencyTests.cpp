@@ -48,12 +48,12 @@ TEST_F(BrowserConcurrencyTest, TheMessageThreadWritesWhileTheTaskScans)
         controller->timerCallback(PresetBrowserController::kUpdateTimer);
     }
     // The loop's timer calls may have taken up the task's end already.
-    if (controller->HasUpdateTask())
+    if (controller->UpdateTask().HasUpdateTask())
     {
-        ASSERT_TRUE(controller->WaitForUpdateTask(std::chrono::seconds(120)));
+        ASSERT_TRUE(controller->UpdateTask().WaitForUpdateTask(std::chrono::seconds(120)));
         controller->timerCallback(PresetBrowserController::kUpdateTimer);
     }
-    EXPECT_FALSE(controller->HasUpdateTask());
+    EXPECT_FALSE(controller->UpdateTask().HasUpdateTask());
 
     EXPECT_EQ(failures, 0);
     EXPECT_EQ(CountRows("Preset_Id"), static_cast<size_t>(kOld + kNew));
@@ -75,7 +75,7 @@ TEST_F(BrowserConcurrencyTest, AnotherProcessWritesWhileTheTaskScans)
               keys.back().c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    ASSERT_TRUE(controller->WaitForUpdateTask(std::chrono::seconds(120)));
+    ASSERT_TRUE(controller->UpdateTask().WaitForUpdateTask(std::chrono::seconds(120)));
     controller->timerCallback(PresetBrowserController::kUpdateTimer);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);

@@ -18,9 +18,9 @@ protected:
     // Calls timer 0 as the message loop would until the background update has been taken up.
     void FinishBackgroundUpdate(TestController& controller)
     {
-        ASSERT_TRUE(controller.WaitForUpdateTask(std::chrono::seconds(60)));
+        ASSERT_TRUE(controller.UpdateTask().WaitForUpdateTask(std::chrono::seconds(60)));
         controller.timerCallback(PresetBrowserController::kUpdateTimer);
-        ASSERT_FALSE(controller.HasUpdateTask());
+        ASSERT_FALSE(controller.UpdateTask().HasUpdateTask());
     }
 
     // A first instance whose background update reads no preset until released, its claim held.
@@ -45,8 +45,8 @@ TEST_F(BrowserLifecycleTest, SynchronousInitializeScansOnTheCallingThreadAndStar
     EXPECT_EQ(controller->getTimerInterval(PresetBrowserController::kPlaylistImportTimer), 20);
     EXPECT_EQ(Status(kStatusDbUpdate), "0");
     EXPECT_EQ(Status(kStatusUpdateCounter), "0");
-    EXPECT_FALSE(controller->IsWaitingForUpdate());
-    EXPECT_FALSE(controller->HasUpdateTask());
+    EXPECT_FALSE(controller->UpdateTask().IsWaitingForUpdate());
+    EXPECT_FALSE(controller->UpdateTask().HasUpdateTask());
     EXPECT_EQ(controller->mUpdateSmartTrue, 1);
     EXPECT_EQ(controller->mRebuilds, 1);
 }
@@ -58,18 +58,18 @@ TEST_F(BrowserLifecycleTest, BackgroundUpdateIsTakenUpByOneTimerCallWhenItHasEnd
     std::promise<void> release;
     auto controller = MakeFirstHeldUntil(release);
     EXPECT_EQ(controller->getTimerInterval(PresetBrowserController::kUpdateTimer), 100);
-    EXPECT_TRUE(controller->IsWaitingForUpdate());
+    EXPECT_TRUE(controller->UpdateTask().IsWaitingForUpdate());
     release.set_value();
 
-    ASSERT_TRUE(controller->WaitForUpdateTask(std::chrono::seconds(60)));
+    ASSERT_TRUE(controller->UpdateTask().WaitForUpdateTask(std::chrono::seconds(60)));
     controller->ResetCounts();
     controller->timerCallback(PresetBrowserController::kUpdateTimer);
 
     EXPECT_EQ(controller->mUpdateSmartFalse, 1);
     EXPECT_EQ(controller->mRefilters, 1);
     EXPECT_EQ(controller->getTimerInterval(PresetBrowserController::kUpdateTimer), 5000);
-    EXPECT_FALSE(controller->IsRefreshRequested());
-    EXPECT_FALSE(controller->IsBusy());
+    EXPECT_FALSE(controller->UpdateTask().IsRefreshRequested());
+    EXPECT_FALSE(controller->UpdateTask().IsBusy());
     EXPECT_FALSE(KeyOf(path).empty());
     EXPECT_EQ(Status(kStatusDbUpdate), "0");
 }
@@ -86,9 +86,9 @@ TEST_F(BrowserLifecycleTest, SecondInstanceWaitsForTheFirstAndImportsOnceWhenItH
     auto second = Make(options);
     second->CreatePlaylistController();
     second->Initialize(true, true, false);
-    EXPECT_FALSE(second->HasUpdateTask());
+    EXPECT_FALSE(second->UpdateTask().HasUpdateTask());
     EXPECT_EQ(second->getTimerInterval(PresetBrowserController::kUpdateTimer), 5000);
-    EXPECT_TRUE(second->IsWaitingForUpdate());
+    EXPECT_TRUE(second->UpdateTask().IsWaitingForUpdate());
 
     // Still claimed: the poll changes nothing.
     second->timerCallback(PresetBrowserController::kUpdateTimer);
@@ -100,7 +100,7 @@ TEST_F(BrowserLifecycleTest, SecondInstanceWaitsForTheFirstAndImportsOnceWhenItH
     second->timerCallback(PresetBrowserController::kUpdateTimer);
     EXPECT_EQ(second->mRefilters, 1);
     EXPECT_EQ(second->GetPlaylistControllerObject()->GetImportCount(), 1);
-    EXPECT_FALSE(second->IsWaitingForUpdate());
+    EXPECT_FALSE(second->UpdateTask().IsWaitingForUpdate());
     second->timerCallback(PresetBrowserController::kUpdateTimer);
     EXPECT_EQ(second->GetPlaylistControllerObject()->GetImportCount(), 1);
     EXPECT_EQ(secondReader->mIdReads, 0);
@@ -129,7 +129,7 @@ TEST_F(BrowserLifecycleTest, ClaimsOlderThanTwoMinutesOrFinishedAreTakenOver)
         EXPECT_EQ(KeyOf(path).empty(), !c.mTaken);
         EXPECT_EQ(Status(kStatusDbUpdate), c.mTaken ? "0" : "1");
         EXPECT_EQ(controller->getTimerInterval(PresetBrowserController::kUpdateTimer), c.mTaken ? 0 : 5000);
-        EXPECT_EQ(controller->IsWaitingForUpdate(), !c.mTaken);
+        EXPECT_EQ(controller->UpdateTask().IsWaitingForUpdate(), !c.mTaken);
     }
 }
 
@@ -153,7 +153,7 @@ TEST_F(BrowserLifecycleTest, AWaitingInstanceTakesOverTheClaimOfAnOwnerThatDied)
     controller->timerCallback(PresetBrowserController::kUpdateTimer);
     EXPECT_FALSE(KeyOf(path).empty());
     EXPECT_EQ(Status(kStatusDbUpdate), "0");
-    EXPECT_FALSE(controller->IsWaitingForUpdate());
+    EXPECT_FALSE(controller->UpdateTask().IsWaitingForUpdate());
 }
 
 TEST_F(BrowserLifecycleTest, TheScanningInstanceRenewsItsClaimAtEveryBatch)
@@ -206,12 +206,12 @@ TEST_F(BrowserLifecycleTest, DestroyingDuringALargeScanReturnsAfterTheCurrentFil
         std::promise<void> reached;
         std::atomic<int> afterStop{0};
         reader->mOnRead = [&reached, &afterStop, raw](const std::string&, int count) {
-            if (raw->IsStopRequested())
+            if (raw->UpdateTask().IsStopRequested())
                 ++afterStop;
             if (count != 100)
                 return;
             reached.set_value();
-            while (!raw->IsStopRequested())
+            while (!raw->UpdateTask().IsStopRequested())
                 std::this_thread::yield();
         };
         controller->Initialize(true, true, false);
@@ -232,7 +232,7 @@ TEST_F(BrowserLifecycleTest, ATaskThatThrewLetsTheDestructorReturn)
     mReader->mOnRead = [](const std::string&, int) { throw std::runtime_error("disk gone"); };
     auto controller = Make();
     controller->Initialize(true, true, false);
-    ASSERT_TRUE(controller->WaitForUpdateTask(std::chrono::seconds(60)));
+    ASSERT_TRUE(controller->UpdateTask().WaitForUpdateTask(std::chrono::seconds(60)));
     EXPECT_NO_THROW(controller.reset());
     EXPECT_EQ(Status(kStatusDbUpdate), "0");
 }
@@ -245,13 +245,13 @@ TEST_F(BrowserLifecycleTest, AFeaturedItemWithoutPathStillEndsTheUpdate)
     auto controller = Make();
     controller->CreatePlaylistController();
     controller->Initialize(true, true, false);
-    ASSERT_TRUE(controller->WaitForUpdateTask(std::chrono::seconds(60)));
+    ASSERT_TRUE(controller->UpdateTask().WaitForUpdateTask(std::chrono::seconds(60)));
     controller->timerCallback(PresetBrowserController::kUpdateTimer);
 
     EXPECT_EQ(Count("Exception catched in PresetBrowserController::timerCallback: "), 1u);
     EXPECT_EQ(Status(kStatusDbUpdate), "0");
     EXPECT_EQ(controller->getTimerInterval(PresetBrowserController::kUpdateTimer), 5000);
-    EXPECT_FALSE(controller->IsWaitingForUpdate());
+    EXPECT_FALSE(controller->UpdateTask().IsWaitingForUpdate());
     ASSERT_EQ(controller->getTimerInterval(PresetBrowserController::kPlaylistImportTimer), 20);
     controller->timerCallback(PresetBrowserController::kPlaylistImportTimer);
     EXPECT_EQ(controller->GetPlaylistControllerObject()->GetImportCount(), 1);
@@ -276,7 +276,7 @@ TEST_F(BrowserLifecycleTest, ADatabaseWithoutFolderStillEndsTheUpdate)
     auto controller = std::make_unique<TestController>("db-here.db3", nullptr, std::vector<std::string>{"Vexo V"},
                                                        MakeOptions());
     controller->Initialize(true, false, false);
-    EXPECT_FALSE(controller->IsWaitingForUpdate());
+    EXPECT_FALSE(controller->UpdateTask().IsWaitingForUpdate());
     std::string value;
     uint64_t timestamp = 0;
     PresetBrowserModel::GetStatus(controller->GetModel().mDatabase, kStatusDbUpdate, value, timestamp);
@@ -361,7 +361,7 @@ TEST_F(BrowserIdlePollTest, RestsWhileTheListsAreNotShownAndAReaderPollsFirstOnc
 
     controller->SetListsShown(false);
     EXPECT_EQ(UpdateInterval(*controller), 0) << "the idle poll runs with nothing shown";
-    EXPECT_TRUE(controller->IsIdlePollResting());
+    EXPECT_TRUE(controller->UpdateTask().IsIdlePollResting());
     controller->GetModel().mDatabase.execute("UPDATE Instruments SET category_id = NULL", nullptr, nullptr);
     controller->ResetCounts();
     controller->PrepareForReading();
@@ -377,7 +377,7 @@ TEST_F(BrowserIdlePollTest, RestsWhileTheListsAreNotShownAndAReaderPollsFirstOnc
 
     controller->SetListsShown(true);
     EXPECT_EQ(UpdateInterval(*controller), PresetBrowserController::kIdlePollMs);
-    EXPECT_FALSE(controller->IsIdlePollResting());
+    EXPECT_FALSE(controller->UpdateTask().IsIdlePollResting());
 }
 
 // An instance that waits for another one's update learns of its end through the poll: hidden
@@ -389,14 +389,14 @@ TEST_F(BrowserIdlePollTest, AWaitForAnotherInstancesUpdateKeepsPollingWithTheLis
     auto first = MakeFirstHeldUntil(release);
     auto second = Make();
     second->Initialize(true, true, false);
-    ASSERT_TRUE(second->IsWaitingForUpdate());
+    ASSERT_TRUE(second->UpdateTask().IsWaitingForUpdate());
 
     second->SetListsShown(false);
     EXPECT_EQ(UpdateInterval(*second), PresetBrowserController::kIdlePollMs);
     release.set_value();
     FinishBackgroundUpdate(*first);
     second->timerCallback(PresetBrowserController::kUpdateTimer);
-    EXPECT_FALSE(second->IsWaitingForUpdate());
+    EXPECT_FALSE(second->UpdateTask().IsWaitingForUpdate());
     EXPECT_EQ(UpdateInterval(*second), 0) << "the poll runs on with nothing shown after the wait";
 }
 } // namespace

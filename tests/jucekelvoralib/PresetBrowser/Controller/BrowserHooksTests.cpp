@@ -39,8 +39,8 @@ protected:
     }
     static std::string QueryOf(PresetBrowserController& controller, bool favoritesOnly)
     {
-        controller.BuildFilterQuery("", favoritesOnly, false, false, false, false, 1, false, 3, false);
-        return controller.GetLastFilterQuery().mText;
+        controller.Query().BuildFilterQuery("", favoritesOnly, false, false, false, false, 1, false, 3, false);
+        return controller.Query().GetLastFilterQuery().mText;
     }
 
     std::vector<std::string> mPaths;
@@ -77,8 +77,8 @@ TEST_F(BrowserHooksTest, TheLeadingAndTrailingConditionsFollowTheQuickFilters)
     // Alone, the first condition opens the clause.
     hooked->mLeading.clear();
     hooked->mTrailing = "pi.name = 'Warm Pad'";
-    hooked->BuildFilterQuery("", false, false, false, false, false, 1, false, 3, false);
-    ASSERT_EQ(hooked->GetModel().mEntries.size(), 1u) << hooked->GetLastFilterQuery().mText;
+    hooked->Query().BuildFilterQuery("", false, false, false, false, false, 1, false, 3, false);
+    ASSERT_EQ(hooked->GetModel().mEntries.size(), 1u) << hooked->Query().GetLastFilterQuery().mText;
     EXPECT_EQ(hooked->GetModel().mEntries[0].id.mName, "Warm Pad");
 }
 
@@ -94,7 +94,7 @@ TEST_F(BrowserHooksTest, TheDefaultsLeaveTheBrowsersPresetsAsTheyAre)
 {
     auto controller = Make();
     controller->Initialize(true, false, false);
-    controller->BuildFilterQuery("", false, false, false, false, false, 1, false, 3, false);
+    controller->Query().BuildFilterQuery("", false, false, false, false, false, 1, false, 3, false);
     ASSERT_EQ(controller->GetModel().mEntries.size(), 2u);
 
     // The Delete key of the result list deletes nothing in the browser.

@@ -105,7 +105,7 @@ TEST_F(BrowserOwnerDeletionTest, AManagerDeletedAtAnyStageOfALargeScanEndsItFirs
         scanning->Initialize(true, true, false);
         if (stage < 0)
         {
-            ASSERT_TRUE(scanning->WaitForUpdateTask(std::chrono::seconds(120)));
+            ASSERT_TRUE(scanning->UpdateTask().WaitForUpdateTask(std::chrono::seconds(120)));
             EXPECT_GE(scanning->mPostScans.load(), 1) << "the finished scan ran its last step";
             EXPECT_EQ(scanning->mWritten.load(), static_cast<size_t>(kPresets));
         }

@@ -55,11 +55,11 @@ TEST_F(FirstListsTest, AnOpeningEditorsListsComeFromAnotherThreadForTheFiltersAs
     controller->HoldHandOverForEditorFrame();
     controller->OnEditorFrameShown();
     // After the last state the lists could have been read for.
-    controller->SetSelectedPacks({"Keys"});
+    controller->Categories().SetSelectedPacks({"Keys"});
 
     ASSERT_TRUE(TestWaits::PumpUntil([&] { return !controller->AreInitialListsPending(); }));
     EXPECT_EQ(EntryNames(*controller), (std::vector<std::string>{"Bright", "Soft"}));
-    const std::vector<std::string>& packs = controller->GetFilterControllers()[0]->GetValueNames();
+    const std::vector<std::string>& packs = controller->Categories().GetFilterControllers()[0]->GetValueNames();
     EXPECT_NE(std::find(packs.begin(), packs.end(), "Pads"), packs.end());
     EXPECT_NE(std::find(packs.begin(), packs.end(), "Keys"), packs.end());
     const std::vector<std::string> calls = record->Calls();
@@ -67,8 +67,8 @@ TEST_F(FirstListsTest, AnOpeningEditorsListsComeFromAnotherThreadForTheFiltersAs
 
     // Later lists are the message thread's again, and follow the library.
     record.reset();
-    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !controller->HasUpdateTask(); }));
-    controller->SetSelectedPacks({});
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !controller->UpdateTask().HasUpdateTask(); }));
+    controller->Categories().SetSelectedPacks({});
     controller->Refilter(true, true);
     EXPECT_EQ(EntryNames(*controller), (std::vector<std::string>{"Bright", "Soft", "Warm"}));
 }
@@ -78,7 +78,7 @@ TEST_F(FirstListsTest, AReaderWithoutAnEditorGetsItsListsAtOnce)
     WritePreset("Pads", "Warm");
     auto controller = MakeDeferred();
     ASSERT_TRUE(
-        TestWaits::PumpUntil([&] { return !controller->HasUpdateTask() && !controller->IsWaitingForUpdate(); }));
+        TestWaits::PumpUntil([&] { return !controller->UpdateTask().HasUpdateTask() && !controller->UpdateTask().IsWaitingForUpdate(); }));
     controller->PrepareForReading();
     EXPECT_FALSE(controller->AreInitialListsPending());
     EXPECT_EQ(EntryNames(*controller), (std::vector<std::string>{"Warm"}));
@@ -97,7 +97,7 @@ TEST_F(FirstListsTest, PlaylistsChangedAfterTheirReadAreReadAgainByTheImport)
     controller->PrepareForReading();
     controller->HoldHandOverForEditorFrame();
     // The opening task has read the lists and the playlists while the frame is awaited.
-    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !controller->IsBusy(); }));
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !controller->UpdateTask().IsBusy(); }));
     ASSERT_TRUE(playlists->CreatePlaylist("Evening", -1, false));
     controller->OnEditorFrameShown();
     ASSERT_TRUE(TestWaits::PumpUntil([&] { return playlists->GetImportCount() > 0; }));

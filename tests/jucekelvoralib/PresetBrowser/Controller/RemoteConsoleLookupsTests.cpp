@@ -34,13 +34,13 @@ protected:
     std::vector<std::string> Names(const std::string& prefix, const std::string& pack = "", int32_t key = 0)
     {
         std::vector<std::string> names{"stale"};
-        mController->ListPresetNames(names, prefix, pack, key);
+        mController->GetConsoleLookups()->ListPresetNames(names, prefix, pack, key);
         return names;
     }
     std::vector<std::string> Matches(const std::string& name, const std::string& pack = "", int32_t key = 0)
     {
         std::vector<RemotePresetMatch> matches;
-        mController->FindPresetForRemoteLoad(matches, name, pack, key);
+        mController->GetConsoleLookups()->FindPresetForRemoteLoad(matches, name, pack, key);
         std::vector<std::string> paths;
         for (const RemotePresetMatch& match : matches)
             paths.push_back(match.filePath + "@" + std::to_string(match.instrumentKey));
@@ -81,11 +81,11 @@ TEST_F(RemoteConsoleLookupsTest, ExcludedInstrumentsStayOutOfTheNameAndPackLists
     const std::vector<std::string> names = Names("Pad");
     EXPECT_EQ(std::count(names.begin(), names.end(), "Pad Old"), 0);
     std::vector<std::string> packs;
-    mController->ListPackNames(packs, "", "", 0);
+    mController->GetConsoleLookups()->ListPackNames(packs, "", "", 0);
     EXPECT_EQ(packs, (std::vector<std::string>{"Alpha", "Beta", "Multi"}));
     EXPECT_EQ(Matches("Pad Old").size(), 1u);
     std::vector<std::string> instruments;
-    mController->ListInstrumentNames(instruments, "", "Pad Old", "");
+    mController->GetConsoleLookups()->ListInstrumentNames(instruments, "", "Pad Old", "");
     EXPECT_EQ(instruments.size(), 1u);
 }
 
@@ -95,7 +95,7 @@ TEST_F(RemoteConsoleLookupsTest, AKeyThatIsNotTheBrowsersAnswersNothingWithoutAQ
     EXPECT_TRUE(Names("", "", 99).empty());
     EXPECT_TRUE(Matches("Twin", "", 99).empty());
     std::vector<std::string> packs{"stale"};
-    mController->ListPackNames(packs, "", "", 99);
+    mController->GetConsoleLookups()->ListPackNames(packs, "", "", 99);
     EXPECT_TRUE(packs.empty());
     EXPECT_EQ(ExecutedStarting("SELECT DISTINCT").size() + ExecutedStarting("SELECT pi.file_path").size(), before);
 }

@@ -82,19 +82,19 @@ TEST_F(ResultListEventsTest, SortTransitions)
     {
         mController->SetSortState(item.mOrder, item.mDescending, item.mSecondary, item.mSecondaryDescending);
         item.mRun(*mController);
-        EXPECT_EQ(mController->GetSortOrder(), item.mNewOrder) << item.mEvent;
-        EXPECT_EQ(mController->IsSortDescending(), item.mNewDescending) << item.mEvent;
-        EXPECT_EQ(mController->GetSecondarySortOrder(), item.mNewSecondary) << item.mEvent;
-        EXPECT_EQ(mController->IsSecondarySortDescending(), item.mNewSecondaryDescending) << item.mEvent;
+        EXPECT_EQ(mController->Query().GetSortOrder(), item.mNewOrder) << item.mEvent;
+        EXPECT_EQ(mController->Query().IsSortDescending(), item.mNewDescending) << item.mEvent;
+        EXPECT_EQ(mController->Query().GetSecondarySortOrder(), item.mNewSecondary) << item.mEvent;
+        EXPECT_EQ(mController->Query().IsSecondarySortDescending(), item.mNewSecondaryDescending) << item.mEvent;
     }
 }
 
 TEST_F(ResultListEventsTest, TheThirdColumnSortsByItsTypeAndFollowsATypeChange)
 {
     mController->OnSortColumnChanged(2, 1, true);
-    EXPECT_EQ(mController->GetSortOrder(), 5);
+    EXPECT_EQ(mController->Query().GetSortOrder(), 5);
     mController->OnColumnTypeChanged(2, 2, false);
-    EXPECT_EQ(mController->GetSortOrder(), 4);
+    EXPECT_EQ(mController->Query().GetSortOrder(), 4);
     EXPECT_EQ(mController->mRefilters,
               (std::vector<std::string>{"rebuild order 5 asc then 1 asc", "keep order 4 asc then 1 asc"}));
     EXPECT_EQ(mManager.mCalls, (std::vector<std::string>{"pref Pref_presetbrowserresultlist_column2_type 2"}));
@@ -108,11 +108,11 @@ TEST_F(ResultListEventsTest, FeaturedOnReturnsToNameOrderAndClearsTheIndicators)
     mController->setBrowserComponent(&mView);
     mController->SetSortState(3, true, 1, false);
     mController->OnFeaturedToggled(true, true);
-    EXPECT_EQ(mController->GetSortOrder(), 1);
-    EXPECT_FALSE(mController->IsSortDescending());
-    EXPECT_EQ(mController->GetSecondarySortOrder(), 3);
-    EXPECT_TRUE(mController->IsSecondarySortDescending());
-    EXPECT_TRUE(mController->IsFeaturedFirst());
+    EXPECT_EQ(mController->Query().GetSortOrder(), 1);
+    EXPECT_FALSE(mController->Query().IsSortDescending());
+    EXPECT_EQ(mController->Query().GetSecondarySortOrder(), 3);
+    EXPECT_TRUE(mController->Query().IsSecondarySortDescending());
+    EXPECT_TRUE(mController->Query().IsFeaturedFirst());
     EXPECT_EQ(mView.mCalls, (std::vector<std::string>{"clear -1", "top"}));
     EXPECT_EQ(mManager.mCalls, (std::vector<std::string>{"pref Pref_presetbrowserresultlist_featured 1"}));
 }
@@ -125,7 +125,7 @@ TEST_F(ResultListEventsTest, ASortClickWhileFeaturedSwitchesFeaturedOff)
     mManager.mCalls.clear();
     mController->mRefilters.clear();
     mController->OnSortColumnChanged(1, 0, false);
-    EXPECT_FALSE(mController->IsFeaturedFirst());
+    EXPECT_FALSE(mController->Query().IsFeaturedFirst());
     EXPECT_EQ(mView.mCalls, (std::vector<std::string>{"featured off"}));
     EXPECT_EQ(mManager.mCalls, (std::vector<std::string>{"pref Pref_presetbrowserresultlist_featured 0"}));
     // The featured switch-off refilters without a rebuild, then the new order runs.
@@ -138,7 +138,7 @@ TEST_F(ResultListEventsTest, FavouritesFirstIsStoredWithoutSaving)
     mController->setBrowserComponent(&mView);
     mController->OnFavoritesToggled(true, true);
     mController->OnFavoritesToggled(false, false);
-    EXPECT_FALSE(mController->IsFavoritesFirst());
+    EXPECT_FALSE(mController->Query().IsFavoritesFirst());
     EXPECT_EQ(mView.mCalls, (std::vector<std::string>{"top"}));
     EXPECT_EQ(mManager.mCalls, (std::vector<std::string>{"pref Pref_presetbrowserresultlist_favorites 1",
                                                          "pref Pref_presetbrowserresultlist_favorites 0"}));
@@ -224,8 +224,8 @@ public:
 
 TEST_F(ResultListEventsTest, AHiddenCategoryWithASelectionShowsOnlyTheSelectedItems)
 {
-    SmartFilledController& types = *mController->GetFilterControllers()[1];
-    SmartFilledController& designers = *mController->GetFilterControllers()[6];
+    SmartFilledController& types = *mController->Categories().GetFilterControllers()[1];
+    SmartFilledController& designers = *mController->Categories().GetFilterControllers()[6];
     ShownPanel typesPanel;
     ShownPanel designersPanel;
     ShownPanel disabled;

@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         SelectionFixture::SetUp();
-        auto filters = mController->GetFilterControllers();
+        auto filters = mController->Categories().GetFilterControllers();
         Variations().mEnabled = true;
         Variations().mValues = {"Vexo V"};
         Types().mValues = {"Bass", "Pad"};
@@ -24,9 +24,9 @@ protected:
         filters[0]->mValues = {"Factory", "Mine"};
         mController->RebuildBrowseTree();
     }
-    SmartFilledController& Variations() { return *mController->GetFilterControllers()[3]; }
-    SmartFilledController& Types() { return *mController->GetFilterControllers()[1]; }
-    SmartFilledController& Banks() { return *mController->GetFilterControllers()[0]; }
+    SmartFilledController& Variations() { return *mController->Categories().GetFilterControllers()[3]; }
+    SmartFilledController& Types() { return *mController->Categories().GetFilterControllers()[1]; }
+    SmartFilledController& Banks() { return *mController->Categories().GetFilterControllers()[0]; }
     std::string Current() const
     {
         const BrowseNode* node = mController->GetCurrentBrowseNode();
@@ -84,7 +84,7 @@ TEST_F(StepBrowsingTest, EnteringACategorySelectsTheHighlightedValue)
     EXPECT_EQ(Current(), "Bass at 0");
     mController->StepBrowseNode(1);
     mController->EnterBrowseNode();
-    EXPECT_EQ(mController->GetFilterControllers()[2]->mSelectedValues, (std::set<std::string>{"Acid"}));
+    EXPECT_EQ(mController->Categories().GetFilterControllers()[2]->mSelectedValues, (std::set<std::string>{"Acid"}));
     EXPECT_EQ(Current(), "Acid at 0");
 }
 
@@ -108,7 +108,7 @@ TEST_F(StepBrowsingTest, TheLibrarysChildrenSwitchTheResultModes)
     mController->BrowseNext(false);
     mController->StepBrowseNode(1);
     mController->EnterBrowseNode();
-    EXPECT_TRUE(mController->IsFavoritesOnly());
+    EXPECT_TRUE(mController->Query().IsFavoritesOnly());
     EXPECT_EQ(Current(), "Liked Sounds at 0");
 }
 
@@ -161,7 +161,7 @@ TEST_F(StepBrowsingTest, NodeViewsAreHighlightedAndClickedUnlessSwitchedOn)
     mController->EnterBrowseNode();
     EXPECT_EQ(view.mNodeViews["Liked Sounds"].mClicks, 1);
     // The view's own click does the rest.
-    EXPECT_FALSE(mController->IsFavoritesOnly());
+    EXPECT_FALSE(mController->Query().IsFavoritesOnly());
     mController->BrowseNext(false);
     EXPECT_FALSE(view.mNodeViews["Liked Sounds"].mHighlighted);
     mController->StepBrowseNode(1);

@@ -88,13 +88,13 @@ TEST_F(PresetRowWriterTest, TagLinksFollowTheListAndAnUnknownTagChangesNothing)
     EXPECT_EQ(Tags(), (std::vector<std::string>{"Dark", "Soft"}));
 
     const size_t rollbacks = Executed("ROLLBACK");
-    mController->LinkPresetToTags(MyDb(), {"Dark", "Unknown"}, key, true);
+    mController->RowWriter().LinkPresetToTags(MyDb(), {"Dark", "Unknown"}, key, true);
     EXPECT_EQ(Tags(), (std::vector<std::string>{"Dark", "Soft"}));
     EXPECT_EQ(Executed("ROLLBACK") - rollbacks, 1u);
 
-    mController->LinkPresetToTags(MyDb(), {"Soft"}, key, true);
+    mController->RowWriter().LinkPresetToTags(MyDb(), {"Soft"}, key, true);
     EXPECT_EQ(Tags(), (std::vector<std::string>{"Soft"}));
-    mController->LinkPresetToTags(MyDb(), {}, key, true);
+    mController->RowWriter().LinkPresetToTags(MyDb(), {}, key, true);
     EXPECT_EQ(Tags(), std::vector<std::string>{});
 }
 
@@ -104,14 +104,14 @@ TEST_F(PresetRowWriterTest, CharacteristicLinksPerType)
     const std::string key = std::to_string(mController->AddOrUpdatePresetRow(MyDb(), mId, mPath, 5, true));
     EXPECT_EQ(Characteristics(), (std::vector<std::string>{"Ambient", "Dark", "Techno"}));
 
-    mController->linkPresetToCharacteristics(MyDb(), {}, key, true);
+    mController->RowWriter().linkPresetToCharacteristics(MyDb(), {}, key, true);
     EXPECT_EQ(Characteristics(), (std::vector<std::string>{"Ambient", "Dark", "Techno"}));
 
-    mController->linkPresetToCharacteristics(MyDb(), {{"Genres", {"Techno"}}, {"Styles", {}}}, key, true);
+    mController->RowWriter().linkPresetToCharacteristics(MyDb(), {{"Genres", {"Techno"}}, {"Styles", {}}}, key, true);
     EXPECT_EQ(Characteristics(), (std::vector<std::string>{"Techno"}));
 
     // A type the preset no longer has goes as a whole.
-    mController->linkPresetToCharacteristics(MyDb(), {{"Styles", {"Dark"}}}, key, true);
+    mController->RowWriter().linkPresetToCharacteristics(MyDb(), {{"Styles", {"Dark"}}}, key, true);
     EXPECT_EQ(Characteristics(), (std::vector<std::string>{"Dark"}));
 }
 
@@ -121,7 +121,7 @@ TEST_F(PresetRowWriterTest, MetadataIsReplacedAsAWhole)
     const std::string key = std::to_string(mController->AddOrUpdatePresetRow(MyDb(), mId, mPath, 5, true));
     EXPECT_EQ(List("SELECT name || '=' || value FROM Preset_Metadata ORDER BY name"),
               (std::vector<std::string>{"Note=it's", "Type=Bass"}));
-    mController->LinkPresetToMetadata(MyDb(), key, {});
+    mController->RowWriter().LinkPresetToMetadata(MyDb(), key, {});
     EXPECT_EQ(CountRows("Preset_Metadata"), 0u);
 }
 
@@ -139,8 +139,8 @@ TEST_F(PresetRowWriterTest, TheScansInsertAddsLookupRowsThatVanishedSinceTheBatc
 TEST_F(PresetRowWriterTest, KeyAndPathLookups)
 {
     const std::string key = std::to_string(mController->AddOrUpdatePresetRow(MyDb(), mId, mPath, 5, true));
-    EXPECT_EQ(mController->GetPresetPath(MyDb(), key), mPath);
-    EXPECT_EQ(std::to_string(mController->GetPresetKeyForPath(MyDb(), mPath)), key);
-    EXPECT_EQ(mController->GetPresetKeyForPath(MyDb(), "/no/such"), -1);
+    EXPECT_EQ(mController->RowWriter().GetPresetPath(MyDb(), key), mPath);
+    EXPECT_EQ(std::to_string(mController->RowWriter().GetPresetKeyForPath(MyDb(), mPath)), key);
+    EXPECT_EQ(mController->RowWriter().GetPresetKeyForPath(MyDb(), "/no/such"), -1);
 }
 } // namespace

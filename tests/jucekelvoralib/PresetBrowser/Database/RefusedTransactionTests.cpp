@@ -138,13 +138,13 @@ TEST_F(RefusedWriteTest, AWriterWhoseTransactionCannotBeginAnswersFailureAndLeav
          "addPresetFromFile: the transaction could not begin (5), nothing written"},
         {"tag links",
          [&] {
-             mController->LinkPresetToTags(MyDb(), {}, mKey, true);
+             mController->RowWriter().LinkPresetToTags(MyDb(), {}, mKey, true);
              return true;
          },
          "LinkPresetToTags: the transaction could not begin (5), nothing written"},
         {"characteristic links",
          [&] {
-             mController->linkPresetToCharacteristics(MyDb(), {{"Styles", {}}}, mKey, true);
+             mController->RowWriter().linkPresetToCharacteristics(MyDb(), {{"Styles", {}}}, mKey, true);
              return true;
          },
          "linkPresetToCharacteristics: the transaction could not begin (5), nothing written"},
@@ -154,7 +154,7 @@ TEST_F(RefusedWriteTest, AWriterWhoseTransactionCannotBeginAnswersFailureAndLeav
              return fs::exists(mPath);
          },
          "[DeletePreset] Failed to remove preset " + mKey + ": the transaction could not begin (5)"},
-        {"orphan cleaning", [&] { return mController->CleanOrphanRows(MyDb(), true) == SQLITE_BUSY; }, refusedBatch},
+        {"orphan cleaning", [&] { return mController->Scanner().CleanOrphanRows(MyDb(), true) == SQLITE_BUSY; }, refusedBatch},
         {"featured list",
          [&] {
              mController->UpdateFeatured(MyDb());
@@ -219,18 +219,18 @@ TEST_F(BusyUpdateTest, TheUpdateTaskWaitsForAFileHeldByAnotherConnectionAndThenR
     controller->Initialize(true, true, false);
     const std::string waiting = "Library scan: another connection holds the database (5)";
     ASSERT_TRUE(WaitUntil(
-        [&] { return Count(waiting) == 1 || controller->WaitForUpdateTask(std::chrono::milliseconds(0)); }));
+        [&] { return Count(waiting) == 1 || controller->UpdateTask().WaitForUpdateTask(std::chrono::milliseconds(0)); }));
     ASSERT_EQ(Count(waiting), 1u);
     EXPECT_TRUE(KeyOf(path).empty());
-    EXPECT_FALSE(controller->WaitForUpdateTask(std::chrono::milliseconds(0)));
+    EXPECT_FALSE(controller->UpdateTask().WaitForUpdateTask(std::chrono::milliseconds(0)));
 
     ASSERT_EQ(other->Exec("ROLLBACK"), 0);
-    ASSERT_TRUE(controller->WaitForUpdateTask(std::chrono::seconds(30)));
+    ASSERT_TRUE(controller->UpdateTask().WaitForUpdateTask(std::chrono::seconds(30)));
     controller->timerCallback(PresetBrowserController::kUpdateTimer);
     EXPECT_FALSE(KeyOf(path).empty());
     EXPECT_EQ(Status(kStatusDbUpdate), "0");
     EXPECT_EQ(Count("Library scan: a batch could not begin"), 0u);
-    EXPECT_FALSE(controller->IsWaitingForUpdate());
+    EXPECT_FALSE(controller->UpdateTask().IsWaitingForUpdate());
 }
 
 TEST_F(BusyUpdateTest, AClaimRefusedAsBusyIsClaimedAtThePollOnceTheFileIsFree)
@@ -244,22 +244,22 @@ TEST_F(BusyUpdateTest, AClaimRefusedAsBusyIsClaimedAtThePollOnceTheFileIsFree)
     other = std::make_unique<RawConnection>(DatabaseFile());
     ASSERT_EQ(other->Exec("BEGIN IMMEDIATE"), 0);
     controller->Initialize(true, true, false);
-    EXPECT_FALSE(controller->HasUpdateTask());
-    EXPECT_TRUE(controller->IsWaitingForUpdate());
+    EXPECT_FALSE(controller->UpdateTask().HasUpdateTask());
+    EXPECT_TRUE(controller->UpdateTask().IsWaitingForUpdate());
 
     // Still held: the poll's claim is refused again and nothing starts.
     controller->timerCallback(PresetBrowserController::kUpdateTimer);
-    EXPECT_FALSE(controller->HasUpdateTask());
-    EXPECT_TRUE(controller->IsWaitingForUpdate());
+    EXPECT_FALSE(controller->UpdateTask().HasUpdateTask());
+    EXPECT_TRUE(controller->UpdateTask().IsWaitingForUpdate());
 
     ASSERT_EQ(other->Exec("ROLLBACK"), 0);
     controller->timerCallback(PresetBrowserController::kUpdateTimer);
-    ASSERT_TRUE(controller->HasUpdateTask());
+    ASSERT_TRUE(controller->UpdateTask().HasUpdateTask());
     EXPECT_EQ(Count("The database update whose claim found the file busy is claimed now"), 1u);
-    ASSERT_TRUE(controller->WaitForUpdateTask(std::chrono::seconds(30)));
+    ASSERT_TRUE(controller->UpdateTask().WaitForUpdateTask(std::chrono::seconds(30)));
     controller->timerCallback(PresetBrowserController::kUpdateTimer);
     EXPECT_FALSE(KeyOf(path).empty());
     EXPECT_EQ(Status(kStatusDbUpdate), "0");
-    EXPECT_FALSE(controller->IsWaitingForUpdate());
+    EXPECT_FALSE(controller->UpdateTask().IsWaitingForUpdate());
 }
 } // namespace

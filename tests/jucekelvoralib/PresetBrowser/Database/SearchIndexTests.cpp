@@ -54,7 +54,7 @@ protected:
 
     std::vector<std::string> Search(const std::string& text, int32_t sort = 1, int32_t secondary = 3)
     {
-        mController->BuildFilterQuery(text, false, false, false, false, false, sort, false, secondary, false);
+        mController->Query().BuildFilterQuery(text, false, false, false, false, false, sort, false, secondary, false);
         std::vector<std::string> keys;
         for (const PresetBrowserEntry& entry : mController->GetModel().mEntries)
             keys.push_back(entry.filePath);
@@ -76,7 +76,7 @@ protected:
     }
     bool LastQueryJoinedTheFoundKeys() const
     {
-        return mController->GetLastFilterQuery().mText.find(kSearchFoundTable) != std::string::npos;
+        return mController->Query().GetLastFilterQuery().mText.find(kSearchFoundTable) != std::string::npos;
     }
     std::vector<std::string> Names(const std::string& text)
     {
@@ -138,7 +138,7 @@ TEST_F(SearchIndexTest, EveryResultModeGivesTheRowsOfTheQueryBefore)
     Db().execute("UPDATE Preset_Id SET time_last_open = key_id", nullptr, nullptr);
     const auto rows = [&](const SMode& mode, const std::string& text, bool index) {
         mController->GetModel().mSearchIndexReady = index;
-        mController->BuildFilterQuery(text, mode.mFavoritesOnly, mode.mFavoritesFirst, mode.mFeaturedFirst,
+        mController->Query().BuildFilterQuery(text, mode.mFavoritesOnly, mode.mFavoritesFirst, mode.mFeaturedFirst,
                                       mode.mRecentOnly, mode.mUserOnly, 1, false, 3, false);
         mController->GetModel().mSearchIndexReady = true;
         std::vector<std::string> found;

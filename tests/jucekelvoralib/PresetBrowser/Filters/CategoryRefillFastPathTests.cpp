@@ -25,7 +25,7 @@ protected:
         BrowserFixture::SetUp();
         mController = Make();
         mController->Initialize(true, false, false);
-        mController->SetCategoryRefillInOnePass(true);
+        mController->Query().SetCategoryRefillInOnePass(true);
     }
 
     Database& Browser() { return mController->GetModel().mDatabase; }
@@ -98,15 +98,15 @@ protected:
     // Everything the update sets, category by category, after it ran with these selections.
     std::vector<std::string> Update(bool fast, const std::map<size_t, std::set<std::string>>& selections)
     {
-        const auto controllers = mController->GetFilterControllers();
+        const auto controllers = mController->Categories().GetFilterControllers();
         for (size_t i = 0; i < controllers.size(); ++i)
         {
             const auto chosen = selections.find(i);
             controllers[i]->mSelectedValues = chosen != selections.end() ? chosen->second : std::set<std::string>();
         }
-        mController->SetFilterFastPaths(fast);
+        mController->Query().SetFilterFastPaths(fast);
         mController->PresetBrowserController::UpdateSmartFilledControllers(false);
-        mController->SetFilterFastPaths(true);
+        mController->Query().SetFilterFastPaths(true);
         std::vector<std::string> seen;
         const auto line = [&](const std::string& head, const auto& values) {
             std::string text = head + ":";
@@ -166,12 +166,12 @@ TEST_F(CategoryRefillFastPathTest, EveryCategoryListsTheValuesOfItsStatementInIt
         Fill(seed);
         for (const bool myBanks : {false, true})
         {
-            mController->SetMyBanksMode(myBanks);
+            mController->Query().SetMyBanksMode(myBanks);
             const std::string context = "seed " + std::to_string(seed) + (myBanks ? ", my banks" : "");
             ExpectSameLists({}, context);
             ExpectSameLists(selections, context + ", with selections");
         }
-        mController->SetMyBanksMode(false);
+        mController->Query().SetMyBanksMode(false);
     }
 }
 
@@ -198,7 +198,7 @@ TEST_F(CategoryRefillFastPathTest, ALibraryWithoutTheLinkIndexesGainsThemOnceAnd
     const size_t creations = ExecutedStarting("CREATE INDEX").size();
     mController = Make();
     mController->Initialize(true, false, false);
-    mController->SetCategoryRefillInOnePass(true);
+    mController->Query().SetCategoryRefillInOnePass(true);
     EXPECT_TRUE(mController->GetModel().mLinkIndexesReady);
     EXPECT_EQ(List(indexes), (std::vector<std::string>{"Preset_Characteristics_Characteristic", "Preset_Tags_Tag"}));
     const size_t made = ExecutedStarting("CREATE INDEX").size();

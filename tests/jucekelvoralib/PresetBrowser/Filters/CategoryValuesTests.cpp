@@ -18,7 +18,7 @@ protected:
         mController = Make();
         mController->Initialize(true, false, false);
     }
-    SmartFilledController& At(size_t index) { return *mController->GetFilterControllers()[index]; }
+    SmartFilledController& At(size_t index) { return *mController->Categories().GetFilterControllers()[index]; }
     SmartFilledController& Banks() { return At(0); }
     SmartFilledController& Types() { return At(1); }
     FilterSubtypesController& Subtypes() { return static_cast<FilterSubtypesController&>(At(2)); }
@@ -141,7 +141,7 @@ TEST_F(CategoryValuesTest, PacksListFactoryFirstThenFactoryPacksThenByName)
     Refresh();
     EXPECT_EQ(Banks().mValues, (std::vector<std::string>{"Factory", "Beta", "alpha", "Zeta"}));
     EXPECT_EQ(MyBanks().mValues, Banks().mValues);
-    mController->SetMyBanksMode(true);
+    mController->Query().SetMyBanksMode(true);
     Refresh();
     EXPECT_EQ(MyBanks().mValues, (std::vector<std::string>{"alpha", "Zeta"}));
 }
@@ -182,7 +182,7 @@ TEST_F(CategoryValuesTest, ResetFiltersKeepsTheTagsAndTheMyBanksListUnlessRefilt
 {
     WritePreset("Pack", "a");
     Scan();
-    mController->SetSearchText("x");
+    mController->Query().SetSearchText("x");
     Types().mSelectedValues = {"Bass"};
     Tags().mSelectedValues = {"Dark"};
     MyBanks().mSelectedValues = {"Pack"};

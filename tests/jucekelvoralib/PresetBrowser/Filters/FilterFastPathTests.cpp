@@ -124,8 +124,8 @@ protected:
     // Every field the result list reads, row by row, and then every category's values.
     std::vector<std::string> Run(const SArgs& a, bool fast)
     {
-        mController->SetFilterFastPaths(fast);
-        mController->BuildFilterQuery(a.mSearch, a.mFavoritesOnly, a.mFavoritesFirst, a.mFeaturedFirst, a.mRecentOnly,
+        mController->Query().SetFilterFastPaths(fast);
+        mController->Query().BuildFilterQuery(a.mSearch, a.mFavoritesOnly, a.mFavoritesFirst, a.mFeaturedFirst, a.mRecentOnly,
                                       a.mUserOnly, a.mSort, a.mDescending, a.mSecondary, a.mSecondaryDescending);
         std::vector<std::string> seen;
         for (const PresetBrowserEntry& e : mController->GetModel().mEntries)
@@ -139,7 +139,7 @@ protected:
                 << e.quodeckFactory;
             seen.push_back(row.str());
         }
-        for (SmartFilledController* controller : mController->GetFilterControllers())
+        for (SmartFilledController* controller : mController->Categories().GetFilterControllers())
         {
             std::string values = controller->mCategory.label + ":";
             for (const std::string& value : controller->mAvailableValues)
@@ -197,7 +197,7 @@ protected:
         return cases;
     }
 
-    SmartFilledController& Category(size_t index) { return *mController->GetFilterControllers()[index]; }
+    SmartFilledController& Category(size_t index) { return *mController->Categories().GetFilterControllers()[index]; }
 
     std::unique_ptr<FastPathHookedController> mController;
 };
@@ -361,7 +361,7 @@ TEST_F(FilterFastPathTest, ASearchFindingThousandsAmongManyMoreLinksOffersTheCha
     EXPECT_EQ(fast, query);
     EXPECT_GT(fast.size(), 2600u);
     EXPECT_GT(ExecutedStarting("SELECT characteristic_key, preset_key FROM Preset_Characteristics WHERE").size(), keyed);
-    const std::string& characteristics = fast[fast.size() - mController->GetFilterControllers().size() + 4];
+    const std::string& characteristics = fast[fast.size() - mController->Categories().GetFilterControllers().size() + 4];
     EXPECT_NE(characteristics.find("[Extra 15]"), std::string::npos) << characteristics;
     EXPECT_EQ(characteristics.find("[Extra 16]"), std::string::npos) << characteristics;
 }

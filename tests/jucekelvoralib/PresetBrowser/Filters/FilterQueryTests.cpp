@@ -34,7 +34,7 @@ protected:
     }
     std::vector<std::string> Query(const SQueryArgs& args = {})
     {
-        mController->BuildFilterQuery(args.mSearch, args.mFavoritesOnly, args.mFavoritesFirst, args.mFeaturedFirst,
+        mController->Query().BuildFilterQuery(args.mSearch, args.mFavoritesOnly, args.mFavoritesFirst, args.mFeaturedFirst,
                                       args.mRecentOnly, args.mUserOnly, args.mSort, args.mSortDescending,
                                       args.mSecondary, args.mSecondaryDescending);
         std::vector<std::string> names;
@@ -48,13 +48,13 @@ protected:
         args.mSearch = text;
         return Query(args);
     }
-    SmartFilledController& Banks() { return *mController->GetFilterControllers()[0]; }
-    SmartFilledController& Types() { return *mController->GetFilterControllers()[1]; }
-    SmartFilledController& Subtypes() { return *mController->GetFilterControllers()[2]; }
-    SmartFilledController& Variations() { return *mController->GetFilterControllers()[3]; }
-    SmartFilledController& Characteristics() { return *mController->GetFilterControllers()[4]; }
-    SmartFilledController& Designers() { return *mController->GetFilterControllers()[6]; }
-    const std::string& QueryText() { return mController->GetLastFilterQuery().mText; }
+    SmartFilledController& Banks() { return *mController->Categories().GetFilterControllers()[0]; }
+    SmartFilledController& Types() { return *mController->Categories().GetFilterControllers()[1]; }
+    SmartFilledController& Subtypes() { return *mController->Categories().GetFilterControllers()[2]; }
+    SmartFilledController& Variations() { return *mController->Categories().GetFilterControllers()[3]; }
+    SmartFilledController& Characteristics() { return *mController->Categories().GetFilterControllers()[4]; }
+    SmartFilledController& Designers() { return *mController->Categories().GetFilterControllers()[6]; }
+    const std::string& QueryText() { return mController->Query().GetLastFilterQuery().mText; }
     static std::vector<std::string> Sorted(std::vector<std::string> names)
     {
         std::sort(names.begin(), names.end());
@@ -85,7 +85,7 @@ TEST_F(FilterQueryTest, TheWorkedExampleGivesItsTextAndBindsThePatternThrice)
         " AND (type_v2=" + typeKey + ") AND ( (pi.instrument_key IN (51)) ) AND " + excluded +
         " AND  search_found  ORDER BY  cast(search_found as text) ASC, LOWER(pi.name) ASC , LOWER(sd.name) ASC ";
     EXPECT_EQ(QueryText(), expected);
-    EXPECT_EQ(mController->GetLastFilterQuery().mValues,
+    EXPECT_EQ(mController->Query().GetLastFilterQuery().mValues,
               (SqlValues{std::string("%warmpad%"), std::string("%warmpad%"), std::string("%warmpad%")}));
     EXPECT_EQ(Executed("SELECT key_id FROM Types_V2 WHERE name IN (?)"), 1u);
     EXPECT_EQ(Query(SQueryArgs{"Warm Pad"}), (std::vector<std::string>{"Warm Pad 1"}));
@@ -141,7 +141,7 @@ TEST_F(SearchRankingTest, RowsCarryTheRankColumnOnlyWithASearchText)
         Search(text);
         Database::Rows rows;
         // On the browser's connection: the search's keys are in a table of its own.
-        ASSERT_EQ(mController->GetModel().mDatabase.ExecuteRows(QueryText(), mController->GetLastFilterQuery().mValues,
+        ASSERT_EQ(mController->GetModel().mDatabase.ExecuteRows(QueryText(), mController->Query().GetLastFilterQuery().mValues,
                                                                 rows),
                   0);
         ASSERT_FALSE(rows.empty()) << text;
@@ -207,7 +207,7 @@ TEST_F(FilterConditionsTest, EveryChosenCharacteristicIsNeededWhateverTheNumberO
 {
     Characteristics().mSelectedValues = {"Ambient", "Cold"};
     EXPECT_EQ(Query(), (std::vector<std::string>{"BothStyles"}));
-    EXPECT_EQ(mController->GetLastFilterQuery().mValues,
+    EXPECT_EQ(mController->Query().GetLastFilterQuery().mValues,
               (SqlValues{std::string("Ambient"), std::string("Cold")}));
     Characteristics().mSelectedValues = {"Ambient"};
     EXPECT_EQ(Query(), (std::vector<std::string>{"BothStyles", "OneStyle"}));
@@ -302,7 +302,7 @@ TEST_F(FilterModesTest, ShuffleGivesTheSameEntriesInAnotherOrder)
     WriteManyPresets("S", 30, 30);
     Scan();
     const std::vector<std::string> ordered = Query();
-    mController->SetShuffle(true);
+    mController->Query().SetShuffle(true);
     mController->SeedRandomEngine(7);
     const std::vector<std::string> first = Query();
     const std::vector<std::string> second = Query();

@@ -49,7 +49,7 @@ protected:
 
     void Query(const std::string& search = "", int32_t sort = 1, int32_t secondary = 3)
     {
-        mController->BuildFilterQuery(search, false, false, false, false, false, sort, false, secondary, false);
+        mController->Query().BuildFilterQuery(search, false, false, false, false, false, sort, false, secondary, false);
     }
 
     // The rows as the list's own accessors give them, without making every entry.
@@ -73,10 +73,10 @@ protected:
     std::vector<std::string> Seen(bool fast, const std::string& search = "", int32_t sort = 1,
                                   int32_t secondary = 3)
     {
-        mController->SetFilterFastPaths(fast);
+        mController->Query().SetFilterFastPaths(fast);
         Query(search, sort, secondary);
         std::vector<std::string> seen = RowsOneByOne();
-        for (SmartFilledController* controller : mController->GetFilterControllers())
+        for (SmartFilledController* controller : mController->Categories().GetFilterControllers())
         {
             std::string values = controller->mCategory.label + ":";
             for (const std::string& value : controller->mAvailableValues)

@@ -77,7 +77,7 @@ protected:
     {
         Database& database = mController->GetModel().mDatabase;
         const uint64_t changes = database.ExecuteCount("SELECT total_changes()");
-        mController->BuildFilterQuery(text, false, false, false, false, false, sort, false, secondary, false);
+        mController->Query().BuildFilterQuery(text, false, false, false, false, false, sort, false, secondary, false);
         if (wroteNothing != nullptr)
             *wroteNothing = database.ExecuteCount("SELECT total_changes()") == changes;
         std::vector<std::string> rows;
@@ -88,7 +88,7 @@ protected:
     // The filter query's own text run again: its keys in its order.
     std::vector<int64_t> KeysOfTheLastQuery()
     {
-        const SSqlFragment& query = mController->GetLastFilterQuery();
+        const SSqlFragment& query = mController->Query().GetLastFilterQuery();
         Database::Rows rows;
         EXPECT_EQ(mController->GetModel().mDatabase.ExecuteRows(query.mText, query.mValues, rows), 0);
         std::vector<int64_t> keys;
@@ -169,9 +169,9 @@ TEST_F(KeptTextsSearchTest, TheListOfASearchInMemoryIsThatOfTheIndexAndFollowsTh
                 EXPECT_TRUE(inMemory) << what;
                 // The text names the found keys' table: run again it gives the list's rows.
                 EXPECT_EQ(KeysOfTheLastQuery(), KeysOfTheList()) << what;
-                mController->SetFilterFastPaths(false);
+                mController->Query().SetFilterFastPaths(false);
                 EXPECT_EQ(Search(text, sort, secondary, nullptr), rows) << what;
-                mController->SetFilterFastPaths(true);
+                mController->Query().SetFilterFastPaths(true);
             }
     };
     compare("as made");

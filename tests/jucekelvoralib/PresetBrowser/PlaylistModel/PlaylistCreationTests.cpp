@@ -106,7 +106,7 @@ TEST_F(PlaylistCreationTest, TheImportWaitsForTheUpdateAndLoadsThePlaylists)
     PlaylistController::ImportPlaylistLegacy(*controller);
     EXPECT_EQ(playlists.GetImportCount(), 0);
     release.set_value();
-    ASSERT_TRUE(controller->WaitForUpdateTask(std::chrono::seconds(60)));
+    ASSERT_TRUE(controller->UpdateTask().WaitForUpdateTask(std::chrono::seconds(60)));
     controller->timerCallback(PresetBrowserController::kUpdateTimer);
     controller->timerCallback(PresetBrowserController::kPlaylistImportTimer);
     EXPECT_EQ(playlists.GetImportCount(), 1);

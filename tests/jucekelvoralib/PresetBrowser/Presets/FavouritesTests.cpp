@@ -21,7 +21,7 @@ class FavouritesTest : public SelectionFixture
 protected:
     std::string Key(const std::string& path)
     {
-        return std::to_string(mController->GetPresetKeyForPath(Model().mDatabase, path));
+        return std::to_string(mController->RowWriter().GetPresetKeyForPath(Model().mDatabase, path));
     }
     std::string Favorite(const std::string& path)
     {
@@ -140,13 +140,13 @@ TEST_F(FavouritesTest, ShuffledResultsKeepTheirOrderUnlessOnlyFavouritesShow)
     mController->setBrowserComponent(&mView);
     SetEntries({Entry("a", a)});
     Model().mEntries[0].key = std::atoll(Key(a).c_str());
-    mController->SetShuffle(true);
+    mController->Query().SetShuffle(true);
     mController->mRefilters.clear();
     mController->OnFavoriteClicked(0, FavouriteRow(true));
     EXPECT_TRUE(mController->mRefilters.empty());
     EXPECT_EQ(Favorite(a), "1");
     // Not shuffled: refiltered once.
-    mController->SetShuffle(false);
+    mController->Query().SetShuffle(false);
     mController->OnFavoriteClicked(0, FavouriteRow(false));
     EXPECT_EQ(mController->mRefilters.size(), 1u);
     EXPECT_EQ(Favorite(a), "0");
@@ -157,7 +157,7 @@ TEST_F(FavouritesTest, ShuffledResultsKeepTheirOrderUnlessOnlyFavouritesShow)
     EXPECT_EQ(Favorite(a), "1");
     EXPECT_TRUE(mController->mRefilters.empty());
     // Shuffled liked sounds: an un-liked row leaves the list.
-    mController->SetShuffle(true);
+    mController->Query().SetShuffle(true);
     mController->ShowLikedSounds();
     mController->mRefilters.clear();
     mController->OnFavoriteClicked(0, FavouriteRow(false));

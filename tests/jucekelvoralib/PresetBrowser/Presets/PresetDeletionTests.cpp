@@ -52,7 +52,7 @@ TEST_F(PresetDeletionTest, APresetGoesWithEveryRowThatNamesIt)
     fields.mCharacteristics = {{"Styles", {"Ambient"}}};
     const std::string path = WritePreset("Pack", "a", fields);
     mController->PresetBrowserController::Initialize(true, false, false);
-    const int64_t key = mController->GetPresetKeyForPath(Db(), path);
+    const int64_t key = mController->RowWriter().GetPresetKeyForPath(Db(), path);
     ASSERT_GT(key, 0);
     Run("INSERT INTO Preset_Metadata (preset_key, name, value) VALUES (?, 'k', 'v')", {key});
     Run("INSERT INTO Featured (featured_idx, instrument_key, preset_key) VALUES (1, 51, ?)", {key});
@@ -223,13 +223,13 @@ TEST_F(PresetDeletionTest, EveryChangeOfThePresetRowsTellsTheManagersListeners)
         {"a rename", [&] {
              SPresetInfoEdits edits;
              edits.mName = "renamed";
-             ASSERT_TRUE(mController->updatePreset(edits, std::to_string(mController->GetPresetKeyForPath(Db(), b)),
+             ASSERT_TRUE(mController->updatePreset(edits, std::to_string(mController->RowWriter().GetPresetKeyForPath(Db(), b)),
                                                    false, false, false));
          }, 1},
         {"an info edit that renames nothing", [&] {
              SPresetInfoEdits edits;
              edits.mFavorite = "1";
-             ASSERT_TRUE(mController->updatePreset(edits, std::to_string(mController->GetPresetKeyForPath(Db(), c)),
+             ASSERT_TRUE(mController->updatePreset(edits, std::to_string(mController->RowWriter().GetPresetKeyForPath(Db(), c)),
                                                    false, false, false));
          }, 0},
         {"a library update that found a file gone", [&] {

@@ -17,7 +17,7 @@ class PresetInfoEditsTest : public SelectionFixture
 protected:
     std::string Key(const std::string& path)
     {
-        return std::to_string(mController->GetPresetKeyForPath(Model().mDatabase, path));
+        return std::to_string(mController->RowWriter().GetPresetKeyForPath(Model().mDatabase, path));
     }
     std::string Column(const std::string& column, const std::string& key)
     {

@@ -73,7 +73,7 @@ protected:
         mSelectionObject = std::make_unique<PresetInfoSelection>(mController.get(), &mDesignManager);
         for (const std::string& path : mPaths)
             Selection().mFields.presetKeys.push_back(
-                std::to_string(mController->GetPresetKeyForPath(Model().mDatabase, path)));
+                std::to_string(mController->RowWriter().GetPresetKeyForPath(Model().mDatabase, path)));
     }
     uint64_t Count(const std::string& sql, const SqlValues& values)
     {

@@ -166,19 +166,19 @@ TEST_F(PresetSelectionTest, TheResultModesExcludeEachOther)
     mController->mRefilters.clear();
     mController->ShowMyPresets();
     mController->ShowMyPresets();
-    EXPECT_TRUE(mController->IsUserPresetsOnly());
+    EXPECT_TRUE(mController->Query().IsUserPresetsOnly());
     EXPECT_EQ(mView.mCalls, (std::vector<std::string>{"clear 1", "top", "top"}));
 
     mView.mCalls.clear();
     mController->ShowLikedSounds();
-    EXPECT_TRUE(mController->IsFavoritesOnly());
-    EXPECT_FALSE(mController->IsUserPresetsOnly());
+    EXPECT_TRUE(mController->Query().IsFavoritesOnly());
+    EXPECT_FALSE(mController->Query().IsUserPresetsOnly());
     EXPECT_EQ(mView.mCalls, (std::vector<std::string>{"clear 0", "top"}));
 
     mView.mCalls.clear();
     mController->ShowRecentlyPlayed();
-    EXPECT_TRUE(mController->IsRecentOnly());
-    EXPECT_FALSE(mController->IsFavoritesOnly());
+    EXPECT_TRUE(mController->Query().IsRecentOnly());
+    EXPECT_FALSE(mController->Query().IsFavoritesOnly());
     EXPECT_EQ(mView.mCalls, (std::vector<std::string>{"top"}));
     EXPECT_EQ(mController->mRefilters.size(), 4u);
 
@@ -186,14 +186,14 @@ TEST_F(PresetSelectionTest, TheResultModesExcludeEachOther)
     mController->ShowMyPresets();
     mView.mCalls.clear();
     mController->ShowRecentlyPlayed();
-    EXPECT_FALSE(mController->IsUserPresetsOnly());
-    EXPECT_TRUE(mController->IsRecentOnly());
+    EXPECT_FALSE(mController->Query().IsUserPresetsOnly());
+    EXPECT_TRUE(mController->Query().IsRecentOnly());
     EXPECT_EQ(mView.mCalls, (std::vector<std::string>{"clear 0", "top"}));
 }
 
 TEST_F(PresetSelectionTest, QuickTypes)
 {
-    SmartFilledController& types = *mController->GetFilterControllers()[1];
+    SmartFilledController& types = *mController->Categories().GetFilterControllers()[1];
     struct SCase
     {
         int32_t mCurrent;
@@ -257,7 +257,7 @@ TEST_F(PresetSelectionTest, TheViewsFarewellForgetsThemAndTheToolbar)
     FarewellView view;
     mController->setToolbarComponent(&mToolbar);
     mController->setBrowserComponent(&view);
-    const auto filters = mController->GetFilterControllers();
+    const auto filters = mController->Categories().GetFilterControllers();
     ASSERT_NE(filters[1]->mComponent, nullptr);
     ASSERT_NE(filters[1]->mSecondComponent, nullptr);
     ASSERT_EQ(mController->GetPlaylistComponent(), &view.mPlaylist);

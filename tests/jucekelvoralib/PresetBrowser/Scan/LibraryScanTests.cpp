@@ -35,7 +35,7 @@ protected:
         db.ExecuteRows("SELECT file_path, time_last_save, key_id FROM Preset_Id", {}, rows);
         for (const auto& row : rows)
             known[*row[0]] = {*row[1], *row[2]};
-        controller.processPresetsFiles(db, GetCanonicalPath(OwnFolder()), true, known, "", true, false);
+        controller.Scanner().processPresetsFiles(db, GetCanonicalPath(OwnFolder()), true, known, "", true, false);
     }
 };
 
@@ -55,18 +55,18 @@ TEST_F(LibraryScanTest, AnUnchangedLibraryOpensNoFileAndWritesNothingAndARemoval
     ScanOwnFolder(*controller);
     EXPECT_EQ(Executed("BEGIN IMMEDIATE"), begins);
     EXPECT_EQ(Executed("COMMIT"), commits);
-    EXPECT_FALSE(controller->IsRefreshRequested());
+    EXPECT_FALSE(controller->UpdateTask().IsRefreshRequested());
 
     // The whole scan neither: the counter the other instances watch stays as it was.
-    controller->ScanLibrary(db, true);
+    controller->Scanner().ScanLibrary(db, true);
     EXPECT_EQ(Status(kStatusUpdateCounter), "5");
     EXPECT_EQ(mReader->mIdReads, reads);
     EXPECT_EQ(mReader->mFileReads, 0);
-    EXPECT_FALSE(controller->IsRefreshRequested());
+    EXPECT_FALSE(controller->UpdateTask().IsRefreshRequested());
 
     // A preset gone is news: the counter rises once.
     fs::remove(sharp);
-    controller->ScanLibrary(db, true);
+    controller->Scanner().ScanLibrary(db, true);
     EXPECT_EQ(Status(kStatusUpdateCounter), "6");
     EXPECT_TRUE(KeyOf(sharp).empty());
 }
@@ -116,7 +116,7 @@ TEST_F(LibraryScanTest, SixtyTwoNewPresetsAreWrittenInOneTransaction)
     EXPECT_EQ(Executed("BEGIN IMMEDIATE") - begins, 1u);
     EXPECT_EQ(Executed("COMMIT") - commits, 1u);
     EXPECT_EQ(CountRows("Preset_Id"), 62u);
-    EXPECT_TRUE(controller->IsRefreshRequested());
+    EXPECT_TRUE(controller->UpdateTask().IsRefreshRequested());
 }
 
 TEST_F(LibraryScanTest, EachPackFolderIsOneTransactionOfAtMostFiveHundredPresets)
@@ -244,7 +244,7 @@ TEST_F(LibraryScanTest, TheFolderFilterIgnoresLetterCase)
     const std::string leads = WritePreset("Leads", "Sharp");
     auto controller = Make();
     KnownPresetFiles known;
-    controller->processPresetsFiles(controller->GetModel().mDatabase, GetCanonicalPath(OwnFolder()), true, known,
+    controller->Scanner().processPresetsFiles(controller->GetModel().mDatabase, GetCanonicalPath(OwnFolder()), true, known,
                                     "pADS", true, false);
     EXPECT_FALSE(KeyOf(GetCanonicalPath(pads)).empty());
     EXPECT_TRUE(KeyOf(GetCanonicalPath(leads)).empty());
@@ -282,7 +282,7 @@ TEST_F(LibraryScanTest, OrphanCleaningKeepsTheUserPackAndBuildsItsStatements)
     auto controller = Make();
     Database& db = controller->GetModel().mDatabase;
     db.execute("INSERT INTO Packs (name, factory) VALUES ('User', 0), ('Old', 1)", nullptr, nullptr);
-    controller->CleanOrphanRows(db, true);
+    controller->Scanner().CleanOrphanRows(db, true);
     EXPECT_EQ(List("SELECT name FROM Packs"), (std::vector<std::string>{"User"}));
     EXPECT_EQ(Executed("DELETE FROM Tags WHERE key_id NOT IN (SELECT DISTINCT tag_key FROM Preset_Tags)"), 1u);
     EXPECT_EQ(Executed("DELETE FROM Packs WHERE key_id NOT IN (SELECT DISTINCT pack FROM Preset_Id) AND name != 'User'"),
@@ -408,7 +408,7 @@ TEST_F(LibraryScanTest, TheUpdateCounterCountsOnFromNumbersOnly)
         db.execute("DELETE FROM Status", nullptr, nullptr);
         if (c.mStored)
             PresetBrowserModel::SetStatus(db, kStatusUpdateCounter, *c.mStored, mNow);
-        controller->IncrementUpdateCounter(db);
+        controller->Scanner().IncrementUpdateCounter(db);
         EXPECT_EQ(Status(kStatusUpdateCounter), c.mExpected) << c.mStored.value_or("(missing)");
     }
 }
@@ -426,7 +426,7 @@ TEST_F(LibraryScanTest, VariationsAreDerivedFromTheSelectingParameter)
     const SCase cases[] = {{6, 0.5f, 1, 0}, {6, 1.0f, 2, 0}, {6, -0.2f, 0, 0}, {6, std::nullopt, 0, 0}, {7, 0.9f, 0, 0}};
     auto controller = Make();
     Database& db = controller->GetModel().mDatabase;
-    controller->RunVariationsPass(db);
+    controller->Lookups().RunVariationsPass(db);
     int n = 0;
     for (const SCase& c : cases)
     {
@@ -441,7 +441,7 @@ TEST_F(LibraryScanTest, VariationsAreDerivedFromTheSelectingParameter)
         ASSERT_TRUE(ReadPresetId(path, id));
         controller->addPresetFromFile(db, id, canonical, 0, true, false);
         db.executeValues("UPDATE Preset_Id SET mode = 1 WHERE file_path = ?", {canonical}, nullptr, nullptr);
-        controller->UpdatePresetVariation(db, canonical);
+        controller->Scanner().UpdatePresetVariation(db, canonical);
         EXPECT_EQ(Text("SELECT v.variation_idx || '/' || pi.mode FROM Preset_Id pi INNER JOIN Variations v ON "
                        "v.key_id = pi.instrument_variation_key_id WHERE pi.file_path = ?",
                        {canonical}),

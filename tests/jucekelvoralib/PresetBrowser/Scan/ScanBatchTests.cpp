@@ -35,7 +35,7 @@ public:
             const ScanEntry& entry = entries[i];
             if (entry.mStored)
             {
-                updatePresetFromFile(database, entry.mId, entry.mText, entry.mTime, hideInBrowser);
+                Scanner().updatePresetFromFile(database, entry.mId, entry.mText, entry.mTime, hideInBrowser);
                 keys.push_back(std::atoll(entry.mText.c_str()));
             }
             else
@@ -373,21 +373,21 @@ TEST_F(ScanBatchTest, AScanOfAnUnchangedLibraryWritesNothing)
     const std::string before = totalChanges();
     const std::string counter = Status(kStatusUpdateCounter);
     const size_t presetWrites = ExecutedStarting("INSERT INTO Preset_Id").size();
-    EXPECT_TRUE(controller->ScanLibrary(db, true));
+    EXPECT_TRUE(controller->Scanner().ScanLibrary(db, true));
     EXPECT_EQ(totalChanges(), before);
     EXPECT_EQ(Status(kStatusUpdateCounter), counter);
     EXPECT_EQ(ExecutedStarting("INSERT INTO Preset_Id").size(), presetWrites);
     EXPECT_EQ(mReader->mIdReads, reads);
-    EXPECT_FALSE(controller->IsRefreshRequested());
+    EXPECT_FALSE(controller->UpdateTask().IsRefreshRequested());
 
     // One file touched: that file alone is read and written again.
     const std::string touched = OwnFolder() + "/User/Pack 1/Preset 101";
     SetTime(touched, 1'650'000'000);
-    EXPECT_TRUE(controller->ScanLibrary(db, true));
+    EXPECT_TRUE(controller->Scanner().ScanLibrary(db, true));
     EXPECT_NE(totalChanges(), before);
     EXPECT_EQ(mReader->mIdReads, reads + 1);
     EXPECT_EQ(Text("SELECT time_last_save FROM Preset_Id WHERE file_path = ?", {touched}), "1650000000");
-    EXPECT_TRUE(controller->IsRefreshRequested());
+    EXPECT_TRUE(controller->UpdateTask().IsRefreshRequested());
 }
 
 // A library whose files are reached through two paths: 40 presets in "Pack 0", or outside the
@@ -439,18 +439,18 @@ TEST_P(ScanDoubleLinkTest, EachFileIsOnePresetAndARescanOfTheUnchangedLibraryWri
     Database& db = controller->GetModel().mDatabase;
     const std::string before = TotalChanges(db);
     const std::string counter = Status(kStatusUpdateCounter);
-    EXPECT_TRUE(controller->ScanLibrary(db, true));
+    EXPECT_TRUE(controller->Scanner().ScanLibrary(db, true));
     EXPECT_EQ(TotalChanges(db), before);
     EXPECT_EQ(Status(kStatusUpdateCounter), counter);
     EXPECT_EQ(mReader->mIdReads, reads);
-    EXPECT_FALSE(controller->IsRefreshRequested());
+    EXPECT_FALSE(controller->UpdateTask().IsRefreshRequested());
     EXPECT_EQ(List("SELECT key_id || ' ' || file_path || ' ' || time_last_save FROM Preset_Id ORDER BY key_id"),
               rows);
 
     // A file changed behind both paths is read once and its one row rewritten.
     const std::string touched = fs::canonical(files[7]).string();
     SetTime(touched, 1'650'000'000);
-    EXPECT_TRUE(controller->ScanLibrary(db, true));
+    EXPECT_TRUE(controller->Scanner().ScanLibrary(db, true));
     EXPECT_EQ(mReader->mIdReads, reads + 1);
     EXPECT_EQ(Text("SELECT time_last_save FROM Preset_Id WHERE file_path = ?", {touched}), "1650000000");
     EXPECT_EQ(CountRows("Preset_Id"), files.size());

@@ -289,13 +289,13 @@ TEST_F(SearchCompletionTest, ReturnMakesTheEntryAFilterAndEmptiesTheBar)
     EXPECT_EQ(mBar->GetText(), "");
     EXPECT_FALSE(mDialog->mIsShown);
     EXPECT_EQ(mSignals.Take(), (std::vector<std::string>{"SearchChanged", "SearchChangedString:"}));
-    EXPECT_EQ(mController->GetCategoryOfFilterType(1)->mSelectedValues, (std::set<std::string>{"Bass"}));
+    EXPECT_EQ(mController->Categories().GetCategoryOfFilterType(1)->mSelectedValues, (std::set<std::string>{"Bass"}));
 
     mBar->SetText("bass");
     mBar->timerCallback();
     Key(juce::KeyPress::downKey);
     Key(juce::KeyPress::returnKey);
-    EXPECT_TRUE(mController->GetCategoryOfFilterType(1)->mSelectedValues.empty()) << "chosen again, it goes";
+    EXPECT_TRUE(mController->Categories().GetCategoryOfFilterType(1)->mSelectedValues.empty()) << "chosen again, it goes";
 }
 
 TEST_F(SearchCompletionTest, WithoutAResultListTheArrowsStillMoveAndOneLineIsLogged)
@@ -529,14 +529,14 @@ TEST_F(SearchCompletionTest, AClickedChipRemovesItsOwnFilter)
     for (const auto& [type, name] : chosen)
     {
         filters.mEntries.emplace_back(name, FilterCallback(type, name, mController.get()));
-        mController->GetCategoryOfFilterType(type)->mSelectedValues.insert(name);
+        mController->Categories().GetCategoryOfFilterType(type)->mSelectedValues.insert(name);
     }
     mController->UpdateResultList();
     ASSERT_EQ(shown(), (std::vector<std::string>{"Bass", "Sub Bass", "Ann"}));
 
     click(1);
-    EXPECT_TRUE(mController->GetCategoryOfFilterType(2)->mSelectedValues.empty()) << "the subtype is off";
-    EXPECT_EQ(mController->GetCategoryOfFilterType(1)->mSelectedValues, (std::set<std::string>{"Bass"}));
+    EXPECT_TRUE(mController->Categories().GetCategoryOfFilterType(2)->mSelectedValues.empty()) << "the subtype is off";
+    EXPECT_EQ(mController->Categories().GetCategoryOfFilterType(1)->mSelectedValues, (std::set<std::string>{"Bass"}));
     EXPECT_EQ(shown(), (std::vector<std::string>{"Bass", "Ann"}));
 
     // Two chips of one text: the one clicked is found by its place.
@@ -547,7 +547,7 @@ TEST_F(SearchCompletionTest, AClickedChipRemovesItsOwnFilter)
     for (size_t i = 0; i < 3; ++i)
         chips.GetItem(i)->setBounds(static_cast<int>(i) * 100, 0, 90, 20);
     click(2);
-    EXPECT_EQ(mController->GetCategoryOfFilterType(1)->mSelectedValues, (std::set<std::string>{"Bass"}))
+    EXPECT_EQ(mController->Categories().GetCategoryOfFilterType(1)->mSelectedValues, (std::set<std::string>{"Bass"}))
         << "the type's chip stays";
     EXPECT_EQ(shown(), (std::vector<std::string>{"Bass", "Ann"}));
     mController->DetachView(&view);

@@ -75,7 +75,7 @@ TEST_F(SmartFilterVariantTest, ATypeItemGetsItsSubtypePanelOnceItHasATitle)
     ASSERT_NE(sub, nullptr);
     EXPECT_EQ(sub->getParentComponent(), withTitles);
     EXPECT_EQ(Texts(*sub), std::vector<std::string>{"Sub Bass"});
-    EXPECT_EQ(sub->GetController(), &mController->GetSubtypesController());
+    EXPECT_EQ(sub->GetController(), &mController->Categories().GetSubtypesController());
     EXPECT_TRUE(sub->isVisible());
     const auto* title = bass.FindOptionalChild("Types Filter title Bass", false);
     ASSERT_NE(title, nullptr);
@@ -83,7 +83,7 @@ TEST_F(SmartFilterVariantTest, ATypeItemGetsItsSubtypePanelOnceItHasATitle)
     EXPECT_EQ(sub->getPosition(), juce::Point<int>(title->getX(), bass.getY() + bass.getHeight() / 2 + 10));
     EXPECT_EQ(sub->getWidth(), bass.getWidth() - 65);
     EXPECT_FLOAT_EQ(sub->GetLayoutScale(), 1.0f);
-    const size_t registered = mController->GetSubtypesController().mTypeComponents.size();
+    const size_t registered = mController->Categories().GetSubtypesController().mTypeComponents.size();
     EXPECT_EQ(registered, 3u);
 
     // Later updates reuse it; a type that no longer matches hides it.
@@ -91,14 +91,14 @@ TEST_F(SmartFilterVariantTest, ATypeItemGetsItsSubtypePanelOnceItHasATitle)
     Types().UpdateViews();
     EXPECT_EQ(bass.FindOptionalChild("Types Filter subtypes filter Bass", true), sub);
     EXPECT_FALSE(sub->isVisible());
-    EXPECT_EQ(mController->GetSubtypesController().mTypeComponents.size(), registered);
+    EXPECT_EQ(mController->Categories().GetSubtypesController().mTypeComponents.size(), registered);
     Types().mAvailableValues = {"Bass", "Keys", "Pad"};
     Types().UpdateViews();
     EXPECT_TRUE(sub->isVisible());
 
     // Without titles, never.
     mPanels.clear();
-    EXPECT_TRUE(mController->GetSubtypesController().mTypeComponents.empty());
+    EXPECT_TRUE(mController->Categories().GetSubtypesController().mTypeComponents.empty());
     auto* plain = Read<SmartFilledTypes>(R"(item-h="40" elem-by-row="1")", "Types Filter", 200);
     Bind({plain});
     Types().UpdateViews();

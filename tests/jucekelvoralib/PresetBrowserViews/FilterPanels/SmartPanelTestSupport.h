@@ -85,7 +85,7 @@ protected:
         mController->PresetBrowserController::UpdateSmartFilledControllers(false);
         mController->ResetCounts();
         // Only a value with a description shows the hover panel.
-        for (SmartFilledController* category : mController->GetFilterControllers())
+        for (SmartFilledController* category : mController->Categories().GetFilterControllers())
             for (const std::string& value : category->mValues)
                 category->mDescriptions[value] = "About " + value;
 
@@ -126,8 +126,8 @@ protected:
             panel->InitAfterAllGUILoaded(mRoot.get());
     }
 
-    SmartFilledController& Banks() { return *mController->GetFilterControllers()[0]; }
-    SmartFilledController& Types() { return *mController->GetFilterControllers()[1]; }
+    SmartFilledController& Banks() { return *mController->Categories().GetFilterControllers()[0]; }
+    SmartFilledController& Types() { return *mController->Categories().GetFilterControllers()[1]; }
 
     static std::vector<std::string> Texts(const SimpleFilledComponent& panel)
     {

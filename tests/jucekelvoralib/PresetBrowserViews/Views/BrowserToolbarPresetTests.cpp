@@ -500,7 +500,7 @@ TEST_F(ToolbarFixture, PresetListPicks)
     mToolbar->OpenPresetList();
     list->Choose(15, lead);
     EXPECT_EQ(mController->mCalls, (std::vector<std::string>{"reset", "refilter rebuild select"}));
-    EXPECT_EQ(mController->GetTypesController().mSelectedValues, (std::set<std::string>{"Lead"}));
+    EXPECT_EQ(mController->Categories().GetTypesController().mSelectedValues, (std::set<std::string>{"Lead"}));
 }
 
 TEST_F(ToolbarFixture, APickWithoutAFileLoadsNothingAndSaysSo)

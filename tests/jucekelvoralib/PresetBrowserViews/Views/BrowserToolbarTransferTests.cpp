@@ -305,7 +305,7 @@ TEST_F(ToolbarTransferTest, AnImportedBundleSelectsTheBankItsPresetsWentTo)
     ImportThroughDialog(bundle);
     EXPECT_EQ(mMessage->GetTitleText(), "Import");
     EXPECT_EQ(mMessage->GetMessageText(), "Presets imported successfully.");
-    EXPECT_EQ(mController->GetCategoryOfFilterType(5)->mSelectedValues, (std::set<std::string>{"Imported A"}));
+    EXPECT_EQ(mController->Categories().GetCategoryOfFilterType(5)->mSelectedValues, (std::set<std::string>{"Imported A"}));
     EXPECT_TRUE(fs::is_regular_file(mDir.File("Presets/Vexo V/User/Imported A/Two")));
     EXPECT_EQ(mController->mCalls.back(), "refilter rebuild select");
     EXPECT_TRUE(mEvents.empty());
@@ -316,7 +316,7 @@ TEST_F(ToolbarTransferTest, AnImportedBundleSelectsTheBankItsPresetsWentTo)
 
 TEST_F(ToolbarTransferTest, SelectedValuesReplaceTheWholeSelection)
 {
-    SmartFilledController& banks = *mController->GetCategoryOfFilterType(5);
+    SmartFilledController& banks = *mController->Categories().GetCategoryOfFilterType(5);
     banks.SetSelectedValues({"Mine"}, false);
     banks.SetSelectedValues({"Drafts", "Basics"}, false);
     EXPECT_EQ(banks.mSelectedValues, (std::set<std::string>{"Basics", "Drafts"}));

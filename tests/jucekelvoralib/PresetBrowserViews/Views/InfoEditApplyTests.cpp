@@ -56,7 +56,7 @@ protected:
     }
     std::string PathOf(const std::string& pack, const std::string& name)
     {
-        return mController->GetPresetPath(mController->GetModel().mDatabase, KeyOf(pack, name));
+        return mController->RowWriter().GetPresetPath(mController->GetModel().mDatabase, KeyOf(pack, name));
     }
     std::string UserFile(const std::string& pack, const std::string& name) const
     {
@@ -245,7 +245,7 @@ TEST_F(InfoEditFixture, ATypedBankStaysListedAfterARefusalUntilTheOrphansGo)
     EXPECT_FALSE(mViewer->ApplyChanges()) << "no name";
     const auto packs = [&] { return Names("SELECT name FROM Packs WHERE name = 'Fresh'"); };
     EXPECT_EQ(packs(), std::vector<std::string>{"Fresh"});
-    mController->CleanOrphanRows(mController->GetModel().mDatabase, true);
+    mController->Scanner().CleanOrphanRows(mController->GetModel().mDatabase, true);
     EXPECT_TRUE(packs().empty());
 }
 
@@ -325,7 +325,7 @@ TEST_F(InfoEditFixture, ASubtypeTypedAloneFindsItsTypeAndAnUnknownOneIsCleared)
 TEST_F(InfoEditFixture, OnePresetMovedToAnotherBankAndTheMyBanksFilterReset)
 {
     ShowOne("Mine", "Lead");
-    mController->GetMyBanksCategory().mSelectedValues.insert("Mine");
+    mController->Categories().GetMyBanksCategory().mSelectedValues.insert("Mine");
     mController->mCalls.clear();
     mPacks->SetText("Drafts");
     EXPECT_TRUE(mViewer->ApplyChanges());
@@ -341,13 +341,13 @@ TEST_F(InfoEditFixture, OnePresetMovedToAnotherBankAndTheMyBanksFilterReset)
 TEST_F(InfoEditFixture, OnePresetMovedOutOfABankChosenAmongAllBanksKeepsTheFilters)
 {
     ShowOne("Mine", "Lead");
-    mController->GetCategoryOfFilterType(5)->mSelectedValues.insert("Mine");
+    mController->Categories().GetCategoryOfFilterType(5)->mSelectedValues.insert("Mine");
     mController->mCalls.clear();
     mPacks->SetText("Drafts");
     EXPECT_TRUE(mViewer->ApplyChanges());
     EXPECT_TRUE(std::filesystem::exists(UserFile("Drafts", "Lead")));
     EXPECT_EQ(std::count(mController->mCalls.begin(), mController->mCalls.end(), "reset"), 0);
-    EXPECT_EQ(mController->GetCategoryOfFilterType(5)->mSelectedValues, (std::set<std::string>{"Mine"}));
+    EXPECT_EQ(mController->Categories().GetCategoryOfFilterType(5)->mSelectedValues, (std::set<std::string>{"Mine"}));
 }
 
 TEST_F(InfoEditFixture, CharacteristicsOfThreePresetsFollowTheSwitchedItems)

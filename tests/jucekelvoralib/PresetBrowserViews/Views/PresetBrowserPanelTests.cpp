@@ -99,7 +99,7 @@ TEST_F(PanelTest, SelectingABankEmitsItsPanelSignals)
     SignalRecorder recorder(events);
     for (const char* signal : {"ShowHideBanksPanel", "SetBankName", "SetBankImage", "CloseFilterPanels"})
         ASSERT_TRUE(recorder.Listen(*mPanel, signal));
-    ASSERT_NE(mController->GetFilterControllers()[0]->mComponent, nullptr);
+    ASSERT_NE(mController->Categories().GetFilterControllers()[0]->mComponent, nullptr);
     StringSlot("SelectPackInBrowser", "");
     EXPECT_EQ(events, (std::vector<std::string>{"CloseFilterPanels", "ShowHideBanksPanel 0"}));
     events.clear();
@@ -113,10 +113,10 @@ TEST_F(PanelTest, SelectingABankEmitsItsPanelSignals)
 TEST_F(PanelTest, TheSearchSlotFiltersWithAnEmptyTextWithoutASearchBar)
 {
     Build(false);
-    mController->SetSearchText("old");
+    mController->Query().SetSearchText("old");
     mController->mCalls.clear();
     Slot("UpdateSearchBar");
-    EXPECT_EQ(mController->GetSearchText(), "");
+    EXPECT_EQ(mController->Query().GetSearchText(), "");
     EXPECT_EQ(mController->mCalls, std::vector<std::string>{"refilter rebuild select"});
     EXPECT_EQ(mManager.mStatistics.back(), "Filter Search / ");
 }

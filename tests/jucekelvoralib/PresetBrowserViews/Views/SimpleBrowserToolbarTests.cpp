@@ -63,10 +63,10 @@ TEST_F(SimpleToolbarTest, BanksThenTypesFollowAllAndATypeChoiceRestrictsToThatTy
                                    "sub Types", "  5 Bass", "  6 Synth Lead"}));
     EXPECT_EQ(mPresenter->mTarget, mSimple->GetPresetButton());
     EXPECT_EQ(mPresenter->mOptions.mMaximumColumns, 5);
-    mController->SetSelectedPacks({"Mine"});
+    mController->Categories().SetSelectedPacks({"Mine"});
     Choose(6);
-    EXPECT_EQ(mController->GetSelectedTypes(), Strings{"Synth Lead"});
-    EXPECT_TRUE(mController->GetSelectedPacks().empty());
+    EXPECT_EQ(mController->Categories().GetSelectedTypes(), Strings{"Synth Lead"});
+    EXPECT_TRUE(mController->Categories().GetSelectedPacks().empty());
     EXPECT_EQ(mSimple->GetListFilterKind(), SimpleBrowserToolbarPreset::kType);
     EXPECT_EQ(Refilters(), Strings{"refilter rebuild select"});
     EXPECT_EQ(OpenRows(), (Strings{"1 ALL", "separator", "sub Banks", "  2 Basics", "  3 Drafts", "  4 Mine",
@@ -75,18 +75,18 @@ TEST_F(SimpleToolbarTest, BanksThenTypesFollowAllAndATypeChoiceRestrictsToThatTy
 
 TEST_F(SimpleToolbarTest, ABankChoiceClearsTheTypesAndAllClearsBoth)
 {
-    mController->SetSelectedTypes({"Bass"});
+    mController->Categories().SetSelectedTypes({"Bass"});
     OpenRows();
     Choose(3);
-    EXPECT_EQ(mController->GetSelectedPacks(), Strings{"Drafts"});
-    EXPECT_TRUE(mController->GetSelectedTypes().empty());
+    EXPECT_EQ(mController->Categories().GetSelectedPacks(), Strings{"Drafts"});
+    EXPECT_TRUE(mController->Categories().GetSelectedTypes().empty());
     EXPECT_EQ(mSimple->GetListFilterKind(), SimpleBrowserToolbarPreset::kBank);
     EXPECT_EQ(OpenRows()[4], "  3 Drafts ticked");
     // Selections made elsewhere (a browser panel) go too.
-    mController->SetSelectedTypes({"Lead"});
+    mController->Categories().SetSelectedTypes({"Lead"});
     Choose(1);
-    EXPECT_TRUE(mController->GetSelectedPacks().empty());
-    EXPECT_TRUE(mController->GetSelectedTypes().empty());
+    EXPECT_TRUE(mController->Categories().GetSelectedPacks().empty());
+    EXPECT_TRUE(mController->Categories().GetSelectedTypes().empty());
     EXPECT_EQ(mSimple->GetListFilterKind(), SimpleBrowserToolbarPreset::kAll);
     EXPECT_EQ(Refilters(), Strings{"refilter rebuild select"});
 }
@@ -106,12 +106,12 @@ TEST_F(SimpleToolbarTest, ASelectionChangedElsewhereIsWhatTheKindTicks)
 {
     OpenRows();
     Choose(6);
-    mController->SetSelectedTypes({"Bass"});
+    mController->Categories().SetSelectedTypes({"Bass"});
     Strings rows = OpenRows();
     EXPECT_EQ(rows[0], "1 ALL");
     EXPECT_EQ(rows[7], "  5 Bass ticked");
     Choose(0);
-    mController->SetSelectedTypes({});
+    mController->Categories().SetSelectedTypes({});
     rows = OpenRows();
     EXPECT_EQ(rows[0], "1 ALL") << "the kind stays a type restriction";
     EXPECT_EQ(rows[7], "  5 Bass");
@@ -134,9 +134,9 @@ TEST_F(SimpleToolbarTest, DeleteCurrentAsksAboutTheShownPresetAndLeavesTheFilter
     ASSERT_GE(rows.size(), 2u);
     EXPECT_EQ(rows[rows.size() - 2], "-1 Delete current");
     EXPECT_EQ(rows.back(), "separator");
-    mController->SetSelectedTypes({"Lead"});
+    mController->Categories().SetSelectedTypes({"Lead"});
     Choose(SimpleBrowserToolbarPreset::kDeleteId);
-    EXPECT_EQ(mController->GetSelectedTypes(), Strings{"Lead"});
+    EXPECT_EQ(mController->Categories().GetSelectedTypes(), Strings{"Lead"});
     EXPECT_TRUE(Refilters().empty());
     EXPECT_TRUE(mMessage->isVisible());
     EXPECT_EQ(mMessage->GetTitleText(), "Delete Presets");

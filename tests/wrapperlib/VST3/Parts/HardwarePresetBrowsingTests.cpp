@@ -158,7 +158,7 @@ TEST_F(HardwarePresetBrowsingTest, TheCategoryButtonsSwitchTheModeAndPickAType)
     ASSERT_EQ(Shown().size(), 1u) << "written once";
     EXPECT_EQ(Shown()[0].rfind(mBrowser->GetDisplayTitle("") + ":\n ", 0), 0u) << Shown()[0];
 
-    JuceKelvoraLib::SmartFilledController& types = *mBrowser->GetFilterControllers()[1];
+    JuceKelvoraLib::SmartFilledController& types = *mBrowser->Categories().GetFilterControllers()[1];
     Press("Select TastroTwo Filter", 2.0f / 128.0f);
     EXPECT_FALSE(types.HasSelection()) << "a release";
     Press("Select TastroTwo Filter", 3.0f / 128.0f);
@@ -233,7 +233,7 @@ TEST_F(HardwareBrowsingAtFirstStartTest, NextPresetBeforeTheLibraryIsListedLoads
     Press("Next Preset", 0.0f);
     // The library's update goes on only now, after the keyboard's press.
     Scan().Open();
-    ASSERT_TRUE(TestWaits::PumpUntil([&] { return Count() == 3 && !mBrowser->HasUpdateTask(); })) << LoggedText();
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return Count() == 3 && !mBrowser->UpdateTask().HasUpdateTask(); })) << LoggedText();
     // Next goes from the preset that plays, as it would have on a listed library.
     int32_t from = -1;
     for (int32_t i = 0; i < Count(); ++i)

@@ -10,6 +10,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserModel.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
 #include "tests/support/Waits.h"
+#include "wrapperlib/src/Remote/RemoteController.h"
 
 #include <chrono>
 #include <thread>
@@ -41,7 +42,7 @@ SListed Listed(PresetBrowserController& browser)
     SListed listed;
     for (const JuceKelvoraLib::PresetBrowserEntry& entry : browser.GetModel().mEntries)
         listed.mEntries.push_back(entry.id.mName + "|" + entry.filePath);
-    for (JuceKelvoraLib::SmartFilledController* filter : browser.GetFilterControllers())
+    for (JuceKelvoraLib::SmartFilledController* filter : browser.Categories().GetFilterControllers())
     {
         listed.mValues.push_back(filter->mValues);
         listed.mAvailable.push_back(filter->mAvailableValues);
@@ -126,7 +127,7 @@ TEST_F(PresetBrowserFirstReadTest, TheFirstReaderSeesWhatABrowserMadeAtItsStartS
     eager.Initialize(false, false, false);
     EXPECT_TRUE(Listed(eager) == late);
     // The lists answer the filters as before.
-    browser.GetFilterControllers()[1]->mSelectedValues = {"Pad"};
+    browser.Categories().GetFilterControllers()[1]->mSelectedValues = {"Pad"};
     browser.Refilter(true, true);
     ASSERT_EQ(Browser().GetModel().mEntries.size(), 1u);
     EXPECT_EQ(Browser().GetModel().mEntries[0].id.mName, "Slow Pad");
@@ -190,6 +191,34 @@ TEST_F(PresetBrowserFirstReadTest, AFurtherInstanceSharesTheFileAndReadsTheLayou
     EXPECT_EQ(start(third), Steinberg::kResultFalse);
     EXPECT_NE(LoggedText().find("Error: Unknown instrument name 'Nowhere' in gui xml. "), std::string::npos);
     stop(third);
+}
+
+// The remote console reaches the plug-in's own browser through the preset manager: its
+// completion lists the registered presets, packs and instrument, and its load finds a preset
+// by name and pack and loads it.
+TEST_F(PresetBrowserFirstReadTest, TheConsoleCompletesAndLoadsTheBrowsersPresets)
+{
+    mController->SetRemoteControllerFactory([](WrapperLib::IConsoleHost* host, const std::string&) {
+        return std::make_unique<WrapperLib::RemoteController>(host, "");
+    });
+    mController->OnStandaloneHostEvent(WrapperLib::IStandaloneHostListener::kStartRemoteConsole, nullptr);
+    ASSERT_NE(mController->GetRemoteController(), nullptr);
+    WrapperLib::RemoteController& console = *mController->GetRemoteController();
+    const std::string instrument = JuceKelvoraLib::GetInstrumentName(JuceKelvoraLib::kThisInstrumentId);
+
+    EXPECT_EQ(console.ExecuteCommand("load S --complete 1"), "Slow Pad");
+    EXPECT_EQ(console.ExecuteCommand("load G Cold --complete 1"), "Glass Lead");
+    EXPECT_EQ(console.ExecuteCommand("load G Warm --complete 1"), "");
+    EXPECT_EQ(console.ExecuteCommand("load Round\\ Bass W --complete 2"), "Warm");
+    EXPECT_EQ(console.ExecuteCommand("load Round\\ Bass Warm --complete 3"), instrument);
+    EXPECT_EQ(console.ExecuteCommand("load Glass\\ Lead Nowhere"), "Error: unknown bank Nowhere");
+    EXPECT_EQ(console.ExecuteCommand("load Glass\\ Lead Warm"), "Error: preset not found.");
+
+    EXPECT_EQ(console.ExecuteCommand("load Glass\\ Lead Cold"), "");
+    EXPECT_TRUE(TestWaits::PumpUntil(
+        [&] { return mController->Presets().GetEditedPreset().mPreset.mId.mName == "Glass Lead"; }))
+        << mController->Presets().GetEditedPreset().mPreset.mId.mName;
+    EXPECT_EQ(mController->Presets().GetEditedPreset().mPreset.mId.mPack, "Cold");
 }
 } // namespace
 #endif

@@ -221,7 +221,7 @@ TEST_F(PresetPluginBundleTest, ABundleThatFailsToReadLeavesTheCurrentSoundAndThe
     auto* browser =
         dynamic_cast<JuceKelvoraLib::PresetBrowserController*>(&mController->Presets().GetPresetBrowserController());
     ASSERT_NE(browser, nullptr);
-    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !browser->IsBusy(); }));
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !browser->UpdateTask().IsBusy(); }));
     const std::string data = mController->GetDataFolder();
     const std::string presetRoot = mController->Presets().GetPresetRootFolder();
     const std::map<std::string, std::string> dataBefore = FilesBelow(data);

@@ -5,7 +5,7 @@
 
 #include "wrapperlib/src/Remote/IConsoleHost.h"
 
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetBrowserController.h"
 
 namespace WrapperLib
 {
@@ -69,8 +69,7 @@ struct BaseController::ConsoleHostSide final : BaseController::Side, IConsoleHos
     {
         if (mOwner.mPresetManager == nullptr || !mOwner.mPresetManager->HasPresetBrowserController())
             return nullptr;
-        return dynamic_cast<JuceKelvoraLib::PresetBrowserController*>(
-            &mOwner.mPresetManager->GetPresetBrowserController());
+        return mOwner.mPresetManager->GetPresetBrowserController().GetConsoleLookups();
     }
 
     BaseController& mOwner;
