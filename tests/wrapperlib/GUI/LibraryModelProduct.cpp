@@ -101,7 +101,7 @@ bool LibraryModelProduct::WaitUntilSettled()
 {
     return TestWaits::PumpUntil([&] {
         JuceKelvoraLib::PresetBrowserController& browser = Browser();
-        return !browser.HasUpdateTask() && !browser.AreInitialListsPending() && !browser.IsWaitingForUpdate() &&
+        return !browser.UpdateTask().HasUpdateTask() && !browser.AreInitialListsPending() && !browser.UpdateTask().IsWaitingForUpdate() &&
                (browser.GetPlaylistControllerObject() == nullptr ||
                 browser.GetPlaylistControllerObject()->GetImportCount() > 0);
     }) && TestWaits::PumpQueued();
@@ -140,7 +140,7 @@ void LibraryModelProduct::StopInstance()
     if (mController == nullptr)
         return;
     CloseEditor();
-    TestWaits::PumpUntil([&] { return !Browser().HasUpdateTask() && !Browser().IsWaitingForUpdate(); });
+    TestWaits::PumpUntil([&] { return !Browser().UpdateTask().HasUpdateTask() && !Browser().UpdateTask().IsWaitingForUpdate(); });
     mController->setComponentHandler(nullptr);
     mController->setProcessing(false);
     mController->setActive(false);
