@@ -21,7 +21,7 @@ void BM_HelperBurstOnTheMessageThread(benchmark::State& state)
     BaseController& controller = plugin.Get();
     const uint32_t first = controller.GetFirstMIDICCHelperVstIndex(0);
     for (int i = 0; i < kValues; ++i)
-        controller.SetMIDICCAssigned(controller.GetParamIdFromName(0, "Bench" + std::to_string(i)), i % 130, i / 130,
+        controller.GetMidiLearn().SetMIDICCAssigned(controller.GetParamIdFromName(0, "Bench" + std::to_string(i)), i % 130, i / 130,
                                      false, false);
     double value = 0.25;
     for (auto _ : state)

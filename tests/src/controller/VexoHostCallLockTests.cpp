@@ -140,14 +140,14 @@ TEST_F(VexoHostCallLockTest, TheHostsParameterCallsHearNoCallbackInsideThem)
     const std::vector<SHostRoad> roads = {
         {"a control learned",
          [this] {
-             mController->SetMidiAssignOn(true);
+             mController->GetMidiLearn().SetMidiAssignOn(true);
              mController->GetMidiLearn().SetParamIdSelectedForMidiCCAssignment(IdOf("Volume"));
          },
          [this] { SetValue(Helper(20), 100 / 127.0); },
          "restartComponent(" + std::to_string(Steinberg::Vst::kMidiCCAssignmentChanged) + ") outside",
          [this] {
              // The learned control drives the volume once learn is off.
-             mController->SetMidiAssignOn(false);
+             mController->GetMidiLearn().SetMidiAssignOn(false);
              SetValue(Helper(20), 0.25);
              return std::fabs(Volume() - 0.25f) < 1e-3f;
          }},

@@ -31,7 +31,7 @@ protected:
 TEST_F(VexoMidiDevicesCostTest, WithNoneNothingStartsAndAPresetLoadAndANoteAddNothing)
 {
     ASSERT_TRUE(TestWaits::PumpQueued());
-    EXPECT_EQ(mController->GetOutputMidiManager().GetCurrentController(), "None");
+    EXPECT_EQ(mController->GetHardware().GetOutputMidiManager().GetCurrentController(), "None");
     EXPECT_FALSE(CRefCountedSingleton<MidiDevices>::HasInstance());
     EXPECT_EQ(UsbMidiDeviceManager::GetInstance(), nullptr);
 

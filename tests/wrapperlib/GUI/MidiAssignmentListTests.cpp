@@ -98,10 +98,10 @@ protected:
         JuceKelvoraLib::MidiConfig config("Mine");
         for (const auto& [cc, channel, name] : assignments)
             config.AssignCC(cc, channel, IdOf(name));
-        mController->AddConfig("Mine", config, false);
-        mController->SelectConfig("Mine");
+        mController->GetMidiLearn().AddConfig("Mine", config, false);
+        mController->GetMidiLearn().SelectConfig("Mine");
         // As the configuration toolbar publishes a selection.
-        mController->NotifyConfigsChanged();
+        mController->GetMidiLearn().NotifyConfigsChanged();
     }
     MidiAssigmentResultList* OpenList()
     {
@@ -232,7 +232,7 @@ TEST_F(MidiListTest, LearningFromTheMenuThenByAController)
     UseConfig({{74, 0, "Cutoff"}});
     auto* list = OpenList();
     ASSERT_NE(list, nullptr);
-    EXPECT_TRUE(mController->IsMidiAssignOn()) << "the list shows";
+    EXPECT_TRUE(mController->GetMidiLearn().IsMidiAssignOn()) << "the list shows";
 
     PressAssignButton();
     ASSERT_EQ(mMenus->mShowCount, 1);
@@ -278,7 +278,7 @@ TEST_F(MidiListTest, TheMenuListsTheAssignableParametersInTheManagersOrder)
     // The order of the preset manager's ids, the assignable ones kept.
     std::vector<std::string> expected;
     for (unsigned id : mController->GetPresetManager()->GetPresetParamIds(0))
-        expected.push_back((mController->GetParamName(id) == "Detune" ? "Osc " : "") + mController->GetParamName(id));
+        expected.push_back((mController->GetMidiLearn().GetParamName(id) == "Detune" ? "Osc " : "") + mController->GetMidiLearn().GetParamName(id));
     EXPECT_EQ(texts, expected);
     // Choosing after the list went does nothing.
     Close(mView);
@@ -304,18 +304,18 @@ TEST_F(MidiListTest, ClicksSelectDeselectAndTheRowMenuSetsRelative)
     Click(*list, 0, true);
     ASSERT_EQ(mMenus->Rows(), (std::vector<std::string>{"1 Absolute ticked", "2 Relative"}));
     EXPECT_GE(mMenus->mOptions.mMinimumWidth, 200);
-    mController->GetCurrentConfig(false).mModified = false;
+    mController->GetMidiLearn().GetCurrentConfig(false).mModified = false;
     mMenus->Choose(MidiAssigmentResultList::kRelativeItem);
-    EXPECT_TRUE(mController->IsAssignmentRelative(74, 0, false));
-    EXPECT_TRUE(mController->IsCurrentConfigModified(false));
+    EXPECT_TRUE(mController->GetMidiLearn().IsAssignmentRelative(74, 0, false));
+    EXPECT_TRUE(mController->GetMidiLearn().IsCurrentConfigModified(false));
     EXPECT_FALSE(Logged("Right-Click - Set Absolute/Relative").empty());
 
     // A menu answered after its row went does nothing.
     Click(*list, 1, true);
-    mController->SetMIDICCAssigned(IdOf("Resonance"), -1, 1, false, false);
-    mController->NotifyConfigsChanged();
+    mController->GetMidiLearn().SetMIDICCAssigned(IdOf("Resonance"), -1, 1, false, false);
+    mController->GetMidiLearn().NotifyConfigsChanged();
     mMenus->Choose(MidiAssigmentResultList::kRelativeItem);
-    EXPECT_FALSE(mController->IsAssignmentRelative(7, 1, false));
+    EXPECT_FALSE(mController->GetMidiLearn().IsAssignmentRelative(7, 1, false));
 }
 
 // The configuration's "*" (unsaved) comes of a change only: the row menu's ticked choice and a
@@ -338,9 +338,9 @@ TEST_F(MidiListTest, OnlyAChangeMarksTheConfigurationModified)
              mMenus->Choose(MidiAssigmentResultList::kAbsoluteItem);
          },
          false},
-        {"the range as it stands", [&] { mController->SetAssignmentRange(74, 0, false, 0.0f, 1.0f); }, false},
-        {"a range of another controller", [&] { mController->SetAssignmentRange(75, 0, false, 0.2f, 1.0f); }, false},
-        {"a new lower end", [&] { mController->SetAssignmentRange(74, 0, false, 0.2f, 1.0f); }, true},
+        {"the range as it stands", [&] { mController->GetMidiLearn().SetAssignmentRange(74, 0, false, 0.0f, 1.0f); }, false},
+        {"a range of another controller", [&] { mController->GetMidiLearn().SetAssignmentRange(75, 0, false, 0.2f, 1.0f); }, false},
+        {"a new lower end", [&] { mController->GetMidiLearn().SetAssignmentRange(74, 0, false, 0.2f, 1.0f); }, true},
         {"Relative chosen",
          [&] {
              Click(*list, 0, true);
@@ -350,9 +350,9 @@ TEST_F(MidiListTest, OnlyAChangeMarksTheConfigurationModified)
     };
     for (const SCase& c : cases)
     {
-        mController->GetCurrentConfig(false).mModified = false;
+        mController->GetMidiLearn().GetCurrentConfig(false).mModified = false;
         c.mEdit();
-        EXPECT_EQ(mController->IsCurrentConfigModified(false), c.mModified) << c.mName;
+        EXPECT_EQ(mController->GetMidiLearn().IsCurrentConfigModified(false), c.mModified) << c.mName;
     }
 }
 
@@ -378,7 +378,7 @@ TEST_F(MidiListTest, DeleteRemovesTheSelectedAssignments)
         EXPECT_TRUE(list->keyPressed(juce::KeyPress(juce::KeyPress::deleteKey)));
         EXPECT_EQ(Rows(*list), (std::vector<Row>{{"3", "9", "Volume"}}));
         EXPECT_EQ(mHost.mRestarts, (std::vector<Steinberg::int32>{32, 32}));
-        const JuceKelvoraLib::MidiConfig& config = mController->GetCurrentConfig(false);
+        const JuceKelvoraLib::MidiConfig& config = mController->GetMidiLearn().GetCurrentConfig(false);
         EXPECT_EQ(config.FindCC(74), nullptr);
         EXPECT_EQ(config.FindCC(130 + 7), nullptr);
         // Other keys are the list's own: the arrows move the selection.
@@ -392,11 +392,11 @@ TEST_F(MidiListTest, ARemovedAssignmentKeepsItsRowUntilTheNextRebuild)
     UseConfig({{74, 0, "Cutoff"}});
     auto* list = OpenList();
     ASSERT_NE(list, nullptr);
-    mController->SetMIDICCAssigned(IdOf("Cutoff"), -1, 0, false, false);
+    mController->GetMidiLearn().SetMIDICCAssigned(IdOf("Cutoff"), -1, 0, false, false);
     EXPECT_EQ(Rows(*list), (std::vector<Row>{{"--", "--", "Cutoff"}}));
     EXPECT_FALSE(HasSliders(*list, 0));
     EXPECT_EQ(list->getNumChildComponents(), 0) << "the sliders left the list";
-    mController->NotifyConfigsChanged();
+    mController->GetMidiLearn().NotifyConfigsChanged();
     EXPECT_TRUE(Rows(*list).empty());
 }
 
@@ -408,9 +408,9 @@ TEST_F(MidiListTest, OnlyARangeChangeBeyondAHundredthRefreshesTheSliderTexts)
     JuceKelvoraLib::MidiMinMaxSlider& lower = *list->mRows[0].mLowerSlider;
     const std::string shown = lower.GetText();
     lower.SetText("stale");
-    mController->SetAssignmentRange(74, 0, false, 0.003f, 1.0f);
+    mController->GetMidiLearn().SetAssignmentRange(74, 0, false, 0.003f, 1.0f);
     EXPECT_EQ(lower.GetText(), "stale");
-    mController->SetAssignmentRange(74, 0, false, 0.05f, 1.0f);
+    mController->GetMidiLearn().SetAssignmentRange(74, 0, false, 0.05f, 1.0f);
     EXPECT_NE(lower.GetText(), "stale");
     EXPECT_NE(lower.GetText(), shown);
 }
@@ -426,7 +426,7 @@ TEST_F(MidiListTest, HidingDropsThePendingRowAndEndsLearning)
     list->setVisible(false);
     EXPECT_EQ(Rows(*list), (std::vector<Row>{{"1", "74", "Cutoff"}}));
     EXPECT_EQ(Selected(), kNoSelection);
-    EXPECT_FALSE(mController->IsMidiAssignOn());
+    EXPECT_FALSE(mController->GetMidiLearn().IsMidiAssignOn());
 }
 
 TEST_F(MidiListTest, AControllerOrChannelOutsideTheTablesIsRefusedWithOneLogEach)

@@ -146,14 +146,14 @@ protected:
         MidiConfig config(name);
         for (const auto& [cc, channel, param] : assignments)
             config.AssignCC(cc, channel, IdOf(param));
-        mController->AddConfig(name, config, false);
+        mController->GetMidiLearn().AddConfig(name, config, false);
     }
     // The working configuration "name" with one more assignment, CC 30 on Cutoff, not yet
     // saved. Set directly: a learn would rename a reserved configuration first.
     void SelectModified(const std::string& name)
     {
-        mController->SelectConfig(name);
-        MidiConfig& working = mController->GetCurrentConfig(false);
+        mController->GetMidiLearn().SelectConfig(name);
+        MidiConfig& working = mController->GetMidiLearn().GetCurrentConfig(false);
         working.AssignCC(30, 0, IdOf("Cutoff"));
         working.mModified = true;
         if (mToolbar != nullptr)
@@ -237,7 +237,7 @@ protected:
         NameEditor().mEditor.setText(name, false);
         Click("MidiConfig Save Buttons Ok");
     }
-    std::vector<std::string> Names() { return mController->GetConfigNames(); }
+    std::vector<std::string> Names() { return mController->GetMidiLearn().GetConfigNames(); }
     int32_t ShownController(const std::string& param)
     {
         auto* view = dynamic_cast<JuceKelvoraLib::DeclarativeUI::IViewControlled*>(Find(param));
@@ -246,7 +246,7 @@ protected:
     uint32_t AssignedTo(int cc, int channel, const std::string& config)
     {
         const JuceKelvoraLib::MidiCCAssignment* entry =
-            mController->GetConfig(config).FindCC(JuceKelvoraLib::MidiAssignmentConfig::GetCCKey(cc, channel));
+            mController->GetMidiLearn().GetConfig(config).FindCC(JuceKelvoraLib::MidiAssignmentConfig::GetCCKey(cc, channel));
         return entry == nullptr ? 0xFFFFFFFFu : entry->mParamId;
     }
 
@@ -276,15 +276,15 @@ TEST_F(MidiToolbarTest, TheLabelAndTheMenuFollowTheWorkingConfiguration)
     };
     const std::vector<SCase> cases = {
         {"User1 modified", [&] { SelectModified("User1"); }, "User1*", true, true, true, ""},
-        {"User1 saved", [&] { mController->StoreCurrentConfig(); }, "User1", false, true, true, "User1"},
+        {"User1 saved", [&] { mController->GetMidiLearn().StoreCurrentConfig(); }, "User1", false, true, true, "User1"},
         {"Default modified", [&] { SelectModified("Default"); }, "Default*", false, false, true, ""},
         {"Empty listed", [&] {
              AddConfig("Empty", {});
-             mController->SelectConfig("Empty");
+             mController->GetMidiLearn().SelectConfig("Empty");
          }, "Empty", false, false, true, "Empty"},
         {"no plug-in configuration", [&] {
              for (const std::string& name : Names())
-                 mController->DeleteConfig(name);
+                 mController->GetMidiLearn().DeleteConfig(name);
          }, nullptr, false, false, false, ""},
     };
     for (const SCase& each : cases)
@@ -337,7 +337,7 @@ TEST_F(MidiToolbarTest, SaveAndSaveAsStoreTheWorkingConfigurationUnderItsName)
     EXPECT_FALSE(Find("MidiConfig Save Buttons Discard")->isVisible());
     TypeAndOk("MyCfg");
     EXPECT_FALSE(SavePopupShown());
-    EXPECT_EQ(mController->GetCurrentConfigName(), "MyCfg");
+    EXPECT_EQ(mController->GetMidiLearn().GetCurrentConfigName(), "MyCfg");
     EXPECT_EQ(Label(), "MyCfg");
     EXPECT_THAT(Names(), testing::Contains("MyCfg"));
     EXPECT_EQ(AssignedTo(30, 0, "MyCfg"), IdOf("Cutoff"));
@@ -350,11 +350,11 @@ TEST_F(MidiToolbarTest, SaveAndSaveAsStoreTheWorkingConfigurationUnderItsName)
         EXPECT_TRUE(Popup().isVisible());
         EXPECT_EQ(Popup().GetMessageText(), "This config name is reserved");
         Answer("Ok");
-        EXPECT_EQ(mController->GetCurrentConfigName(), "MyCfg");
+        EXPECT_EQ(mController->GetMidiLearn().GetCurrentConfigName(), "MyCfg");
     }
     Menu("Save Current Config As... ");
     TypeAndOk("default");
-    EXPECT_EQ(mController->GetCurrentConfigName(), "default");
+    EXPECT_EQ(mController->GetMidiLearn().GetCurrentConfigName(), "default");
     EXPECT_FALSE(Popup().isVisible());
 }
 
@@ -367,15 +367,15 @@ TEST_F(MidiToolbarTest, ATakenNameAsksAndOverwriteStoresTheConfigurationOfThatMo
     EXPECT_EQ(Popup().GetMessageText(), "This config name is already in use. Overwrite ?");
     EXPECT_EQ(AssignedTo(7, 0, "B"), IdOf("Resonance")) << "nothing stored before the answer";
     Answer("Cancel");
-    EXPECT_EQ(mController->GetCurrentConfigName(), "User1");
+    EXPECT_EQ(mController->GetMidiLearn().GetCurrentConfigName(), "User1");
     EXPECT_EQ(AssignedTo(7, 0, "B"), IdOf("Resonance"));
 
     Menu("Save Current Config As... ");
     TypeAndOk("B");
     // Changed after the question opened: the answer stores what is current when it comes.
-    mController->SetMIDICCAssigned(IdOf("Volume"), 40, 0, false, false);
+    mController->GetMidiLearn().SetMIDICCAssigned(IdOf("Volume"), 40, 0, false, false);
     Answer("Overwrite");
-    EXPECT_EQ(mController->GetCurrentConfigName(), "B");
+    EXPECT_EQ(mController->GetMidiLearn().GetCurrentConfigName(), "B");
     EXPECT_EQ(AssignedTo(7, 0, "B"), 0xFFFFFFFFu);
     EXPECT_EQ(AssignedTo(30, 0, "B"), IdOf("Cutoff"));
     EXPECT_EQ(AssignedTo(40, 0, "B"), IdOf("Volume"));
@@ -390,7 +390,7 @@ TEST_F(MidiToolbarTest, ALongNameIsCutAtACharacterBoundary)
         name += "\xC3\xA9";
     Menu("Save Current Config As... ");
     TypeAndOk(name);
-    const std::string stored = mController->GetCurrentConfigName();
+    const std::string stored = mController->GetMidiLearn().GetCurrentConfigName();
     EXPECT_EQ(stored, name.substr(0, 126));
     EXPECT_TRUE(juce::CharPointer_UTF8::isValidString(stored.data(), static_cast<int>(stored.size())));
     EXPECT_THAT(Names(), testing::Contains(stored));
@@ -405,10 +405,10 @@ TEST_F(MidiToolbarTest, ASwitchAsksBeforeUnsavedChangesAreLost)
         SCOPED_TRACE(answer);
         SelectModified("User1");
         Menu("B");
-        EXPECT_EQ(mController->GetCurrentConfigName(), "User1") << "no switch before the answer";
+        EXPECT_EQ(mController->GetMidiLearn().GetCurrentConfigName(), "User1") << "no switch before the answer";
         EXPECT_EQ(Popup().GetMessageText(), "Would you like to save your current MIDI config ?");
         Answer(answer);
-        EXPECT_EQ(mController->GetCurrentConfigName(), "B");
+        EXPECT_EQ(mController->GetMidiLearn().GetCurrentConfigName(), "B");
         EXPECT_EQ(Label(), "B");
         EXPECT_EQ(AssignedTo(30, 0, "User1"), std::string(answer) == "Save" ? IdOf("Cutoff") : 0xFFFFFFFFu);
         if (std::string(answer) == "Save")
@@ -432,15 +432,15 @@ TEST_F(MidiToolbarTest, FromAModifiedDefaultTheSavePopupOffersDiscardAndAReserve
     TypeAndOk("Empty");
     EXPECT_EQ(Popup().GetMessageText(), "This config name is reserved");
     Answer("Ok");
-    EXPECT_EQ(mController->GetCurrentConfigName(), "Default") << "the switch is cancelled";
+    EXPECT_EQ(mController->GetMidiLearn().GetCurrentConfigName(), "Default") << "the switch is cancelled";
     EXPECT_EQ(Label(), "Default*");
 
     // A taken name: the switch runs only after the overwrite, so the configuration left is stored.
     Menu("B");
     TypeAndOk("User1");
-    EXPECT_EQ(mController->GetCurrentConfigName(), "Default");
+    EXPECT_EQ(mController->GetMidiLearn().GetCurrentConfigName(), "Default");
     Answer("Overwrite");
-    EXPECT_EQ(mController->GetCurrentConfigName(), "B");
+    EXPECT_EQ(mController->GetMidiLearn().GetCurrentConfigName(), "B");
     EXPECT_EQ(AssignedTo(30, 0, "User1"), IdOf("Cutoff"));
     EXPECT_EQ(AssignedTo(7, 0, "User1"), 0xFFFFFFFFu) << "not the configuration switched to";
 
@@ -449,14 +449,14 @@ TEST_F(MidiToolbarTest, FromAModifiedDefaultTheSavePopupOffersDiscardAndAReserve
     SelectModified("Default");
     Menu("User1");
     TypeAndOk("Kept");
-    EXPECT_EQ(mController->GetCurrentConfigName(), "User1");
+    EXPECT_EQ(mController->GetMidiLearn().GetCurrentConfigName(), "User1");
     EXPECT_EQ(AssignedTo(30, 0, "Kept"), IdOf("Cutoff"));
     SelectModified("Default");
     Menu("B");
     Click("MidiConfig Save Buttons Discard");
     EXPECT_FALSE(SavePopupShown());
-    EXPECT_EQ(mController->GetCurrentConfigName(), "B");
-    EXPECT_FALSE(mController->HasConfig("Default*"));
+    EXPECT_EQ(mController->GetMidiLearn().GetCurrentConfigName(), "B");
+    EXPECT_FALSE(mController->GetMidiLearn().HasConfig("Default*"));
     Menu("Save Current Config As... ");
     EXPECT_EQ(Find("MidiConfig_Save_Title")->GetText(), "Save Current Config As... ");
     EXPECT_FALSE(Find("MidiConfig Save Buttons Discard")->isVisible());
@@ -471,12 +471,12 @@ TEST_F(MidiToolbarTest, FromAModifiedDefaultTheSavePopupOffersDiscardAndAReserve
 TEST_F(MidiToolbarTest, ASwitchClearsTheOldAssignmentsThenPublishesTheNewOnesThenRebuildsTheList)
 {
     ASSERT_NE(OpenToolbar(), nullptr);
-    mController->SelectConfig("User1");
+    mController->GetMidiLearn().SelectConfig("User1");
     Record();
     ConfigsListener list(mRecords);
-    mController->AddListener(&list);
+    mController->GetMidiLearn().AddListener(&list);
     Menu("B");
-    mController->RemoveListener(&list);
+    mController->GetMidiLearn().RemoveListener(&list);
     const std::string volume = std::to_string(IdOf("Volume"));
     const std::string resonance = std::to_string(IdOf("Resonance"));
     EXPECT_EQ(mRecords.mRecords, (std::vector<std::string>{volume + " -1 -1", "-1 -1 -1", resonance + " 7 0",
@@ -503,24 +503,24 @@ TEST_F(MidiToolbarTest, DeleteAsksThenSelectsDefault)
     Menu("Delete Current Config");
     EXPECT_EQ(Popup().GetMessageText(), "Are you sure you want to delete this config?");
     Answer("Cancel");
-    EXPECT_TRUE(mController->HasConfig("User1"));
+    EXPECT_TRUE(mController->GetMidiLearn().HasConfig("User1"));
     Menu("Delete Current Config");
     Answer("Ok");
-    EXPECT_FALSE(mController->HasConfig("User1"));
-    EXPECT_EQ(mController->GetCurrentConfigName(), "Default");
+    EXPECT_FALSE(mController->GetMidiLearn().HasConfig("User1"));
+    EXPECT_EQ(mController->GetMidiLearn().GetCurrentConfigName(), "Default");
     EXPECT_EQ(Label(), "Default");
     EXPECT_EQ(ShownController("Cutoff"), 74);
 
     // Without a listed "Default" (nor "Empty", which the deletion selects first) the working
     // copy keeps its content under that name.
-    mController->DeleteConfig("Default");
-    mController->DeleteConfig("Empty");
+    mController->GetMidiLearn().DeleteConfig("Default");
+    mController->GetMidiLearn().DeleteConfig("Empty");
     Menu("B");
     Menu("Delete Current Config");
     Answer("Ok");
-    EXPECT_EQ(mController->GetCurrentConfigName(), "Default");
+    EXPECT_EQ(mController->GetMidiLearn().GetCurrentConfigName(), "Default");
     const JuceKelvoraLib::MidiCCAssignment* kept =
-        mController->GetCurrentConfig(false).FindCC(JuceKelvoraLib::MidiAssignmentConfig::GetCCKey(7, 0));
+        mController->GetMidiLearn().GetCurrentConfig(false).FindCC(JuceKelvoraLib::MidiAssignmentConfig::GetCCKey(7, 0));
     ASSERT_NE(kept, nullptr) << testing::PrintToString(Names());
     EXPECT_EQ(kept->mParamId, IdOf("Resonance"));
     EXPECT_EQ(ShownController("Cutoff"), -1);
@@ -551,7 +551,7 @@ TEST_F(MidiToolbarTest, ExportWritesTheCurrentConfigurationUnderTheFileName)
         return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
     };
     const auto before = inode(target);
-    mController->SetMIDICCAssigned(IdOf("Cutoff"), 90, 0, false, false);
+    mController->GetMidiLearn().SetMIDICCAssigned(IdOf("Cutoff"), 90, 0, false, false);
     Menu("Export Current Config");
     std::stringstream second;
     second << std::ifstream(target).rdbuf();
@@ -602,9 +602,9 @@ TEST_F(MidiToolbarTest, ImportAddsTheFilesConfigurationsAndKeepsTheCurrentOne)
     EXPECT_EQ(mChooser->mRequests[0].mTitle, "Import MIDI Configuration File ");
     EXPECT_EQ(mChooser->mRequests[0].mWildcard, "*.midicfg");
     EXPECT_TRUE(mChooser->mRequests[0].mFlags & juce::FileBrowserComponent::openMode);
-    EXPECT_TRUE(mController->HasConfig("Imported"));
+    EXPECT_TRUE(mController->GetMidiLearn().HasConfig("Imported"));
     EXPECT_EQ(AssignedTo(5, 0, "Imported"), IdOf("Volume"));
-    EXPECT_EQ(mController->GetCurrentConfigName(), "B");
+    EXPECT_EQ(mController->GetMidiLearn().GetCurrentConfigName(), "B");
     EXPECT_EQ(Label(), "B");
 
     // A chooser closed without a file does nothing.
@@ -624,7 +624,7 @@ TEST_F(MidiToolbarTest, ImportAddsTheFilesConfigurationsAndKeepsTheCurrentOne)
     }
     mChooser->mNext = large.string();
     Menu("Import Config");
-    EXPECT_FALSE(mController->HasConfig("Large"));
+    EXPECT_FALSE(mController->GetMidiLearn().HasConfig("Large"));
     EXPECT_FALSE(Logged(" Error on opening XML file : filename_plug_prefmidi = " + large.string()).empty());
 }
 
@@ -655,7 +655,7 @@ TEST_F(MidiToolbarTest, TheTimerGivesTheNameEditorTheFocusAndEscapeClosesThePopu
     Menu("Save Current Config As... ");
     NameEditor().mEditor.setText("ByReturn", false);
     mToolbar->textEditorReturnKeyPressed(NameEditor().mEditor);
-    EXPECT_EQ(mController->GetCurrentConfigName(), "ByReturn");
+    EXPECT_EQ(mController->GetMidiLearn().GetCurrentConfigName(), "ByReturn");
 }
 
 class MidiToolbarNoExtensionTest : public MidiToolbarTest
@@ -693,7 +693,7 @@ protected:
         toolbar->SetMenuPresenter(mMenus);
         // Its questions have nowhere to go: the answers that need them do nothing.
         Menu("Delete Current Config");
-        EXPECT_TRUE(mController->HasConfig("Default"));
+        EXPECT_TRUE(mController->GetMidiLearn().HasConfig("Default"));
     }
 };
 

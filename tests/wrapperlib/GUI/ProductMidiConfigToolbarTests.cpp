@@ -93,7 +93,7 @@ protected:
         Find("MidiPanel").OpenComponent(std::string());
         ASSERT_TRUE(Find("MidiPanel").isVisible());
         Click(Find("MidiLearn"));
-        ASSERT_TRUE(mController->IsMidiAssignOn());
+        ASSERT_TRUE(mController->GetMidiLearn().IsMidiAssignOn());
         SmartComponent& volume = Find("Knob_Volume");
         const juce::Point<float> middle = volume.getLocalBounds().getCentre().toFloat();
         volume.mouseDown(ProductLayoutSupport::PressEvent(volume, middle, middle));
@@ -150,15 +150,15 @@ TEST_F(ProductMidiToolbarTest, DeleteInTheListMarksTheNameOnlyWhenItRemovedAnAss
     ASSERT_EQ(list->GetSelectedRows(), std::vector<int>{1});
     list->keyPressed(juce::KeyPress(juce::KeyPress::deleteKey));
     EXPECT_EQ(Label(), "Default") << "nothing was removed";
-    EXPECT_EQ(mController->GetCurrentConfigName(), "Default");
-    EXPECT_FALSE(mController->GetCurrentConfig(false).mModified);
+    EXPECT_EQ(mController->GetMidiLearn().GetCurrentConfigName(), "Default");
+    EXPECT_FALSE(mController->GetMidiLearn().GetCurrentConfig(false).mModified);
     // What the toolbar shows after its next refresh (a menu, a configuration change).
     mToolbar->UpdateConfigNameLabel();
     EXPECT_EQ(Label(), "Default");
 
     list->SetSelectedRows({0}, false);
     list->keyPressed(juce::KeyPress(juce::KeyPress::deleteKey));
-    EXPECT_EQ(mController->GetCurrentConfig(false).FindCC(JuceKelvoraLib::MidiAssignmentConfig::GetCCKey(74, 0)),
+    EXPECT_EQ(mController->GetMidiLearn().GetCurrentConfig(false).FindCC(JuceKelvoraLib::MidiAssignmentConfig::GetCCKey(74, 0)),
               nullptr);
     EXPECT_EQ(Label(), "User1*");
 }
@@ -208,7 +208,7 @@ TEST_F(ProductMidiToolbarTest, AnImportThatFailsSaysSoInThePopupAndChangesNoConf
     auto chooser = std::make_unique<GuiTestSupport::AnsweringFileChooser>();
     GuiTestSupport::AnsweringFileChooser& dialog = *chooser;
     mToolbar->SetFileChooser(std::move(chooser));
-    const std::vector<std::string> names = mController->GetConfigNames();
+    const std::vector<std::string> names = mController->GetMidiLearn().GetConfigNames();
     auto* messages = dynamic_cast<JuceKelvoraLib::MessagePopup*>(&Find("MessagePopup"));
     ASSERT_NE(messages, nullptr);
     for (const std::string& content : {std::string("plain text, no XML"), std::string("<notes><midiconfig name=\"X\"/></notes>")})
@@ -220,7 +220,7 @@ TEST_F(ProductMidiToolbarTest, AnImportThatFailsSaysSoInThePopupAndChangesNoConf
         dialog.Choose(file);
         EXPECT_TRUE(messages->isVisible());
         EXPECT_EQ(messages->GetMessageText(), "The configuration could not be imported from " + file);
-        EXPECT_EQ(mController->GetConfigNames(), names);
+        EXPECT_EQ(mController->GetMidiLearn().GetConfigNames(), names);
         EXPECT_EQ(Label(), "Default");
         messages->CloseComponent(std::string());
     }

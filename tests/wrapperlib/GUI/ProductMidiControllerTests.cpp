@@ -253,7 +253,7 @@ TEST_F(ProductMidiControllerBesideSynthTest, WithNoneNoPortOpensAndTheChoiceOpen
     mMenus->Choose(0);
     ASSERT_NO_FATAL_FAILURE(Choose(kGeneric));
     EXPECT_EQ(mChoice->GetText(), kGeneric);
-    EXPECT_EQ(mController->GetOutputMidiManager().GetCurrentOutputName(), kKnobs);
+    EXPECT_EQ(mController->GetHardware().GetOutputMidiManager().GetCurrentOutputName(), kKnobs);
     ASSERT_NE(RegisteredInput(), nullptr) << "the chosen port's input never opened";
     ASSERT_TRUE(PumpUntilValuesSent()) << ControlChanges().size() << " values sent";
     const std::vector<Bytes> sent = ControlChanges();
@@ -270,7 +270,7 @@ TEST_F(ProductMidiControllerBesideSynthTest, WithNoneNoPortOpensAndTheChoiceOpen
 
     // Back to "None": the port closes.
     ASSERT_NO_FATAL_FAILURE(Choose("None"));
-    EXPECT_TRUE(mController->GetOutputMidiManager().GetCurrentOutputName().empty());
+    EXPECT_TRUE(mController->GetHardware().GetOutputMidiManager().GetCurrentOutputName().empty());
     EXPECT_TRUE(TestWaits::PumpUntil([&] { return mPorts->OpenInputCount() == 0; }));
     EXPECT_EQ(mPortChoice->GetText(), WrapperLib::MidiPortChoice::kNoController);
 }
@@ -312,7 +312,7 @@ TEST_F(ProductMidiControllerTest, AKnobMappedOnChannelFiveHearsItsValueOnChannel
     ASSERT_NO_FATAL_FAILURE(Choose(kGeneric));
     ASSERT_NO_FATAL_FAILURE(ClosePanel());
     ASSERT_TRUE(PumpUntilValuesSent());
-    ASSERT_TRUE(mController->SetMIDICCAssigned(IdOf("Cutoff"), 22, 4, true, false));
+    ASSERT_TRUE(mController->GetMidiLearn().SetMIDICCAssigned(IdOf("Cutoff"), 22, 4, true, false));
     const size_t before = ControlChanges().size();
     ASSERT_NO_FATAL_FAILURE(TurnKnob("Knob_Cutoff"));
     const Bytes turned{0xB4, 22, CcOf("Cutoff")};
@@ -363,7 +363,7 @@ TEST_F(ProductMidiControllerTwoPortsTest, ThePortListOffersBothAndTheCcsGoToTheO
     EXPECT_EQ(mMenus->Rows(), (std::vector<std::string>{"1 " + kKnobs + " ticked", "2 " + kPads}));
     mMenus->Choose(2);
     EXPECT_EQ(mPortChoice->GetText(), kPads);
-    EXPECT_EQ(mController->GetOutputMidiManager().GetCurrentOutputName(), kPads);
+    EXPECT_EQ(mController->GetHardware().GetOutputMidiManager().GetCurrentOutputName(), kPads);
     ASSERT_TRUE(PumpUntilValuesSent(kPads));
     ASSERT_NE(RegisteredInput(kPads), nullptr) << "the chosen port's input never opened";
     EXPECT_TRUE(TestWaits::PumpUntil([&] { return mPorts->FindOpenInput(kKnobs, nullptr) == nullptr; }));
@@ -386,9 +386,9 @@ TEST_F(ProductMidiControllerTwoPortsTest, ThePortListOffersBothAndTheCcsGoToTheO
     Vexo::VexoController* next = NewController();
     next->LocateDescriptionFiles("Vexo V.so");
     ASSERT_EQ(next->initialize(mContext.get()), Steinberg::kResultOk);
-    next->GetOutputMidiManager().SendControllerInit(kGeneric);
-    EXPECT_EQ(next->GetOutputMidiManager().GetCurrentOutputName(), kPads);
-    next->GetOutputMidiManager().SendControllerInit("None");
+    next->GetHardware().GetOutputMidiManager().SendControllerInit(kGeneric);
+    EXPECT_EQ(next->GetHardware().GetOutputMidiManager().GetCurrentOutputName(), kPads);
+    next->GetHardware().GetOutputMidiManager().SendControllerInit("None");
     TestWaits::PumpQueued();
     next->terminate();
     next->release();
@@ -471,7 +471,7 @@ TEST_F(ProductMidiControllerWithoutSequencerTest, NothingIsWrittenToStandardErro
 {
     ASSERT_NO_FATAL_FAILURE(Choose(kGeneric));
     ASSERT_TRUE(TestWaits::PumpQueued());
-    EXPECT_TRUE(mController->GetOutputMidiManager().GetCurrentOutputName().empty());
+    EXPECT_TRUE(mController->GetHardware().GetOutputMidiManager().GetCurrentOutputName().empty());
     EXPECT_EQ(mStandardError.Stop(), "");
     size_t said = 0;
     for (const std::string& line : SinkLines())
@@ -483,9 +483,9 @@ TEST_F(ProductMidiControllerOnAlsaTest, AVirtualControllerHearsItsKnobAndMovesIt
 {
     ASSERT_NO_FATAL_FAILURE(Choose(kGeneric));
     ASSERT_NO_FATAL_FAILURE(ClosePanel());
-    if (mController->GetOutputMidiManager().GetCurrentOutputName() != kVirtual)
+    if (mController->GetHardware().GetOutputMidiManager().GetCurrentOutputName() != kVirtual)
         GTEST_SKIP() << "another port of this machine holds \"MIDI\" before the test's own: "
-                     << mController->GetOutputMidiManager().GetCurrentOutputName();
+                     << mController->GetHardware().GetOutputMidiManager().GetCurrentOutputName();
     // The values sent at the choice reach the controller's side.
     EXPECT_TRUE(TestWaits::PumpUntil([&] { return mHeard.mCutoff.load() == CcOf("Cutoff"); }))
         << mHeard.mCutoff.load();

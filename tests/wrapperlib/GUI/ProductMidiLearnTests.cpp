@@ -117,7 +117,7 @@ TEST_F(ProductMidiLearnTest, LearnTintsTheKnobsAClickSelectsOneAndAControllerDri
     EXPECT_TRUE(NearColour(RingTop(image, "Volume"), RingTop(plain, "Volume").overlaidWith(kAssigned)));
     int32_t controller = -1;
     int32_t channel = -1;
-    EXPECT_TRUE(mController->GetCurrentConfig(false).FindControllerForParam(IdOf("Volume"), controller, channel));
+    EXPECT_TRUE(mController->GetMidiLearn().GetCurrentConfig(false).FindControllerForParam(IdOf("Volume"), controller, channel));
     EXPECT_EQ(controller, 20);
     EXPECT_EQ(channel, 0);
 

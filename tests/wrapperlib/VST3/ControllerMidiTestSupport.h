@@ -85,8 +85,8 @@ protected:
         mController->FindParam(IdOf("ParamIdMidiAssignmentChanged"))->AddListener(&mRecords);
         // A named working configuration, as loading leaves one.
         JuceKelvoraLib::MidiConfig config("Mine");
-        mMidi->AddConfig("Mine", config, false);
-        mMidi->SelectConfig("Mine");
+        mMidi->GetMidiLearn().AddConfig("Mine", config, false);
+        mMidi->GetMidiLearn().SelectConfig("Mine");
     }
 
     uint32_t Helper(int32_t controller, int32_t channel) const

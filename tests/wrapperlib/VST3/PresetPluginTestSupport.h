@@ -64,7 +64,7 @@ public:
         return BaseController::SendToSlotProcessor(slot, processorName, value);
     }
 
-    const WrapperLib::OutputHWDisplay& HardwareDisplay() const { return GetHardwareDisplay(); }
+    const WrapperLib::OutputHWDisplay& HardwareDisplay() const { return GetHardware().GetHardwareDisplay(); }
     WrapperLib::PresetManager& Presets() { return static_cast<WrapperLib::PresetManager&>(*GetPresetManager()); }
     bool IsApplyingState() const { return GetHostState().IsApplying(); }
 };

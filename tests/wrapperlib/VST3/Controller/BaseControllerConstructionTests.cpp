@@ -177,16 +177,16 @@ TEST_F(ConstructionTest, EachInstanceDecodesItsOwnHardwareControls)
     const std::string controllers =
         "<controller name=\"Generic MIDI Controller\" midiname=\"Generic\"/>"
         "<controller name=\"Tastro Lite\" midiname=\"Tastro Lite MIDI\"/>";
-    ASSERT_TRUE(ControllersTest::Load(first->GetOutputMidiManager(), mDir, controllers));
-    ASSERT_TRUE(ControllersTest::Load(second->GetOutputMidiManager(), mDir, controllers));
-    first->GetOutputMidiManager().SendControllerInit("Generic MIDI Controller");
-    second->GetOutputMidiManager().SendControllerInit("Generic MIDI Controller");
+    ASSERT_TRUE(ControllersTest::Load(first->GetHardware().GetOutputMidiManager(), mDir, controllers));
+    ASSERT_TRUE(ControllersTest::Load(second->GetHardware().GetOutputMidiManager(), mDir, controllers));
+    first->GetHardware().GetOutputMidiManager().SendControllerInit("Generic MIDI Controller");
+    second->GetHardware().GetOutputMidiManager().SendControllerInit("Generic MIDI Controller");
     EXPECT_EQ(first->GetEncoderStep(7, 0.3f), 0);
     EXPECT_EQ(first->GetEncoderStep(7, 0.4f), 1);
     EXPECT_EQ(second->GetEncoderStep(7, 0.4f), 0) << "calibrated by the other instance";
     EXPECT_EQ(second->GetEncoderStep(7, 0.3f), -1);
 
-    second->GetOutputMidiManager().SendControllerInit("Tastro Lite");
+    second->GetHardware().GetOutputMidiManager().SendControllerInit("Tastro Lite");
     EXPECT_TRUE(second->IsTastroTwoOrLite());
     EXPECT_FALSE(first->IsTastroTwoOrLite());
     // Outside the one host that sends a press as one message, a button's value passes.

@@ -36,10 +36,10 @@ protected:
         mController->mInitialized = true;
         // Commands only: these tests call the console themselves, and no channel opens in the
         // user's own runtime folder.
-        mController->SetRemoteControllerFactory(
+        mController->GetHardware().SetRemoteControllerFactory(
             [](IConsoleHost* host, const std::string&) { return std::make_unique<RemoteController>(host, ""); });
-        mController->OnStandaloneHostEvent(IStandaloneHostListener::kStartRemoteConsole, nullptr);
-        ASSERT_NE(mController->GetRemoteController(), nullptr);
+        mController->GetHardware().OnStandaloneHostEvent(IStandaloneHostListener::kStartRemoteConsole, nullptr);
+        ASSERT_NE(mController->GetHardware().GetRemoteController(), nullptr);
     }
 
     void TearDown() override
@@ -52,7 +52,7 @@ protected:
         ParametersFixture::TearDown();
     }
 
-    std::string Run(const std::string& line) { return mController->GetRemoteController()->ExecuteCommand(line); }
+    std::string Run(const std::string& line) { return mController->GetHardware().GetRemoteController()->ExecuteCommand(line); }
 
     HostRecorder mHostEdits;
 };

@@ -32,7 +32,7 @@ protected:
         for (const char* name : {"Keyboard A", "Keyboard B"})
         {
             JuceKelvoraLib::MidiConfig config(name);
-            mController->AddConfig(name, config, true);
+            mController->GetMidiLearn().AddConfig(name, config, true);
         }
         mController->mHostName = "Test Host";
         mController->GetParamMappingMgr().SetReady(true);
@@ -91,7 +91,7 @@ TEST_P(SavedNameTest, SelectsOnlyAKnownConfigurationReadWithinTheValue)
     SetSavedName(test.mSaved);
     ApplyState();
 
-    EXPECT_EQ(mController->GetCurrentControllerConfigName(), test.mSelected);
+    EXPECT_EQ(mController->GetMidiLearn().GetCurrentControllerConfigName(), test.mSelected);
     std::vector<float> values;
     for (const auto& change : mController->mChanges)
     {
@@ -127,10 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(StateTest, UnknownNameKeepsTheCurrentConfigurationAndSaysSo)
 {
-    mController->SelectControllerConfig("Keyboard A");
+    mController->GetMidiLearn().SelectControllerConfig("Keyboard A");
     SetSavedName(ParamValue("Keyboard Z", 11));
     ApplyState();
-    EXPECT_EQ(mController->GetCurrentControllerConfigName(), "Keyboard A");
+    EXPECT_EQ(mController->GetMidiLearn().GetCurrentControllerConfigName(), "Keyboard A");
     EXPECT_EQ(Logged("Unknown midi controller config in the state, kept the current one: \"Keyboard Z\"").size(), 1u);
     EXPECT_TRUE(mController->mChanges.empty());
 }

@@ -27,18 +27,18 @@ TEST_F(MidiLearnTest, LearningAControllerAnotherParameterHoldsMovesItAndTellsThe
 {
     // The host hears of the new assignment once its call has returned, from the message loop.
     mController->GetMessaging().Start();
-    ASSERT_TRUE(mMidi->SetMIDICCAssigned(mResonance, 7, 0, false, false));
+    ASSERT_TRUE(mMidi->GetMidiLearn().SetMIDICCAssigned(mResonance, 7, 0, false, false));
     mRecords.mNotifications.clear();
-    mMidi->SetMidiAssignOn(true);
+    mMidi->GetMidiLearn().SetMidiAssignOn(true);
     mController->SetLastSelectedParameterId(mCutoff, false, false, nullptr);
     ASSERT_EQ(mController->MIDICCAssignmentParamChanged(), mCutoff);
 
     EXPECT_EQ(mController->setParamNormalized(Helper(7, 0), 0.5), Steinberg::kResultOk);
     int32_t controller = -1;
     int32_t channel = -1;
-    EXPECT_TRUE(mMidi->FindControllerForParam(mCutoff, controller, channel, false));
+    EXPECT_TRUE(mMidi->GetMidiLearn().FindControllerForParam(mCutoff, controller, channel, false));
     EXPECT_EQ(std::make_pair(controller, channel), std::make_pair(7, 0));
-    EXPECT_FALSE(mMidi->FindControllerForParam(mResonance, controller, channel, false));
+    EXPECT_FALSE(mMidi->GetMidiLearn().FindControllerForParam(mResonance, controller, channel, false));
     EXPECT_TRUE(mHost.mRestarts.empty()) << "nothing inside the host's call";
     EXPECT_TRUE(TestWaits::PumpUntil([this] { return !mHost.mRestarts.empty(); }));
     EXPECT_EQ(mHost.mRestarts, (std::vector<Steinberg::int32>{32}));
@@ -57,11 +57,11 @@ TEST_F(MidiLearnTest, LearningAControllerAnotherParameterHoldsMovesItAndTellsThe
 
 TEST_F(MidiLearnTest, WithLearnOffNothingIsLearned)
 {
-    mMidi->SetMidiAssignOn(true);
+    mMidi->GetMidiLearn().SetMidiAssignOn(true);
     mController->SetLastSelectedParameterId(mCutoff, false, false, nullptr);
-    mMidi->SetMidiAssignOn(false);
+    mMidi->GetMidiLearn().SetMidiAssignOn(false);
     mController->setParamNormalized(Helper(9, 3), 0.5);
-    EXPECT_TRUE(mMidi->GetCurrentConfig(false).mCCAssignments.empty());
+    EXPECT_TRUE(mMidi->GetMidiLearn().GetCurrentConfig(false).mCCAssignments.empty());
     EXPECT_TRUE(mHost.mRestarts.empty());
 }
 
@@ -69,29 +69,29 @@ TEST_F(MidiLearnTest, TheSelectionServices)
 {
     // Switching learn on with the selection, and off again removing the assignment.
     mController->SetLastSelectedParameterId(mCutoff, false, true, nullptr);
-    EXPECT_TRUE(mMidi->IsMidiAssignOn());
-    EXPECT_EQ(mMidi->GetParamIdSelectedForMidiCCAssignment(), mCutoff);
+    EXPECT_TRUE(mMidi->GetMidiLearn().IsMidiAssignOn());
+    EXPECT_EQ(mMidi->GetMidiLearn().GetParamIdSelectedForMidiCCAssignment(), mCutoff);
     mController->ClearSelectedParamIdForMidiAssignment();
     EXPECT_EQ(mController->MIDICCAssignmentParamChanged(), kInvalidParamId);
     EXPECT_FLOAT_EQ(mController->GetParamValue(IdOf("CurrentParamIdSelectedForMidiCCAssignment")), 4294967296.0f);
 
-    ASSERT_TRUE(mMidi->SetMIDICCAssigned(mCutoff, 3, 1, false, false));
+    ASSERT_TRUE(mMidi->GetMidiLearn().SetMIDICCAssigned(mCutoff, 3, 1, false, false));
     mController->SetLastSelectedParameterId(mCutoff, true, true, nullptr);
-    EXPECT_FALSE(mMidi->IsMidiAssignOn());
-    EXPECT_NE(mMidi->GetCurrentConfig(false).FindCC(3 + 130), nullptr) << "learn went off first";
+    EXPECT_FALSE(mMidi->GetMidiLearn().IsMidiAssignOn());
+    EXPECT_NE(mMidi->GetMidiLearn().GetCurrentConfig(false).FindCC(3 + 130), nullptr) << "learn went off first";
 
     // Selecting "MIDI Assign" itself while learn is on clears the selection.
     mController->SetLastSelectedParameterId(mCutoff, false, true, nullptr);
-    mController->SetLastSelectedParameterId(mMidi->GetMidiAssignParamId(), false, false, nullptr);
-    EXPECT_EQ(mMidi->GetParamIdSelectedForMidiCCAssignment(), kInvalidParamId);
+    mController->SetLastSelectedParameterId(mMidi->GetMidiLearn().GetMidiAssignParamId(), false, false, nullptr);
+    EXPECT_EQ(mMidi->GetMidiLearn().GetParamIdSelectedForMidiCCAssignment(), kInvalidParamId);
 
     // A parameter that is not midiassignable is never selected.
     mController->SetLastSelectedParameterId(IdOf("Fixed"), false, false, nullptr);
-    EXPECT_EQ(mMidi->GetParamIdSelectedForMidiCCAssignment(), kInvalidParamId);
+    EXPECT_EQ(mMidi->GetMidiLearn().GetParamIdSelectedForMidiCCAssignment(), kInvalidParamId);
 
     // Removing through the selection tells the host.
     mController->SetLastSelectedParameterId(mCutoff, true, false, nullptr);
-    EXPECT_EQ(mMidi->GetCurrentConfig(false).FindCC(3 + 130), nullptr);
+    EXPECT_EQ(mMidi->GetMidiLearn().GetCurrentConfig(false).FindCC(3 + 130), nullptr);
     EXPECT_EQ(mHost.mRestarts, (std::vector<Steinberg::int32>{32}));
     EXPECT_EQ(Records().back(), std::to_string(mCutoff) + " -1 -1 0.000000 1.000000 0 0");
 }
@@ -101,10 +101,10 @@ TEST_F(MidiLearnTest, AnInternalParameterIsRefusedWithItsName)
     const uint32_t secret = IdOf("Secret");
     // The description reader refuses the flag on internal parameters; a built-in may carry it.
     const_cast<ParamDescriptor&>(mController->GetParamDescriptor(secret)).mFlags |= kMidiAssignable;
-    mMidi->SetMidiAssignOn(true);
+    mMidi->GetMidiLearn().SetMidiAssignOn(true);
     mController->SetLastSelectedParameterId(secret, false, false, nullptr);
     const_cast<ParamDescriptor&>(mController->GetParamDescriptor(secret)).mFlags &= ~kMidiAssignable;
-    EXPECT_EQ(mMidi->GetParamIdSelectedForMidiCCAssignment(), kInvalidParamId);
+    EXPECT_EQ(mMidi->GetMidiLearn().GetParamIdSelectedForMidiCCAssignment(), kInvalidParamId);
     EXPECT_EQ(Logged("SetLastSelectedParameterId::Framework does not allow to perform MIDI assignement on a "
                      "internal parameter Secret")
                   .size(),
@@ -118,7 +118,7 @@ TEST_F(MidiLearnTest, SelectionValuesThatAreNoIdReadAsNone)
     {
         mController->SetParamValue(kSourceProgrammatic, selection, value);
         EXPECT_EQ(mController->MIDICCAssignmentParamChanged(), kInvalidParamId) << value;
-        EXPECT_EQ(mMidi->GetParamIdSelectedForMidiCCAssignment(), kInvalidParamId) << value;
+        EXPECT_EQ(mMidi->GetMidiLearn().GetParamIdSelectedForMidiCCAssignment(), kInvalidParamId) << value;
     }
 }
 
@@ -128,16 +128,16 @@ TEST_F(MidiLearnTest, TheTakeoverChoiceSetsTheGlobalModeForItsFirstThreeItems)
     for (int item = 0; item < 4; ++item)
     {
         SelectItem("MIDITakeOverMode", item, 4);
-        EXPECT_EQ(mMidi->GetGlobalTakeoverMode(), expected[item]) << item;
+        EXPECT_EQ(mMidi->GetMidiLearn().GetGlobalTakeoverMode(), expected[item]) << item;
     }
 }
 
 TEST_F(MidiLearnTest, DeletingAConfigurationClearsTheSelectionFirst)
 {
-    mMidi->SetParamIdSelectedForMidiCCAssignment(mCutoff);
-    mMidi->DeleteConfig("Mine");
-    EXPECT_EQ(mMidi->GetParamIdSelectedForMidiCCAssignment(), kInvalidParamId);
-    EXPECT_EQ(mMidi->GetCurrentConfigName(), "Empty");
+    mMidi->GetMidiLearn().SetParamIdSelectedForMidiCCAssignment(mCutoff);
+    mMidi->GetMidiLearn().DeleteConfig("Mine");
+    EXPECT_EQ(mMidi->GetMidiLearn().GetParamIdSelectedForMidiCCAssignment(), kInvalidParamId);
+    EXPECT_EQ(mMidi->GetMidiLearn().GetCurrentConfigName(), "Empty");
 }
 
 TEST_F(MidiLearnTest, TheUsersFilesKeepOnlyAssignableParametersOfTheMainSlot)
@@ -150,9 +150,9 @@ TEST_F(MidiLearnTest, TheUsersFilesKeepOnlyAssignableParametersOfTheMainSlot)
                               "<assignment controller=\"4\" channel=\"0\" paramid=\"120007\"/>"
                               "<assignment controller=\"5\" channel=\"0\" paramid=\"180000\"/>"
                               "</midiconfig></rootnode>");
-    mMidi->SetUserParamCheck([this](uint32_t id) { return mMidi->IsUserAssignableParam(id); });
-    ASSERT_TRUE(mMidi->LoadPluginConfigs(path));
-    const JuceKelvoraLib::MidiConfig& config = mMidi->GetCurrentConfig(false);
+    mMidi->GetMidiLearn().SetUserParamCheck([this](uint32_t id) { return mMidi->IsUserAssignableParam(id); });
+    ASSERT_TRUE(mMidi->GetMidiLearn().LoadPluginConfigs(path));
+    const JuceKelvoraLib::MidiConfig& config = mMidi->GetMidiLearn().GetCurrentConfig(false);
     EXPECT_NE(config.FindCC(1), nullptr);
     EXPECT_EQ(config.FindCC(2), nullptr);
     EXPECT_EQ(config.FindCC(3), nullptr);

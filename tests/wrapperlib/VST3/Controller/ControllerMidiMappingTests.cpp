@@ -177,8 +177,8 @@ public:
         id.mInstrumentIndex = kInstrumentQuodeckV;
         id.mTransientFlag2 = convertedFromSingle;
         mMidi->GetPresetManager()->SetEditedPresetId(id);
-        mMidi->SetMIDICCAssigned(IdOf("Fixed"), 20, 0, false, false);
-        mMidi->SetMIDICCAssigned(IdOf("Cutoff"), 21, 1, false, false);
+        mMidi->GetMidiLearn().SetMIDICCAssigned(IdOf("Fixed"), 20, 0, false, false);
+        mMidi->GetMidiLearn().SetMIDICCAssigned(IdOf("Cutoff"), 21, 1, false, false);
         Set("MIDI Assign", learning ? 1.0f : 0.0f);
     }
 };
@@ -363,8 +363,8 @@ protected:
     {
         JuceKelvoraLib::MidiConfig keys("Keys");
         keys.AssignParamNumber(130, 0, mCutoff, true, false);
-        mMidi->AddConfig("Keys", keys, true);
-        mMidi->SelectControllerConfig("Keys");
+        mMidi->GetMidiLearn().AddConfig("Keys", keys, true);
+        mMidi->GetMidiLearn().SelectControllerConfig("Keys");
         Send(99, 0, 1.0 / 127);
         Send(98, 0, 2.0 / 127);
         Send(38, 0, 5.0 / 127);
@@ -423,7 +423,7 @@ TEST_F(HelperChangeTest, TheHardwareDisplayShowsTheInstancesOwnMappingAndUnit)
 {
     mController->SetParamMapping(mCutoff, MappingTools::PotardMapping(1, 1, 100, 500, 0, 0));
     mController->SetParamUnit(mCutoff, "Hz");
-    WrapperLib::OutputHWDisplay& display = mController->GetHardwareDisplay();
+    WrapperLib::OutputHWDisplay& display = mController->GetHardware().GetHardwareDisplay();
     display.OnParamChanged(static_cast<int32_t>(mCutoff), 0.5f);
     display.timerCallback(WrapperLib::OutputHWDisplay::kFirstRefreshTimer);
     EXPECT_THAT(display.GetTooltipText(), ::testing::EndsWith(" 300.0 Hz"));
@@ -451,9 +451,9 @@ TEST_F(HelperChangeTest, ProgramChangeAndBankSelectWithoutABrowserFailWithoutThr
 
 TEST_F(HelperChangeTest, ARelativeAssignmentMovesByOneStepOfItsRangeAndStopsAtItsEnd)
 {
-    ASSERT_TRUE(mMidi->SetMIDICCAssigned(mCutoff, 20, 0, false, false));
-    mMidi->SetAssignmentRange(20, 0, false, 0.2f, 0.6f);
-    mMidi->SetAssignmentRelative(true, 20, 0, false);
+    ASSERT_TRUE(mMidi->GetMidiLearn().SetMIDICCAssigned(mCutoff, 20, 0, false, false));
+    mMidi->GetMidiLearn().SetAssignmentRange(20, 0, false, 0.2f, 0.6f);
+    mMidi->GetMidiLearn().SetAssignmentRelative(true, 20, 0, false);
     mController->SetParamValue(kSourceProgrammatic, mCutoff, 0.5f);
     const float low = 25.0f / 127.0f;  // 0.2 as stored
     const float high = 76.0f / 127.0f; // 0.6 as stored
@@ -471,8 +471,8 @@ TEST_F(HelperChangeTest, ARelativeAssignmentMovesByOneStepOfItsRangeAndStopsAtIt
 
 TEST_F(HelperChangeTest, ARangeScalesTheControllerAndTakeoverHoldsItBack)
 {
-    ASSERT_TRUE(mMidi->SetMIDICCAssigned(mCutoff, 21, 0, false, false));
-    mMidi->SetAssignmentRange(21, 0, false, 0.5f, 1.0f);
+    ASSERT_TRUE(mMidi->GetMidiLearn().SetMIDICCAssigned(mCutoff, 21, 0, false, false));
+    mMidi->GetMidiLearn().SetAssignmentRange(21, 0, false, 0.5f, 1.0f);
     Send(21, 0, 0.5);
     EXPECT_NEAR(mController->GetParamValue(mCutoff), 64.0f / 127 + 0.5f * (1.0f - 64.0f / 127), 1e-6);
 
@@ -488,21 +488,21 @@ TEST_F(HelperChangeTest, ARangeScalesTheControllerAndTakeoverHoldsItBack)
 // A keyboard that shows values is told which parameter its learned control moved.
 TEST_F(HelperChangeTest, ALearnedControlShowsItsParameterOnAKeyboardThatShowsValues)
 {
-    ASSERT_TRUE(mMidi->SetMIDICCAssigned(mCutoff, 21, 0, false, false));
-    WrapperLib::OutputMidiManager& output = mController->GetOutputMidiManager();
+    ASSERT_TRUE(mMidi->GetMidiLearn().SetMIDICCAssigned(mCutoff, 21, 0, false, false));
+    WrapperLib::OutputMidiManager& output = mController->GetHardware().GetOutputMidiManager();
     ASSERT_TRUE(ControllersTest::Load(output, mDir,
                                       "<controller name=\"Plain\" midiname=\"Plain\"/>"
                                       "<controller name=\"Shows\" midiname=\"Shows\"><flags display_values=\"1\"/>"
                                       "</controller>",
                                       "Plain"));
     Send(21, 0, 0.5);
-    EXPECT_EQ(mController->GetHardwareDisplay().GetLastParamId(), -1);
+    EXPECT_EQ(mController->GetHardware().GetHardwareDisplay().GetLastParamId(), -1);
 
     output.SendControllerInit("Shows");
     Send(21, 0, 0.75);
-    EXPECT_EQ(mController->GetHardwareDisplay().GetLastParamId(), static_cast<int32_t>(mCutoff));
-    EXPECT_FLOAT_EQ(mController->GetHardwareDisplay().GetLastValue(), mController->GetParamValue(mCutoff));
-    EXPECT_FLOAT_EQ(mController->GetHardwareDisplay().GetLastValue(), 0.75f);
+    EXPECT_EQ(mController->GetHardware().GetHardwareDisplay().GetLastParamId(), static_cast<int32_t>(mCutoff));
+    EXPECT_FLOAT_EQ(mController->GetHardware().GetHardwareDisplay().GetLastValue(), mController->GetParamValue(mCutoff));
+    EXPECT_FLOAT_EQ(mController->GetHardware().GetHardwareDisplay().GetLastValue(), 0.75f);
 }
 
 TEST_F(HelperChangeTest, AnUnassignedControllerOnlyLogs)
@@ -596,7 +596,7 @@ TEST_F(HelperChangeTest, AHardwareControlReleasesTheHoverTooltipOfTheEditor)
         // The order is seen where the line goes: hidden while the control is still the touched
         // one. The watch leaves the line before the builder that owns it goes.
         NotificationWatch watch(*messages);
-        ASSERT_TRUE(mMidi->SetMIDICCAssigned(mCutoff, 21, 0, false, false));
+        ASSERT_TRUE(mMidi->GetMidiLearn().SetMIDICCAssigned(mCutoff, 21, 0, false, false));
         Send(21, 0, 0.5);
         EXPECT_EQ(watch.mEvents, (std::vector<std::string>{"hidden while touched"}))
             << "the tooltip is hidden first, then the touched control cleared";
@@ -632,15 +632,15 @@ TEST_F(HelperChangeTest, AnEditorRebuiltWhileItsTooltipShowsLeavesTheOldOneToNot
         knob.mouseEnter(PointerOn(knob));
     };
     // The keyboard's display shows the learned control's value.
-    WrapperLib::OutputMidiManager& output = mController->GetOutputMidiManager();
+    WrapperLib::OutputMidiManager& output = mController->GetHardware().GetOutputMidiManager();
     ASSERT_TRUE(ControllersTest::Load(output, mDir,
                                       "<controller name=\"Shows\" midiname=\"Shows\"><flags display_values=\"1\"/>"
                                       "</controller>",
                                       "Shows"));
     output.SendControllerInit("Shows");
-    ASSERT_TRUE(mMidi->SetMIDICCAssigned(mCutoff, 21, 0, false, false));
+    ASSERT_TRUE(mMidi->GetMidiLearn().SetMIDICCAssigned(mCutoff, 21, 0, false, false));
     Send(21, 0, 0.25);
-    ASSERT_EQ(mController->GetHardwareDisplay().GetLastParamId(), static_cast<int32_t>(mCutoff));
+    ASSERT_EQ(mController->GetHardware().GetHardwareDisplay().GetLastParamId(), static_cast<int32_t>(mCutoff));
 
     WrapperLib::JucedUIBuilder* old = rebuild();
     ASSERT_NE(old, nullptr);
@@ -671,7 +671,7 @@ TEST_F(HelperChangeTest, AnEditorRebuiltWhileItsTooltipShowsLeavesTheOldOneToNot
         << messages->GetNotification().GetText();
 
     Send(21, 0, 0.75);
-    EXPECT_FLOAT_EQ(mController->GetHardwareDisplay().GetLastValue(), 0.75f);
+    EXPECT_FLOAT_EQ(mController->GetHardware().GetHardwareDisplay().GetLastValue(), 0.75f);
     EXPECT_EQ(rebuilt->GetParamTooltipManager()->GetHovered(), nullptr)
         << "the keyboard's display takes over from the new editor's tooltip";
     EXPECT_EQ(messages->GetTouched(), nullptr);
@@ -689,13 +689,13 @@ TEST_F(HelperChangeTest, TooltipsComeBackAtTheNextEntryAfterAKeyboardShowedAValu
     root.setSize(200, 100);
     WrapperLib::JucedUIBuilder* builder = BuildHoverEditor(*mController, mDir, root);
     ASSERT_NE(builder, nullptr);
-    WrapperLib::OutputMidiManager& output = mController->GetOutputMidiManager();
+    WrapperLib::OutputMidiManager& output = mController->GetHardware().GetOutputMidiManager();
     ASSERT_TRUE(ControllersTest::Load(output, mDir,
                                       "<controller name=\"Shows\" midiname=\"Shows\"><flags display_values=\"1\"/>"
                                       "</controller>",
                                       "Shows"));
     output.SendControllerInit("Shows");
-    ASSERT_TRUE(mMidi->SetMIDICCAssigned(mCutoff, 21, 0, false, false));
+    ASSERT_TRUE(mMidi->GetMidiLearn().SetMIDICCAssigned(mCutoff, 21, 0, false, false));
     JuceKelvoraLib::MessageManager& messages = *builder->GetMessageManager();
     auto knob = std::make_unique<HoveredKnob>(builder, mCutoff);
     root.addAndMakeVisible(*knob);
@@ -705,7 +705,7 @@ TEST_F(HelperChangeTest, TooltipsComeBackAtTheNextEntryAfterAKeyboardShowedAValu
     const std::string shownBefore = messages.GetNotification().GetText();
 
     Send(21, 0, 0.75);
-    ASSERT_EQ(mController->GetHardwareDisplay().GetLastParamId(), static_cast<int32_t>(mCutoff));
+    ASSERT_EQ(mController->GetHardware().GetHardwareDisplay().GetLastParamId(), static_cast<int32_t>(mCutoff));
     EXPECT_FALSE(messages.GetNotification().isVisible()) << "the keyboard's display takes over";
 
     knob->mouseExit(PointerOn(*knob));

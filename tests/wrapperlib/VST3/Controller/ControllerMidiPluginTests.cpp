@@ -65,7 +65,7 @@ protected:
 TEST_F(MidiPluginTest, CC74MovesTheCutoffAndALearnedControllerSurvivesTheNextSession)
 {
     ASSERT_EQ(Start(), Steinberg::kResultOk);
-    EXPECT_EQ(mController->GetCurrentConfigName(), "Default");
+    EXPECT_EQ(mController->GetMidiLearn().GetCurrentConfigName(), "Default");
     Steinberg::Vst::ParamID helper = 0;
     ASSERT_EQ(mController->getMidiControllerAssignment(0, 0, 74, helper), Steinberg::kResultTrue);
     EXPECT_EQ(helper, mController->GetFirstMIDICCHelperVstIndex(0) + 74);
@@ -76,17 +76,17 @@ TEST_F(MidiPluginTest, CC74MovesTheCutoffAndALearnedControllerSurvivesTheNextSes
     EXPECT_EQ(wheel, IdOf("VST3_CtrlModWheel"));
 
     const uint32_t resonance = IdOf("Resonance");
-    ASSERT_TRUE(mController->SetMIDICCAssigned(resonance, 20, 3, false, false));
-    EXPECT_EQ(mController->GetCurrentConfigName(), "User1");
+    ASSERT_TRUE(mController->GetMidiLearn().SetMIDICCAssigned(resonance, 20, 3, false, false));
+    EXPECT_EQ(mController->GetMidiLearn().GetCurrentConfigName(), "User1");
     Stop();
 
     ASSERT_EQ(Start(), Steinberg::kResultOk);
-    EXPECT_EQ(mController->GetCurrentConfigName(), "User1");
+    EXPECT_EQ(mController->GetMidiLearn().GetCurrentConfigName(), "User1");
     int32_t controller = -1;
     int32_t channel = -1;
-    EXPECT_TRUE(mController->FindControllerForParam(resonance, controller, channel, false));
+    EXPECT_TRUE(mController->GetMidiLearn().FindControllerForParam(resonance, controller, channel, false));
     EXPECT_EQ(std::make_pair(controller, channel), std::make_pair(20, 3));
-    EXPECT_EQ(mController->GetConfig("Default").mCCAssignments.size(), 1u);
+    EXPECT_EQ(mController->GetMidiLearn().GetConfig("Default").mCCAssignments.size(), 1u);
 }
 
 // A host that scans the plug-in before it plays it runs two sessions: the first one's save at
@@ -107,7 +107,7 @@ TEST_F(MidiPluginTest, AUsersTakeoverModesHoldTheControllersOfTheNextSession)
     Stop();
 
     ASSERT_EQ(Start(), Steinberg::kResultOk);
-    EXPECT_EQ(mController->GetCurrentConfigName(), "User");
+    EXPECT_EQ(mController->GetMidiLearn().GetCurrentConfigName(), "User");
     const float cutoff = mController->GetParamValue(4);
     const float resonance = mController->GetParamValue(5);
     // Both far from the knobs' top, so neither mode may take the parameter at once.
@@ -136,7 +136,7 @@ TEST_F(MidiPluginTest, AUserFileThatDidNotLoadIsLeftAsItIsAtClose)
         SCOPED_TRACE(damaged);
         CoreTest::WriteFile(user.string(), damaged);
         ASSERT_EQ(Start(), Steinberg::kResultOk);
-        ASSERT_TRUE(mController->SetMIDICCAssigned(IdOf("Resonance"), 21, 0, false, false));
+        ASSERT_TRUE(mController->GetMidiLearn().SetMIDICCAssigned(IdOf("Resonance"), 21, 0, false, false));
         Stop();
         EXPECT_EQ(CoreTest::ReadFile(user.string()), damaged);
     }
@@ -156,7 +156,7 @@ TEST_F(MidiPluginTest, TwoInstancesSavingConfigurationsKeepBothInTheUsersFile)
         ASSERT_EQ(Start(), Steinberg::kResultOk);
         PluginController* second = mController;
         const auto saveAs = [&](PluginController& instance, const std::string& name, int32_t controller) {
-            ASSERT_TRUE(instance.SetMIDICCAssigned(IdOf("Resonance"), controller, 0, false, false));
+            ASSERT_TRUE(instance.GetMidiLearn().SetMIDICCAssigned(IdOf("Resonance"), controller, 0, false, false));
             JuceKelvoraLib::MidiConfig copy = instance.GetMidiLearn().GetCurrentConfig(false);
             copy.SetName(name);
             instance.GetMidiLearn().AddConfig(name, copy, false);
@@ -174,8 +174,8 @@ TEST_F(MidiPluginTest, TwoInstancesSavingConfigurationsKeepBothInTheUsersFile)
         int32_t channel = -1;
         for (const auto& [name, expected] : {std::make_pair("A", 21), std::make_pair("B", 22)})
         {
-            ASSERT_TRUE(mController->HasConfig(name)) << name;
-            EXPECT_TRUE(mController->GetConfig(name).FindControllerForParam(IdOf("Resonance"), controller, channel))
+            ASSERT_TRUE(mController->GetMidiLearn().HasConfig(name)) << name;
+            EXPECT_TRUE(mController->GetMidiLearn().GetConfig(name).FindControllerForParam(IdOf("Resonance"), controller, channel))
                 << name;
             EXPECT_EQ(controller, expected) << name;
         }
@@ -201,7 +201,7 @@ TEST_F(MidiPluginTest, TheHardwareControllersDescriptionNamesParametersTheContro
                                                     "</controller>",
                                                     "Pads"));
     ASSERT_EQ(Start(), Steinberg::kResultOk);
-    WrapperLib::OutputMidiManager& output = mController->GetOutputMidiManager();
+    WrapperLib::OutputMidiManager& output = mController->GetHardware().GetOutputMidiManager();
     EXPECT_EQ(output.GetCurrentController(), "Pads");
     ASSERT_EQ(output.FindController("Pads").mParamActions.size(), 1u);
     EXPECT_EQ(output.FindController("Pads").mParamActions[0].mParamId, IdOf("Cutoff"));

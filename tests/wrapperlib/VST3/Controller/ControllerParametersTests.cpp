@@ -178,9 +178,9 @@ TEST_F(ControllerParametersTest, ReservedTablesAreFilledByNameWithMinusOneForAbs
     EXPECT_FALSE(mController->GetControllerParamId(16, 0, found));
     EXPECT_EQ(found, 99);
     EXPECT_EQ(mController->GetReservedInternalParam(2, 0)->GetId(), IdOf("MIDI Assign"));
-    EXPECT_FALSE(mController->IsMidiAssignOn());
+    EXPECT_FALSE(mController->GetMidiLearn().IsMidiAssignOn());
     mController->SetParamValue(kSourceProgrammatic, IdOf("MIDI Assign"), 1.0f);
-    EXPECT_TRUE(mController->IsMidiAssignOn());
+    EXPECT_TRUE(mController->GetMidiLearn().IsMidiAssignOn());
 }
 
 TEST_F(ControllerParametersTest, FindParamKnowsTheLastInternalIndexOfTheLastSlotAndNothingBeyond)

@@ -216,11 +216,11 @@ TEST_F(ControllerPartMappingStressTest, MacrosAndPartsPlayWhileTheirMappingsChan
 // gave the part another content.
 TEST_F(ControllerPreloadTest, APartsCompletionNamesAreGatheredAgainAfterALoadChangesIt)
 {
-    mController->SetRemoteControllerFactory([](WrapperLib::IConsoleHost* host, const std::string&) {
+    mController->GetHardware().SetRemoteControllerFactory([](WrapperLib::IConsoleHost* host, const std::string&) {
         return std::make_unique<WrapperLib::RemoteController>(host, "");
     });
-    mController->OnStandaloneHostEvent(WrapperLib::IStandaloneHostListener::kStartRemoteConsole, nullptr);
-    WrapperLib::RemoteController& console = *mController->GetRemoteController();
+    mController->GetHardware().OnStandaloneHostEvent(WrapperLib::IStandaloneHostListener::kStartRemoteConsole, nullptr);
+    WrapperLib::RemoteController& console = *mController->GetHardware().GetRemoteController();
     ASSERT_TRUE(Load(Multi("Full", kPartInstrument, 0)));
 
     testing::internal::CaptureStdout();

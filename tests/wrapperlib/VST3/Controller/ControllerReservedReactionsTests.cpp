@@ -100,7 +100,7 @@ protected:
 
     std::string Display() const
     {
-        return mController->GetHardwareDisplay().GetTopLine() + "\n" + mController->GetHardwareDisplay().GetBottomLine();
+        return mController->GetHardware().GetHardwareDisplay().GetTopLine() + "\n" + mController->GetHardware().GetHardwareDisplay().GetBottomLine();
     }
 
     std::array<uint8_t, 128> Zones(uint32_t split, uint8_t below, uint8_t above)
@@ -137,14 +137,14 @@ TEST_F(ReservedReactionsTest, TheLiveButtonAndAKeySetTheSplitThenTheSameKeyTurns
     ASSERT_FALSE(mLights.mPressed.empty());
     EXPECT_EQ(mLights.mPressed.back(), (std::pair<uint32_t, bool>{60, true}));
 
-    mController->SetHardwareButtonHeld(0, true);
+    mController->GetHardware().SetHardwareButtonHeld(0, true);
     mController->SetParamValue(kSourceProgrammatic, key60, 0.7f);
     EXPECT_FLOAT_EQ(ValueOf("Slot1_LowNote"), 0.0f);
     EXPECT_FLOAT_EQ(ValueOf("Slot1_HighNote"), 59.0f / 127.0f);
     EXPECT_FLOAT_EQ(ValueOf("Slot2_LowNote"), 60.0f / 127.0f);
     EXPECT_FLOAT_EQ(ValueOf("Slot2_HighNote"), 1.0f);
     EXPECT_EQ(Display(), "Split Point:\nC3");
-    EXPECT_TRUE(mController->IsHardwareButtonUsed());
+    EXPECT_TRUE(mController->GetHardware().IsHardwareButtonUsed());
 
     // The same key again, another velocity: both parts play the whole keyboard.
     mController->SetParamValue(kSourceProgrammatic, key60, 0.9f);
@@ -186,8 +186,8 @@ TEST_F(ReservedReactionsTest, OctaveButtonsMoveTheHeldPartsWithinTheirItems)
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(row++);
-        mController->SetHardwareButtonHeld(1, c.mPart1Held);
-        mController->SetHardwareButtonHeld(2, c.mPart2Held);
+        mController->GetHardware().SetHardwareButtonHeld(1, c.mPart1Held);
+        mController->GetHardware().SetHardwareButtonHeld(2, c.mPart2Held);
         // A press arrives as a learned controller; the release before it resets the button.
         Set(c.mButton, 0.0f, 5);
         Set(c.mButton, c.mValue, 5);
@@ -196,7 +196,7 @@ TEST_F(ReservedReactionsTest, OctaveButtonsMoveTheHeldPartsWithinTheirItems)
         EXPECT_EQ(Display(), c.mDisplay);
     }
     // From the editor or the host the buttons do nothing.
-    mController->SetHardwareButtonHeld(1, true);
+    mController->GetHardware().SetHardwareButtonHeld(1, true);
     Set("Oct Minus", 0.0f, 10);
     Set("Oct Minus", 1.0f, 10);
     EXPECT_FLOAT_EQ(ValueOf("Slot1_TransposeOctave"), 1.0f);
@@ -232,7 +232,7 @@ TEST_F(ReservedReactionsTest, TheTakeOverModeFollowsItsFirstThreeItems)
     for (const auto& [value, mode] : cases)
     {
         Set("MIDITakeOverMode", value);
-        EXPECT_EQ(mController->GetGlobalTakeoverMode(), mode) << value;
+        EXPECT_EQ(mController->GetMidiLearn().GetGlobalTakeoverMode(), mode) << value;
     }
 }
 
@@ -291,7 +291,7 @@ TEST_F(ReservedReactionsTest, TheEditorSettingsReachTheBuilderAndTheRootView)
 TEST_F(ReservedReactionsTest, SendingValuesToTheHardwareWalksItsValueActionsOnATimer)
 {
     Set("Split Point", 0.25f);
-    OutputMidiManager& output = mController->GetOutputMidiManager();
+    OutputMidiManager& output = mController->GetHardware().GetOutputMidiManager();
     // A colour action and a parameter of another slot first: both are left out.
     const auto resolver = ControllersTest::Resolver({{"LatencyUpdated", IdOf("LatencyUpdated")},
                                                      {"Elsewhere", 130000},
@@ -473,7 +473,7 @@ TEST_F(HardwareBrowsingTest, EachLearnedControlDrivesTheBrowserCountsAndAnswersO
         SCOPED_TRACE(std::string(row.mName) + " " + std::to_string(row.mValue));
         mBrowser->mCalls.clear();
         mPresets->mEvents.clear();
-        mController->GetHardwareDisplay().SetDisplayText("unchanged\n");
+        mController->GetHardware().GetHardwareDisplay().SetDisplayText("unchanged\n");
         // A value the parameter holds already would still be a change of the learned control.
         mController->SetParamValue(5, IdOf(row.mName), row.mValue);
         EXPECT_EQ(mBrowser->mCalls, row.mCalls);
@@ -501,8 +501,8 @@ TEST_F(HardwareBrowsingTest, AMultiFilterPressTheBrowserLeavesIsSetBack)
 
 TEST_F(HardwareBrowsingTest, TheFilterEncoderModelsBrowseWhatTheModeShowsAndPopupsBlockTheRows)
 {
-    ASSERT_TRUE(ControllersTest::Load(mController->GetOutputMidiManager(), mDir, ControllersTest::Named({"Tastro Two"})));
-    mController->GetOutputMidiManager().SendControllerInit("Tastro Two");
+    ASSERT_TRUE(ControllersTest::Load(mController->GetHardware().GetOutputMidiManager(), mDir, ControllersTest::Named({"Tastro Two"})));
+    mController->GetHardware().GetOutputMidiManager().SendControllerInit("Tastro Two");
     mBrowser->mCategoryMode = true;
     mController->SetParamValue(5, IdOf("Browse Preset"), 65.0f / 127.0f);
     EXPECT_EQ(mBrowser->mCalls, (std::vector<std::string>{"filters 1"}));
@@ -539,12 +539,12 @@ TEST_F(HardwareBrowsingTest, TheBrowseEncodersAreDecodedByTheSelectedController)
         {"Generic MIDI Controller", 0.4f, {"presets 1"}, 0.4f},
         {"Generic MIDI Controller", 0.2f, {"presets -1"}, 0.2f},
     };
-    ASSERT_TRUE(ControllersTest::Load(mController->GetOutputMidiManager(), mDir,
+    ASSERT_TRUE(ControllersTest::Load(mController->GetHardware().GetOutputMidiManager(), mDir,
                                       ControllersTest::Named({"Generic MIDI Controller"})));
     for (const SStep& step : steps)
     {
         SCOPED_TRACE(std::string(step.mController) + " " + std::to_string(step.mValue));
-        mController->GetOutputMidiManager().SendControllerInit(step.mController);
+        mController->GetHardware().GetOutputMidiManager().SendControllerInit(step.mController);
         mBrowser->mCalls.clear();
         mController->SetParamValue(5, IdOf("Browse Preset"), step.mValue);
         EXPECT_EQ(mBrowser->mCalls, step.mCalls);

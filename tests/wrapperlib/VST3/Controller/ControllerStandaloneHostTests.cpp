@@ -93,7 +93,7 @@ protected:
         mController = new ParamsController;
         ASSERT_TRUE(mController->CreateAndAddAllParameters(0, 0));
         ASSERT_TRUE(ControllersTest::Load(
-            mController->GetOutputMidiManager(), mDir,
+            mController->GetHardware().GetOutputMidiManager(), mDir,
             "<controller name=\"Tastro Two\" midiname=\"Tastro Two MIDI\" midiname=\"Tastro Two DIN\"/>"
             "<controller name=\"Keystep\" midiname=\"Keystep 37\"/>"));
         mController->SubscribeReservedParameters(true);
@@ -119,15 +119,15 @@ TEST_F(StandaloneHostTest, AConsoleRequestFreesTheOldConsoleBeforeTheNewOneBinds
     const ScopedRuntimeFolder runtime(mDir.File("runtime"));
     std::vector<std::string>& journal = mJournal;
     int made = 0;
-    mController->SetRemoteControllerFactory([&journal, made](IConsoleHost* host, const std::string& channel) mutable {
+    mController->GetHardware().SetRemoteControllerFactory([&journal, made](IConsoleHost* host, const std::string& channel) mutable {
         return std::make_unique<RecordingConsole>(host, channel, ++made, journal);
     });
-    mController->OnStandaloneHostEvent(IStandaloneHostListener::kStartRemoteConsole, nullptr);
-    mController->OnStandaloneHostEvent(IStandaloneHostListener::kStartRemoteConsole, "");
+    mController->GetHardware().OnStandaloneHostEvent(IStandaloneHostListener::kStartRemoteConsole, nullptr);
+    mController->GetHardware().OnStandaloneHostEvent(IStandaloneHostListener::kStartRemoteConsole, "");
     EXPECT_THAT(journal, testing::ElementsAre("make 1 on Vexo V.control serving", "free 1",
                                               "make 2 on Vexo V.control serving"));
-    ASSERT_NE(mController->GetRemoteController(), nullptr);
-    EXPECT_TRUE(mController->GetRemoteController()->IsRunning());
+    ASSERT_NE(mController->GetHardware().GetRemoteController(), nullptr);
+    EXPECT_TRUE(mController->GetHardware().GetRemoteController()->IsRunning());
 }
 
 TEST_F(StandaloneHostTest, AConnectedDeviceSelectsItsControllerWhichTheHostHearsOnlyFromOthers)
@@ -137,18 +137,18 @@ TEST_F(StandaloneHostTest, AConnectedDeviceSelectsItsControllerWhichTheHostHears
 
     // Devices nobody knows, empty and missing names change nothing.
     for (const char* device : {"Unknown Pad", "", static_cast<const char*>(nullptr)})
-        mController->OnStandaloneHostEvent(IStandaloneHostListener::kDeviceConnected, device);
+        mController->GetHardware().OnStandaloneHostEvent(IStandaloneHostListener::kDeviceConnected, device);
     const uint32_t controller = IdOf("MIDI Controller");
     EXPECT_FLOAT_EQ(mController->GetParamValue(controller), 0.5f);
 
-    mController->OnStandaloneHostEvent(IStandaloneHostListener::kDeviceConnected, "Keystep 37");
+    mController->GetHardware().OnStandaloneHostEvent(IStandaloneHostListener::kDeviceConnected, "Keystep 37");
     EXPECT_FLOAT_EQ(mController->GetParamValue(controller), 1.0f) << "item 2 of 3";
-    EXPECT_EQ(mController->GetOutputMidiManager().GetCurrentController(), "Keystep");
+    EXPECT_EQ(mController->GetHardware().GetOutputMidiManager().GetCurrentController(), "Keystep");
     EXPECT_TRUE(mHost.mNotices.empty()) << "the host's own choice is not echoed";
 
     // A choice from the editor is announced, with the first device name of its controller.
     mController->SetParamValue(10, controller, 0.5f);
-    EXPECT_EQ(mController->GetOutputMidiManager().GetCurrentController(), "Tastro Two");
+    EXPECT_EQ(mController->GetHardware().GetOutputMidiManager().GetCurrentController(), "Tastro Two");
     EXPECT_THAT(mHost.mNotices, testing::ElementsAre("1 Tastro Two MIDI"));
 
     // A host attached later hears the controller in use at once.
@@ -174,8 +174,8 @@ TEST_F(StandaloneHostTest, WithoutAConsoleRequestNoChannelIsOpened)
 {
     const ScopedRuntimeFolder runtime(mDir.File("runtime"));
     mController->AttachHost(&mHost);
-    mController->OnStandaloneHostEvent(IStandaloneHostListener::kDeviceConnected, "Keystep 37");
-    EXPECT_EQ(mController->GetRemoteController(), nullptr);
+    mController->GetHardware().OnStandaloneHostEvent(IStandaloneHostListener::kDeviceConnected, "Keystep 37");
+    EXPECT_EQ(mController->GetHardware().GetRemoteController(), nullptr);
     EXPECT_FALSE(std::filesystem::exists(runtime.Path() + "/Kelvora"));
 }
 } // namespace
@@ -217,19 +217,19 @@ TEST_F(StandaloneBridgeTest, TheBridgesConsoleAnswersOnTheChannel)
     bridge->attachStandaloneHost(&mHost);
     EXPECT_TRUE(mController->IsStandaloneHostAttached());
     // Outside input: unknown kinds and a device without a name do nothing.
-    const std::string controllerBefore = mController->GetOutputMidiManager().GetCurrentController();
+    const std::string controllerBefore = mController->GetHardware().GetOutputMidiManager().GetCurrentController();
     bridge->sendStandaloneHostEvent(7, "Keystep 37");
     bridge->sendStandaloneHostEvent(IStandaloneHostListener::kDeviceConnected, nullptr);
-    EXPECT_EQ(mController->GetRemoteController(), nullptr);
-    EXPECT_EQ(mController->GetOutputMidiManager().GetCurrentController(), controllerBefore);
+    EXPECT_EQ(mController->GetHardware().GetRemoteController(), nullptr);
+    EXPECT_EQ(mController->GetHardware().GetOutputMidiManager().GetCurrentController(), controllerBefore);
 
     bridge->sendStandaloneHostEvent(IStandaloneHostListener::kStartRemoteConsole, nullptr);
-    ASSERT_NE(mController->GetRemoteController(), nullptr);
+    ASSERT_NE(mController->GetHardware().GetRemoteController(), nullptr);
     Kelvora::IPC::SocketClient client("test", RemoteController::kDefaultChannel, nullptr, 30000, true);
     const auto [code, reply] = Ask(client, "get Cutoff");
     EXPECT_EQ(code, 0);
     // The frame drops the reply's final line feed.
-    std::string direct = mController->GetRemoteController()->ExecuteCommand("get Cutoff");
+    std::string direct = mController->GetHardware().GetRemoteController()->ExecuteCommand("get Cutoff");
     direct.pop_back();
     EXPECT_EQ(reply, direct);
     EXPECT_NE(reply.find(" (0.250000)"), std::string::npos) << reply;
@@ -273,7 +273,7 @@ TEST_F(StandaloneBridgeTest, TheBridgeHoldsTheControllerAndLeadsBackToIt)
 TEST_F(StandaloneBridgeTest, AControllerThatGoesWhileAClientWaitsLeavesItANoConnection)
 {
     const ScopedRuntimeFolder runtime(mDir.File("runtime"));
-    mController->OnStandaloneHostEvent(IStandaloneHostListener::kStartRemoteConsole, nullptr);
+    mController->GetHardware().OnStandaloneHostEvent(IStandaloneHostListener::kStartRemoteConsole, nullptr);
     Kelvora::IPC::SocketClient client("test", RemoteController::kDefaultChannel, nullptr, 30000, true);
     ASSERT_FALSE(client.SendMessageWithReply("set Cutoff 0.5n", true));
     // The message loop does not run: the command waits, and the controller goes on this thread.

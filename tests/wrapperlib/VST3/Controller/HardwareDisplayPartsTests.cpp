@@ -78,7 +78,7 @@ TEST_F(HardwareDisplayPartsTest, APartsParameterAsksThePartAndShowsThePartsAnswe
     WriteText(IdOf("TOOLTIP_TEXT"), "main answer");
     WriteText(PartId("TOOLTIP_TEXT"), "part answer");
 
-    WrapperLib::OutputHWDisplay& display = mController->GetHardwareDisplay();
+    WrapperLib::OutputHWDisplay& display = mController->GetHardware().GetHardwareDisplay();
     display.OnParamChanged(static_cast<int32_t>(cutoff), 0.5f);
     const float engineIndex = static_cast<float>(mController->GetParamDescriptor(cutoff).mProcessorParamIndex);
     EXPECT_FLOAT_EQ(Request(PartId("TOOLTIP_UPDATE")), engineIndex) << "the part is asked";

@@ -73,7 +73,7 @@ protected:
 
     void Drain()
     {
-        while (mController->GetOutputMidiManager().GetPacer().Tick())
+        while (mController->GetHardware().GetOutputMidiManager().GetPacer().Tick())
         {
         }
     }
@@ -88,7 +88,7 @@ TEST_F(HardwareEchoRoadTest, AnEditorChangeReachesTheControllerAsAnRpnAndAHostCh
     ASSERT_NO_FATAL_FAILURE(BuildWith("<controller name=\"Pad\" midiname=\"Pad A\">"
                                       "<action type=\"rpn\" param=\"Level\" itemid=\"5\"/></controller>",
                                       "Pad"));
-    ASSERT_EQ(mController->GetOutputMidiManager().GetCurrentOutputName(), "Pad A");
+    ASSERT_EQ(mController->GetHardware().GetOutputMidiManager().GetCurrentOutputName(), "Pad A");
     mController->SetParamValue(WrapperLib::kSourceProgrammatic, IdOf("Level"), 1.0f);
     Drain();
     EXPECT_THAT(mPorts->Sent("Pad A"), testing::ElementsAre(Bytes{0xB0, 0x64, 0x05}, Bytes{0xB0, 0x65, 0x00},
@@ -105,7 +105,7 @@ TEST_F(HardwareEchoRoadTest, ALearnedControlsParameterReachesTheKeyboardsDisplay
     ASSERT_NO_FATAL_FAILURE(BuildWith("<controller name=\"Shows\" midiname=\"Shows Out\"><flags display_values=\"1\"/>"
                                       "<action type=\"lcd\" version=\"2\" param=\"Hardware Display\"/></controller>",
                                       "Shows"));
-    ASSERT_TRUE(mMidi->SetMIDICCAssigned(IdOf("Freq"), 21, 0, false, false));
+    ASSERT_TRUE(mMidi->GetMidiLearn().SetMIDICCAssigned(IdOf("Freq"), 21, 0, false, false));
     ASSERT_EQ(mController->setParamNormalized(Helper(21, 0), 0.5), Steinberg::kResultOk);
 
     // The display sender's bytes for the text.
@@ -115,7 +115,7 @@ TEST_F(HardwareEchoRoadTest, ALearnedControlsParameterReachesTheKeyboardsDisplay
                                              WrapperLib::ParamValue(text.data(), text.size()), nullptr);
     ASSERT_EQ(expected.mMessages.size(), 1u);
 
-    WrapperLib::OutputHWDisplay& display = mController->GetHardwareDisplay();
+    WrapperLib::OutputHWDisplay& display = mController->GetHardware().GetHardwareDisplay();
     for (const int timer : {WrapperLib::OutputHWDisplay::kFirstRefreshTimer, WrapperLib::OutputHWDisplay::kLastRefreshTimer})
     {
         SCOPED_TRACE(timer);
@@ -138,7 +138,7 @@ TEST_F(HardwareEchoRoadTest, ChoosingTheControllerSendsItsInitActionsOnce)
     mController->SetParamValue(WrapperLib::kSourceProgrammatic,
                                IdOf("MIDI Controller"), 0.5f);
     Drain();
-    EXPECT_EQ(mController->GetOutputMidiManager().GetCurrentController(), "Pad");
+    EXPECT_EQ(mController->GetHardware().GetOutputMidiManager().GetCurrentController(), "Pad");
     EXPECT_EQ(mPorts->Sent("Pad A").size(), 1u);
 }
 TEST_F(HardwareEchoRoadTest, SendingTheCurrentValuesWalksTheValueActionsAndNothingWithoutOne)
@@ -151,14 +151,14 @@ TEST_F(HardwareEchoRoadTest, SendingTheCurrentValuesWalksTheValueActionsAndNothi
                                       "<controller name=\"Shows\" midiname=\"Shows Out\">"
                                       "<action type=\"rpn\" param=\"Level\" itemid=\"5\"/></controller>",
                                       "Pad"));
-    mController->GetOutputMidiManager().SendCurrentValues();
+    mController->GetHardware().GetOutputMidiManager().SendCurrentValues();
     EXPECT_TRUE(mPorts->Sent("Pad A").empty()) << "one value per tick of the message thread";
     ASSERT_TRUE(TestWaits::PumpUntil([&] { return mPorts->Sent("Pad A").size() >= 2; }));
     EXPECT_EQ(mPorts->Sent("Pad A").size(), 2u);
 
-    mController->GetOutputMidiManager().SendControllerInit("Shows");
+    mController->GetHardware().GetOutputMidiManager().SendControllerInit("Shows");
     Drain();
-    mController->GetOutputMidiManager().SendCurrentValues();
+    mController->GetHardware().GetOutputMidiManager().SendCurrentValues();
     TestWaits::PumpFor(20);
     EXPECT_TRUE(mPorts->Sent("Shows Out").empty());
 }
@@ -173,7 +173,7 @@ TEST_F(HardwareEchoRoadTest, AWalkOfValuesEndsWhenAnotherControllerIsChosenOrThe
                                       "</controller>"
                                       "<controller name=\"Shows\" midiname=\"Pad A\"/>",
                                       "Pad"));
-    OutputMidiManager& manager = mController->GetOutputMidiManager();
+    OutputMidiManager& manager = mController->GetHardware().GetOutputMidiManager();
     const std::pair<const char*, std::function<void()>> roads[] = {
         {"another controller", [&] { manager.SendControllerInit("Shows"); }},
         {"the description again", [&] { mMidi->LoadHardwareControllers(); }},
@@ -198,13 +198,13 @@ TEST_F(HardwareEchoRoadTest, ASynthsControlChangeReachesItsLearnedParameterOnThe
     UsbMidiDeviceManager::SetInstance(new MidiPortsTest::QuietUsbManager);
     MidiDevices::SetEnvironment({mPorts, nullptr});
     ASSERT_NO_FATAL_FAILURE(BuildWith("<controller name=\"Pad\" midiname=\"Pad A\" synth=\"1\"/>", "Pad"));
-    ASSERT_TRUE(mMidi->SetMIDICCAssigned(IdOf("Level"), 74, 0, false, false));
+    ASSERT_TRUE(mMidi->GetMidiLearn().SetMIDICCAssigned(IdOf("Level"), 74, 0, false, false));
     ParamValueRecorder level;
     mController->FindParam(IdOf("Level"))->AddListener(&level);
 
     // Channel 5 on the device: the synth's controllers go through the first channel's helpers.
     std::thread input([&] {
-        mController->GetOutputMidiManager().handleIncomingMidiMessage(nullptr,
+        mController->GetHardware().GetOutputMidiManager().handleIncomingMidiMessage(nullptr,
                                                                       juce::MidiMessage::controllerEvent(5, 74, 127));
     });
     input.join();

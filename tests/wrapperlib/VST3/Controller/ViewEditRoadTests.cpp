@@ -219,7 +219,7 @@ TEST_F(ViewEditRoadTest, SelectControllerForAssignmentMarksEveryEntry)
     RoadWidget& widget = Make({"Cutoff", "Resonance"});
     widget.CallSlot<void()>("SelectControllerForAssignment");
     EXPECT_THAT(mRecording->mSelections, ElementsAre("select " + Id("Cutoff") + " 1", "select " + Id("Resonance") + " 1"));
-    EXPECT_TRUE(mController->IsMidiAssignOn());
+    EXPECT_TRUE(mController->GetMidiLearn().IsMidiAssignOn());
 
     // With a macro, the macro is the target of every entry.
     mRecording->mSelections.clear();

@@ -84,7 +84,7 @@ protected:
     static std::string Held(const std::string& text) { return text.substr(0, 32); }
     std::string Display() const
     {
-        return mController->GetHardwareDisplay().GetTopLine() + "\n" + mController->GetHardwareDisplay().GetBottomLine();
+        return mController->GetHardware().GetHardwareDisplay().GetTopLine() + "\n" + mController->GetHardware().GetHardwareDisplay().GetBottomLine();
     }
     const JuceKelvoraLib::PresetBrowserEntry& Entry(int32_t index) const
     {
@@ -113,7 +113,7 @@ TEST_F(HardwarePresetBrowsingTest, TheEncoderMovesThePendingEntryAndThePressLoad
     // The centre and zero are no steps.
     for (const float still : {0.5f, 0.0f})
     {
-        mController->GetHardwareDisplay().SetDisplayText("unchanged\n");
+        mController->GetHardware().GetHardwareDisplay().SetDisplayText("unchanged\n");
         Press("Browse Preset", still);
         EXPECT_EQ(Pending(), moved) << still;
         EXPECT_EQ(Display(), "unchanged\n") << still;
@@ -137,7 +137,7 @@ TEST_F(HardwarePresetBrowsingTest, NextPresetLoadsTheFollowingEntryAndItsRelease
     EXPECT_EQ(Display(), Held(WrapperLib::FormatPresetNameForDisplay(mBrowser->GetCurrentDisplayEntry())));
     EXPECT_TRUE(Loaded(Entry((first + 1) % Count()).id.mName));
 
-    mController->GetHardwareDisplay().SetDisplayText("unchanged\n");
+    mController->GetHardware().GetHardwareDisplay().SetDisplayText("unchanged\n");
     Press("Next Preset", 0.0f);
     EXPECT_FALSE(mBrowser->GetNavigationSwitches()[0]);
     EXPECT_EQ(Display(), "unchanged\n");
@@ -169,8 +169,8 @@ TEST_F(HardwarePresetBrowsingTest, TheCategoryButtonsSwitchTheModeAndPickAType)
 // they are shown.
 TEST_F(HardwarePresetBrowsingTest, TheFilterEncoderModelsPresetEncoderWalksTheCategoriesInCategoryMode)
 {
-    ASSERT_TRUE(ControllersTest::Load(mController->GetOutputMidiManager(), mDir, ControllersTest::Named({"Tastro Two"})));
-    mController->GetOutputMidiManager().SendControllerInit("Tastro Two");
+    ASSERT_TRUE(ControllersTest::Load(mController->GetHardware().GetOutputMidiManager(), mDir, ControllersTest::Named({"Tastro Two"})));
+    mController->GetHardware().GetOutputMidiManager().SendControllerInit("Tastro Two");
     Press("Active Filter Category", 1.0f);
     const int32_t pending = Pending();
     Press("Browse Preset", 65.0f / 127.0f);

@@ -72,14 +72,14 @@ TEST_F(Vst2RefreshTest, AnEditorCreatedInAKeyLightHostAnnouncesSlotZeroAgainAtTh
     Host().mVendorCallbacks = 1;
     ASSERT_NE(Open<RefreshController>(), nullptr);
     ASSERT_NE(mEffect->flags & Vst2::kFlagHasEditor, 0);
-    EXPECT_EQ(Controller().GetKeyLightNotifier(), &Wrapper().GetKeyLights());
+    EXPECT_EQ(Controller().GetHardware().GetKeyLightNotifier(), &Wrapper().GetKeyLights());
     EXPECT_TRUE(Controller().GetUIBuilder(0)->IsNksHost()) << "the probe built the editor for such a host";
     ASSERT_NO_FATAL_FAILURE(Listen());
 
     CreateAndReleaseView();
     const int atCreation = Announced();
     EXPECT_GE(atCreation, 1) << "the creation's own announcement";
-    auto* timer = Controller().GetNksColorUpdaterTimer();
+    auto* timer = Controller().GetHardware().GetNksColorUpdaterTimer();
     ASSERT_NE(timer, nullptr);
     EXPECT_TRUE(timer->isTimerRunning());
     EXPECT_EQ(timer->getTimerInterval(), 500);
@@ -97,7 +97,7 @@ TEST_F(Vst2RefreshTest, TwoCreationsWithinTheWaitLeaveOnePendingRefresh)
     CreateAndReleaseView();
     CreateAndReleaseView();
     const int atCreations = Announced();
-    auto* timer = Controller().GetNksColorUpdaterTimer();
+    auto* timer = Controller().GetHardware().GetNksColorUpdaterTimer();
     ASSERT_NE(timer, nullptr);
     ASSERT_TRUE(timer->isTimerRunning());
     timer->timerCallback();
@@ -117,7 +117,7 @@ TEST_F(Vst2RefreshTest, OtherHostsGetNoRefresh)
         Host().mVendorCallbacks = each.mAnswer;
         ASSERT_NE(Open<RefreshController>(), nullptr);
         CreateAndReleaseView();
-        EXPECT_EQ(Controller().GetNksColorUpdaterTimer(), nullptr);
+        EXPECT_EQ(Controller().GetHardware().GetNksColorUpdaterTimer(), nullptr);
         EXPECT_FALSE(Controller().GetUIBuilder(0)->IsNksHost());
         Dispatch(Vst2::kEffClose);
         mEffect = nullptr;
@@ -129,11 +129,11 @@ TEST_F(Vst2RefreshTest, AVst3HostsControllerHasNoNotifierAndNoRefresh)
     Steinberg::IPtr<Steinberg::FObject> context = Steinberg::owned(new Steinberg::FObject);
     auto* controller = new RefreshController();
     ASSERT_EQ(controller->initialize(context.get()), Steinberg::kResultOk);
-    EXPECT_EQ(controller->GetKeyLightNotifier(), nullptr);
+    EXPECT_EQ(controller->GetHardware().GetKeyLightNotifier(), nullptr);
     Steinberg::IPlugView* view = controller->createView(Steinberg::Vst::ViewType::kEditor);
     ASSERT_NE(view, nullptr);
     view->release();
-    EXPECT_EQ(controller->GetNksColorUpdaterTimer(), nullptr);
+    EXPECT_EQ(controller->GetHardware().GetNksColorUpdaterTimer(), nullptr);
     controller->terminate();
     controller->release();
 }
@@ -143,9 +143,9 @@ TEST_F(Vst2RefreshTest, TerminateTakesThePendingRefreshWithIt)
     Host().mVendorCallbacks = 1;
     ASSERT_NE(Open<RefreshController>(), nullptr);
     CreateAndReleaseView();
-    ASSERT_NE(Controller().GetNksColorUpdaterTimer(), nullptr);
+    ASSERT_NE(Controller().GetHardware().GetNksColorUpdaterTimer(), nullptr);
     Controller().terminate();
-    EXPECT_EQ(Controller().GetNksColorUpdaterTimer(), nullptr);
+    EXPECT_EQ(Controller().GetHardware().GetNksColorUpdaterTimer(), nullptr);
 }
 
 TEST_F(Vst2RefreshTest, TheWrappersNotifierShowsTheKeysTheEditorsKeyboardPlays)

@@ -198,12 +198,12 @@ TEST_F(PresetBrowserFirstReadTest, AFurtherInstanceSharesTheFileAndReadsTheLayou
 // by name and pack and loads it.
 TEST_F(PresetBrowserFirstReadTest, TheConsoleCompletesAndLoadsTheBrowsersPresets)
 {
-    mController->SetRemoteControllerFactory([](WrapperLib::IConsoleHost* host, const std::string&) {
+    mController->GetHardware().SetRemoteControllerFactory([](WrapperLib::IConsoleHost* host, const std::string&) {
         return std::make_unique<WrapperLib::RemoteController>(host, "");
     });
-    mController->OnStandaloneHostEvent(WrapperLib::IStandaloneHostListener::kStartRemoteConsole, nullptr);
-    ASSERT_NE(mController->GetRemoteController(), nullptr);
-    WrapperLib::RemoteController& console = *mController->GetRemoteController();
+    mController->GetHardware().OnStandaloneHostEvent(WrapperLib::IStandaloneHostListener::kStartRemoteConsole, nullptr);
+    ASSERT_NE(mController->GetHardware().GetRemoteController(), nullptr);
+    WrapperLib::RemoteController& console = *mController->GetHardware().GetRemoteController();
     const std::string instrument = JuceKelvoraLib::GetInstrumentName(JuceKelvoraLib::kThisInstrumentId);
 
     EXPECT_EQ(console.ExecuteCommand("load S --complete 1"), "Slow Pad");

@@ -288,7 +288,7 @@ struct BaseController::EditorSide final : BaseController::Side, IControllerEdito
     const std::string& GetResourcesVersion() const override { return mOwner.mResourcesVersion; }
     bool IsTerminating() const override { return mOwner.mTerminating.load(); }
     void SetGuiVisible(bool visible) override { mOwner.SetGuiVisible(visible); }
-    bool IsNksHost() const override { return mOwner.IsNksHost(); }
+    bool IsNksHost() const override { return mOwner.GetHardware().IsNksHost(); }
     void StartNksRefresh() override { mOwner.mHardware.StartNksRefresh(); }
     bool NeedsSampleRateWarning() const override { return !mOwner.mSampleRateWarningNotNeeded; }
     void ShowSampleRateWarning() override { mOwner.ShowSampleRateWarning(); }

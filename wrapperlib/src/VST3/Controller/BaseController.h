@@ -280,16 +280,14 @@ public:
     {
         mPresetManager = std::move(manager);
     }
-    // The hardware side (the part's; these forward to it).
+    // The hardware side (the part's: callers ask it).
     ControllerHardware& GetHardware() { return mHardware; }
-    OutputMidiManager& GetOutputMidiManager() { return mHardware.GetOutputMidiManager(); }
+    const ControllerHardware& GetHardware() const { return mHardware; }
     // The browser's hardware controls, decoded by the selected hardware controller and the
     // host, with this instance's own tables.
     int32_t GetEncoderStep(uint32_t paramId, float value) { return mHardware.GetDecoders().GetEncoderStep(paramId, value); }
     float GetButtonState(uint32_t paramId, float value) { return mHardware.GetDecoders().GetButtonState(paramId, value); }
     bool IsTastroTwoOrLite() const { return mHardware.GetDecoders().IsTastroTwoOrLite(); }
-    OutputHWDisplay& GetHardwareDisplay() { return mHardware.GetHardwareDisplay(); }
-    const OutputHWDisplay& GetHardwareDisplay() const { return mHardware.GetHardwareDisplay(); }
     // Slot 0's "MultiCore" as the audio side reads it.
     bool IsMultiCore() const { return mMultiCore.load(); }
     // Per slot: 1 while a preset load waits for the audio side to finish a block, else 0.
@@ -426,58 +424,12 @@ public:
             mEditorVisible[slot].exchange(open);
     }
 
-    // --- MIDI learn (the learn part's; these forward to it). The reserved parameters do not
+    // --- MIDI learn (the learn part's: callers ask it). The reserved parameters do not
     // exist before initialisation: their readers answer "off" and "none" then, their writers
     // throw std::out_of_range.
     ControllerMidiLearn& GetMidiLearn() { return mMidiLearn; }
     const ControllerMidiLearn& GetMidiLearn() const { return mMidiLearn; }
     using MidiConfig = JuceKelvoraLib::MidiConfig;
-    void AddConfig(const std::string& name, MidiConfig& config, bool controller) { mMidiLearn.AddConfig(name, config, controller); }
-    bool HasConfig(const std::string& name) { return mMidiLearn.HasConfig(name); }
-    MidiConfig& GetConfig(const std::string& name) { return mMidiLearn.GetConfig(name); }
-    std::vector<std::string> GetConfigNames() { return mMidiLearn.GetConfigNames(); }
-    MidiConfig& GetCurrentConfig(bool controller) { return mMidiLearn.GetCurrentConfig(controller); }
-    const std::string& GetCurrentConfigName() { return mMidiLearn.GetCurrentConfigName(); }
-    void SelectConfig(const std::string& name) { mMidiLearn.SelectConfig(name); }
-    void StoreCurrentConfig() { mMidiLearn.StoreCurrentConfig(); }
-    bool IsCurrentConfigModified(bool controller) const { return mMidiLearn.IsCurrentConfigModified(controller); }
-    bool LoadPluginConfigs(const std::string& path) { return mMidiLearn.LoadPluginConfigs(path); }
-    void SelectControllerConfig(const std::string& name) { mMidiLearn.SelectControllerConfig(name); }
-    std::string GetCurrentControllerConfigName() { return mMidiLearn.GetCurrentControllerConfigName(); }
-    void AddListener(JuceKelvoraLib::MidiConfigManager::IListener* listener) { mMidiLearn.AddListener(listener); }
-    void RemoveListener(JuceKelvoraLib::MidiConfigManager::IListener* listener) { mMidiLearn.RemoveListener(listener); }
-    void NotifyConfigsChanged() { mMidiLearn.NotifyConfigsChanged(); }
-    void SetUserParamCheck(JuceKelvoraLib::MidiConfigManager::ParamCheck check) { mMidiLearn.SetUserParamCheck(std::move(check)); }
-    bool IsAssignmentRelative(int32_t controller, int32_t channel, bool controllerFlag)
-    {
-        return mMidiLearn.IsAssignmentRelative(controller, channel, controllerFlag);
-    }
-    bool FindControllerForParam(uint32_t paramId, int32_t& controller, int32_t& channel, bool controllerFlag)
-    {
-        return mMidiLearn.FindControllerForParam(paramId, controller, channel, controllerFlag);
-    }
-    int32_t GetGlobalTakeoverMode() const { return mMidiLearn.GetGlobalTakeoverMode(); }
-    std::string GetParamName(uint32_t paramId) { return mMidiLearn.GetParamName(paramId); }
-    bool IsMidiAssignOn() { return mMidiLearn.IsMidiAssignOn(); }
-    void SetMidiAssignOn(bool on) { mMidiLearn.SetMidiAssignOn(on); }
-    uint32_t GetParamIdSelectedForMidiCCAssignment() { return mMidiLearn.GetParamIdSelectedForMidiCCAssignment(); }
-    void SetParamIdSelectedForMidiCCAssignment(uint32_t paramId) { mMidiLearn.SetParamIdSelectedForMidiCCAssignment(paramId); }
-    uint32_t GetMidiAssignParamId() { return mMidiLearn.GetMidiAssignParamId(); }
-    void DeleteConfig(const std::string& name) { mMidiLearn.DeleteConfig(name); }
-    void SetAssignmentRelative(bool relative, int32_t controller, int32_t channel, bool controllerFlag)
-    {
-        mMidiLearn.SetAssignmentRelative(relative, controller, channel, controllerFlag);
-    }
-    void SetAssignmentRange(int32_t controller, int32_t channel, bool controllerFlag, float min, float max)
-    {
-        mMidiLearn.SetAssignmentRange(controller, channel, controllerFlag, min, max);
-    }
-    bool SetMIDICCAssigned(uint32_t paramId, int32_t controller, int32_t channel, bool controllerFlag, bool notifyHost)
-    {
-        return mMidiLearn.SetMIDICCAssigned(paramId, controller, channel, controllerFlag, notifyHost);
-    }
-    // The learn step for an incoming controller: assigns it to the selected parameter.
-    void LearnController(int32_t controller, int32_t channel) { mMidiLearn.LearnController(controller, channel); }
     // A product may refuse to learn some controllers.
     virtual bool CanLearnController(int32_t /*controller*/, int32_t /*channel*/) { return true; }
     // --- Macros: whether every macro has a target, and the default macros of a two-part preset.
@@ -561,15 +513,12 @@ public:
     void InstallSampleNameReader();
     // Not owned; null in a VST3 host. The VST2 wrapper hands its own.
     void SetKeyLightNotifier(Vst2::IKeyLightNotifier* notifier) override { mHardware.SetKeyLightNotifier(notifier); }
-    Vst2::IKeyLightNotifier* GetKeyLightNotifier() const { return mHardware.GetKeyLightNotifier(); }
     bool CanBuildEditorHere() const override { return ControllerEditor::CanBuildEditorHere(); }
     bool IsControllerThread() const override { return IsOnMessageThread(); }
     bool ReadPublishedValue(uint32_t id, float& value) const override { return GetParamFloat(id, value); }
     void PostToControllerThread(std::function<void()> task) override;
     using NKSColorUpdaterTimer = ControllerHardware::NKSColorUpdaterTimer;
     static constexpr int kNksRefreshDelayMs = ControllerHardware::kNksRefreshDelayMs;
-    NKSColorUpdaterTimer* GetNksColorUpdaterTimer() const { return mHardware.GetNksColorUpdaterTimer(); }
-    bool IsNksHost() const { return mHardware.IsNksHost(); }
     // The standalone host: announces the current hardware controller on attach.
     void AttachHost(IStandaloneHost* host)
     {
@@ -583,18 +532,9 @@ public:
     }
     // The editor offers the stand-alone host's audio settings while one is attached.
     void OfferAudioSettings();
-    void OnStandaloneHostEvent(int32_t kind, const char* text) { mHardware.OnStandaloneHostEvent(kind, text); }
-    RemoteController* GetRemoteController() const { return mHardware.GetRemoteController(); }
-    // Creates the remote console of the standalone host's request; replaceable for tests.
-    void SetRemoteControllerFactory(ControllerHardware::RemoteControllerFactory factory)
-    {
-        mHardware.SetRemoteControllerFactory(std::move(factory));
-    }
 
     // Whether a stand-alone host is attached, as the remote console sees it.
     bool IsStandaloneHostAttached() const override;
-    void SetHardwareButtonHeld(uint32_t slot, bool held) { mHardware.SetHardwareButtonHeld(slot, held); }
-    bool IsHardwareButtonUsed() const { return mHardware.IsHardwareButtonUsed(); }
     // Set by the preset-loading road for the slot it loads; while any is set no change marks
     // the edited preset modified.
     void SetSlotLoading(uint32_t slot, bool loading)

@@ -41,7 +41,7 @@ struct BaseController::StandaloneBridgeSide final : BaseController::Side, Vexo::
         {
             if (kind == IStandaloneHostListener::kDeviceConnected ||
                 kind == IStandaloneHostListener::kStartRemoteConsole)
-                mOwner.OnStandaloneHostEvent(kind, text);
+                mOwner.GetHardware().OnStandaloneHostEvent(kind, text);
         }
         catch (const std::exception& error)
         {

@@ -12,7 +12,7 @@ SUIBuilderParts GetUIBuilderParts(BaseController& controller)
     parts.mMappingManager = &controller.GetParamMappingMgr();
     parts.mPresetManager = controller.GetPresetManager();
     parts.mMidiAssignmentManager = &controller.GetMidiAssignmentManager();
-    parts.mMidiPorts = &controller.GetOutputMidiManager();
+    parts.mMidiPorts = &controller.GetHardware().GetOutputMidiManager();
     return parts;
 }
 } // namespace WrapperLib

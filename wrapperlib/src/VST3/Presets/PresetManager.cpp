@@ -165,7 +165,7 @@ float PresetManager::GetMapControllerTab()
 
 bool PresetManager::IsMidiLearnModeOn() const
 {
-    return mController != nullptr && mController->IsMidiAssignOn();
+    return mController != nullptr && mController->GetMidiLearn().IsMidiAssignOn();
 }
 
 bool PresetManager::IsReducedViewEnabled() const
