@@ -4,6 +4,7 @@
 #include "jucekelvoralib/src/Preset/Records/PresetData.h"
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,6 +22,17 @@ class IPresetBrowserController
 {
 public:
     virtual ~IPresetBrowserController() = default;
+
+    // What the hardware display shows of the preset just loaded. mLive: the playlists' live
+    // view is up, and mGroup and mItem describe its selection; otherwise mText is the current
+    // preset's display text.
+    struct SLoadedPresetDisplay
+    {
+        bool mLive = false;
+        std::string mGroup;
+        std::string mItem;
+        std::string mText;
+    };
 
     // Null until the browser has created its playlist controller.
     virtual IPlaylistController* GetPlaylistController() = 0;
@@ -66,6 +78,8 @@ public:
     virtual void OnPresetSaving(const PresetData& /*preset*/) {}
     // The preset loader applied a pending preset (slotLoad: into slot 1 or 2).
     virtual void OnPendingPresetLoaded(bool /*slotLoad*/) {}
+    // Nothing: the browser leaves the hardware display as it is after a load.
+    virtual std::optional<SLoadedPresetDisplay> DescribeLoadedPresetForDisplay() { return std::nullopt; }
     // A load into the slot (-1: every slot) was applied.
     virtual void SelectEntryOfCurrentPreset(int32_t /*slot*/) {}
     // The statements of the preset database; null until the database exists.

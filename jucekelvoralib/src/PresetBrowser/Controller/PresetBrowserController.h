@@ -178,6 +178,7 @@ public:
     static std::pair<std::string, std::string> DescribePlaylistSelection(const PlaylistController& playlists);
     virtual std::string GetDisplayTitle(const std::string& instrumentName);
     virtual std::string GetCurrentPresetDisplayText();
+    std::optional<SLoadedPresetDisplay> DescribeLoadedPresetForDisplay() override;
     virtual std::string GetBrowseDisplayText(const std::string& group, const std::string& item);
     // Run after the product's own folder was scanned and at the end of the update.
     virtual void PostScanHook() {}

@@ -216,6 +216,16 @@ std::string PresetBrowserController::GetCurrentPresetDisplayText()
     return GetDisplayTitle(GetInstrumentName(id)) + ":\n" + "*" + id.mName;
 }
 
+std::optional<IPresetBrowserController::SLoadedPresetDisplay> PresetBrowserController::DescribeLoadedPresetForDisplay()
+{
+    if (IsPlaylistLiveViewActive() && mPlaylistController != nullptr)
+    {
+        auto [group, item] = BrowseCursor::DescribePlaylistSelection(*mPlaylistController);
+        return SLoadedPresetDisplay{true, std::move(group), std::move(item), std::string()};
+    }
+    return SLoadedPresetDisplay{false, std::string(), std::string(), GetCurrentPresetDisplayText()};
+}
+
 std::string PresetBrowserController::GetBrowseDisplayText(const std::string& group, const std::string& item)
 {
     return GetDisplayTitle(group) + ":\n" + (item == GetCurrentPresetId().mName ? "*" : " ") + item;

@@ -9,7 +9,6 @@
 #include "enginelib/src/KelvoraProcessor/ProcessData/ProcessDataNeighbours.h"
 #include "wrapperlib/src/VST3/Parts/HardwareDisplayName.h"
 #include "jucekelvoralib/src/Preset/Manager/IPresetBrowserController.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 
 #include "basictools/Log.h"
 #include "basictools/Timing.h"
@@ -187,16 +186,14 @@ void PresetManager::PublishPresetName()
         return;
     }
     // The display text needs the current preset and the playlist view only, not the lists.
-    auto* concrete = dynamic_cast<JuceKelvoraLib::PresetBrowserController*>(GetUnpreparedPresetBrowserController());
-    if (concrete == nullptr)
+    JuceKelvoraLib::IPresetBrowserController* browser = GetUnpreparedPresetBrowserController();
+    if (browser == nullptr)
         return;
-    const JuceKelvoraLib::PlaylistController* playlists = concrete->GetPlaylistControllerObject();
-    if (concrete->IsPlaylistLiveViewActive() && playlists != nullptr)
-    {
-        const auto [group, item] = JuceKelvoraLib::PresetBrowserController::DescribePlaylistSelection(*playlists);
-        ShowOnHardwareDisplay(FormatPresetNameForDisplay({item, group, true}));
+    const std::optional<JuceKelvoraLib::IPresetBrowserController::SLoadedPresetDisplay> display =
+        browser->DescribeLoadedPresetForDisplay();
+    if (!display)
         return;
-    }
-    ShowOnHardwareDisplay(concrete->GetCurrentPresetDisplayText());
+    ShowOnHardwareDisplay(display->mLive ? FormatPresetNameForDisplay({display->mItem, display->mGroup, true})
+                                         : display->mText);
 }
 } // namespace WrapperLib
