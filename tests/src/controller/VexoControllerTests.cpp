@@ -62,7 +62,7 @@ TEST_F(VexoControllerTest, EachEditorBuildInstallsANewProductBuilderAndDestroysT
     mController->CreateUIBuilder(0, "unused", &mRoot);
     EXPECT_TRUE(destroyed);
     EXPECT_NE(dynamic_cast<Vexo::VexoUIBuilder*>(mController->GetUIBuilder(0)), nullptr);
-    EXPECT_EQ(mController->GetSlotUIBuilder(0), mController->GetUIBuilder(0));
+    EXPECT_EQ(mController->GetEditor().GetSlotUIBuilder(0), mController->GetUIBuilder(0));
 }
 
 TEST_F(VexoControllerTest, APresetManagerThatIsNotThePluginsOwnBuildsNoBuilder)

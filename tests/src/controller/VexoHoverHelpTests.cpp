@@ -88,7 +88,7 @@ TEST_F(VexoHoverHelpTest, DraggingCutoffUpdatesTheLineWithinOneTickNeedsDisplay)
 
 TEST_F(VexoHoverHelpTest, AnUndoMessageStaysWhileThePointerMovesOverTheKnobsNeedsDisplay)
 {
-    mController->ShowEditorMessage("\"Cutoff\" Undone !", 2000);
+    mController->GetEditor().ShowEditorMessage("\"Cutoff\" Undone !", 2000);
     JuceKelvoraLib::MessageManager& messages = *mBuilder->GetMessageManager();
     EXPECT_EQ(messages.getTimerInterval(JuceKelvoraLib::MessageManager::kTimedMessageTimer), 2000);
     for (const char* name : {"Knob_Cutoff", "Knob_Volume"})

@@ -77,7 +77,7 @@ protected:
         if (mView != nullptr)
             mView->release();
         mView = nullptr;
-        return mController->LoadGui(false);
+        return mController->GetEditor().LoadGui(false);
     }
 
     std::string Resources() const { return mDir.File(mResources); }

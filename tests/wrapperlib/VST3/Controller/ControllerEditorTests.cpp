@@ -20,7 +20,7 @@ class ControllerEditorTest : public EditorFixture
 
 TEST_F(ControllerEditorTest, OpeningClosingAndReopeningBuildsOnce)
 {
-    ASSERT_TRUE(mController->LoadGui(false)) << mController->GetUIBuilder(0)->GetLastError();
+    ASSERT_TRUE(mController->GetEditor().LoadGui(false)) << mController->GetUIBuilder(0)->GetLastError();
     WrapperLib::JucedViewComp* viewComp = mController->GetViewComp();
     SignalRecorder recorder;
     recorder.Listen(*viewComp);
@@ -76,10 +76,10 @@ TEST_F(ControllerEditorTest, TheMinimalisticViewChoosesTheLayout)
     for (const SCase& each : cases)
     {
         mController->SetParamValue(WrapperLib::kSourceProgrammatic, id, each.mValue);
-        EXPECT_EQ(mController->ChooseGuiLayout(), each.mLayout) << each.mValue;
+        EXPECT_EQ(mController->GetEditor().ChooseGuiLayout(), each.mLayout) << each.mValue;
     }
-    EXPECT_EQ(mController->SetMinimalisticView(false), mController->SetParamValue(WrapperLib::kSourceProgrammatic, id, 0.0f));
-    EXPECT_EQ(mController->ChooseGuiLayout(), main);
+    EXPECT_EQ(mController->GetEditor().SetMinimalisticView(false), mController->SetParamValue(WrapperLib::kSourceProgrammatic, id, 0.0f));
+    EXPECT_EQ(mController->GetEditor().ChooseGuiLayout(), main);
 }
 
 TEST_F(ControllerEditorTest, AResourcesVersionOtherThanThePluginsBecomesTheBuildersError)
@@ -88,7 +88,7 @@ TEST_F(ControllerEditorTest, AResourcesVersionOtherThanThePluginsBecomesTheBuild
     {
         Editor().mResourcesVersion = version;
         const size_t before = Logged("does not match its resources version").size();
-        EXPECT_TRUE(mController->LoadGui(false)) << "the check does not change the build";
+        EXPECT_TRUE(mController->GetEditor().LoadGui(false)) << "the check does not change the build";
         const std::vector<std::string> lines = Logged("does not match its resources version");
         ASSERT_EQ(lines.size(), before + 1) << version;
         EXPECT_THAT(lines.back(), HasSubstr("The instrument version (1.1.1.1263) does not match its resources version (" +
@@ -99,7 +99,7 @@ TEST_F(ControllerEditorTest, AResourcesVersionOtherThanThePluginsBecomesTheBuild
         EXPECT_THAT(error, testing::EndsWith("with the 'Reinstall' button."));
     }
     Editor().mResourcesVersion = "1.1.1.1263";
-    EXPECT_TRUE(mController->LoadGui(false));
+    EXPECT_TRUE(mController->GetEditor().LoadGui(false));
     EXPECT_EQ(mController->GetUIBuilder(0)->GetLastError(), "");
     EXPECT_EQ(WrapperLib::BaseController::GetPluginVersionString(), "1.1.1.1263");
 }
@@ -158,17 +158,17 @@ TEST_F(ControllerEditorTest, ARebuildWithoutABrowserControllerAnswersFalseAndKee
 
 TEST_F(ControllerEditorTest, GettingABuildContextWithoutABuilderThrows)
 {
-    EXPECT_THROW(mController->GetSShared(1), std::runtime_error);
+    EXPECT_THROW(mController->GetEditor().GetSShared(1), std::runtime_error);
     try
     {
-        mController->GetSShared(2);
+        mController->GetEditor().GetSShared(2);
     }
     catch (const std::runtime_error& error)
     {
         EXPECT_STREQ(error.what(), "No UI builder available for this slot idx: 2");
     }
     Open();
-    EXPECT_EQ(&mController->GetSShared(0), &mController->GetUIBuilder(0)->GetShared());
+    EXPECT_EQ(&mController->GetEditor().GetSShared(0), &mController->GetUIBuilder(0)->GetShared());
 }
 } // namespace
 #endif

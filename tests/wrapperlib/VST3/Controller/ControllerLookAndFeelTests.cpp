@@ -71,7 +71,7 @@ TEST_F(ControllerLookAndFeelTest, TheFirstInitializeMakesItTheFirstInterfaceInst
     ControllerTest::ProbeController* second = Start();
     EXPECT_FALSE(DefaultIsTheLibrarys());
     // The interface is built with it, whichever instance builds the first.
-    second->LoadGui(false);
+    second->GetEditor().LoadGui(false);
     ASSERT_TRUE(DefaultIsTheLibrarys());
     const KLookAndFeel* shared = KLookAndFeel::Instance();
     EXPECT_EQ(&juce::LookAndFeel::getDefaultLookAndFeel(), shared);

@@ -263,7 +263,7 @@ TEST_F(ReservedReactionsTest, LoadsDisplayOnlyValuesAndMidiAssignChangeNothing)
 TEST_F(ReservedReactionsTest, TheEditorSettingsReachTheBuilderAndTheRootView)
 {
     mController->CreateUIBuilder(0, "Vexo V", nullptr);
-    mController->GetSShared(0).mResolutions = {{"90%", "90", 720, 540}, {"100%", "100", 800, 600}};
+    mController->GetEditor().GetSShared(0).mResolutions = {{"90%", "90", 720, 540}, {"100%", "100", 800, 600}};
     mController->CreateViewComp();
     JuceKelvoraLib::DeclarativeUI::ViewComp& root = *mController->GetRootView();
 

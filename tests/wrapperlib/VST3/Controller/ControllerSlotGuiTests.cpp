@@ -88,15 +88,15 @@ protected:
         PresetData preset = TestPartResources::MultiPreset("Two Parts", part1, part2);
         ASSERT_TRUE(mController->Presets().Load(preset, 0));
         TestWaits::PumpUntil([&] { return !mController->IsPresetLoading(); });
-        mController->RunPendingSlotBuild();
+        mController->GetEditor().RunPendingSlotBuild();
     }
 
     // Selects the part and runs the build step at once.
     void Select(uint32_t part)
     {
-        mController->BuildSlotGui(part);
-        EXPECT_TRUE(mController->HasPendingSlotBuild()) << "the build waits for the splash";
-        mController->RunPendingSlotBuild();
+        mController->GetEditor().BuildSlotGui(part);
+        EXPECT_TRUE(mController->GetEditor().HasPendingSlotBuild()) << "the build waits for the splash";
+        mController->GetEditor().RunPendingSlotBuild();
     }
 
     // The part builder's error, or why there is none, for a failure's message.
@@ -117,7 +117,7 @@ TEST_F(SlotGuiTest, SelectingThePartTwiceBuildsItsInterfaceOnce)
     recorder.Listen(*mController->GetViewComp());
     const int before = Editor().mBuilders[1];
     Select(1);
-    ASSERT_EQ(mController->GetSlotGuiInstrument(1), "Test Instrument") << BuildError(1);
+    ASSERT_EQ(mController->GetEditor().GetSlotGuiInstrument(1), "Test Instrument") << BuildError(1);
     Select(1);
     EXPECT_EQ(Editor().mBuilders[1], before + 1);
     const std::string splash = "CurrentGuiVariation:bitmap/bmp/100%/instrument_splash/Test Instrument.jpg";
@@ -136,12 +136,12 @@ TEST_F(SlotGuiTest, ANewerSelectionCancelsTheBuildStillWaiting)
     Open();
     LoadMulti(kSlotPartInstrument, kSlotPartInstrument);
     const int before = Editor().mBuilders[1] + Editor().mBuilders[2];
-    mController->BuildSlotGui(1);
-    mController->BuildSlotGui(2);
+    mController->GetEditor().BuildSlotGui(1);
+    mController->GetEditor().BuildSlotGui(2);
     // The message loop runs the 100 ms step; only the last selection builds.
-    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !mController->HasPendingSlotBuild(); }));
-    EXPECT_EQ(mController->GetSlotGuiInstrument(1), "");
-    EXPECT_EQ(mController->GetSlotGuiInstrument(2), "Test Instrument") << BuildError(2);
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !mController->GetEditor().HasPendingSlotBuild(); }));
+    EXPECT_EQ(mController->GetEditor().GetSlotGuiInstrument(1), "");
+    EXPECT_EQ(mController->GetEditor().GetSlotGuiInstrument(2), "Test Instrument") << BuildError(2);
     EXPECT_EQ(Editor().mBuilders[1] + Editor().mBuilders[2], before + 1);
 }
 
@@ -149,10 +149,10 @@ TEST_F(SlotGuiTest, ClosingTheEditorCancelsTheWaitingBuild)
 {
     WrapperLib::JucedBaseView* view = Open();
     LoadMulti(kSlotPartInstrument, kSlotPartInstrument);
-    mController->BuildSlotGui(1);
+    mController->GetEditor().BuildSlotGui(1);
     Close(view);
-    EXPECT_FALSE(mController->HasPendingSlotBuild());
-    EXPECT_EQ(mController->GetSlotGuiInstrument(1), "");
+    EXPECT_FALSE(mController->GetEditor().HasPendingSlotBuild());
+    EXPECT_EQ(mController->GetEditor().GetSlotGuiInstrument(1), "");
 }
 
 TEST_F(SlotGuiTest, TheMinimalisticViewAndAPartWithoutDescriptionLeaveThePartInactive)
@@ -165,10 +165,10 @@ TEST_F(SlotGuiTest, TheMinimalisticViewAndAPartWithoutDescriptionLeaveThePartIna
     EXPECT_EQ(recorder.Count("CurrentGuiNotActivated"), 1) << "no description for the part";
     EXPECT_EQ(mController->GetUIBuilder(2), nullptr);
 
-    mController->SetMinimalisticView(true);
+    mController->GetEditor().SetMinimalisticView(true);
     Select(1);
     EXPECT_EQ(recorder.Count("CurrentGuiNotActivated"), 2);
-    EXPECT_EQ(mController->GetSlotGuiInstrument(1), "");
+    EXPECT_EQ(mController->GetEditor().GetSlotGuiInstrument(1), "");
     EXPECT_EQ(mController->GetUIBuilder(1), nullptr);
 }
 
@@ -183,7 +183,7 @@ TEST_F(SlotGuiTest, AMainLayoutWithoutTheSlotViewReportsAnInvalidBuild)
     EXPECT_EQ(Logged("The GUI file does not contain any instrument View").size(), 1u);
     EXPECT_EQ(Logged("Building gui failed for Test Instrument").size(), 1u);
     EXPECT_EQ(recorder.Count("CurrentGuiBuildInvalid"), 1);
-    EXPECT_EQ(mController->GetSlotGuiInstrument(1), "");
+    EXPECT_EQ(mController->GetEditor().GetSlotGuiInstrument(1), "");
 }
 
 TEST_F(SlotGuiTest, ASplashNameThatIsNoPlainNameIsRefused)
@@ -210,7 +210,7 @@ TEST_F(SlotGuiTest, OnlyThePresetHostsOwnInstrumentSeesTheBottomPadding)
     const auto& brelo = mController->GetUIBuilder(1)->GetShared().mConstants;
     ASSERT_EQ(brelo.count("QUODECK_BOTTOM_PADDING"), 1u);
     EXPECT_EQ(brelo.at("QUODECK_BOTTOM_PADDING"), 30.0);
-    mController->ClearSlotGui(1);
+    mController->GetEditor().ClearSlotGui(1);
     ASSERT_TRUE(mController->LoadSlotGui(1, "Other V", false));
     EXPECT_EQ(mController->GetUIBuilder(1)->GetShared().mConstants.count("QUODECK_BOTTOM_PADDING"), 0u);
 }
@@ -225,7 +225,7 @@ TEST_F(SlotGuiTest, ASpecificToolbarMustFitItsPlace)
     for (const SCase& each : {SCase{200, true}, SCase{199, false}})
     {
         WriteLayout(MainLayout(each.mPlace));
-        ASSERT_TRUE(mController->LoadGui(false));
+        ASSERT_TRUE(mController->GetEditor().LoadGui(false));
         EXPECT_EQ(mController->LoadSlotGui(1, "Test Instrument", false), each.mAccepted) << each.mPlace;
         EXPECT_EQ(Logged("Error when loading specific toolbar - w:200 must be < " + std::to_string(each.mPlace)).size(),
                   each.mAccepted ? 0u : 1u);
@@ -238,7 +238,7 @@ TEST_F(SlotGuiTest, ASpecificToolbarMustFitItsPlace)
         EXPECT_EQ(toolbar->getWidth(), 120);
         EXPECT_EQ(toolbar->getX(), each.mPlace - 120 - 32 / 4);
         EXPECT_FALSE(mController->GetUIBuilder(1)->FindComponent("toolbarfile")->isVisible());
-        mController->ClearSlotGui(1);
+        mController->GetEditor().ClearSlotGui(1);
         EXPECT_EQ(place->FindChild("Toolbar_Specific", false), nullptr) << "moved back with the part";
     }
 }
@@ -261,7 +261,7 @@ TEST_F(SlotGuiTest, ClearingThePartEndsItsConnectionsAndItsBuilderGoesFirst)
     EXPECT_TRUE(label->isVisible()) << "the part's layout is connected to the view component";
     EXPECT_EQ(toPart(), 1);
 
-    mController->ClearSlotGui(1);
+    mController->GetEditor().ClearSlotGui(1);
     EXPECT_EQ(mController->GetUIBuilder(1), nullptr);
     EXPECT_EQ(viewComp->FindChild("Slot 1 View Comp", true), nullptr);
     EXPECT_TRUE(viewComp->GetConnectionKeys().empty());

@@ -164,7 +164,7 @@ protected:
         JuceKelvoraLib::PresetData preset = TestPartResources::MultiPreset("Parts", 0, part2);
         ASSERT_TRUE(mController->Presets().Load(preset, 0));
         TestWaits::PumpUntil([&] { return !mController->IsPresetLoading(); });
-        mController->RunPendingSlotBuild();
+        mController->GetEditor().RunPendingSlotBuild();
     }
 
     TakeDownController& TakeDown() { return static_cast<TakeDownController&>(*mController); }

@@ -165,7 +165,7 @@ struct BaseController::MidiLearnSide final : BaseController::Side, IMidiLearnVie
     void AssignParamToMacro(uint32_t paramId) override { mOwner.mMappingManager.AssignParamToMacro(paramId); }
     void MapSelectedMappable(uint32_t paramId) override { mOwner.mMappingManager.MapSelectedMappable(paramId); }
     void SetMappingModeParam(bool on) override { mOwner.mMappingManager.SetMappingModeParam(on); }
-    void ReleaseTooltipForHardwareControl() override { mOwner.ReleaseTooltipForHardwareControl(); }
+    void ReleaseTooltipForHardwareControl() override { mOwner.GetEditor().ReleaseTooltipForHardwareControl(); }
     void ShowLearnedChangeOnHardware(uint32_t target, float value) override
     {
         mOwner.mHardware.ShowLearnedChangeOnHardware(target, value);

@@ -458,15 +458,12 @@ public:
     // Acts only for the current view: a stale view destroyed after a new one was made must not
     // blank the new editor.
     void editorDestroyed(Steinberg::Vst::EditorView* editor) override { mEditor.editorDestroyed(editor); }
+    // The editor part: the GUI's build, its slots' interfaces and its messages.
+    ControllerEditor& GetEditor() { return mEditor; }
+    const ControllerEditor& GetEditor() const { return mEditor; }
     // What the editor view asks of its controller.
-    JuceKelvoraLib::DeclarativeUI::UIBuilder* GetSlotUIBuilder(uint32_t slot) { return mEditor.GetSlotUIBuilder(slot); }
     JuceKelvoraLib::DeclarativeUI::ViewComp* GetRootView() { return mEditor.GetRootView(); }
     bool HasPresetBrowserController() { return mEditor.HasPresetBrowserController(); }
-    void ShowEditorMessage(const std::string& text, int hideAfterMs) { mEditor.ShowEditorMessage(text, hideAfterMs); }
-    // A hardware control moved a mapped parameter: the hover tooltip gives way to it.
-    void ReleaseTooltipForHardwareControl() { mEditor.ReleaseTooltipForHardwareControl(); }
-    // A new view component and a new slot-0 builder, built from the layout; true when built.
-    bool LoadGui(bool record) { return mEditor.LoadGui(record); }
     // Every slot's samples manager registered with the editor's missing-sample popup, then
     // each tells its listeners the state of its samples.
     void RegisterSamplesManagers();
@@ -476,30 +473,14 @@ public:
     virtual void CreateViewComp() { mEditor.CreateViewComp(); }
     virtual void CreateUIBuilder(uint32_t slot, const std::string& name,
                                  JuceKelvoraLib::DeclarativeUI::SmartComponent* root);
-    // Throws std::runtime_error when the slot has no builder.
-    JuceKelvoraLib::DeclarativeUI::SShared& GetSShared(uint32_t slot) { return mEditor.GetSShared(slot); }
-    // 0 when "Minimalistic View" does not exist.
-    int32_t SetMinimalisticView(bool on) { return mEditor.SetMinimalisticView(on); }
     JucedViewComp* GetViewComp() const { return mEditor.GetViewComp(); }
     JucedUIBuilder* GetUIBuilder(uint32_t slot) const { return mEditor.GetUIBuilder(slot); }
     Steinberg::IPlugView* GetPlugView() const { return mPlugView; }
-    // The layout the next LoadGui reads: the main one, or a reduced one in the minimalistic view.
-    std::string ChooseGuiLayout() const { return mEditor.ChooseGuiLayout(); }
     // --- Part slots' interfaces inside the main editor (slots 1 and 2).
-    // The edited part changed: shows the splash, then builds the part's interface on a
-    // one-shot 100 ms step (a newer selection, a close or terminate cancels it).
-    void BuildSlotGui(uint32_t part) { mEditor.BuildSlotGui(part); }
     virtual bool LoadSlotGui(uint32_t slot, const std::string& name, bool record)
     {
         return mEditor.LoadSlotGui(slot, name, record);
     }
-    // Takes the part's interface apart and destroys its builder.
-    void ClearSlotGui(uint32_t slot) { mEditor.ClearSlotGui(slot); }
-    // The instrument whose interface the slot shows; "" when none.
-    const std::string& GetSlotGuiInstrument(uint32_t slot) const { return mEditor.GetSlotGuiInstrument(slot); }
-    // Runs the pending part build now (the 100 ms step), when one waits.
-    void RunPendingSlotBuild() { mEditor.RunPendingSlotBuild(); }
-    bool HasPendingSlotBuild() const { return mEditor.HasPendingSlotBuild(); }
     // Moves a part's transpose octave by step items and shows the result on the hardware.
     void ShiftPartOctave(uint32_t part, int32_t step);
     virtual void ShowHardwareDisplayText(const std::string& text);

@@ -133,7 +133,7 @@ void BaseController::TakePartDown(uint32_t slot)
     if (auto* presets = dynamic_cast<PresetManager*>(mPresetManager.get()))
         presets->RemoveSlotOfEditedPreset(slot);
     // The part's editor points at its actions and samples manager: it goes before them.
-    ClearSlotGui(slot);
+    mEditor.ClearSlotGui(slot);
     // The part is empty until its new instrument is in place.
     mSlotInstrumentNames[slot].clear();
     mPartControllerTargets.Forget(slot);

@@ -285,7 +285,7 @@ void PresetManager::SetCurrentSlot(int32_t slot)
     {
         try
         {
-            mController->BuildSlotGui(static_cast<uint32_t>(slot));
+            mController->GetEditor().BuildSlotGui(static_cast<uint32_t>(slot));
         }
         catch (const std::exception& error)
         {
