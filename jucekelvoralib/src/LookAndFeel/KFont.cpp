@@ -75,6 +75,22 @@ juce::Font KFont::GetFont(const std::string& name)
     return FontOf(made);
 }
 
+juce::Font KFont::GetFontOr(const std::string& name, const juce::Font& fallback)
+{
+    if (mMissing.count(name) != 0)
+        return fallback;
+    try
+    {
+        return GetFont(name);
+    }
+    catch (const std::exception& error)
+    {
+        mMissing.insert(name);
+        CLog::Instance()->Log("gui", CLog::kError, error.what());
+        return fallback;
+    }
+}
+
 juce::Typeface::Ptr KFont::LoadFont(const std::string& name)
 {
     const std::string relative = "fonts/" + name;

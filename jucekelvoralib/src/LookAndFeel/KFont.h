@@ -8,6 +8,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <map>
+#include <set>
 #include <string>
 
 namespace JuceKelvoraLib
@@ -30,6 +31,9 @@ public:
     ~KFont() override;
 
     juce::Font GetFont(const std::string& name);
+    // The same for painting and building, where a missing or unreadable file must not end the
+    // host: fallback instead, its reason logged once for each name and not looked up again.
+    juce::Font GetFontOr(const std::string& name, const juce::Font& fallback);
     juce::Typeface::Ptr LoadFont(const std::string& name);
     // The name a typeface was first asked for, else the typeface name itself.
     std::string GetFontName(const std::string& typefaceName) const;
@@ -51,5 +55,7 @@ private:
     juce::StringArray mSystemTypefaces;
     // Typeface name to the name first asked for it; an alias goes with its entry.
     std::map<std::string, std::string> mAliases;
+    // Names whose file could not be read: GetFontOr hands out the fallback at once.
+    std::set<std::string> mMissing;
 };
 } // namespace JuceKelvoraLib

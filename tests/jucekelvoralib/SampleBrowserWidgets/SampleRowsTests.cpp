@@ -4,6 +4,7 @@
 #include "SampleListsTestSupport.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/Attributes/AttributesMap.h"
+#include "jucekelvoralib/src/LookAndFeel/KFont.h"
 
 using namespace SampleListsSupport;
 using TestWaits::PumpQueued;
@@ -301,4 +302,21 @@ TEST_F(SampleRowsTest, AnOwnerThatRebuildsTheRowsOnAPickLeavesTheListWorking)
     Click(*Row(list, mBank + "/a.wav"));
     EXPECT_EQ(mOwner.mCalls, std::vector<std::string>{"sample " + mBank + "/a.wav"});
     EXPECT_EQ(list.GetItemCount(), 5u) << "rebuilt under the click";
+}
+
+// An installation without the icon face still lists its banks: the rows keep their logo and
+// remove button in the default face.
+TEST_F(SampleRowsTest, WithoutTheIconFaceTheRowsAreStillMadeWithTheirButtons)
+{
+    fs::remove(mDir.Path() + "/fonts/Kelvora.ttf");
+    JuceKelvoraLib::KFont::DeleteInstance();
+    SoundDesignMode(true);
+    SampleBankList* list = nullptr;
+    EXPECT_NO_THROW(list = &AllBanks());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(Names(*list), (std::vector<std::string>{"Basic", "Pads", "My Bank", "Alpha"}));
+    ASSERT_NE(list->GetItem(0)->GetLogo(), nullptr);
+    EXPECT_EQ(list->GetItem(0)->GetLogo()->GetText(), SampleBrowserItem::kLogoGlyph);
+    ASSERT_NE(list->GetItem(3)->GetRemoveButton(), nullptr);
+    EXPECT_EQ(list->GetItem(3)->GetRemoveButton()->GetText(), SampleBrowserItem::kRemoveGlyph);
 }

@@ -46,7 +46,7 @@ void PresetBrowserResultList::PaintMarks(juce::Graphics& graphics, int row)
     const juce::Colour colour = IsRowSelected(row)                          ? mInfos.mSelectedTextColour
                                 : hovered || row == GetHighlightedRow() ? hover
                                                                             : normal;
-    graphics.setFont(KFont::Instance()->GetFont(kIconFont).withHeight(kMarkFontScale * TextHeight()));
+    graphics.setFont(KFont::Instance()->GetFontOr(kIconFont, juce::Font()).withHeight(kMarkFontScale * TextHeight()));
     const int height = GetRowHeight();
     const int top = row * height;
     if (record.mFeatured)

@@ -16,7 +16,7 @@ constexpr float kGlyphShare = 0.6f;
 
 juce::Font IconFont()
 {
-    return KFont::Instance()->GetFont(SampleBrowserItem::kIconFont);
+    return KFont::Instance()->GetFontOr(SampleBrowserItem::kIconFont, juce::Font());
 }
 } // namespace
 

@@ -96,6 +96,35 @@ TEST_F(ListPaintTest, MarksSelectionAndHoverHintLandOnTheirRowsOnly)
     }
 }
 
+// An installation without the icon face (a damaged or partial copy) still paints its rows: the
+// marks fall back to the default face, the reason is logged once, and no paint throws.
+TEST_F(ListPaintTest, WithoutTheIconFaceTheRowsStillPaintAndTheReasonIsLoggedOnce)
+{
+    std::filesystem::remove(mDir.File("resources") + "/fonts/Kelvora.ttf");
+    PresetBrowserResultList list("L", PaintInfos(), *mController);
+    list.SetLayoutBounds({0, 0, 400, 120});
+    list.setBounds(0, 0, 400, 120);
+    list.UpdateAfterChildrenLoading();
+    list.mRows.assign(3, SBrowserRow{});
+    list.mRows[0].mFavorite = true;
+    list.mRows[1].mFeatured = true;
+    list.OnRowsChanged();
+    list.SetSelectedRows({2}, false);
+    list.mouseMove(SmartTest::MouseAt(list, 10, 2 * kRow + 10));
+
+    for (int paint = 0; paint < 2; ++paint)
+    {
+        juce::Image image;
+        EXPECT_NO_THROW(image = list.createComponentSnapshot({0, 0, 400, 120}, true, 1.0f));
+        ASSERT_TRUE(image.isValid());
+        EXPECT_EQ(image.getPixelAt(5, 2 * kRow + 10), juce::Colour(0xFF0000FFu)) << paint;
+    }
+    int reasons = 0;
+    for (const std::string& line : SinkLines())
+        reasons += line.find("Font Kelvora.ttf not existing on folder fonts/") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(reasons, 1);
+}
+
 // In a 280-pixel list of 32-pixel rows the columns are 0 .. 100, 100 .. 184 and 184 .. 268 with
 // their texts from 19, 105 and 189; the featured square starts at 93, the favourite one at 248.
 // A name or type that fits is drawn whole; a longer one stops at its column's edge, or at the
