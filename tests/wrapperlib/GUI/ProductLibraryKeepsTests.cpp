@@ -1,9 +1,9 @@
 // The preset library loses nothing of what the user gave it, on the product's editor: a
 // shipped preset's heart outlives a new database, a heart lands on the clicked one of two rows
-// of the same name, an info edit or a deletion the library cannot commit leaves the file, the
-// row and the list as they were and says so in a popup, a move to a bank named like a factory
-// bank takes the row along with the file, and presets behind links load with Next and join a
-// playlist by a drag. Files, rows and list are checked after each and after a restart.
+// of the same name, an info edit or a deletion the library cannot commit, or a deletion from a
+// read-only folder, leaves the file, the row and the list as they were and says so in a popup,
+// a move to a bank named like a factory bank takes the row along with the file, and presets
+// behind links load with Next and join a playlist by a drag. Files, rows and list are checked after each and after a restart.
 
 #include "ProductEditorFixture.h"
 #include "PixelChecks.h"
