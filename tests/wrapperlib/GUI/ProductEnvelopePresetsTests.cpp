@@ -188,6 +188,33 @@ TEST_F(ProductEnvelopePresetsTest, TheShapesNameListsTheShippedShapesAndFollowsT
     undo->Undo();
     EXPECT_TRUE(TestWaits::PumpUntil([&] { return browser->GetText() == "Organ"; })) << browser->GetText();
 }
+// A host's state restored: the next step is one step of the history again, and its undo
+// brings back the restored shape, its stages and its name.
+TEST_F(ProductEnvelopePresetsTest, AStepAfterAHostsStateIsOneUndoStep)
+{
+    ASSERT_TRUE(ChooseShape(3, "Pad"));
+    StateFakes::MemoryStream saved;
+    ASSERT_EQ(mController->getState(&saved), Steinberg::kResultOk);
+    ASSERT_TRUE(ChooseShape(2, "Organ"));
+    StateFakes::MemoryStream restored(saved.Bytes());
+    ASSERT_EQ(mController->setState(&restored), Steinberg::kResultOk);
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !mController->IsPresetLoading(); }));
+    ASSERT_TRUE(ShowsShape("Pad")) << Browser()->GetPresetName();
+    const std::vector<float> pad = Stages();
+
+    ASSERT_TRUE(Step("EnvNext")) << "the step after the state is one more step of the history";
+    EXPECT_TRUE(ShowsShape("Pluck")) << Browser()->GetPresetName();
+    JuceKelvoraLib::IPresetManager::IUndoSystem* undo = mController->GetUndoSystem();
+    EXPECT_EQ(undo->GetTransactionDescription(static_cast<unsigned>(undo->GetCurrentTransactionNumber())),
+              "Load Pluck");
+    EXPECT_NE(Stages(), pad);
+
+    undo->Undo();
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return Stages() == pad; }));
+    ExpectStages(Stages(), pad);
+    EXPECT_TRUE(ShowsShape("Pad")) << Browser()->GetPresetName();
+}
+
 // The steps go from the shape the browser shows, however it came to show it: an undo, a
 // host's preset or an editor opened anew (whose list starts at its first shape).
 TEST_F(ProductEnvelopePresetsTest, TheStepsGoFromTheShapeShown)

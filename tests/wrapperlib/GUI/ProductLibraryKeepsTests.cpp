@@ -1,13 +1,14 @@
 // The preset library loses nothing of what the user gave it, on the product's editor: a
 // shipped preset's heart outlives a new database, a heart lands on the clicked one of two rows
-// of the same name, an info edit or a deletion the library cannot commit leaves the file, the
-// row and the list as they were and says so in a popup, a move to a bank named like a factory
-// bank takes the row along with the file, and presets behind links load with Next and join a
-// playlist by a drag. Files, rows and list are checked after each and after a restart.
+// of the same name, an info edit or a deletion the library cannot commit, or a deletion from a
+// read-only folder, leaves the file, the row and the list as they were and says so in a popup,
+// a move to a bank named like a factory bank takes the row along with the file, and presets
+// behind links load with Next and join a playlist by a drag. Files, rows and list are checked after each and after a restart.
 
 #include "ProductEditorFixture.h"
 #include "PixelChecks.h"
 #include "RecordingMenuPresenter.h"
+#include "UnremovableFolder.h"
 
 #include "jucekelvoralib/src/Preset/Files/PresetFile.h"
 #include "jucekelvoralib/src/Preset/Files/PresetInfoFile.h"
@@ -25,6 +26,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -263,6 +265,32 @@ protected:
     {
         return Popup().isVisible() && Popup().GetMessageText().find(text) != std::string::npos;
     }
+    // The preset loaded, "Delete Preset" chosen from the info panel's menu: the popup asks.
+    void AskToDelete(const std::string& bank, const std::string& name)
+    {
+        ASSERT_NO_FATAL_FAILURE(LoadRow(bank, name));
+        auto* toolbar = dynamic_cast<JuceKelvoraLib::BrowserToolbarPreset*>(Find("PresetToolbar"));
+        ASSERT_NE(toolbar, nullptr);
+        auto menu = std::make_shared<MenuTest::RecordingPresenter>();
+        toolbar->SetMenuPresenter(menu);
+        Click(*Find("Preset Info Menu"));
+        int remove = -1;
+        for (const JuceKelvoraLib::SMenuItem& item : menu->mItems)
+            if (item.mText == "Delete Preset")
+                remove = item.mId;
+        ASSERT_NE(remove, -1);
+        menu->Choose(remove);
+        ASSERT_TRUE(PopupSays("Are you sure you want to delete 1 preset ?")) << Popup().GetMessageText();
+    }
+    // The names in the folder, hidden ones among them.
+    static std::vector<std::string> FolderNames(const std::string& folder)
+    {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 };
 
 TEST_F(ProductLibraryKeepsTest, AShippedPresetsHeartOutlivesANewDatabase)
@@ -394,19 +422,7 @@ TEST_F(ProductLibraryKeepsTest, ADeletionWhoseCommitFailsKeepsFileAndRowAndSaysS
 {
     const std::string lead = WriteUserPreset("Mine", "Lead");
     ASSERT_NO_FATAL_FAILURE(Restart());
-    ASSERT_NO_FATAL_FAILURE(LoadRow("Mine", "Lead"));
-    auto* toolbar = dynamic_cast<JuceKelvoraLib::BrowserToolbarPreset*>(Find("PresetToolbar"));
-    ASSERT_NE(toolbar, nullptr);
-    auto menu = std::make_shared<MenuTest::RecordingPresenter>();
-    toolbar->SetMenuPresenter(menu);
-    Click(*Find("Preset Info Menu"));
-    int remove = -1;
-    for (const JuceKelvoraLib::SMenuItem& item : menu->mItems)
-        if (item.mText == "Delete Preset")
-            remove = item.mId;
-    ASSERT_NE(remove, -1);
-    menu->Choose(remove);
-    ASSERT_TRUE(PopupSays("Are you sure you want to delete 1 preset ?")) << Popup().GetMessageText();
+    ASSERT_NO_FATAL_FAILURE(AskToDelete("Mine", "Lead"));
     const std::string row = StoredRow("Lead");
     {
         FailingNextCommit failing(Db());
@@ -424,6 +440,57 @@ TEST_F(ProductLibraryKeepsTest, ADeletionWhoseCommitFailsKeepsFileAndRowAndSaysS
     kept();
     ASSERT_NO_FATAL_FAILURE(Restart());
     kept();
+}
+
+// A preset in a folder that does not let its file go: the deletion says it could not be done
+// and the file, its row and its place in the list stay, also after a restart's scan. Once the
+// folder lets it go, the preset goes whole, and stays gone after a restart.
+TEST_F(ProductLibraryKeepsTest, APresetInAReadOnlyFolderIsNotDeletedAndSaysSo)
+{
+    const std::string lead = WriteUserPreset("Mine", "Lead");
+    WriteUserPreset("Mine", "Pad");
+    const std::string folder = Library() + "/User/Mine";
+    const std::string bytes = CoreTest::ReadFile(lead);
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    const std::string row = StoredRow("Lead");
+    ASSERT_FALSE(row.empty());
+    const std::string key = RowText("SELECT key_id FROM Preset_Id WHERE name = 'Lead'", {});
+    {
+        CoreTest::UnremovableFolder readOnly(folder);
+        if (!readOnly.IsSet())
+            GTEST_SKIP() << "this file system cannot make a folder read-only for this user";
+        ASSERT_NO_FATAL_FAILURE(AskToDelete("Mine", "Lead"));
+        Click(*Find("MessagePopup Buttons 1"));
+        ASSERT_TRUE(TestWaits::PumpQueued());
+        EXPECT_TRUE(PopupSays("The preset \"Lead\" could not be deleted")) << Popup().GetMessageText();
+        EXPECT_TRUE(PopupSays("It is left as it was.")) << Popup().GetMessageText();
+        const auto kept = [&](const std::string& when) {
+            SCOPED_TRACE(when);
+            EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"Lead", "Pad"}));
+            EXPECT_EQ(CoreTest::ReadFile(lead), bytes);
+            EXPECT_EQ(StoredRow("Lead"), row);
+            EXPECT_EQ(RowText("SELECT group_concat(key_id) FROM Preset_Id WHERE name = 'Lead'", {}), key)
+                << "the same row, with what hangs on its key";
+            EXPECT_GE(RowOf("Mine", "Lead"), 0);
+        };
+        kept("after the deletion");
+        ASSERT_NO_FATAL_FAILURE(Restart());
+        kept("after a restart");
+    }
+
+    ASSERT_NO_FATAL_FAILURE(AskToDelete("Mine", "Lead"));
+    Click(*Find("MessagePopup Buttons 1"));
+    ASSERT_TRUE(TestWaits::PumpQueued());
+    const auto gone = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"Pad"});
+        EXPECT_EQ(StoredRow("Lead"), "");
+        EXPECT_EQ(RowOf("Mine", "Lead"), -1);
+        EXPECT_GE(RowOf("Mine", "Pad"), 0);
+    };
+    gone("after the deletion");
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    gone("after a restart");
 }
 
 TEST_F(ProductLibraryKeepsTest, PresetsOfALinkedBankLoadWithNextAndJoinAPlaylistByADrag)

@@ -2,7 +2,7 @@
 // writes no other entry and marks none; a project's playlists stay apart across a restart and
 // a project's load; renaming an entry never overwrites or removes a file; a second drag adds
 // its own preset, never the one an earlier drag held over a project; and a full playlist says
-// why it takes nothing, from the preset menu and from a drop.
+// why it takes nothing, from the preset menu, from a drop and from a drop on its project's row.
 
 #include "ProductEditorFixture.h"
 
@@ -163,6 +163,17 @@ protected:
         }
     }
 
+    // One playlist of that name holding as many entries as a playlist can.
+    void MakeFullPlaylist(const std::string& name)
+    {
+        ASSERT_NO_FATAL_FAILURE(MakePlaylists({{name, {}}}));
+        std::vector<std::string> files;
+        for (int i = 0; i < PlaylistController::kMaxPresetsPerPlaylist; ++i)
+            files.push_back(mShipped.at(static_cast<size_t>(i) % mShipped.size()));
+        Playlists().DropInConcert(files, 0, -1);
+        ASSERT_EQ(Playlists().GetPlaylist(0).mPresets.size(), 128u);
+    }
+
     // Every entry's file and its bytes.
     std::map<std::string, std::string> EntryFiles()
     {
@@ -244,7 +255,7 @@ protected:
 
     // The list's row pressed and moved past the drag distance: its drag starts; the release
     // that ends it.
-    juce::MouseEvent DragRow(int row)
+    juce::MouseEvent DragRow(int row, int dragged = 1)
     {
         JuceKelvoraLib::PresetBrowserResultList& list = ResultList();
         const juce::Point<float> down(20.0f, static_cast<float>(list.GetRowY(row) + list.GetRowHeight() / 2));
@@ -252,13 +263,13 @@ protected:
         const juce::MouseEvent press(juce::Desktop::getInstance().getMainMouseSource(), down,
                                      juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, 0.0f, 0.0f,
                                      0.0f, &list, &list, now, down, now, 1, false);
-        const juce::MouseEvent dragged(juce::Desktop::getInstance().getMainMouseSource(), down.translated(12.0f, 2.0f),
+        const juce::MouseEvent moved(juce::Desktop::getInstance().getMainMouseSource(), down.translated(12.0f, 2.0f),
                                        juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, 0.0f,
                                        0.0f, 0.0f, &list, &list, now, down, now, 1, true);
         list.mouseDown(press);
-        list.mouseDrag(dragged);
-        EXPECT_EQ(list.GetDraggedPresetCount(), 1) << "the drag started";
-        return dragged;
+        list.mouseDrag(moved);
+        EXPECT_EQ(list.GetDraggedPresetCount(), dragged) << "the drag started";
+        return moved;
     }
     // The list's drag dropped on the playlist view's row.
     void DropOnPlaylistRow(int row)
@@ -436,12 +447,7 @@ TEST_F(ProductPlaylistKeepsTest, ASecondDragAddsItsOwnPresetNotTheOneHeldOverAPr
 // drop from the list both leave 128 rows and a popup that names the limit.
 TEST_F(ProductPlaylistKeepsTest, AFullPlaylistTakesNothingAndSaysWhy)
 {
-    MakePlaylists({{"Full", {}}});
-    std::vector<std::string> files;
-    for (int i = 0; i < PlaylistController::kMaxPresetsPerPlaylist; ++i)
-        files.push_back(mShipped.at(static_cast<size_t>(i) % mShipped.size()));
-    Playlists().DropInConcert(files, 0, -1);
-    ASSERT_EQ(Playlists().GetPlaylist(0).mPresets.size(), 128u);
+    ASSERT_NO_FATAL_FAILURE(MakeFullPlaylist("Full"));
     ASSERT_TRUE(Projects().SaveProjectAs("Gig"));
 
     // The preset menu: nothing added, nothing announced.
@@ -476,6 +482,65 @@ TEST_F(ProductPlaylistKeepsTest, AFullPlaylistTakesNothingAndSaysWhy)
     EXPECT_EQ(Playlists().GetPlaylist(0).mPresets.size(), 128u);
     EXPECT_TRUE(Popup().isVisible());
     EXPECT_NE(Popup().GetMessageText().find("128"), std::string::npos) << Popup().GetMessageText();
+}
+
+// Two presets dropped on the row of a project whose playlist is full, the current project or
+// another one (added once its load ends): the popup names the limit, and the playlist's
+// entries, their files and their rows stay as they were, also after a restart.
+TEST_F(ProductPlaylistKeepsTest, ADropOnTheRowOfAProjectWithAFullPlaylistTakesNothingAndSaysWhy)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeFullPlaylist("Full"));
+    ASSERT_TRUE(Projects().SaveProjectAs("Gig"));
+    const std::vector<std::string> names = Names();
+    const std::map<std::string, std::string> files = EntryFiles();
+    const auto unchanged = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(Projects().GetCurrentProjectName(), "Gig");
+        EXPECT_EQ(Names(), names);
+        EXPECT_EQ(EntryFiles(), files);
+        EXPECT_EQ(Browser().GetModel().mDatabase.ExecuteCount(
+                      "SELECT COUNT(*) FROM Preset_Playlists p INNER JOIN Playlists l ON l.key_id = p.playlist_key "
+                      "WHERE l.name = 'Full'"),
+                  128u);
+        EXPECT_EQ(View().GetItemCount(), 129);
+    };
+    const auto dropTwoOn = [&](const std::string& project) {
+        auto* projects = dynamic_cast<JuceKelvoraLib::ProjectList*>(Find("Project List"));
+        ASSERT_NE(projects, nullptr);
+        projects->RefreshList();
+        juce::Component* row = nullptr;
+        for (size_t i = 0; projects->GetProjectRow(i) != nullptr; ++i)
+            if (projects->GetProjectRow(i)->GetProjectName() == project)
+                row = projects->GetProjectRow(i);
+        ASSERT_NE(row, nullptr) << project;
+        JuceKelvoraLib::PresetBrowserResultList& list = ResultList();
+        ASSERT_TRUE(TestWaits::PumpUntil([&] { return list.GetRowCount() >= 2; }));
+        list.SetSelectedRows({0, 1}, false);
+        const juce::MouseEvent released = DragRow(0, 2);
+        const juce::DragAndDropTarget::SourceDetails over(juce::var("ROW_PRESET_DRAG"), &list,
+                                                         row->getBounds().getCentre());
+        projects->itemDragMove(over);
+        projects->itemDropped(over);
+        list.mouseUp(released);
+        ASSERT_TRUE(TestWaits::PumpUntil([&] { return Popup().isVisible() && Projects().GetCurrentProjectName() == project; }))
+            << Projects().GetCurrentProjectName();
+        EXPECT_EQ(Popup().GetMessageText(), "The Song \"Full\" is full: a Song holds at most 128 presets.");
+        Popup().CloseComponent(std::string());
+    };
+
+    ASSERT_NO_FATAL_FAILURE(dropTwoOn("Gig"));
+    unchanged("dropped on the current project");
+
+    ASSERT_TRUE(Projects().CreateNewProject("Rehearsal", true, true));
+    ASSERT_TRUE(Projects().SaveProject());
+    ASSERT_TRUE(TestWaits::PumpQueued());
+    ASSERT_NO_FATAL_FAILURE(dropTwoOn("Gig"));
+    unchanged("dropped on another project, which loaded");
+
+    Restart();
+    if (HasFatalFailure())
+        return;
+    unchanged("after a restart");
 }
 } // namespace
 #endif

@@ -177,6 +177,53 @@ TEST_F(UndoSystemTest, NothingIsRecordedJustAfterAnUndoOrAClear)
     }
 }
 
+// The quiet after a clear holds back what trails a restored state, not a step the user opens
+// by name after it; a step opened before the clear, and changes after the step, stay out.
+TEST_F(UndoSystemTest, AStepOpenedByNameJustAfterAClearIsRecorded)
+{
+    struct Case
+    {
+        const char* mWhat;
+        bool mBegunBeforeTheClear;
+        bool mPlainChangeAfterTheStep;
+        std::vector<std::string> mHistory;
+    };
+    for (const Case& c : {Case{"opened after the clear", false, false, {"Initial State", "Load Organ"}},
+                          Case{"opened before the clear", true, false, {"Initial State"}},
+                          Case{"a plain change after the step", false, true, {"Initial State", "Load Organ"}}})
+    {
+        SCOPED_TRACE(c.mWhat);
+        TestController controller;
+        controller.Set(kAmountId, 0.7f);
+        controller.mClock.Advance(200);
+        if (c.mBegunBeforeTheClear)
+            controller.mUndo.BeginTransaction("Load Organ", true);
+        controller.mClock.Advance(10);
+        controller.mUndo.Clear();
+        controller.mClock.Advance(500);
+        if (!c.mBegunBeforeTheClear)
+            controller.mUndo.BeginTransaction("Load Organ", true);
+        controller.Set(kAmountId, 0.2f);
+        controller.Set(kCutoffId, 0.9f);
+        controller.mUndo.EndTransaction(false);
+        if (c.mPlainChangeAfterTheStep)
+        {
+            controller.mClock.Advance(500);
+            controller.Set(kAmountId, 0.4f);
+        }
+        std::vector<std::string> history;
+        for (unsigned i = 0; i <= controller.mUndo.GetNumberOfTransactions(); ++i)
+            history.push_back(controller.mUndo.GetTransactionDescription(i));
+        EXPECT_EQ(history, c.mHistory);
+        if (c.mHistory.size() < 2)
+            continue;
+        controller.mClock.Advance(200);
+        controller.mUndo.Undo();
+        EXPECT_FLOAT_EQ(controller.Value(kAmountId), 0.7f) << "the step undone whole";
+        EXPECT_FLOAT_EQ(controller.Value(kCutoffId), 0.25f);
+    }
+}
+
 TEST_F(UndoSystemTest, TransactionTitles)
 {
     AddPair("a");

@@ -46,8 +46,11 @@ bool UndoSystem::Within(int64_t now, int64_t stamp, float windowNs)
 
 bool UndoSystem::IsRecordingOpen(int64_t now) const
 {
-    return !mIsApplying && !Within(now, mLastUndoRedoTime, kMergeWindowNs) && mEnabled &&
-           !Within(now, mLastClearTime, kClearQuietNs);
+    // The quiet after a clear keeps out what trails a restored state; a step the user opened by
+    // name after the clear (a shape loaded, a block pasted) is theirs and is recorded.
+    const bool quiet = Within(now, mLastClearTime, kClearQuietNs) &&
+                       !(mInTransaction && mTransactionBeginTime >= mLastClearTime);
+    return !mIsApplying && !Within(now, mLastUndoRedoTime, kMergeWindowNs) && mEnabled && !quiet;
 }
 
 void UndoSystem::AddLambdaChange(std::function<bool()> redo, std::function<bool()> undo,
@@ -167,6 +170,7 @@ void UndoSystem::GoToTransaction(unsigned transaction)
 void UndoSystem::BeginTransaction(const std::string& name, bool reverseUndo)
 {
     mInTransaction = true;
+    mTransactionBeginTime = mClock();
     mForceNewTransaction = true;
     mReverseUndoForGroup = reverseUndo;
     mNextTransactionName = name;

@@ -172,6 +172,7 @@ private:
     bool mPendingNameSet = false;
     int64_t mPendingNameTime = 0;
     int64_t mLastClearTime = 0;
+    int64_t mTransactionBeginTime = 0;
 
     Clock mClock;
     MessagePoster mPoster;

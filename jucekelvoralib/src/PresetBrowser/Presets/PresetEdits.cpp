@@ -3,8 +3,8 @@
 // exists already is refused, and the new file is written whole and its row committed before the
 // old one goes. The favourite flag, kept in the rows and in the files (a factory preset's in its
 // ".info" side file), and the favourite mark of a result row. Deleting presets: a preset's rows
-// and then its file, or, for a playlist copy, its removal from its playlist through the playlist
-// controller.
+// and its file (set aside until the rows' deletion is committed), or, for a playlist copy, its
+// removal from its playlist through the playlist controller.
 
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 
@@ -21,6 +21,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/RowReaders.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
+#include "jucekelvoralib/src/PresetBrowser/Presets/SetAsideFile.h"
 #include "jucekelvoralib/src/PresetBrowser/Scan/ScanRecords.h"
 
 #include <algorithm>
@@ -381,6 +382,12 @@ int Run(Database& database, const std::string& sql, const SqlValues& values)
 // The tables whose rows name a preset by its key; a key reused by the next new preset must
 // not inherit them.
 const char* const kPresetLinkTables[] = {"Preset_Characteristics", "Preset_Tags", "Preset_Metadata", "Featured"};
+
+void LogKeptPreset(const std::string& key, const std::string& why)
+{
+    CSingleton<CLog>::Instance()->Log("preset", CLog::kError, LOG_SOURCE, "[DeletePreset] ",
+                                      "Failed to remove preset " + key + ": " + why);
+}
 } // namespace
 
 bool PresetBrowserController::DeletePreset(const std::string& key, const std::string& path)
@@ -427,6 +434,14 @@ bool PresetBrowserController::DeletePreset(const std::string& key, const std::st
                 return false;
             }
         }
+        // The file is set aside first: one that cannot go (a read-only folder) keeps its rows,
+        // and a deletion that is not committed puts it back.
+        SetAsideFile aside(path);
+        if (!aside.IsSetAside())
+        {
+            LogKeptPreset(key, "its file could not be removed (" + aside.GetError() + "), so its rows stay");
+            return false;
+        }
         int result = 0;
         if (!key.empty())
         {
@@ -439,17 +454,14 @@ bool PresetBrowserController::DeletePreset(const std::string& key, const std::st
         }
         if (result == 0 && transaction != nullptr)
             result = transaction->Commit();
-        // The file goes once its rows are gone for good: a failed commit brings the rows back,
-        // which must still name a file.
         if (result != 0)
         {
-            CSingleton<CLog>::Instance()->Log("preset", CLog::kError, LOG_SOURCE, "[DeletePreset] ",
-                                              "Failed to remove preset " + key + ": its rows stay (" +
-                                                  std::to_string(result) + "), and so does its file");
+            const bool back = aside.PutBack();
+            LogKeptPreset(key, "its rows stay (" + std::to_string(result) + ")" +
+                                   (back ? ", and so does its file" : ", but its file could not be put back"));
             return false;
         }
-        if (!path.empty())
-            std::filesystem::remove(path);
+        aside.Remove();
         AnnouncePresetRowsChanged();
         return true;
     }

@@ -154,6 +154,9 @@ private:
     void ExportProject(const std::string& name);
     void RunPostedLoad(const std::string& name);
     void DropOn(size_t index);
+    // Appends the presets to the last playlist, all or none: one that cannot take them all
+    // takes none, and the popup says why.
+    void AddToLastPlaylist(PlaylistController& playlists, const std::vector<PresetData>& presets);
     IPresetDragSource* DragSource() const;
     void SetDragCursor(bool copying);
     // Runs a call at a toolkit boundary: what it throws is logged under "project".

@@ -160,6 +160,6 @@ void ProjectList::AddPendingPresets(bool result)
     if (!result || presets.empty())
         return;
     if (PlaylistController* playlists = Playlists())
-        playlists->AddPresetsToPlaylist(presets, -1, -1);
+        AddToLastPlaylist(*playlists, presets);
 }
 } // namespace JuceKelvoraLib

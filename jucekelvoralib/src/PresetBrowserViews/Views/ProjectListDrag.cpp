@@ -1,11 +1,16 @@
 // Presets dragged over the project list: dropped on a row they go to its project (at once for
-// the current one, after its load for another); held still over a row, its project opens.
+// the current one, after its load for another), all or none, a full playlist saying so in the
+// popup; held still over a row, its project opens.
 
 #include "jucekelvoralib/src/PresetBrowserViews/Views/ProjectList.h"
 
+#include "jucekelvoralib/src/DeclarativeUI/IMessagePopup.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/Projects/ProjectController.h"
 #include "jucekelvoralib/src/PresetBrowserViews/Views/IPresetDragSource.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/ProjectRefusalPopup.h"
+
+#include <algorithm>
 
 namespace JuceKelvoraLib
 {
@@ -141,6 +146,21 @@ void ProjectList::DropOn(size_t index)
         return;
     if (playlists->GetPlaylistCount() == 0)
         playlists->CreateUntitledPlaylist();
-    playlists->AddPresetsToPlaylist(presets, -1, -1);
+    AddToLastPlaylist(*playlists, presets);
+}
+
+void ProjectList::AddToLastPlaylist(PlaylistController& playlists, const std::vector<PresetData>& presets)
+{
+    const int32_t last = playlists.GetPlaylistCount() - 1;
+    const size_t held = last >= 0 ? playlists.GetPlaylist(last).mPresets.size() : 0;
+    if (last >= 0 && held + presets.size() > static_cast<size_t>(std::max(0, playlists.GetMaxPresetsPerPlaylist())))
+    {
+        auto* popup = dynamic_cast<DeclarativeUI::IMessagePopup*>(mMessagePopup.getComponent());
+        if (popup == nullptr)
+            WarnMissing(kPopupName);
+        ShowProjectRefusal(popup, playlists.MakeFullPlaylistText(last));
+        return;
+    }
+    playlists.AddPresetsToPlaylist(presets, -1, -1);
 }
 } // namespace JuceKelvoraLib

@@ -3,6 +3,7 @@
 // controller, whose folder removal stays inside the copy layout.
 
 #include "SelectionTestSupport.h"
+#include "UnremovableFolder.h"
 
 namespace
 {
@@ -61,6 +62,35 @@ TEST_F(PresetDeletionTest, APresetGoesWithEveryRowThatNamesIt)
     for (const char* table : {"Preset_Characteristics", "Preset_Tags", "Preset_Metadata", "Featured"})
         EXPECT_EQ(Count(std::string("SELECT COUNT(*) FROM ") + table + " WHERE preset_key = ?", {key}), 0u) << table;
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Id WHERE key_id = ?", {key}), 0u);
+}
+
+// A folder that does not let the file go: nothing changes, neither the file nor a row that
+// names the preset, and the caller is told.
+TEST_F(PresetDeletionTest, AFileThatCannotGoKeepsEveryRow)
+{
+    SPresetFields fields;
+    fields.mTags = {"Warm"};
+    const std::string path = WritePreset("Pack", "a", fields);
+    mController->PresetBrowserController::Initialize(true, false, false);
+    const int64_t key = mController->RowWriter().GetPresetKeyForPath(Db(), path);
+    ASSERT_GT(key, 0);
+    const std::string bytes = CoreTest::ReadFile(path);
+    const auto rows = [&] {
+        return std::to_string(Count("SELECT COUNT(*) FROM Preset_Id WHERE key_id = ?", {key})) + " " +
+               std::to_string(Count("SELECT COUNT(*) FROM Preset_Tags WHERE preset_key = ?", {key}));
+    };
+    const std::string before = rows();
+    ASSERT_EQ(before, "1 1") << "its row and its tag";
+    CoreTest::UnremovableFolder readOnly(fs::path(path).parent_path().string());
+    if (!readOnly.IsSet())
+        GTEST_SKIP() << "this file system cannot make a folder read-only for this user";
+    EXPECT_FALSE(mController->DeletePresetAtPath(path));
+    EXPECT_EQ(CoreTest::ReadFile(path), bytes);
+    EXPECT_EQ(rows(), before);
+    size_t entries = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path()))
+        entries += entry.path().filename() == "a" ? 0 : 1;
+    EXPECT_EQ(entries, 0u) << "nothing left beside it";
 }
 
 TEST_F(PresetDeletionTest, APathWithoutARowRemovesTheFileAlone)
