@@ -256,6 +256,17 @@ protected:
     bool EmitInt(const char* name, int value);
     bool EmitString(const char* name, const std::string& value);
     void RefreshInSnapshotTree();
+    // ---- The OpenGL pass, for components that walk their children their own way ----
+    // Render thread: the pass may draw this component and its subtree (it has a render state
+    // and shows no snapshot of itself or of an ancestor).
+    bool MayRenderOpenGL();
+    // The pass of each visible smart child, at origin plus the child's position.
+    void RenderOpenGLSmartChildren(juce::Point<int> origin);
+    // One descendant's pass at its origin in the root view, inside a clip of its bounds.
+    void RenderOpenGLChild(SmartComponent& child, juce::Point<int> origin);
+    // Pushes a clip of an area of the root view (its coordinates, y down); false, pushing
+    // nothing, while no root view renders (its children then draw unclipped).
+    bool PushOpenGLClip(const juce::Rectangle<int>& area);
     void ApplyTextColourForEnablement();
     void RerecordInParent();
     void OpenUrl() const;

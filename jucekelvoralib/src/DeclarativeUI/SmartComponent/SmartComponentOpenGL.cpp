@@ -20,73 +20,93 @@ float SmartComponent::GetScale() const
     return mOpenGLRenderState == nullptr ? 1.0f : mOpenGLRenderState->mUIScale.load();
 }
 
-void SmartComponent::RenderOpenGLChildren(juce::Point<int> origin)
+bool SmartComponent::MayRenderOpenGL()
 {
     RefreshInSnapshotTree();
-    if (mSnapshotMode || mInSnapshotTree || mOpenGLRenderState == nullptr)
+    return !mSnapshotMode && !mInSnapshotTree && mOpenGLRenderState != nullptr;
+}
+
+void SmartComponent::RenderOpenGLChildren(juce::Point<int> origin)
+{
+    if (!MayRenderOpenGL())
         return;
-    OpenGLRenderState& state = *mOpenGLRenderState;
     if (IsOpenGLRendered())
         RenderOpenGLWithinParentContext();
-    ViewComp* owner = state.mOwner.load();
+    RenderOpenGLSmartChildren(origin);
+}
+
+void SmartComponent::RenderOpenGLSmartChildren(juce::Point<int> origin)
+{
     for (juce::Component* component : getChildren())
     {
         auto* child = dynamic_cast<SmartComponent*>(component);
-        if (child == nullptr || !child->isVisible())
-            continue;
-        const juce::Point<int> o = origin + child->getPosition();
-        if (owner == nullptr)
+        if (child != nullptr && child->isVisible())
+            RenderOpenGLChild(*child, origin + child->getPosition());
+    }
+}
+
+bool SmartComponent::PushOpenGLClip(const juce::Rectangle<int>& area)
+{
+    ViewComp* owner = mOpenGLRenderState == nullptr ? nullptr : mOpenGLRenderState->mOwner.load();
+    if (owner == nullptr)
+        return false;
+    // The context's coordinates run upwards.
+    juce::Rectangle<int> clip(area.getX(), owner->getHeight() - area.getBottom(), area.getWidth(), area.getHeight());
+    mOpenGLRenderState->PushClip(clip);
+    return true;
+}
+
+void SmartComponent::RenderOpenGLChild(SmartComponent& child, juce::Point<int> o)
+{
+    OpenGLRenderState& state = *mOpenGLRenderState;
+    juce::Rectangle<int> area(o.x, o.y, child.getWidth(), child.getHeight());
+    const float rotation = child.GetRotation();
+    int dx = 0;
+    int dy = 0;
+    if (rotation != 0.0f)
+    {
+        const double a = -rotation * juce::MathConstants<double>::pi / 180.0;
+        const double cx = child.getWidth() / 2.0;
+        const double cy = child.getHeight() / 2.0;
+        dx = static_cast<int>(std::lround(std::abs(cx * std::cos(a) - cx - cy * std::sin(a))));
+        dy = static_cast<int>(std::lround(std::abs(cy * std::cos(a) - cy + cx * std::sin(a))));
+        area = juce::Rectangle<int>(area.getX() - dx, area.getY() - dy, std::max(0, area.getWidth() + 2 * dx),
+                                    std::max(0, area.getHeight() + 2 * dy));
+    }
+    if (!PushOpenGLClip(area))
+    {
+        child.RenderOpenGLChildren(o);
+        return;
+    }
+    if (rotation != 0.0f)
+    {
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        const float cx = child.getWidth() / 2.0f;
+        const float cy = child.getHeight() / 2.0f;
+        glTranslatef(static_cast<float>(dx) + cx, static_cast<float>(dy) + cy, 0.0f);
+        glRotatef(-rotation, 0.0f, 0.0f, 1.0f);
+        glTranslatef(-cx, -cy, 0.0f);
+    }
+    const juce::Rectangle<int>* top = state.GetTopScissor();
+    if (top == nullptr || (top->getWidth() > 0 && top->getHeight() > 0))
+    {
+        if (child.IsOpenGLRendered())
         {
-            child->RenderOpenGLChildren(o);
-            continue;
-        }
-        // The context's coordinates run upwards.
-        juce::Rectangle<int> clip(o.x, owner->getHeight() - o.y - child->getHeight(), child->getWidth(),
-                                  child->getHeight());
-        const float rotation = child->GetRotation();
-        int dx = 0;
-        int dy = 0;
-        if (rotation != 0.0f)
-        {
-            const double a = -rotation * juce::MathConstants<double>::pi / 180.0;
-            const double cx = child->getWidth() / 2.0;
-            const double cy = child->getHeight() / 2.0;
-            dx = static_cast<int>(std::lround(std::abs(cx * std::cos(a) - cx - cy * std::sin(a))));
-            dy = static_cast<int>(std::lround(std::abs(cy * std::cos(a) - cy + cx * std::sin(a))));
-            clip = juce::Rectangle<int>(clip.getX() - dx, clip.getY() - dy, std::max(0, clip.getWidth() + 2 * dx),
-                                        std::max(0, clip.getHeight() + 2 * dy));
+            glEnable(GL_LINE_SMOOTH);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glMatrixMode(GL_PROJECTION);
+            glLoadIdentity();
             glMatrixMode(GL_MODELVIEW);
-            glPushMatrix();
         }
-        state.PushClip(clip);
-        if (rotation != 0.0f)
-        {
-            const float cx = child->getWidth() / 2.0f;
-            const float cy = child->getHeight() / 2.0f;
-            glTranslatef(static_cast<float>(dx) + cx, static_cast<float>(dy) + cy, 0.0f);
-            glRotatef(-rotation, 0.0f, 0.0f, 1.0f);
-            glTranslatef(-cx, -cy, 0.0f);
-        }
-        const juce::Rectangle<int>* top = state.GetTopScissor();
-        if (top == nullptr || (top->getWidth() > 0 && top->getHeight() > 0))
-        {
-            if (child->IsOpenGLRendered())
-            {
-                glEnable(GL_LINE_SMOOTH);
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                glMatrixMode(GL_PROJECTION);
-                glLoadIdentity();
-                glMatrixMode(GL_MODELVIEW);
-            }
-            child->RenderOpenGLChildren(o);
-        }
-        state.PopClip();
-        if (rotation != 0.0f)
-        {
-            glMatrixMode(GL_MODELVIEW);
-            glPopMatrix();
-        }
+        child.RenderOpenGLChildren(o);
+    }
+    state.PopClip();
+    if (rotation != 0.0f)
+    {
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
     }
 }
 

@@ -160,6 +160,40 @@ void ZoomableComponent::LayoutChildren()
         mLastAspectRatio = width / static_cast<double>(height);
 }
 
+void ZoomableComponent::RenderOpenGLChildren(juce::Point<int> origin)
+{
+    if (!MayRenderOpenGL())
+        return;
+    const bool clipped = PushOpenGLClip(getLocalBounds() + origin);
+    if (mAttached != nullptr && mAttached->isVisible())
+    {
+        // The viewport's visible area, its scroll bars left out, as its painting clips it.
+        const juce::Component* holder = mAttached->getParentComponent();
+        const bool held = holder != nullptr && isParentOf(holder) &&
+                          PushOpenGLClip(getLocalArea(holder, holder->getLocalBounds()) + origin);
+        RenderOpenGLChild(*mAttached, origin + getLocalPoint(mAttached.get(), juce::Point<int>()));
+        if (held)
+            GetOpenGLRenderState()->PopClip();
+    }
+    RenderOpenGLSmartChildren(origin);
+    if (clipped)
+        GetOpenGLRenderState()->PopClip();
+}
+
+void ZoomableComponent::SetOpenGLRendering()
+{
+    SmartComponent::SetOpenGLRendering();
+    if (mAttached != nullptr)
+        mAttached->SetOpenGLRendering();
+}
+
+void ZoomableComponent::ReleaseOpenGLResources()
+{
+    SmartComponent::ReleaseOpenGLResources();
+    if (mAttached != nullptr)
+        mAttached->ReleaseOpenGLResources();
+}
+
 void ZoomableComponent::NotifyShowingChanged(bool showing)
 {
     juce::Component::SafePointer<juce::Component> self(this);

@@ -54,6 +54,12 @@ public:
     void mouseDrag(const juce::MouseEvent& event) override;
     void mouseUp(const juce::MouseEvent& event) override;
     void mouseDoubleClick(const juce::MouseEvent& event) override;
+    // The viewport is no smart component: the base's OpenGL walks would never reach what it
+    // shows. The pass draws the attached component where the scroll puts it, within what the
+    // viewport shows of it; the switches reach it too.
+    void RenderOpenGLChildren(juce::Point<int> origin) override;
+    void SetOpenGLRendering() override;
+    void ReleaseOpenGLResources() override;
     void UpdateAfterChildrenLoading() override;
     void LayoutChildren() override;
     void NotifyShowingChanged(bool showing) override;
