@@ -93,7 +93,7 @@ protected:
     // A press and release in the middle of the knob of that title.
     void Press(const std::string& title)
     {
-        auto* knob = mController->GetUIBuilder(0)->FindComponent(title);
+        auto* knob = mController->GetEditor().GetUIBuilder(0)->FindComponent(title);
         ASSERT_NE(knob, nullptr) << title;
         const juce::Point<float> middle(28.0f, 28.0f);
         knob->mouseDown(ProductLayoutSupport::PressEvent(*knob, middle, middle));
@@ -133,7 +133,7 @@ TEST_F(EditorMidiLearnTest, InMappingModeAPressOnATargetAssignsItAndOnAMacroDrag
     EXPECT_FLOAT_EQ(Value("Cutoff"), before) << "the press assigned, it did not drag";
 
     // A macro drives, it is no target: its press is the knob's own.
-    auto* macro = mController->GetUIBuilder(0)->FindComponent("Macro");
+    auto* macro = mController->GetEditor().GetUIBuilder(0)->FindComponent("Macro");
     ASSERT_NE(macro, nullptr);
     const float macroBefore = Value("Macro 1");
     macro->mouseDown(ProductLayoutSupport::PressEvent(*macro, {28.0f, 28.0f}, {28.0f, 28.0f}));

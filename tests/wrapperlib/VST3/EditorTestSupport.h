@@ -49,7 +49,7 @@ public:
     {
         BaseController::CreateUIBuilder(slot, name, root);
         ++mBuilders[slot];
-        GetUIBuilder(slot)->SetDisplayList(mDisplays);
+        GetEditor().GetUIBuilder(slot)->SetDisplayList(mDisplays);
     }
 
     const DUI::IDisplayList* mDisplays = nullptr;

@@ -260,7 +260,7 @@ bool BaseController::ReactToEditorSetting(uint32_t paramId, const ParamValue& va
     if (is("GUI Size"))
     {
         const std::string name = ItemText(descriptor, ItemIndex(descriptor, v));
-        JucedUIBuilder* builder = GetUIBuilder(0);
+        JucedUIBuilder* builder = mEditor.GetUIBuilder(0);
         if (builder == nullptr)
             return true;
         const std::vector<JuceKelvoraLib::DeclarativeUI::SResolution> resolutions = builder->GetResolutions();
