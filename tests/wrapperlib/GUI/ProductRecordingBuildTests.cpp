@@ -87,7 +87,7 @@ protected:
     // the base view's overlay.
     bool ShowsTheError(WrapperLib::JucedBaseView& view)
     {
-        auto* popup = dynamic_cast<JuceKelvoraLib::MessagePopup*>(mController->GetViewComp()->FindChild("MessagePopup", true));
+        auto* popup = dynamic_cast<JuceKelvoraLib::MessagePopup*>(mController->GetEditor().GetViewComp()->FindChild("MessagePopup", true));
         if (popup != nullptr && popup->isVisible())
             return popup->GetTitleText() == "Error on GUI loading" && popup->GetMessageText() == Error();
         return !view.IsErrorOverlayHidden();

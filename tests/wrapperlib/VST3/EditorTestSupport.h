@@ -43,7 +43,7 @@ public:
     {
         BaseController::CreateViewComp();
         ++mViewComps;
-        GetViewComp()->SetDisplayList(mDisplays);
+        GetEditor().GetViewComp()->SetDisplayList(mDisplays);
     }
     void CreateUIBuilder(uint32_t slot, const std::string& name, DUI::SmartComponent* root) override
     {

@@ -21,7 +21,7 @@ class ControllerEditorTest : public EditorFixture
 TEST_F(ControllerEditorTest, OpeningClosingAndReopeningBuildsOnce)
 {
     ASSERT_TRUE(mController->GetEditor().LoadGui(false)) << mController->GetEditor().GetUIBuilder(0)->GetLastError();
-    WrapperLib::JucedViewComp* viewComp = mController->GetViewComp();
+    WrapperLib::JucedViewComp* viewComp = mController->GetEditor().GetViewComp();
     SignalRecorder recorder;
     recorder.Listen(*viewComp);
 
@@ -37,7 +37,7 @@ TEST_F(ControllerEditorTest, OpeningClosingAndReopeningBuildsOnce)
 
     WrapperLib::JucedBaseView* second = Open();
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(mController->GetViewComp(), viewComp) << "the same view component";
+    EXPECT_EQ(mController->GetEditor().GetViewComp(), viewComp) << "the same view component";
     EXPECT_EQ(viewComp->GetContentView(), second);
     EXPECT_EQ(Editor().mViewComps, 1);
     EXPECT_EQ(Editor().mBuilders[0], 1);
@@ -51,8 +51,8 @@ TEST_F(ControllerEditorTest, AStaleViewDestroyedAfterANewOneLeavesTheNewEditorAl
     ASSERT_NE(second, nullptr);
     Close(first);
     EXPECT_EQ(mController->GetPlugView(), static_cast<Steinberg::IPlugView*>(second));
-    EXPECT_EQ(mController->GetViewComp()->GetContentView(), second);
-    EXPECT_TRUE(mController->GetViewComp()->HasSizeUpdater());
+    EXPECT_EQ(mController->GetEditor().GetViewComp()->GetContentView(), second);
+    EXPECT_TRUE(mController->GetEditor().GetViewComp()->HasSizeUpdater());
     Close(second);
     EXPECT_EQ(mController->GetPlugView(), nullptr);
 }
@@ -128,7 +128,7 @@ TEST_F(ControllerEditorTest, WithoutAStoredGuiSizeTheEditorFitsTheDisplay)
     mDisplays.SetOne(700, 500);
     Open();
     EXPECT_EQ(mController->GetEditor().GetUIBuilder(0)->GetCurrentResolution(), "90%") << "600 x 450 is the largest that fits";
-    EXPECT_EQ(mController->GetViewComp()->getWidth(), 600);
+    EXPECT_EQ(mController->GetEditor().GetViewComp()->getWidth(), 600);
 }
 
 TEST_F(ControllerEditorTest, AStoredGuiSizeIsNotFittedToTheDisplay)
@@ -147,10 +147,10 @@ TEST_F(ControllerEditorTest, ARebuildWithoutABrowserControllerAnswersFalseAndKee
     mController->GetPresetManager()->SetPresetBrowserController(nullptr);
     EXPECT_FALSE(mController->ReloadGui()) << "no editor open";
     Open();
-    WrapperLib::JucedViewComp* viewComp = mController->GetViewComp();
+    WrapperLib::JucedViewComp* viewComp = mController->GetEditor().GetViewComp();
     WrapperLib::JucedUIBuilder* builder = mController->GetEditor().GetUIBuilder(0);
     EXPECT_FALSE(mController->ReloadGui());
-    EXPECT_EQ(mController->GetViewComp(), viewComp);
+    EXPECT_EQ(mController->GetEditor().GetViewComp(), viewComp);
     EXPECT_EQ(mController->GetEditor().GetUIBuilder(0), builder);
     EXPECT_EQ(viewComp->GetContentView(), dynamic_cast<JuceKelvoraLib::DeclarativeUI::BaseView*>(mController->GetPlugView()));
     EXPECT_EQ(Logged("The preset Browser Controller hasn't been created yet").size(), 1u);

@@ -114,7 +114,7 @@ TEST_F(SlotGuiTest, SelectingThePartTwiceBuildsItsInterfaceOnce)
     Open();
     LoadMulti(kSlotPartInstrument, kSlotPartInstrument);
     SignalRecorder recorder;
-    recorder.Listen(*mController->GetViewComp());
+    recorder.Listen(*mController->GetEditor().GetViewComp());
     const int before = Editor().mBuilders[1];
     Select(1);
     ASSERT_EQ(mController->GetEditor().GetSlotGuiInstrument(1), "Test Instrument") << BuildError(1);
@@ -123,7 +123,7 @@ TEST_F(SlotGuiTest, SelectingThePartTwiceBuildsItsInterfaceOnce)
     const std::string splash = "CurrentGuiVariation:bitmap/bmp/100%/instrument_splash/Test Instrument.jpg";
     EXPECT_EQ(recorder.mEvents, (std::vector<std::string>{"CurrentSlotEdited:1", splash, "CurrentGuiVariation:",
                                                           "CurrentSlotEdited:1", splash, "CurrentGuiVariation:"}));
-    WrapperLib::JucedViewComp* viewComp = mController->GetViewComp();
+    WrapperLib::JucedViewComp* viewComp = mController->GetEditor().GetViewComp();
     JuceKelvoraLib::DeclarativeUI::SmartComponent* container = viewComp->FindChild("Slot 1 View", true);
     ASSERT_NE(container, nullptr);
     EXPECT_NE(container->FindChild("Slot 1 View Comp", false), nullptr);
@@ -160,7 +160,7 @@ TEST_F(SlotGuiTest, TheMinimalisticViewAndAPartWithoutDescriptionLeaveThePartIna
     Open();
     LoadMulti(kSlotPartInstrument, kSlotBrokenInstrument);
     SignalRecorder recorder;
-    recorder.Listen(*mController->GetViewComp());
+    recorder.Listen(*mController->GetEditor().GetViewComp());
     Select(2);
     EXPECT_EQ(recorder.Count("CurrentGuiNotActivated"), 1) << "no description for the part";
     EXPECT_EQ(mController->GetEditor().GetUIBuilder(2), nullptr);
@@ -178,7 +178,7 @@ TEST_F(SlotGuiTest, AMainLayoutWithoutTheSlotViewReportsAnInvalidBuild)
     Open();
     LoadMulti(kSlotPartInstrument, kSlotPartInstrument);
     SignalRecorder recorder;
-    recorder.Listen(*mController->GetViewComp());
+    recorder.Listen(*mController->GetEditor().GetViewComp());
     Select(1);
     EXPECT_EQ(Logged("The GUI file does not contain any instrument View").size(), 1u);
     EXPECT_EQ(Logged("Building gui failed for Test Instrument").size(), 1u);
@@ -191,7 +191,7 @@ TEST_F(SlotGuiTest, ASplashNameThatIsNoPlainNameIsRefused)
     Open();
     LoadMulti(kSlotPartInstrument, kSlotPartInstrument);
     SignalRecorder recorder;
-    recorder.Listen(*mController->GetViewComp());
+    recorder.Listen(*mController->GetEditor().GetViewComp());
     for (const char* name : {"../../secret", "sub/dir"})
     {
         mBrowser->mSplash = name;
@@ -247,7 +247,7 @@ TEST_F(SlotGuiTest, ClearingThePartEndsItsConnectionsAndItsBuilderGoesFirst)
 {
     Open();
     ASSERT_TRUE(mController->LoadSlotGui(1, "Test Instrument", false)) << BuildError(1);
-    WrapperLib::JucedViewComp* viewComp = mController->GetViewComp();
+    WrapperLib::JucedViewComp* viewComp = mController->GetEditor().GetViewComp();
     auto* label = mController->GetEditor().GetUIBuilder(1)->FindComponent("PartLabel");
     ASSERT_NE(label, nullptr);
     const auto toPart = [&] {

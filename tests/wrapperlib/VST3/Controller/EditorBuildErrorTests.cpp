@@ -68,7 +68,7 @@ TEST_F(EditorBuildErrorTest, WithAMessagePopupThePopupShowsTheErrorAndNoOverlay)
                            kFailingElement));
     WrapperLib::JucedBaseView* view = Open();
     ASSERT_NE(view, nullptr);
-    auto* popup = dynamic_cast<JuceKelvoraLib::MessagePopup*>(mController->GetViewComp()->FindChild("MessagePopup", true));
+    auto* popup = dynamic_cast<JuceKelvoraLib::MessagePopup*>(mController->GetEditor().GetViewComp()->FindChild("MessagePopup", true));
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->GetTitleText(), "Error on GUI loading");
     EXPECT_EQ(popup->GetMessageText(), mController->GetEditor().GetUIBuilder(0)->GetLastError());

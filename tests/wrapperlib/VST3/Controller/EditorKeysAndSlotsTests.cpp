@@ -38,13 +38,13 @@ protected:
         mView = Open();
         ASSERT_NE(mView, nullptr);
         ASSERT_EQ(mController->GetEditor().GetUIBuilder(0)->GetLastError(), "");
-        mRecorder.Listen(*mController->GetViewComp());
+        mRecorder.Listen(*mController->GetEditor().GetViewComp());
     }
 
     void Invoke(const std::string& slot)
     {
         DUI::SignalSlotEntry entry;
-        ASSERT_TRUE(mController->GetViewComp()->GetSlot(slot, entry)) << slot;
+        ASSERT_TRUE(mController->GetEditor().GetViewComp()->GetSlot(slot, entry)) << slot;
         boost::any_cast<DUI::Slot<void()>>(entry.object)();
     }
 
@@ -195,7 +195,7 @@ TEST_F(EditorKeysTest, TheAudioSettingsAreOfferedToAndAskedOfTheAttachedStandalo
 
 TEST_F(EditorKeysTest, TheViewComponentRegistersItsNineSignalsAndSevenSlots)
 {
-    WrapperLib::JucedViewComp& viewComp = *mController->GetViewComp();
+    WrapperLib::JucedViewComp& viewComp = *mController->GetEditor().GetViewComp();
     const std::pair<const char*, DUI::FunctionType> signals[] = {
         {"CurrentGuiNotActivated", DUI::e_void_void}, {"CurrentGuiVariation", DUI::e_void_string},
         {"CurrentGuiBuildInvalid", DUI::e_void_void}, {"CurrentSlotEdited", DUI::e_void_int},

@@ -103,7 +103,7 @@ TEST_F(LayoutReloadMemoryTest, ALayoutRewrittenTwoThousandTimesKeepsEachCacheWit
         ASSERT_TRUE(mController->GetEditor().LoadGui(false)) << "read " << read << ": " << mController->GetEditor().GetUIBuilder(0)->GetLastError();
         fs::remove(face);
         // Painted as a shown editor is: the bitmap and the drawable are asked for.
-        WrapperLib::JucedViewComp* viewComp = mController->GetViewComp();
+        WrapperLib::JucedViewComp* viewComp = mController->GetEditor().GetViewComp();
         viewComp->setSize(100, 50);
         (void)viewComp->createComponentSnapshot(viewComp->getLocalBounds(), true, 1.0f);
         if (read == kEarlyRead)

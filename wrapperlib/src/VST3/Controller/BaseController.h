@@ -473,7 +473,6 @@ public:
     virtual void CreateViewComp() { mEditor.CreateViewComp(); }
     virtual void CreateUIBuilder(uint32_t slot, const std::string& name,
                                  JuceKelvoraLib::DeclarativeUI::SmartComponent* root);
-    JucedViewComp* GetViewComp() const { return mEditor.GetViewComp(); }
     Steinberg::IPlugView* GetPlugView() const { return mPlugView; }
     // --- Part slots' interfaces inside the main editor (slots 1 and 2).
     virtual bool LoadSlotGui(uint32_t slot, const std::string& name, bool record)
