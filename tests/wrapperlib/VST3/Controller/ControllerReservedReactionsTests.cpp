@@ -265,7 +265,7 @@ TEST_F(ReservedReactionsTest, TheEditorSettingsReachTheBuilderAndTheRootView)
     mController->CreateUIBuilder(0, "Vexo V", nullptr);
     mController->GetEditor().GetSShared(0).mResolutions = {{"90%", "90", 720, 540}, {"100%", "100", 800, 600}};
     mController->CreateViewComp();
-    JuceKelvoraLib::DeclarativeUI::ViewComp& root = *mController->GetRootView();
+    JuceKelvoraLib::DeclarativeUI::ViewComp& root = *mController->GetEditor().GetRootView();
 
     Set("GUI Size", 0.0f, 10);
     EXPECT_NE(mController->GetEditor().GetUIBuilder(0)->GetCurrentResolution(), "90%") << "a GUI control's change";

@@ -462,7 +462,6 @@ public:
     ControllerEditor& GetEditor() { return mEditor; }
     const ControllerEditor& GetEditor() const { return mEditor; }
     // What the editor view asks of its controller.
-    JuceKelvoraLib::DeclarativeUI::ViewComp* GetRootView() { return mEditor.GetRootView(); }
     bool HasPresetBrowserController() { return mEditor.HasPresetBrowserController(); }
     // Every slot's samples manager registered with the editor's missing-sample popup, then
     // each tells its listeners the state of its samples.

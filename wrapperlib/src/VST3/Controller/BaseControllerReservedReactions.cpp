@@ -272,13 +272,13 @@ bool BaseController::ReactToEditorSetting(uint32_t paramId, const ParamValue& va
             return true;
         }
         builder->SetResolution(name);
-        if (JuceKelvoraLib::DeclarativeUI::ViewComp* root = GetRootView())
+        if (JuceKelvoraLib::DeclarativeUI::ViewComp* root = mEditor.GetRootView())
             root->LayoutContent();
         return true;
     }
     if (is("Anti-aliasing"))
     {
-        if (JuceKelvoraLib::DeclarativeUI::ViewComp* root = GetRootView())
+        if (JuceKelvoraLib::DeclarativeUI::ViewComp* root = mEditor.GetRootView())
             root->SetMultisampling(v >= 0.5f);
         return true;
     }
@@ -286,7 +286,7 @@ bool BaseController::ReactToEditorSetting(uint32_t paramId, const ParamValue& va
     {
         // The item names frames per second: at least one, and no more than a display shows.
         const int32_t frames = std::clamp(ItemIndex(descriptor, v), kMinFrameLimit, kMaxFrameLimit);
-        if (JuceKelvoraLib::DeclarativeUI::ViewComp* root = GetRootView())
+        if (JuceKelvoraLib::DeclarativeUI::ViewComp* root = mEditor.GetRootView())
             root->SetFrameRate(frames);
         return true;
     }
