@@ -461,8 +461,6 @@ public:
     // The editor part: the GUI's build, its slots' interfaces and its messages.
     ControllerEditor& GetEditor() { return mEditor; }
     const ControllerEditor& GetEditor() const { return mEditor; }
-    // What the editor view asks of its controller.
-    bool HasPresetBrowserController() { return mEditor.HasPresetBrowserController(); }
     // Every slot's samples manager registered with the editor's missing-sample popup, then
     // each tells its listeners the state of its samples.
     void RegisterSamplesManagers();
