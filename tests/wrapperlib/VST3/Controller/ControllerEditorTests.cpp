@@ -101,7 +101,7 @@ TEST_F(ControllerEditorTest, AResourcesVersionOtherThanThePluginsBecomesTheBuild
     Editor().mResourcesVersion = "1.1.1.1263";
     EXPECT_TRUE(mController->GetEditor().LoadGui(false));
     EXPECT_EQ(mController->GetEditor().GetUIBuilder(0)->GetLastError(), "");
-    EXPECT_EQ(WrapperLib::BaseController::GetPluginVersionString(), "1.1.1.1263");
+    EXPECT_EQ(WrapperLib::ControllerEditor::GetPluginVersionString(), "1.1.1.1263");
 }
 
 TEST_F(ControllerEditorTest, EachOpeningSetsThePluginHostTypeOfTheHost)

@@ -450,8 +450,6 @@ public:
     // --- The editor (message thread), the editor part's; these forward to it. The interface is
     // built once into the view component by slot 0's builder; each createView wraps it in a new
     // editor view, which the host owns.
-    // The plug-in version the resources must match.
-    static std::string GetPluginVersionString() { return ControllerEditor::GetPluginVersionString(); }
     Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString /*name*/) override { return mEditor.createView(); }
     void editorAttached(Steinberg::Vst::EditorView* editor) override { mEditor.editorAttached(editor); }
     void editorRemoved(Steinberg::Vst::EditorView* editor) override { mEditor.editorRemoved(editor); }
