@@ -283,11 +283,6 @@ public:
     // The hardware side (the part's: callers ask it).
     ControllerHardware& GetHardware() { return mHardware; }
     const ControllerHardware& GetHardware() const { return mHardware; }
-    // The browser's hardware controls, decoded by the selected hardware controller and the
-    // host, with this instance's own tables.
-    int32_t GetEncoderStep(uint32_t paramId, float value) { return mHardware.GetDecoders().GetEncoderStep(paramId, value); }
-    float GetButtonState(uint32_t paramId, float value) { return mHardware.GetDecoders().GetButtonState(paramId, value); }
-    bool IsTastroTwoOrLite() const { return mHardware.GetDecoders().IsTastroTwoOrLite(); }
     // Slot 0's "MultiCore" as the audio side reads it.
     bool IsMultiCore() const { return mMultiCore.load(); }
     // Per slot: 1 while a preset load waits for the audio side to finish a block, else 0.

@@ -190,7 +190,7 @@ bool BaseController::ReactToReservedParameter(uint32_t paramId, const ParamValue
             if (auto* browser =
                     dynamic_cast<IHardwarePresetBrowser*>(mPresetManager->GetUnpreparedPresetBrowserController()))
             {
-                const bool filterEncoder = IsTastroTwoOrLite();
+                const bool filterEncoder = mHardware.GetDecoders().IsTastroTwoOrLite();
                 browser->SetFilterEncoderController(filterEncoder);
                 if (filterEncoder)
                     mPresetManager->SetHardwareFilterMode(browser->IsCategoryMode() ? 0.0f : 1.0f);
