@@ -515,13 +515,6 @@ public:
     OBJ_METHODS(BaseController, SingleComponentEffect)
 
 protected:
-    // --- MIDI learn steps of setParamNormalized (message thread), the learn part's.
-    Steinberg::tresult DecodeMidiHelperChange(uint32_t id, double value, int32_t channelItem)
-    {
-        return mMidiLearn.DecodeMidiHelperChange(id, value, channelItem);
-    }
-    bool IsUserAssignableParam(uint32_t paramId) { return mMidiLearn.IsUserAssignableParam(paramId); }
-
     // --- Processing set-up (part of initialize).
     bool InitProcessing();
     void RemoveUnitsAndProgramLists();
