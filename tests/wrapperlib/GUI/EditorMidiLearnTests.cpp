@@ -179,7 +179,7 @@ TEST_F(EditorMidiLearnTest, ARebuildIsBracketedTheSameWay)
     Selector selector(0);
     Mappings().AddMappableComponent(0, IdOf("Macro 1"), &selector);
     selector.mOnText = [this] { Set("MapControllerTab", 0.5f); };
-    mController->ReloadGui();
+    mController->GetEditor().ReloadGui();
     EXPECT_EQ(selector.mText, "Cutoff");
     EXPECT_EQ(Mappings().GetCurrentPart(), 0u);
     EXPECT_FALSE(Mappings().IsBuildingEditor());
@@ -187,7 +187,7 @@ TEST_F(EditorMidiLearnTest, ARebuildIsBracketedTheSameWay)
     // The rebuild fails: both flags come down all the same.
     selector.mText.clear();
     Controller().mFailBuild = true;
-    EXPECT_FALSE(mController->ReloadGui());
+    EXPECT_FALSE(mController->GetEditor().ReloadGui());
     EXPECT_FALSE(Mappings().IsBuildingEditor());
     EXPECT_FALSE(Controller().IsGuiBuilding(0));
     EXPECT_EQ(selector.mText, "Cutoff");

@@ -364,7 +364,7 @@ TEST_F(ProductSettingsMenuTest, TheTutorialEditorWindowOpenThroughARebuildAReope
 {
     ASSERT_NE(OpenTutorialEditor(), nullptr);
 
-    ASSERT_TRUE(mController->ReloadGui());
+    ASSERT_TRUE(mController->GetEditor().ReloadGui());
     ASSERT_TRUE(TestWaits::PumpQueued());
     mToolbar = dynamic_cast<BrowserToolbarPreset*>(Find("PresetToolbar"));
     ASSERT_NE(mToolbar, nullptr);

@@ -149,7 +149,7 @@ TEST_F(ProductUndoTest, AnUndoThatRebuildsTheEditorLeavesTheFreedButtonAlone)
     // As the undo of a preset load does: the view is built again, the old buttons freed.
     undo->AddLambdaChange([] { return true; },
                           [this] {
-                              mController->ReloadGui();
+                              mController->GetEditor().ReloadGui();
                               return true;
                           },
                           "Rebuild");

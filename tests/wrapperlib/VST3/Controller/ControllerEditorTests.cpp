@@ -145,11 +145,11 @@ TEST_F(ControllerEditorTest, AStoredGuiSizeIsNotFittedToTheDisplay)
 TEST_F(ControllerEditorTest, ARebuildWithoutABrowserControllerAnswersFalseAndKeepsTheInterface)
 {
     mController->GetPresetManager()->SetPresetBrowserController(nullptr);
-    EXPECT_FALSE(mController->ReloadGui()) << "no editor open";
+    EXPECT_FALSE(mController->GetEditor().ReloadGui()) << "no editor open";
     Open();
     WrapperLib::JucedViewComp* viewComp = mController->GetEditor().GetViewComp();
     WrapperLib::JucedUIBuilder* builder = mController->GetEditor().GetUIBuilder(0);
-    EXPECT_FALSE(mController->ReloadGui());
+    EXPECT_FALSE(mController->GetEditor().ReloadGui());
     EXPECT_EQ(mController->GetEditor().GetViewComp(), viewComp);
     EXPECT_EQ(mController->GetEditor().GetUIBuilder(0), builder);
     EXPECT_EQ(viewComp->GetContentView(), dynamic_cast<JuceKelvoraLib::DeclarativeUI::BaseView*>(mController->GetPlugView()));

@@ -457,9 +457,6 @@ public:
     // Every slot's samples manager registered with the editor's missing-sample popup, then
     // each tells its listeners the state of its samples.
     void RegisterSamplesManagers();
-    // The open editor's rebuild; false without an editor or when the rebuild fails (the GUI
-    // shown stays).
-    virtual bool ReloadGui() { return mEditor.ReloadGui(); }
     virtual void CreateViewComp() { mEditor.CreateViewComp(); }
     virtual void CreateUIBuilder(uint32_t slot, const std::string& name,
                                  JuceKelvoraLib::DeclarativeUI::SmartComponent* root);
