@@ -49,7 +49,6 @@ public:
 class FailingBuildController : public EditorTest::EditorController
 {
 public:
-    using BaseController::IsGuiBuilding;
     void CreateUIBuilder(uint32_t slot, const std::string& name, EditorTest::DUI::SmartComponent* root) override
     {
         if (mFailBuild)
@@ -154,7 +153,7 @@ TEST_F(EditorMidiLearnTest, TheBuildRefreshesTheSelectorsAndHoldsBackThePartTab)
     EXPECT_TRUE(selector.mDefined);
     EXPECT_EQ(Mappings().GetCurrentPart(), 0u);
     EXPECT_FALSE(Mappings().IsBuildingEditor());
-    EXPECT_FALSE(Controller().IsGuiBuilding(0));
+    EXPECT_FALSE(Controller().GetEditor().IsGuiBuilding(0));
     Mappings().RemoveMappableComponent(&selector);
     // The same change after the build selects the part.
     Set("MapControllerTab", 0.5f);
@@ -168,7 +167,7 @@ TEST_F(EditorMidiLearnTest, AFailedBuildLowersTheFlagsAndRefreshesTheSelectors)
     Controller().mFailBuild = true;
     Open();
     EXPECT_FALSE(Mappings().IsBuildingEditor());
-    EXPECT_FALSE(Controller().IsGuiBuilding(0));
+    EXPECT_FALSE(Controller().GetEditor().IsGuiBuilding(0));
     EXPECT_EQ(selector.mText, "Cutoff");
     Mappings().RemoveMappableComponent(&selector);
 }
@@ -189,7 +188,7 @@ TEST_F(EditorMidiLearnTest, ARebuildIsBracketedTheSameWay)
     Controller().mFailBuild = true;
     EXPECT_FALSE(mController->GetEditor().ReloadGui());
     EXPECT_FALSE(Mappings().IsBuildingEditor());
-    EXPECT_FALSE(Controller().IsGuiBuilding(0));
+    EXPECT_FALSE(Controller().GetEditor().IsGuiBuilding(0));
     EXPECT_EQ(selector.mText, "Cutoff");
     Mappings().RemoveMappableComponent(&selector);
 }

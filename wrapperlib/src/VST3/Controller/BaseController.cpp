@@ -322,11 +322,6 @@ void BaseController::CreateUIBuilder(uint32_t slot, const std::string& /*name*/,
 {
     if (slot >= kSlotCount)
         return;
-    InstallUIBuilder(slot, std::make_unique<JucedUIBuilder>(GetUIBuilderParts(*this), static_cast<int32_t>(slot), root));
-}
-
-void BaseController::InstallUIBuilder(uint32_t slot, std::unique_ptr<JucedUIBuilder> builder)
-{
-    mEditor.InstallUIBuilder(slot, std::move(builder));
+    mEditor.InstallUIBuilder(slot, std::make_unique<JucedUIBuilder>(GetUIBuilderParts(*this), static_cast<int32_t>(slot), root));
 }
 } // namespace WrapperLib

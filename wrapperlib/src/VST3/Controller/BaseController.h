@@ -749,9 +749,6 @@ protected:
     // --- The editor; last, so that it goes first: the builders before the tree they built.
     // The editor view createView makes; replaceable for tests.
     virtual Steinberg::IPlugView* CreateEditorView(bool guiLoaded) { return mEditor.CreateEditorView(guiLoaded); }
-    // Makes the builder the slot's, destroying the one it replaces.
-    void InstallUIBuilder(uint32_t slot, std::unique_ptr<JucedUIBuilder> builder);
-    bool IsGuiBuilding(uint32_t slot) const { return mEditor.IsGuiBuilding(slot); }
     ControllerEditor mEditor{ViewOf<IControllerEditorView>(mEditorSide), mPresetManager, mMandatoryParamIds,
                              mControllerInternalParamIds, mPlugView};
 };
