@@ -571,8 +571,6 @@ protected:
     // Read by the audio side.
     std::atomic<bool> mInitialized{false};
     std::atomic<bool> mTerminating{false};
-    // The parameter whose change SetParamValue is reporting to the host, -1 otherwise.
-    int32_t mReportedParamId = -1;
     // The editor's gestures open with the host, by parameter: a value the road reports
     // outside one is a gesture of its own (begin, perform, end).
     std::map<uint32_t, int> mOpenHostEdits;
@@ -675,8 +673,6 @@ protected:
     std::string mResourcesVersion;
     std::unique_ptr<ContentLoader> mContentLoader;
     std::vector<std::string> mHardwareControllerNames;
-    int32_t mPanicParamId = -1;
-    bool mInitPresetResult = false;
     // Initialisation is sending the start values to the processors.
     bool mSendingInitialValues = false;
     bool mMappingSetUp = false;
@@ -743,7 +739,6 @@ private:
     void FollowSlotTransferLinks(int32_t source, uint32_t paramId, const ParamValue& value);
     SlotTransferLinks mSlotTransferLinks{ViewOf<ISlotTransferView>(mSlotTransferSide)};
     PartControllerTargets mPartControllerTargets;
-    std::vector<int32_t> mSlotTransferTargets;
 
 protected:
     // --- The editor; last, so that it goes first: the builders before the tree they built.

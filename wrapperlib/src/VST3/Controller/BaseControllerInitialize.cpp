@@ -126,7 +126,7 @@ Steinberg::tresult PLUGIN_API BaseController::initialize(Steinberg::FUnknown* co
 
         if (!mInitPreset.mId.mName.empty() && !mInitPreset.mId.mPack.empty())
         {
-            mInitPresetResult = setStateFromPresetData(mInitPreset, true);
+            setStateFromPresetData(mInitPreset, true);
         }
         else
         {
