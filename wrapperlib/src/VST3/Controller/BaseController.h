@@ -70,13 +70,10 @@ class IStandaloneHostBridge;
 
 namespace WrapperLib
 {
-class JucedUIBuilder;
-class JucedViewComp;
 class PlugInHandler;
 class PlugInsManager;
 class PlugInsMixer;
 class ProcessDataManager;
-class RemoteController;
 
 class BaseController : public Steinberg::Vst::SingleComponentEffect,
                        public Steinberg::Vst::IMidiMapping,
@@ -483,8 +480,6 @@ public:
     bool IsControllerThread() const override { return IsOnMessageThread(); }
     bool ReadPublishedValue(uint32_t id, float& value) const override { return GetParamFloat(id, value); }
     void PostToControllerThread(std::function<void()> task) override;
-    using NKSColorUpdaterTimer = ControllerHardware::NKSColorUpdaterTimer;
-    static constexpr int kNksRefreshDelayMs = ControllerHardware::kNksRefreshDelayMs;
     // The standalone host: announces the current hardware controller on attach.
     void AttachHost(IStandaloneHost* host)
     {
