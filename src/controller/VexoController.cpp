@@ -32,7 +32,7 @@ void VexoController::CreateUIBuilder(uint32_t slot, const std::string& /*name*/,
     if (presets == nullptr)
         throw std::bad_cast();
     parts.mPresetManager = presets;
-    InstallUIBuilder(slot, std::make_unique<VexoUIBuilder>(parts, static_cast<int32_t>(slot), root));
+    GetEditor().InstallUIBuilder(slot, std::make_unique<VexoUIBuilder>(parts, static_cast<int32_t>(slot), root));
 }
 
 void VexoController::CreateParamAction(std::unique_ptr<WrapperLib::IParamAction>& out, uint32_t /*slot*/,

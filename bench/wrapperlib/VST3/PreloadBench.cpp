@@ -122,7 +122,7 @@ void BM_TakeDownWithInterfaceAgainstParameters(benchmark::State& state)
     double takeDowns = 0.0;
     for (auto _ : state)
     {
-        if (controller.GetUIBuilder(1) == nullptr)
+        if (controller.GetEditor().GetUIBuilder(1) == nullptr)
             controller.LoadSlotGui(1, "Test Instrument", false);
         const auto start = std::chrono::steady_clock::now();
         Preload(controller, 0);

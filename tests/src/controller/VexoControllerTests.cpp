@@ -54,25 +54,25 @@ protected:
 TEST_F(VexoControllerTest, EachEditorBuildInstallsANewProductBuilderAndDestroysTheOldOne)
 {
     mController->CreateUIBuilder(0, "", &mRoot);
-    WrapperLib::JucedUIBuilder* first = mController->GetUIBuilder(0);
+    WrapperLib::JucedUIBuilder* first = mController->GetEditor().GetUIBuilder(0);
     ASSERT_NE(dynamic_cast<Vexo::VexoUIBuilder*>(first), nullptr);
     bool destroyed = false;
     first->GetShared().mActions["probe"] = new DestructionProbe(destroyed);
 
     mController->CreateUIBuilder(0, "unused", &mRoot);
     EXPECT_TRUE(destroyed);
-    EXPECT_NE(dynamic_cast<Vexo::VexoUIBuilder*>(mController->GetUIBuilder(0)), nullptr);
-    EXPECT_EQ(mController->GetEditor().GetSlotUIBuilder(0), mController->GetUIBuilder(0));
+    EXPECT_NE(dynamic_cast<Vexo::VexoUIBuilder*>(mController->GetEditor().GetUIBuilder(0)), nullptr);
+    EXPECT_EQ(mController->GetEditor().GetSlotUIBuilder(0), mController->GetEditor().GetUIBuilder(0));
 }
 
 TEST_F(VexoControllerTest, APresetManagerThatIsNotThePluginsOwnBuildsNoBuilder)
 {
     mController->CreateUIBuilder(0, "", &mRoot);
-    WrapperLib::JucedUIBuilder* kept = mController->GetUIBuilder(0);
+    WrapperLib::JucedUIBuilder* kept = mController->GetEditor().GetUIBuilder(0);
     // The plug-in's manager goes; the controller's listener registration goes with it.
     mController->SetPresetManager(std::make_unique<JuceKelvoraLib::IPresetManager>());
     EXPECT_THROW(mController->CreateUIBuilder(0, "", &mRoot), std::bad_cast);
-    EXPECT_EQ(mController->GetUIBuilder(0), kept);
+    EXPECT_EQ(mController->GetEditor().GetUIBuilder(0), kept);
 }
 
 TEST_F(VexoControllerTest, TheProductsActionsByElementName)

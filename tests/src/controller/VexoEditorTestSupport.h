@@ -40,7 +40,7 @@ protected:
         ASSERT_EQ(mView->attached(mParent.Handle(), Steinberg::kPlatformTypeX11EmbedWindowID), Steinberg::kResultOk);
         const uint32_t visible = IdOf("GUI Visible");
         ASSERT_TRUE(mFrame.ServeUntil([&] { return mController->GetParamValue(visible) == 1.0f; }));
-        mBuilder = mController->GetUIBuilder(0);
+        mBuilder = mController->GetEditor().GetUIBuilder(0);
         ASSERT_NE(mBuilder, nullptr);
     }
 

@@ -49,7 +49,6 @@ public:
 class FailingBuildController : public EditorTest::EditorController
 {
 public:
-    using BaseController::IsGuiBuilding;
     void CreateUIBuilder(uint32_t slot, const std::string& name, EditorTest::DUI::SmartComponent* root) override
     {
         if (mFailBuild)
@@ -93,7 +92,7 @@ protected:
     // A press and release in the middle of the knob of that title.
     void Press(const std::string& title)
     {
-        auto* knob = mController->GetUIBuilder(0)->FindComponent(title);
+        auto* knob = mController->GetEditor().GetUIBuilder(0)->FindComponent(title);
         ASSERT_NE(knob, nullptr) << title;
         const juce::Point<float> middle(28.0f, 28.0f);
         knob->mouseDown(ProductLayoutSupport::PressEvent(*knob, middle, middle));
@@ -133,7 +132,7 @@ TEST_F(EditorMidiLearnTest, InMappingModeAPressOnATargetAssignsItAndOnAMacroDrag
     EXPECT_FLOAT_EQ(Value("Cutoff"), before) << "the press assigned, it did not drag";
 
     // A macro drives, it is no target: its press is the knob's own.
-    auto* macro = mController->GetUIBuilder(0)->FindComponent("Macro");
+    auto* macro = mController->GetEditor().GetUIBuilder(0)->FindComponent("Macro");
     ASSERT_NE(macro, nullptr);
     const float macroBefore = Value("Macro 1");
     macro->mouseDown(ProductLayoutSupport::PressEvent(*macro, {28.0f, 28.0f}, {28.0f, 28.0f}));
@@ -154,7 +153,7 @@ TEST_F(EditorMidiLearnTest, TheBuildRefreshesTheSelectorsAndHoldsBackThePartTab)
     EXPECT_TRUE(selector.mDefined);
     EXPECT_EQ(Mappings().GetCurrentPart(), 0u);
     EXPECT_FALSE(Mappings().IsBuildingEditor());
-    EXPECT_FALSE(Controller().IsGuiBuilding(0));
+    EXPECT_FALSE(Controller().GetEditor().IsGuiBuilding(0));
     Mappings().RemoveMappableComponent(&selector);
     // The same change after the build selects the part.
     Set("MapControllerTab", 0.5f);
@@ -168,7 +167,7 @@ TEST_F(EditorMidiLearnTest, AFailedBuildLowersTheFlagsAndRefreshesTheSelectors)
     Controller().mFailBuild = true;
     Open();
     EXPECT_FALSE(Mappings().IsBuildingEditor());
-    EXPECT_FALSE(Controller().IsGuiBuilding(0));
+    EXPECT_FALSE(Controller().GetEditor().IsGuiBuilding(0));
     EXPECT_EQ(selector.mText, "Cutoff");
     Mappings().RemoveMappableComponent(&selector);
 }
@@ -179,7 +178,7 @@ TEST_F(EditorMidiLearnTest, ARebuildIsBracketedTheSameWay)
     Selector selector(0);
     Mappings().AddMappableComponent(0, IdOf("Macro 1"), &selector);
     selector.mOnText = [this] { Set("MapControllerTab", 0.5f); };
-    mController->ReloadGui();
+    mController->GetEditor().ReloadGui();
     EXPECT_EQ(selector.mText, "Cutoff");
     EXPECT_EQ(Mappings().GetCurrentPart(), 0u);
     EXPECT_FALSE(Mappings().IsBuildingEditor());
@@ -187,9 +186,9 @@ TEST_F(EditorMidiLearnTest, ARebuildIsBracketedTheSameWay)
     // The rebuild fails: both flags come down all the same.
     selector.mText.clear();
     Controller().mFailBuild = true;
-    EXPECT_FALSE(mController->ReloadGui());
+    EXPECT_FALSE(mController->GetEditor().ReloadGui());
     EXPECT_FALSE(Mappings().IsBuildingEditor());
-    EXPECT_FALSE(Controller().IsGuiBuilding(0));
+    EXPECT_FALSE(Controller().GetEditor().IsGuiBuilding(0));
     EXPECT_EQ(selector.mText, "Cutoff");
     Mappings().RemoveMappableComponent(&selector);
 }

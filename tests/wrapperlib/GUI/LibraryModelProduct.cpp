@@ -67,7 +67,7 @@ JuceKelvoraLib::PresetBrowserController& LibraryModelProduct::Browser()
 
 JuceKelvoraLib::PresetBrowserResultList* LibraryModelProduct::List()
 {
-    auto* builder = mController != nullptr ? mController->GetUIBuilder(0) : nullptr;
+    auto* builder = mController != nullptr ? mController->GetEditor().GetUIBuilder(0) : nullptr;
     auto* box = builder != nullptr
                     ? dynamic_cast<JuceKelvoraLib::ZoomableComponent*>(builder->FindComponent("PRL Viewport"))
                     : nullptr;
@@ -77,7 +77,7 @@ JuceKelvoraLib::PresetBrowserResultList* LibraryModelProduct::List()
 
 JuceKelvoraLib::BrowserToolbarPreset* LibraryModelProduct::Toolbar()
 {
-    auto* builder = mController != nullptr ? mController->GetUIBuilder(0) : nullptr;
+    auto* builder = mController != nullptr ? mController->GetEditor().GetUIBuilder(0) : nullptr;
     return builder != nullptr ? dynamic_cast<JuceKelvoraLib::BrowserToolbarPreset*>(builder->FindComponent("PresetToolbar"))
                               : nullptr;
 }
@@ -110,7 +110,7 @@ bool LibraryModelProduct::WaitUntilSettled()
 bool LibraryModelProduct::OpenEditor()
 {
     mView = mController->createView("editor");
-    if (mView == nullptr || mController->GetUIBuilder(0) == nullptr || !TestWaits::PumpQueued())
+    if (mView == nullptr || mController->GetEditor().GetUIBuilder(0) == nullptr || !TestWaits::PumpQueued())
         return false;
     // The editor's first frame, as a host shows it: the browser's lists follow it.
     if (auto* editor = dynamic_cast<juce::Component*>(mView))
@@ -172,7 +172,7 @@ std::string LibraryModelProduct::MidiFilePath() const
 
 bool LibraryModelProduct::SaveMidiConfig(const std::string& name)
 {
-    auto* builder = mController->GetUIBuilder(0);
+    auto* builder = mController->GetEditor().GetUIBuilder(0);
     auto* toolbar = builder != nullptr
                         ? dynamic_cast<JuceKelvoraLib::KelvoraToolbarMidiConfig*>(builder->FindComponent("MidiConfigToolbar"))
                         : nullptr;
@@ -188,7 +188,7 @@ bool LibraryModelProduct::SaveMidiConfig(const std::string& name)
 
 bool LibraryModelProduct::DeleteMidiConfig(const std::string& name)
 {
-    auto* builder = mController->GetUIBuilder(0);
+    auto* builder = mController->GetEditor().GetUIBuilder(0);
     auto* toolbar = builder != nullptr
                         ? dynamic_cast<JuceKelvoraLib::KelvoraToolbarMidiConfig*>(builder->FindComponent("MidiConfigToolbar"))
                         : nullptr;
@@ -368,7 +368,7 @@ bool LibraryModelProduct::DeleteWhileLocked(const SPresetName& preset)
 
 JuceKelvoraLib::PresetInfoViewer* LibraryModelProduct::InfoViewer()
 {
-    auto* builder = mController->GetUIBuilder(0);
+    auto* builder = mController->GetEditor().GetUIBuilder(0);
     return builder != nullptr ? dynamic_cast<JuceKelvoraLib::PresetInfoViewer*>(builder->FindComponent("Preset Info"))
                               : nullptr;
 }

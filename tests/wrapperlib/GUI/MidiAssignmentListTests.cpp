@@ -108,7 +108,7 @@ protected:
         mView = Open();
         if (mView == nullptr)
             return nullptr;
-        auto* list = dynamic_cast<MidiAssigmentResultList*>(mController->GetUIBuilder(0)->FindComponent("MidiList"));
+        auto* list = dynamic_cast<MidiAssigmentResultList*>(mController->GetEditor().GetUIBuilder(0)->FindComponent("MidiList"));
         if (list != nullptr)
         {
             list->SetMenuPresenter(mMenus);
@@ -141,7 +141,7 @@ protected:
     }
     void PressAssignButton()
     {
-        auto* button = mController->GetUIBuilder(0)->FindComponent("Midi Assign From List");
+        auto* button = mController->GetEditor().GetUIBuilder(0)->FindComponent("Midi Assign From List");
         ASSERT_NE(button, nullptr);
         ProductLayoutSupport::ClickWith(*button, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
     }

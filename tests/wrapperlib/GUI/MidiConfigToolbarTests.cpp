@@ -182,7 +182,7 @@ protected:
     }
     JuceKelvoraLib::DeclarativeUI::SmartComponent* Find(const std::string& name)
     {
-        return mController->GetUIBuilder(0)->FindComponent(name);
+        return mController->GetEditor().GetUIBuilder(0)->FindComponent(name);
     }
     std::string Label() { return Find("Toolbar_MidiConfig_ConfigName")->GetText(); }
     JuceKelvoraLib::MessagePopup& Popup() { return *dynamic_cast<JuceKelvoraLib::MessagePopup*>(Find("MessagePopup")); }

@@ -53,7 +53,7 @@ protected:
 
     juce::Colour LayoutColour(const std::string& name)
     {
-        const auto& colours = mController->GetUIBuilder(0)->GetShared().mColourConstants;
+        const auto& colours = mController->GetEditor().GetUIBuilder(0)->GetShared().mColourConstants;
         const auto found = colours.find(name);
         EXPECT_NE(found, colours.end()) << name;
         return found == colours.end() ? juce::Colour() : found->second;

@@ -309,7 +309,7 @@ TEST_F(ProductEditorTest, TheOutputLevelFromTheProcessorShowsAsABarWithItsPeakHe
     // The ticks are the test's, one by one.
     meter->stopTimer();
     // The editor's own layout: its constants and colours.
-    const auto& shared = mController->GetUIBuilder(0)->GetShared();
+    const auto& shared = mController->GetEditor().GetUIBuilder(0)->GetShared();
     auto Pixels = [&](const char* name) { return static_cast<int>(shared.mConstants.at(name)); };
     auto Colour = [&](const char* name) { return shared.mColourConstants.at(name); };
     juce::Component* editor = track->getTopLevelComponent();

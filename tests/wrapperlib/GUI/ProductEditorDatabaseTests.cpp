@@ -99,7 +99,7 @@ protected:
 
     juce::Component* Root()
     {
-        auto* builder = mController->GetUIBuilder(0);
+        auto* builder = mController->GetEditor().GetUIBuilder(0);
         auto* found = builder != nullptr ? builder->FindComponent("PRL Viewport") : nullptr;
         return found != nullptr ? found->getTopLevelComponent() : nullptr;
     }
@@ -112,7 +112,7 @@ protected:
 
     PresetBrowserResultList* ResultList()
     {
-        auto* builder = mController->GetUIBuilder(0);
+        auto* builder = mController->GetEditor().GetUIBuilder(0);
         auto* box = builder != nullptr
                         ? dynamic_cast<JuceKelvoraLib::ZoomableComponent*>(builder->FindComponent("PRL Viewport"))
                         : nullptr;

@@ -56,7 +56,7 @@ protected:
             return;
         mView = mController->createView("editor");
         ASSERT_NE(mView, nullptr) << LoggedText();
-        ASSERT_NE(mController->GetUIBuilder(0), nullptr);
+        ASSERT_NE(mController->GetEditor().GetUIBuilder(0), nullptr);
         // What the editor's start queued has run before the tests clear the host's record.
         ASSERT_TRUE(TestWaits::PumpQueued());
         // The editor's first frame, as a host shows it: the browser's lists follow it.
@@ -78,7 +78,7 @@ protected:
 
     JuceKelvoraLib::DeclarativeUI::SmartComponent* Find(const std::string& name)
     {
-        return mController->GetUIBuilder(0)->FindComponent(name);
+        return mController->GetEditor().GetUIBuilder(0)->FindComponent(name);
     }
 
     static juce::MouseEvent LeftAt(juce::Component& component, juce::Point<float> at)

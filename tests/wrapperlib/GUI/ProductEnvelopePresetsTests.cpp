@@ -133,7 +133,7 @@ TEST_F(ProductEnvelopePresetsTest, TheStepGlyphsShowInTheirBoxesOfTheTitleBar)
 {
     JuceKelvoraLib::DeclarativeUI::SmartComponent* panel = Find("Panel_Envelope");
     ASSERT_NE(panel, nullptr);
-    const auto& shared = mController->GetUIBuilder(0)->GetShared();
+    const auto& shared = mController->GetEditor().GetUIBuilder(0)->GetShared();
     const juce::Colour ink = shared.mColourConstants.at("INK_BRIGHT");
     const int side = static_cast<int>(shared.mConstants.at("ENV_STEP_SIDE"));
     const int titleHeight = static_cast<int>(shared.mConstants.at("TITLE_H"));

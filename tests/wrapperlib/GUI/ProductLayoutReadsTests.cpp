@@ -70,7 +70,7 @@ TEST_F(ProductLayoutReadsTest, TwoOpeningsOfTheEditorReadTheLayoutOnce)
     ConnectHost();
     Steinberg::IPlugView* first = mController->createView("editor");
     ASSERT_NE(first, nullptr) << LoggedText();
-    const auto* root = mController->GetRootView();
+    const auto* root = mController->GetEditor().GetRootView();
     ASSERT_NE(root, nullptr);
     ASSERT_EQ(mReads[LayoutPath()], 1);
     const std::map<std::string, int> once = mReads;
@@ -78,7 +78,7 @@ TEST_F(ProductLayoutReadsTest, TwoOpeningsOfTheEditorReadTheLayoutOnce)
 
     Steinberg::IPlugView* second = mController->createView("editor");
     ASSERT_NE(second, nullptr) << LoggedText();
-    EXPECT_EQ(mController->GetRootView(), root) << "the second opening built the tree again";
+    EXPECT_EQ(mController->GetEditor().GetRootView(), root) << "the second opening built the tree again";
     EXPECT_EQ(mReads, once) << "a file was read again by the second opening";
     second->release();
 }

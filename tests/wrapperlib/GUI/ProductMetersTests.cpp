@@ -43,11 +43,11 @@ protected:
     }
     int Pixels(const char* name)
     {
-        return static_cast<int>(mController->GetUIBuilder(0)->GetShared().mConstants.at(name));
+        return static_cast<int>(mController->GetEditor().GetUIBuilder(0)->GetShared().mConstants.at(name));
     }
     uint32_t Colour(const char* name)
     {
-        return mController->GetUIBuilder(0)->GetShared().mColourConstants.at(name).getARGB();
+        return mController->GetEditor().GetUIBuilder(0)->GetShared().mColourConstants.at(name).getARGB();
     }
     // The Output panel's pixel at a fraction of the meter's height from its bottom, in its
     // middle column.

@@ -40,7 +40,7 @@ protected:
     }
     int Number(const std::string& name)
     {
-        return static_cast<int>(mController->GetUIBuilder(0)->GetShared().mConstants.at(name));
+        return static_cast<int>(mController->GetEditor().GetUIBuilder(0)->GetShared().mConstants.at(name));
     }
     // The preset list opened from the toolbar's preset button, its answer given by the test.
     std::shared_ptr<MenuTest::RecordingPresenter> OpenPresetList(BrowserToolbarPreset& toolbar)

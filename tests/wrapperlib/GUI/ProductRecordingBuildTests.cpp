@@ -82,12 +82,12 @@ protected:
 
     std::string Resources() const { return mDir.File(mResources); }
     std::string UsedComponentsFile() const { return Resources() + "usedcomponents_Vexo V_gui.csv"; }
-    std::string Error() { return mController->GetUIBuilder(0)->GetLastError(); }
+    std::string Error() { return mController->GetEditor().GetUIBuilder(0)->GetLastError(); }
     // The editor tells the build's error: in the layout's message popup once it stands, else in
     // the base view's overlay.
     bool ShowsTheError(WrapperLib::JucedBaseView& view)
     {
-        auto* popup = dynamic_cast<JuceKelvoraLib::MessagePopup*>(mController->GetViewComp()->FindChild("MessagePopup", true));
+        auto* popup = dynamic_cast<JuceKelvoraLib::MessagePopup*>(mController->GetEditor().GetViewComp()->FindChild("MessagePopup", true));
         if (popup != nullptr && popup->isVisible())
             return popup->GetTitleText() == "Error on GUI loading" && popup->GetMessageText() == Error();
         return !view.IsErrorOverlayHidden();

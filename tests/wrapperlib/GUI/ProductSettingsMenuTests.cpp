@@ -69,7 +69,7 @@ protected:
     }
     int Number(const std::string& name)
     {
-        return static_cast<int>(mController->GetUIBuilder(0)->GetShared().mConstants.at(name));
+        return static_cast<int>(mController->GetEditor().GetUIBuilder(0)->GetShared().mConstants.at(name));
     }
     std::string PresetButtonText()
     {
@@ -126,7 +126,7 @@ TEST_F(ProductSettingsMenuTest, ANewUsersMenuAndASizeThatStaysTickedAtTheNextOpe
                                               "  17 75%", "  18 90%", "  19 100% ticked", "separator",
                                               "9 Tutorials", "7 About", "separator"}));
     Answer(17);
-    JuceKelvoraLib::DeclarativeUI::SmartComponent* root = mController->GetUIBuilder(0)->GetShared().mRootComponent;
+    JuceKelvoraLib::DeclarativeUI::SmartComponent* root = mController->GetEditor().GetUIBuilder(0)->GetShared().mRootComponent;
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->getWidth(), Number("EDITOR_W") * 3 / 4);
     EXPECT_EQ(root->getHeight(), Number("EDITOR_H") * 3 / 4);
@@ -154,10 +154,10 @@ TEST_F(ProductSettingsMenuTest, AChosenSizeIsNoEditAndTheNextOpeningKeepsIt)
     CloseEditor();
     mView = mController->createView("editor");
     ASSERT_NE(mView, nullptr);
-    JuceKelvoraLib::DeclarativeUI::SmartComponent* root = mController->GetUIBuilder(0)->GetShared().mRootComponent;
+    JuceKelvoraLib::DeclarativeUI::SmartComponent* root = mController->GetEditor().GetUIBuilder(0)->GetShared().mRootComponent;
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->getWidth(), Number("EDITOR_W") * 3 / 4);
-    EXPECT_EQ(mController->GetUIBuilder(0)->GetCurrentResolution(), "75%");
+    EXPECT_EQ(mController->GetEditor().GetUIBuilder(0)->GetCurrentResolution(), "75%");
 
     // A preset that stores no size leaves the chosen one.
     OpenMenu();
@@ -166,7 +166,7 @@ TEST_F(ProductSettingsMenuTest, AChosenSizeIsNoEditAndTheNextOpeningKeepsIt)
     CloseEditor();
     mView = mController->createView("editor");
     ASSERT_NE(mView, nullptr);
-    EXPECT_EQ(mController->GetUIBuilder(0)->GetCurrentResolution(), "75%") << "after a preset load";
+    EXPECT_EQ(mController->GetEditor().GetUIBuilder(0)->GetCurrentResolution(), "75%") << "after a preset load";
 }
 
 TEST_F(ProductSettingsMenuTest, AboutOpensTheAboutPanelAndSaveAsTheSavePopup)
@@ -311,7 +311,7 @@ TEST_F(ProductSettingsMenuTest, ZonesSelectionDrawsAStepsZoneOverTheEditor)
     ASSERT_TRUE(LoadShippedTour(content.GetToolbar(), std::make_shared<MenuTest::RecordingPresenter>()));
     ASSERT_NE(window->GetController().GetCurrentStep(), nullptr);
 
-    JuceKelvoraLib::DeclarativeUI::SmartComponent* root = mController->GetUIBuilder(0)->GetShared().mRootComponent;
+    JuceKelvoraLib::DeclarativeUI::SmartComponent* root = mController->GetEditor().GetUIBuilder(0)->GetShared().mRootComponent;
     JuceKelvoraLib::DeclarativeUI::SmartComponent* zones = Find("Tutorial_Zones");
     JuceKelvoraLib::DeclarativeUI::SmartComponent* cutoff = Find("Knob_Cutoff");
     ASSERT_TRUE(root != nullptr && zones != nullptr && cutoff != nullptr);
@@ -364,12 +364,12 @@ TEST_F(ProductSettingsMenuTest, TheTutorialEditorWindowOpenThroughARebuildAReope
 {
     ASSERT_NE(OpenTutorialEditor(), nullptr);
 
-    ASSERT_TRUE(mController->ReloadGui());
+    ASSERT_TRUE(mController->GetEditor().ReloadGui());
     ASSERT_TRUE(TestWaits::PumpQueued());
     mToolbar = dynamic_cast<BrowserToolbarPreset*>(Find("PresetToolbar"));
     ASSERT_NE(mToolbar, nullptr);
     EXPECT_EQ(mToolbar->GetTutoEditorWindow(), nullptr) << "the rebuilt editor starts without it";
-    EXPECT_EQ(mController->GetUIBuilder(0)->GetGlobalComponentListener(), nullptr);
+    EXPECT_EQ(mController->GetEditor().GetUIBuilder(0)->GetGlobalComponentListener(), nullptr);
     mToolbar->OpenTutoEditorWindow();
     ASSERT_NE(mToolbar->GetTutoEditorWindow(), nullptr);
 

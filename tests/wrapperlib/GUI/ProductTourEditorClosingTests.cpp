@@ -28,7 +28,7 @@ class ProductTourEditorClosingTest : public ProductLayoutSupport::ProductEditorT
 protected:
     TutorialAction* Action()
     {
-        return dynamic_cast<TutorialAction*>(mController->GetUIBuilder(0)->FindAction("Tutorial"));
+        return dynamic_cast<TutorialAction*>(mController->GetEditor().GetUIBuilder(0)->FindAction("Tutorial"));
     }
     // "..." > "Tutorials", then "Basics" in the list, as a user starts it.
     void StartBasics()

@@ -63,7 +63,7 @@ TEST_F(ProductUndoTest, AtStartBothButtonsAreDisabledInTheHeaderBesideAbout)
     EXPECT_EQ(history->getParentComponent(), Find("Header"));
     EXPECT_EQ(history->getBounds(), juce::Rectangle<int>(776, 16, 68, 32));
     EXPECT_EQ(UndoButton()->GetTooltipText(), "Undo");
-    const auto& constants = mController->GetUIBuilder(0)->GetShared().mConstants;
+    const auto& constants = mController->GetEditor().GetUIBuilder(0)->GetShared().mConstants;
     EXPECT_EQ(constants.at("MSG_LEFT"), constants.at("NAME_LEFT")) << "the message line sits under the name";
     EXPECT_EQ(constants.at("MSG_W"), constants.at("NAME_W"));
     EXPECT_EQ(constants.at("BROWSE_LEFT") + constants.at("BROWSE_W"), constants.at("UNDO_LEFT") - 8)
@@ -149,7 +149,7 @@ TEST_F(ProductUndoTest, AnUndoThatRebuildsTheEditorLeavesTheFreedButtonAlone)
     // As the undo of a preset load does: the view is built again, the old buttons freed.
     undo->AddLambdaChange([] { return true; },
                           [this] {
-                              mController->ReloadGui();
+                              mController->GetEditor().ReloadGui();
                               return true;
                           },
                           "Rebuild");

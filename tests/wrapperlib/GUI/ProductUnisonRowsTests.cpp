@@ -18,11 +18,11 @@ class ProductUnisonRowsTest : public ProductLayoutSupport::ProductEditorTest
 protected:
     int Pixels(const char* name) const
     {
-        return static_cast<int>(mController->GetUIBuilder(0)->GetShared().mConstants.at(name));
+        return static_cast<int>(mController->GetEditor().GetUIBuilder(0)->GetShared().mConstants.at(name));
     }
     uint32_t Colour(const char* name) const
     {
-        return mController->GetUIBuilder(0)->GetShared().mColourConstants.at(name).getARGB();
+        return mController->GetEditor().GetUIBuilder(0)->GetShared().mColourConstants.at(name).getARGB();
     }
     // The label's rectangle of the Detune row, in the editor, from the layout's constants.
     juce::Rectangle<int> DetuneLabelArea() const

@@ -47,8 +47,6 @@ inline LoaderTest::SDescription MidiDescription(const std::string& extraVst = ""
 class MidiController : public ParamsController
 {
 public:
-    using BaseController::DecodeMidiHelperChange;
-    using BaseController::IsUserAssignableParam;
     using BaseController::LoadHardwareControllers;
     using BaseController::LoadMidiConfigurations;
     using BaseController::mControllersXML;

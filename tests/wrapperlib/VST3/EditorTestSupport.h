@@ -43,13 +43,13 @@ public:
     {
         BaseController::CreateViewComp();
         ++mViewComps;
-        GetViewComp()->SetDisplayList(mDisplays);
+        GetEditor().GetViewComp()->SetDisplayList(mDisplays);
     }
     void CreateUIBuilder(uint32_t slot, const std::string& name, DUI::SmartComponent* root) override
     {
         BaseController::CreateUIBuilder(slot, name, root);
         ++mBuilders[slot];
-        GetUIBuilder(slot)->SetDisplayList(mDisplays);
+        GetEditor().GetUIBuilder(slot)->SetDisplayList(mDisplays);
     }
 
     const DUI::IDisplayList* mDisplays = nullptr;

@@ -181,14 +181,14 @@ TEST_F(ConstructionTest, EachInstanceDecodesItsOwnHardwareControls)
     ASSERT_TRUE(ControllersTest::Load(second->GetHardware().GetOutputMidiManager(), mDir, controllers));
     first->GetHardware().GetOutputMidiManager().SendControllerInit("Generic MIDI Controller");
     second->GetHardware().GetOutputMidiManager().SendControllerInit("Generic MIDI Controller");
-    EXPECT_EQ(first->GetEncoderStep(7, 0.3f), 0);
-    EXPECT_EQ(first->GetEncoderStep(7, 0.4f), 1);
-    EXPECT_EQ(second->GetEncoderStep(7, 0.4f), 0) << "calibrated by the other instance";
-    EXPECT_EQ(second->GetEncoderStep(7, 0.3f), -1);
+    EXPECT_EQ(first->GetHardware().GetDecoders().GetEncoderStep(7, 0.3f), 0);
+    EXPECT_EQ(first->GetHardware().GetDecoders().GetEncoderStep(7, 0.4f), 1);
+    EXPECT_EQ(second->GetHardware().GetDecoders().GetEncoderStep(7, 0.4f), 0) << "calibrated by the other instance";
+    EXPECT_EQ(second->GetHardware().GetDecoders().GetEncoderStep(7, 0.3f), -1);
 
     second->GetHardware().GetOutputMidiManager().SendControllerInit("Tastro Lite");
-    EXPECT_TRUE(second->IsTastroTwoOrLite());
-    EXPECT_FALSE(first->IsTastroTwoOrLite());
+    EXPECT_TRUE(second->GetHardware().GetDecoders().IsTastroTwoOrLite());
+    EXPECT_FALSE(first->GetHardware().GetDecoders().IsTastroTwoOrLite());
     // Outside the one host that sends a press as one message, a button's value passes.
-    EXPECT_FLOAT_EQ(first->GetButtonState(9, 0.0f), 0.0f);
+    EXPECT_FLOAT_EQ(first->GetHardware().GetDecoders().GetButtonState(9, 0.0f), 0.0f);
 }

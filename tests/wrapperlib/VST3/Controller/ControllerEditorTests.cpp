@@ -20,8 +20,8 @@ class ControllerEditorTest : public EditorFixture
 
 TEST_F(ControllerEditorTest, OpeningClosingAndReopeningBuildsOnce)
 {
-    ASSERT_TRUE(mController->GetEditor().LoadGui(false)) << mController->GetUIBuilder(0)->GetLastError();
-    WrapperLib::JucedViewComp* viewComp = mController->GetViewComp();
+    ASSERT_TRUE(mController->GetEditor().LoadGui(false)) << mController->GetEditor().GetUIBuilder(0)->GetLastError();
+    WrapperLib::JucedViewComp* viewComp = mController->GetEditor().GetViewComp();
     SignalRecorder recorder;
     recorder.Listen(*viewComp);
 
@@ -37,7 +37,7 @@ TEST_F(ControllerEditorTest, OpeningClosingAndReopeningBuildsOnce)
 
     WrapperLib::JucedBaseView* second = Open();
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(mController->GetViewComp(), viewComp) << "the same view component";
+    EXPECT_EQ(mController->GetEditor().GetViewComp(), viewComp) << "the same view component";
     EXPECT_EQ(viewComp->GetContentView(), second);
     EXPECT_EQ(Editor().mViewComps, 1);
     EXPECT_EQ(Editor().mBuilders[0], 1);
@@ -51,8 +51,8 @@ TEST_F(ControllerEditorTest, AStaleViewDestroyedAfterANewOneLeavesTheNewEditorAl
     ASSERT_NE(second, nullptr);
     Close(first);
     EXPECT_EQ(mController->GetPlugView(), static_cast<Steinberg::IPlugView*>(second));
-    EXPECT_EQ(mController->GetViewComp()->GetContentView(), second);
-    EXPECT_TRUE(mController->GetViewComp()->HasSizeUpdater());
+    EXPECT_EQ(mController->GetEditor().GetViewComp()->GetContentView(), second);
+    EXPECT_TRUE(mController->GetEditor().GetViewComp()->HasSizeUpdater());
     Close(second);
     EXPECT_EQ(mController->GetPlugView(), nullptr);
 }
@@ -93,15 +93,15 @@ TEST_F(ControllerEditorTest, AResourcesVersionOtherThanThePluginsBecomesTheBuild
         ASSERT_EQ(lines.size(), before + 1) << version;
         EXPECT_THAT(lines.back(), HasSubstr("The instrument version (1.1.1.1263) does not match its resources version (" +
                                             version + ")."));
-        const std::string& error = mController->GetUIBuilder(0)->GetLastError();
+        const std::string& error = mController->GetEditor().GetUIBuilder(0)->GetLastError();
         EXPECT_THAT(error, testing::StartsWith("The instrument version (1.1.1.1263) does not match its resources "
                                                "version (" + version + ").\n\nTo resolve this issue:\n"));
         EXPECT_THAT(error, testing::EndsWith("with the 'Reinstall' button."));
     }
     Editor().mResourcesVersion = "1.1.1.1263";
     EXPECT_TRUE(mController->GetEditor().LoadGui(false));
-    EXPECT_EQ(mController->GetUIBuilder(0)->GetLastError(), "");
-    EXPECT_EQ(WrapperLib::BaseController::GetPluginVersionString(), "1.1.1.1263");
+    EXPECT_EQ(mController->GetEditor().GetUIBuilder(0)->GetLastError(), "");
+    EXPECT_EQ(WrapperLib::ControllerEditor::GetPluginVersionString(), "1.1.1.1263");
 }
 
 TEST_F(ControllerEditorTest, EachOpeningSetsThePluginHostTypeOfTheHost)
@@ -127,8 +127,8 @@ TEST_F(ControllerEditorTest, WithoutAStoredGuiSizeTheEditorFitsTheDisplay)
 </rootnode>)");
     mDisplays.SetOne(700, 500);
     Open();
-    EXPECT_EQ(mController->GetUIBuilder(0)->GetCurrentResolution(), "90%") << "600 x 450 is the largest that fits";
-    EXPECT_EQ(mController->GetViewComp()->getWidth(), 600);
+    EXPECT_EQ(mController->GetEditor().GetUIBuilder(0)->GetCurrentResolution(), "90%") << "600 x 450 is the largest that fits";
+    EXPECT_EQ(mController->GetEditor().GetViewComp()->getWidth(), 600);
 }
 
 TEST_F(ControllerEditorTest, AStoredGuiSizeIsNotFittedToTheDisplay)
@@ -139,19 +139,19 @@ TEST_F(ControllerEditorTest, AStoredGuiSizeIsNotFittedToTheDisplay)
     mController->GetPresetManager()->SetEditedPreset(preset, 0);
     ASSERT_EQ(mController->GetPresetManager()->GetEditedPreset().mPreset.mValues.count("GUI Size"), 1u);
     Open();
-    EXPECT_NE(mController->GetUIBuilder(0)->GetCurrentResolution(), "50%");
+    EXPECT_NE(mController->GetEditor().GetUIBuilder(0)->GetCurrentResolution(), "50%");
 }
 
 TEST_F(ControllerEditorTest, ARebuildWithoutABrowserControllerAnswersFalseAndKeepsTheInterface)
 {
     mController->GetPresetManager()->SetPresetBrowserController(nullptr);
-    EXPECT_FALSE(mController->ReloadGui()) << "no editor open";
+    EXPECT_FALSE(mController->GetEditor().ReloadGui()) << "no editor open";
     Open();
-    WrapperLib::JucedViewComp* viewComp = mController->GetViewComp();
-    WrapperLib::JucedUIBuilder* builder = mController->GetUIBuilder(0);
-    EXPECT_FALSE(mController->ReloadGui());
-    EXPECT_EQ(mController->GetViewComp(), viewComp);
-    EXPECT_EQ(mController->GetUIBuilder(0), builder);
+    WrapperLib::JucedViewComp* viewComp = mController->GetEditor().GetViewComp();
+    WrapperLib::JucedUIBuilder* builder = mController->GetEditor().GetUIBuilder(0);
+    EXPECT_FALSE(mController->GetEditor().ReloadGui());
+    EXPECT_EQ(mController->GetEditor().GetViewComp(), viewComp);
+    EXPECT_EQ(mController->GetEditor().GetUIBuilder(0), builder);
     EXPECT_EQ(viewComp->GetContentView(), dynamic_cast<JuceKelvoraLib::DeclarativeUI::BaseView*>(mController->GetPlugView()));
     EXPECT_EQ(Logged("The preset Browser Controller hasn't been created yet").size(), 1u);
 }
@@ -168,7 +168,7 @@ TEST_F(ControllerEditorTest, GettingABuildContextWithoutABuilderThrows)
         EXPECT_STREQ(error.what(), "No UI builder available for this slot idx: 2");
     }
     Open();
-    EXPECT_EQ(&mController->GetEditor().GetSShared(0), &mController->GetUIBuilder(0)->GetShared());
+    EXPECT_EQ(&mController->GetEditor().GetSShared(0), &mController->GetEditor().GetUIBuilder(0)->GetShared());
 }
 } // namespace
 #endif

@@ -150,7 +150,7 @@ TEST_F(MidiLearnTest, TheUsersFilesKeepOnlyAssignableParametersOfTheMainSlot)
                               "<assignment controller=\"4\" channel=\"0\" paramid=\"120007\"/>"
                               "<assignment controller=\"5\" channel=\"0\" paramid=\"180000\"/>"
                               "</midiconfig></rootnode>");
-    mMidi->GetMidiLearn().SetUserParamCheck([this](uint32_t id) { return mMidi->IsUserAssignableParam(id); });
+    mMidi->GetMidiLearn().SetUserParamCheck([this](uint32_t id) { return mMidi->GetMidiLearn().IsUserAssignableParam(id); });
     ASSERT_TRUE(mMidi->GetMidiLearn().LoadPluginConfigs(path));
     const JuceKelvoraLib::MidiConfig& config = mMidi->GetMidiLearn().GetCurrentConfig(false);
     EXPECT_NE(config.FindCC(1), nullptr);

@@ -561,7 +561,7 @@ WrapperLib::JucedUIBuilder* BuildHoverEditor(Controller& controller, Dir& dir,
                                              JuceKelvoraLib::DeclarativeUI::SmartComponent& root)
 {
     controller.CreateUIBuilder(0, "", &root);
-    WrapperLib::JucedUIBuilder* builder = controller.GetUIBuilder(0);
+    WrapperLib::JucedUIBuilder* builder = controller.GetEditor().GetUIBuilder(0);
     if (builder == nullptr)
         return nullptr;
     const std::string layout = dir.File("hover_gui.xml");
@@ -622,7 +622,7 @@ TEST_F(HelperChangeTest, AnEditorRebuiltWhileItsTooltipShowsLeavesTheOldOneToNot
     CoreTest::WriteFile(layout, kHoverLayout);
     const auto rebuild = [&]() -> WrapperLib::JucedUIBuilder* {
         mController->CreateUIBuilder(0, "", &root);
-        WrapperLib::JucedUIBuilder* builder = mController->GetUIBuilder(0);
+        WrapperLib::JucedUIBuilder* builder = mController->GetEditor().GetUIBuilder(0);
         if (builder != nullptr && !builder->BuildUI(layout, "", false))
             ADD_FAILURE() << builder->GetLastError();
         return builder;

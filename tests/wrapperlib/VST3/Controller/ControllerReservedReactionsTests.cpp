@@ -265,14 +265,14 @@ TEST_F(ReservedReactionsTest, TheEditorSettingsReachTheBuilderAndTheRootView)
     mController->CreateUIBuilder(0, "Vexo V", nullptr);
     mController->GetEditor().GetSShared(0).mResolutions = {{"90%", "90", 720, 540}, {"100%", "100", 800, 600}};
     mController->CreateViewComp();
-    JuceKelvoraLib::DeclarativeUI::ViewComp& root = *mController->GetRootView();
+    JuceKelvoraLib::DeclarativeUI::ViewComp& root = *mController->GetEditor().GetRootView();
 
     Set("GUI Size", 0.0f, 10);
-    EXPECT_NE(mController->GetUIBuilder(0)->GetCurrentResolution(), "90%") << "a GUI control's change";
+    EXPECT_NE(mController->GetEditor().GetUIBuilder(0)->GetCurrentResolution(), "90%") << "a GUI control's change";
     Set("GUI Size", 0.1f);
-    EXPECT_EQ(mController->GetUIBuilder(0)->GetCurrentResolution(), "90%");
+    EXPECT_EQ(mController->GetEditor().GetUIBuilder(0)->GetCurrentResolution(), "90%");
     Set("GUI Size", 0.9f);
-    EXPECT_EQ(mController->GetUIBuilder(0)->GetCurrentResolution(), "90%") << "the layout has no 125%";
+    EXPECT_EQ(mController->GetEditor().GetUIBuilder(0)->GetCurrentResolution(), "90%") << "the layout has no 125%";
     EXPECT_THAT(Logged("no resolution \"125%\""), testing::SizeIs(1));
 
     Set("FrameLimiter", 0.0f);

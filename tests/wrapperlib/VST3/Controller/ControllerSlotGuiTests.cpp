@@ -102,7 +102,7 @@ protected:
     // The part builder's error, or why there is none, for a failure's message.
     std::string BuildError(uint32_t part)
     {
-        const auto* builder = mController->GetUIBuilder(part);
+        const auto* builder = mController->GetEditor().GetUIBuilder(part);
         return builder != nullptr ? builder->GetLastError() : "no builder; log:\n" + LoggedText();
     }
 
@@ -114,7 +114,7 @@ TEST_F(SlotGuiTest, SelectingThePartTwiceBuildsItsInterfaceOnce)
     Open();
     LoadMulti(kSlotPartInstrument, kSlotPartInstrument);
     SignalRecorder recorder;
-    recorder.Listen(*mController->GetViewComp());
+    recorder.Listen(*mController->GetEditor().GetViewComp());
     const int before = Editor().mBuilders[1];
     Select(1);
     ASSERT_EQ(mController->GetEditor().GetSlotGuiInstrument(1), "Test Instrument") << BuildError(1);
@@ -123,7 +123,7 @@ TEST_F(SlotGuiTest, SelectingThePartTwiceBuildsItsInterfaceOnce)
     const std::string splash = "CurrentGuiVariation:bitmap/bmp/100%/instrument_splash/Test Instrument.jpg";
     EXPECT_EQ(recorder.mEvents, (std::vector<std::string>{"CurrentSlotEdited:1", splash, "CurrentGuiVariation:",
                                                           "CurrentSlotEdited:1", splash, "CurrentGuiVariation:"}));
-    WrapperLib::JucedViewComp* viewComp = mController->GetViewComp();
+    WrapperLib::JucedViewComp* viewComp = mController->GetEditor().GetViewComp();
     JuceKelvoraLib::DeclarativeUI::SmartComponent* container = viewComp->FindChild("Slot 1 View", true);
     ASSERT_NE(container, nullptr);
     EXPECT_NE(container->FindChild("Slot 1 View Comp", false), nullptr);
@@ -160,16 +160,16 @@ TEST_F(SlotGuiTest, TheMinimalisticViewAndAPartWithoutDescriptionLeaveThePartIna
     Open();
     LoadMulti(kSlotPartInstrument, kSlotBrokenInstrument);
     SignalRecorder recorder;
-    recorder.Listen(*mController->GetViewComp());
+    recorder.Listen(*mController->GetEditor().GetViewComp());
     Select(2);
     EXPECT_EQ(recorder.Count("CurrentGuiNotActivated"), 1) << "no description for the part";
-    EXPECT_EQ(mController->GetUIBuilder(2), nullptr);
+    EXPECT_EQ(mController->GetEditor().GetUIBuilder(2), nullptr);
 
     mController->GetEditor().SetMinimalisticView(true);
     Select(1);
     EXPECT_EQ(recorder.Count("CurrentGuiNotActivated"), 2);
     EXPECT_EQ(mController->GetEditor().GetSlotGuiInstrument(1), "");
-    EXPECT_EQ(mController->GetUIBuilder(1), nullptr);
+    EXPECT_EQ(mController->GetEditor().GetUIBuilder(1), nullptr);
 }
 
 TEST_F(SlotGuiTest, AMainLayoutWithoutTheSlotViewReportsAnInvalidBuild)
@@ -178,7 +178,7 @@ TEST_F(SlotGuiTest, AMainLayoutWithoutTheSlotViewReportsAnInvalidBuild)
     Open();
     LoadMulti(kSlotPartInstrument, kSlotPartInstrument);
     SignalRecorder recorder;
-    recorder.Listen(*mController->GetViewComp());
+    recorder.Listen(*mController->GetEditor().GetViewComp());
     Select(1);
     EXPECT_EQ(Logged("The GUI file does not contain any instrument View").size(), 1u);
     EXPECT_EQ(Logged("Building gui failed for Test Instrument").size(), 1u);
@@ -191,7 +191,7 @@ TEST_F(SlotGuiTest, ASplashNameThatIsNoPlainNameIsRefused)
     Open();
     LoadMulti(kSlotPartInstrument, kSlotPartInstrument);
     SignalRecorder recorder;
-    recorder.Listen(*mController->GetViewComp());
+    recorder.Listen(*mController->GetEditor().GetViewComp());
     for (const char* name : {"../../secret", "sub/dir"})
     {
         mBrowser->mSplash = name;
@@ -207,12 +207,12 @@ TEST_F(SlotGuiTest, OnlyThePresetHostsOwnInstrumentSeesTheBottomPadding)
     for (const char* name : {"Brelo V", "Other V"})
         WriteLayout(PartLayout(), std::string(name) + "_gui.xml");
     ASSERT_TRUE(mController->LoadSlotGui(1, "Brelo V", false)) << BuildError(1);
-    const auto& brelo = mController->GetUIBuilder(1)->GetShared().mConstants;
+    const auto& brelo = mController->GetEditor().GetUIBuilder(1)->GetShared().mConstants;
     ASSERT_EQ(brelo.count("QUODECK_BOTTOM_PADDING"), 1u);
     EXPECT_EQ(brelo.at("QUODECK_BOTTOM_PADDING"), 30.0);
     mController->GetEditor().ClearSlotGui(1);
     ASSERT_TRUE(mController->LoadSlotGui(1, "Other V", false));
-    EXPECT_EQ(mController->GetUIBuilder(1)->GetShared().mConstants.count("QUODECK_BOTTOM_PADDING"), 0u);
+    EXPECT_EQ(mController->GetEditor().GetUIBuilder(1)->GetShared().mConstants.count("QUODECK_BOTTOM_PADDING"), 0u);
 }
 
 TEST_F(SlotGuiTest, ASpecificToolbarMustFitItsPlace)
@@ -231,13 +231,13 @@ TEST_F(SlotGuiTest, ASpecificToolbarMustFitItsPlace)
                   each.mAccepted ? 0u : 1u);
         // The toolbar is placed in the main layout either way, as wide as its children reach.
         JuceKelvoraLib::DeclarativeUI::SmartComponent* place =
-            mController->GetUIBuilder(0)->FindComponent("Slot 1 Toolbar_Specific");
+            mController->GetEditor().GetUIBuilder(0)->FindComponent("Slot 1 Toolbar_Specific");
         ASSERT_NE(place, nullptr);
         JuceKelvoraLib::DeclarativeUI::SmartComponent* toolbar = place->FindChild("Toolbar_Specific", false);
         ASSERT_NE(toolbar, nullptr);
         EXPECT_EQ(toolbar->getWidth(), 120);
         EXPECT_EQ(toolbar->getX(), each.mPlace - 120 - 32 / 4);
-        EXPECT_FALSE(mController->GetUIBuilder(1)->FindComponent("toolbarfile")->isVisible());
+        EXPECT_FALSE(mController->GetEditor().GetUIBuilder(1)->FindComponent("toolbarfile")->isVisible());
         mController->GetEditor().ClearSlotGui(1);
         EXPECT_EQ(place->FindChild("Toolbar_Specific", false), nullptr) << "moved back with the part";
     }
@@ -247,8 +247,8 @@ TEST_F(SlotGuiTest, ClearingThePartEndsItsConnectionsAndItsBuilderGoesFirst)
 {
     Open();
     ASSERT_TRUE(mController->LoadSlotGui(1, "Test Instrument", false)) << BuildError(1);
-    WrapperLib::JucedViewComp* viewComp = mController->GetViewComp();
-    auto* label = mController->GetUIBuilder(1)->FindComponent("PartLabel");
+    WrapperLib::JucedViewComp* viewComp = mController->GetEditor().GetViewComp();
+    auto* label = mController->GetEditor().GetUIBuilder(1)->FindComponent("PartLabel");
     ASSERT_NE(label, nullptr);
     const auto toPart = [&] {
         int count = 0;
@@ -262,7 +262,7 @@ TEST_F(SlotGuiTest, ClearingThePartEndsItsConnectionsAndItsBuilderGoesFirst)
     EXPECT_EQ(toPart(), 1);
 
     mController->GetEditor().ClearSlotGui(1);
-    EXPECT_EQ(mController->GetUIBuilder(1), nullptr);
+    EXPECT_EQ(mController->GetEditor().GetUIBuilder(1), nullptr);
     EXPECT_EQ(viewComp->FindChild("Slot 1 View Comp", true), nullptr);
     EXPECT_TRUE(viewComp->GetConnectionKeys().empty());
     // The signal no longer reaches the part's freed components.
@@ -279,10 +279,10 @@ TEST_F(SlotGuiTest, APartTakenDownByALoadLeavesNoInterfaceBehind)
         SCOPED_TRACE(cycle);
         LoadMulti(kSlotPartInstrument, kSlotPartInstrument);
         ASSERT_TRUE(mController->LoadSlotGui(2, "Test Instrument", false)) << BuildError(2);
-        ASSERT_NE(mController->GetUIBuilder(2), nullptr);
+        ASSERT_NE(mController->GetEditor().GetUIBuilder(2), nullptr);
 
         LoadMulti(kSlotPartInstrument, 0);
-        EXPECT_EQ(mController->GetUIBuilder(2), nullptr);
+        EXPECT_EQ(mController->GetEditor().GetUIBuilder(2), nullptr);
         EXPECT_FALSE(mController->IsSlotEditorOpen(2));
         EXPECT_EQ(mController->GetSlotInstrumentName(2), "");
     }

@@ -68,10 +68,10 @@ TEST_F(EditorBuildErrorTest, WithAMessagePopupThePopupShowsTheErrorAndNoOverlay)
                            kFailingElement));
     WrapperLib::JucedBaseView* view = Open();
     ASSERT_NE(view, nullptr);
-    auto* popup = dynamic_cast<JuceKelvoraLib::MessagePopup*>(mController->GetViewComp()->FindChild("MessagePopup", true));
+    auto* popup = dynamic_cast<JuceKelvoraLib::MessagePopup*>(mController->GetEditor().GetViewComp()->FindChild("MessagePopup", true));
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->GetTitleText(), "Error on GUI loading");
-    EXPECT_EQ(popup->GetMessageText(), mController->GetUIBuilder(0)->GetLastError());
+    EXPECT_EQ(popup->GetMessageText(), mController->GetEditor().GetUIBuilder(0)->GetLastError());
     EXPECT_THAT(popup->GetMessageText(), testing::HasSubstr("nosuchwidget"));
     EXPECT_TRUE(popup->isVisible());
     ASSERT_NE(popup->GetButton(0), nullptr);
@@ -85,7 +85,7 @@ TEST_F(EditorBuildErrorTest, APopupWithoutItsChildrenFailsAndTheOverlayShowsTheE
     WriteLayout(LayoutWith(R"(<message-popup title="MessagePopup" x="100" y="100" w="400" h="200"/>)"));
     WrapperLib::JucedBaseView* view = Open();
     ASSERT_NE(view, nullptr);
-    EXPECT_THAT(mController->GetUIBuilder(0)->GetLastError(),
+    EXPECT_THAT(mController->GetEditor().GetUIBuilder(0)->GetLastError(),
                 testing::HasSubstr("Missing mandatory button in MessagePopup"));
     EXPECT_FALSE(view->IsErrorOverlayHidden());
 }
@@ -101,7 +101,7 @@ TEST_F(EditorBuildErrorTest, ATabbedGroupThatDoesNotMatchItsParameterFailsTheBui
                                        R"(<default param="Waveform"/></tabbed_group></actions>)"));
     WrapperLib::JucedBaseView* view = Open();
     ASSERT_NE(view, nullptr) << "the editor opens all the same";
-    EXPECT_THAT(mController->GetUIBuilder(0)->GetLastError(),
+    EXPECT_THAT(mController->GetEditor().GetUIBuilder(0)->GetLastError(),
                 testing::HasSubstr("There is not as many parameter id as buttons in the tabbed group 'Tabs'"));
     EXPECT_FALSE(view->IsErrorOverlayHidden());
 }
@@ -112,9 +112,9 @@ TEST_F(EditorBuildErrorTest, AComponentFailingItsPassAfterTheTreeFailsTheBuildAn
     WriteLayout(LayoutWith(R"(<confirmationbutton title="Ask" x="0" y="0" w="40" h="20" param="Cutoff" info-text="Reset?"/>)"));
     WrapperLib::JucedBaseView* view = Open();
     ASSERT_NE(view, nullptr) << "the editor opens all the same";
-    EXPECT_THAT(mController->GetUIBuilder(0)->GetLastError(),
+    EXPECT_THAT(mController->GetEditor().GetUIBuilder(0)->GetLastError(),
                 testing::HasSubstr("Mandatory component MessagePopup not found"));
-    EXPECT_NE(mController->GetUIBuilder(0)->FindComponent("Ask"), nullptr) << "what was built stays";
+    EXPECT_NE(mController->GetEditor().GetUIBuilder(0)->FindComponent("Ask"), nullptr) << "what was built stays";
     EXPECT_FALSE(view->IsErrorOverlayHidden());
 }
 } // namespace

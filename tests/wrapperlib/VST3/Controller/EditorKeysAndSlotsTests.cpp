@@ -37,18 +37,18 @@ protected:
                                R"(<sharedcomponents><messagemanager x="0" y="0" w="10" h="10"/></sharedcomponents>)"));
         mView = Open();
         ASSERT_NE(mView, nullptr);
-        ASSERT_EQ(mController->GetUIBuilder(0)->GetLastError(), "");
-        mRecorder.Listen(*mController->GetViewComp());
+        ASSERT_EQ(mController->GetEditor().GetUIBuilder(0)->GetLastError(), "");
+        mRecorder.Listen(*mController->GetEditor().GetViewComp());
     }
 
     void Invoke(const std::string& slot)
     {
         DUI::SignalSlotEntry entry;
-        ASSERT_TRUE(mController->GetViewComp()->GetSlot(slot, entry)) << slot;
+        ASSERT_TRUE(mController->GetEditor().GetViewComp()->GetSlot(slot, entry)) << slot;
         boost::any_cast<DUI::Slot<void()>>(entry.object)();
     }
 
-    const std::string& Resolution() { return mController->GetUIBuilder(0)->GetCurrentResolution(); }
+    const std::string& Resolution() { return mController->GetEditor().GetUIBuilder(0)->GetCurrentResolution(); }
 
     WrapperLib::JucedBaseView* mView = nullptr;
     SignalRecorder mRecorder;
@@ -56,7 +56,7 @@ protected:
 
 TEST_F(EditorKeysTest, CtrlFFocusesTheSearchBarAndEscapeIsAnnounced)
 {
-    auto* bar = dynamic_cast<JuceKelvoraLib::SmartSearchBar*>(mController->GetUIBuilder(0)->FindComponent("searchbar"));
+    auto* bar = dynamic_cast<JuceKelvoraLib::SmartSearchBar*>(mController->GetEditor().GetUIBuilder(0)->FindComponent("searchbar"));
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(mView->HandleKeyPressed(ShortcutKey('f', kKeysCtrl, 'f')));
     EXPECT_TRUE(bar->IsEditing());
@@ -75,7 +75,7 @@ TEST_F(EditorKeysTest, CtrlFFocusesTheSearchBarAndEscapeIsAnnounced)
 
 TEST_F(EditorKeysTest, CtrlShiftPlusZoomsInAndCtrlShiftMinusDoesNotZoomOut)
 {
-    mController->GetUIBuilder(0)->SetResolution("50%");
+    mController->GetEditor().GetUIBuilder(0)->SetResolution("50%");
     EXPECT_TRUE(mView->HandleKeyPressed(ShortcutKey('+', kKeysCtrl | kKeysShift, '+')));
     EXPECT_EQ(Resolution(), "100%");
     EXPECT_FALSE(mView->HandleKeyPressed(ShortcutKey('-', kKeysCtrl | kKeysShift, '-')));
@@ -102,7 +102,7 @@ TEST_F(EditorKeysTest, UndoBelongsToTheStandaloneApplication)
     Editor().mHostName = "Standalone Kelvora";
     EXPECT_TRUE(mView->HandleKeyPressed(ShortcutKey('Z', kKeysCtrl, 'z')));
     EXPECT_EQ(undone, 1);
-    JuceKelvoraLib::MessageManager* messages = mController->GetUIBuilder(0)->GetMessageManager();
+    JuceKelvoraLib::MessageManager* messages = mController->GetEditor().GetUIBuilder(0)->GetMessageManager();
     ASSERT_NE(messages, nullptr);
     EXPECT_TRUE(messages->IsTimedMessageShown());
     EXPECT_TRUE(messages->GetNotification().isVisible());
@@ -121,19 +121,19 @@ TEST_F(EditorKeysTest, TheUndoMessageCutLeavesACharacterWholeOrOut)
     undo.EndTransaction(false);
     Editor().mHostName = "Standalone Kelvora";
     ASSERT_TRUE(mView->HandleKeyPressed(ShortcutKey('Z', kKeysCtrl, 'z')));
-    JuceKelvoraLib::MessageManager* messages = mController->GetUIBuilder(0)->GetMessageManager();
+    JuceKelvoraLib::MessageManager* messages = mController->GetEditor().GetUIBuilder(0)->GetMessageManager();
     ASSERT_NE(messages, nullptr);
     EXPECT_EQ(messages->GetNotification().GetText(), "\"" + std::string(145, 'd') + "...\" Undone !");
 }
 
 TEST_F(EditorKeysTest, TheZoomSlotsStopAtTheEndsOfTheResolutions)
 {
-    mController->GetUIBuilder(0)->SetResolution("200%");
+    mController->GetEditor().GetUIBuilder(0)->SetResolution("200%");
     Invoke("ZoomIn");
     EXPECT_EQ(Resolution(), "200%");
     Invoke("ZoomOut");
     EXPECT_EQ(Resolution(), "100%");
-    mController->GetUIBuilder(0)->SetResolution("50%");
+    mController->GetEditor().GetUIBuilder(0)->SetResolution("50%");
     Invoke("ZoomOut");
     EXPECT_EQ(Resolution(), "50%");
     Invoke("ZoomIn");
@@ -150,12 +150,12 @@ TEST_F(EditorKeysTest, WithNoEditorOpenTheEditorSlotsDoNothing)
 {
     Close(mView);
     mView = nullptr;
-    mController->GetUIBuilder(0)->SetResolution("100%");
+    mController->GetEditor().GetUIBuilder(0)->SetResolution("100%");
     for (const char* slot : {"OpenAbout", "Automap", "FocusSearchBar", "ZoomIn", "ZoomOut", "OpenAudioSettings"})
         Invoke(slot);
     EXPECT_EQ(Resolution(), "100%");
     EXPECT_TRUE(Logged("No component called AboutPanel").empty());
-    auto* bar = dynamic_cast<JuceKelvoraLib::SmartSearchBar*>(mController->GetUIBuilder(0)->FindComponent("searchbar"));
+    auto* bar = dynamic_cast<JuceKelvoraLib::SmartSearchBar*>(mController->GetEditor().GetUIBuilder(0)->FindComponent("searchbar"));
     ASSERT_NE(bar, nullptr);
     EXPECT_FALSE(bar->IsEditing());
 }
@@ -195,7 +195,7 @@ TEST_F(EditorKeysTest, TheAudioSettingsAreOfferedToAndAskedOfTheAttachedStandalo
 
 TEST_F(EditorKeysTest, TheViewComponentRegistersItsNineSignalsAndSevenSlots)
 {
-    WrapperLib::JucedViewComp& viewComp = *mController->GetViewComp();
+    WrapperLib::JucedViewComp& viewComp = *mController->GetEditor().GetViewComp();
     const std::pair<const char*, DUI::FunctionType> signals[] = {
         {"CurrentGuiNotActivated", DUI::e_void_void}, {"CurrentGuiVariation", DUI::e_void_string},
         {"CurrentGuiBuildInvalid", DUI::e_void_void}, {"CurrentSlotEdited", DUI::e_void_int},

@@ -100,10 +100,10 @@ TEST_F(LayoutReloadMemoryTest, ALayoutRewrittenTwoThousandTimesKeepsEachCacheWit
         fs::copy_file(std::string(VEXO_FONTS_DIR) + "/Kelvora.ttf", face);
         Rewrite(path, Version(read), read);
         ASSERT_TRUE(WrapperLib::ReadGuiDatabaseNode(path).mHasDatabase) << "read " << read;
-        ASSERT_TRUE(mController->GetEditor().LoadGui(false)) << "read " << read << ": " << mController->GetUIBuilder(0)->GetLastError();
+        ASSERT_TRUE(mController->GetEditor().LoadGui(false)) << "read " << read << ": " << mController->GetEditor().GetUIBuilder(0)->GetLastError();
         fs::remove(face);
         // Painted as a shown editor is: the bitmap and the drawable are asked for.
-        WrapperLib::JucedViewComp* viewComp = mController->GetViewComp();
+        WrapperLib::JucedViewComp* viewComp = mController->GetEditor().GetViewComp();
         viewComp->setSize(100, 50);
         (void)viewComp->createComponentSnapshot(viewComp->getLocalBounds(), true, 1.0f);
         if (read == kEarlyRead)

@@ -80,7 +80,7 @@ class TakeDownController : public EditorController
 public:
     void Record(const std::string& what)
     {
-        mEvents.push_back({what, GetUIBuilder(kTakenPart) == nullptr, IsSlotEditorOpen(kTakenPart)});
+        mEvents.push_back({what, GetEditor().GetUIBuilder(kTakenPart) == nullptr, IsSlotEditorOpen(kTakenPart)});
     }
 
     void CreateParamAction(std::unique_ptr<WrapperLib::IParamAction>& out, uint32_t slot, const XmlTools::Node* node,
@@ -177,7 +177,7 @@ TEST_F(PartTakeDownTest, TheInterfaceGoesFirstAndTheSamplesManagerLeavesThePopup
     LoadMulti(kTakeDownInstrument);
     ASSERT_NE(TakeDown().mSamples, nullptr);
     ASSERT_TRUE(mController->LoadSlotGui(kTakenPart, "Test Instrument", false));
-    ASSERT_NE(mController->GetUIBuilder(kTakenPart), nullptr);
+    ASSERT_NE(mController->GetEditor().GetUIBuilder(kTakenPart), nullptr);
     ASSERT_TRUE(mController->IsSlotEditorOpen(kTakenPart));
     ASSERT_THAT(TakeDown().mEvents, testing::ElementsAre(testing::Field(&STakeDownEvent::mWhat, "samples added")));
     TakeDown().mEvents.clear();

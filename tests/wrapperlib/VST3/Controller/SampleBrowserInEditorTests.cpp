@@ -86,7 +86,7 @@ TEST_F(SampleBrowserInEditorTest, APickedSampleReachesTheReferenceAndTheDownKeyP
         UI::SmartComponent root("root");
         root.setSize(500, 300);
         mController->CreateUIBuilder(0, "", &root);
-        WrapperLib::JucedUIBuilder* builder = mController->GetUIBuilder(0);
+        WrapperLib::JucedUIBuilder* builder = mController->GetEditor().GetUIBuilder(0);
         ASSERT_NE(builder, nullptr);
         const std::string layout = mDir.File("browser_gui.xml");
         CoreTest::WriteFile(layout, Layout());

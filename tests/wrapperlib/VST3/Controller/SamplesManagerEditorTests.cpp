@@ -32,7 +32,7 @@ TEST_F(SamplesManagerEditorTest, ALayoutsSampleLoaderBuildsAndItsFileReachesTheP
         UI::SmartComponent root("root");
         root.setSize(300, 100);
         mController->CreateUIBuilder(0, "", &root);
-        WrapperLib::JucedUIBuilder* builder = mController->GetUIBuilder(0);
+        WrapperLib::JucedUIBuilder* builder = mController->GetEditor().GetUIBuilder(0);
         ASSERT_NE(builder, nullptr);
         const std::string layout = mDir.File("loader_gui.xml");
         // The loader with the message popup it tells a missing file in.

@@ -73,7 +73,7 @@ TEST_F(Vst2RefreshTest, AnEditorCreatedInAKeyLightHostAnnouncesSlotZeroAgainAtTh
     ASSERT_NE(Open<RefreshController>(), nullptr);
     ASSERT_NE(mEffect->flags & Vst2::kFlagHasEditor, 0);
     EXPECT_EQ(Controller().GetHardware().GetKeyLightNotifier(), &Wrapper().GetKeyLights());
-    EXPECT_TRUE(Controller().GetUIBuilder(0)->IsNksHost()) << "the probe built the editor for such a host";
+    EXPECT_TRUE(Controller().GetEditor().GetUIBuilder(0)->IsNksHost()) << "the probe built the editor for such a host";
     ASSERT_NO_FATAL_FAILURE(Listen());
 
     CreateAndReleaseView();
@@ -118,7 +118,7 @@ TEST_F(Vst2RefreshTest, OtherHostsGetNoRefresh)
         ASSERT_NE(Open<RefreshController>(), nullptr);
         CreateAndReleaseView();
         EXPECT_EQ(Controller().GetHardware().GetNksColorUpdaterTimer(), nullptr);
-        EXPECT_FALSE(Controller().GetUIBuilder(0)->IsNksHost());
+        EXPECT_FALSE(Controller().GetEditor().GetUIBuilder(0)->IsNksHost());
         Dispatch(Vst2::kEffClose);
         mEffect = nullptr;
     }

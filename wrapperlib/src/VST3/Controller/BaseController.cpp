@@ -202,7 +202,7 @@ struct BaseController::HardwareSide final : BaseController::Side, IHardwareView
     {
         return mOwner.mDescProxy.GetParamUnit(paramId);
     }
-    JucedUIBuilder* GetUIBuilder(uint32_t slot) const override { return mOwner.GetUIBuilder(slot); }
+    JucedUIBuilder* GetUIBuilder(uint32_t slot) const override { return mOwner.GetEditor().GetUIBuilder(slot); }
     void NotifySlotParameters(uint32_t slot, int32_t reason) override { mOwner.NotifySlotParameters(slot, reason); }
     int32_t ReservedId(const char* name) const override { return mOwner.ReservedId(name); }
     float ReadModifierValue(uint32_t paramId) override { return mOwner.ReadModifierValue(paramId); }
@@ -322,11 +322,6 @@ void BaseController::CreateUIBuilder(uint32_t slot, const std::string& /*name*/,
 {
     if (slot >= kSlotCount)
         return;
-    InstallUIBuilder(slot, std::make_unique<JucedUIBuilder>(GetUIBuilderParts(*this), static_cast<int32_t>(slot), root));
-}
-
-void BaseController::InstallUIBuilder(uint32_t slot, std::unique_ptr<JucedUIBuilder> builder)
-{
-    mEditor.InstallUIBuilder(slot, std::move(builder));
+    mEditor.InstallUIBuilder(slot, std::make_unique<JucedUIBuilder>(GetUIBuilderParts(*this), static_cast<int32_t>(slot), root));
 }
 } // namespace WrapperLib

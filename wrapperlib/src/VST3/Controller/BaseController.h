@@ -70,13 +70,10 @@ class IStandaloneHostBridge;
 
 namespace WrapperLib
 {
-class JucedUIBuilder;
-class JucedViewComp;
 class PlugInHandler;
 class PlugInsManager;
 class PlugInsMixer;
 class ProcessDataManager;
-class RemoteController;
 
 class BaseController : public Steinberg::Vst::SingleComponentEffect,
                        public Steinberg::Vst::IMidiMapping,
@@ -283,11 +280,6 @@ public:
     // The hardware side (the part's: callers ask it).
     ControllerHardware& GetHardware() { return mHardware; }
     const ControllerHardware& GetHardware() const { return mHardware; }
-    // The browser's hardware controls, decoded by the selected hardware controller and the
-    // host, with this instance's own tables.
-    int32_t GetEncoderStep(uint32_t paramId, float value) { return mHardware.GetDecoders().GetEncoderStep(paramId, value); }
-    float GetButtonState(uint32_t paramId, float value) { return mHardware.GetDecoders().GetButtonState(paramId, value); }
-    bool IsTastroTwoOrLite() const { return mHardware.GetDecoders().IsTastroTwoOrLite(); }
     // Slot 0's "MultiCore" as the audio side reads it.
     bool IsMultiCore() const { return mMultiCore.load(); }
     // Per slot: 1 while a preset load waits for the audio side to finish a block, else 0.
@@ -450,8 +442,6 @@ public:
     // --- The editor (message thread), the editor part's; these forward to it. The interface is
     // built once into the view component by slot 0's builder; each createView wraps it in a new
     // editor view, which the host owns.
-    // The plug-in version the resources must match.
-    static std::string GetPluginVersionString() { return ControllerEditor::GetPluginVersionString(); }
     Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString /*name*/) override { return mEditor.createView(); }
     void editorAttached(Steinberg::Vst::EditorView* editor) override { mEditor.editorAttached(editor); }
     void editorRemoved(Steinberg::Vst::EditorView* editor) override { mEditor.editorRemoved(editor); }
@@ -461,20 +451,12 @@ public:
     // The editor part: the GUI's build, its slots' interfaces and its messages.
     ControllerEditor& GetEditor() { return mEditor; }
     const ControllerEditor& GetEditor() const { return mEditor; }
-    // What the editor view asks of its controller.
-    JuceKelvoraLib::DeclarativeUI::ViewComp* GetRootView() { return mEditor.GetRootView(); }
-    bool HasPresetBrowserController() { return mEditor.HasPresetBrowserController(); }
     // Every slot's samples manager registered with the editor's missing-sample popup, then
     // each tells its listeners the state of its samples.
     void RegisterSamplesManagers();
-    // The open editor's rebuild; false without an editor or when the rebuild fails (the GUI
-    // shown stays).
-    virtual bool ReloadGui() { return mEditor.ReloadGui(); }
     virtual void CreateViewComp() { mEditor.CreateViewComp(); }
     virtual void CreateUIBuilder(uint32_t slot, const std::string& name,
                                  JuceKelvoraLib::DeclarativeUI::SmartComponent* root);
-    JucedViewComp* GetViewComp() const { return mEditor.GetViewComp(); }
-    JucedUIBuilder* GetUIBuilder(uint32_t slot) const { return mEditor.GetUIBuilder(slot); }
     Steinberg::IPlugView* GetPlugView() const { return mPlugView; }
     // --- Part slots' interfaces inside the main editor (slots 1 and 2).
     virtual bool LoadSlotGui(uint32_t slot, const std::string& name, bool record)
@@ -498,8 +480,6 @@ public:
     bool IsControllerThread() const override { return IsOnMessageThread(); }
     bool ReadPublishedValue(uint32_t id, float& value) const override { return GetParamFloat(id, value); }
     void PostToControllerThread(std::function<void()> task) override;
-    using NKSColorUpdaterTimer = ControllerHardware::NKSColorUpdaterTimer;
-    static constexpr int kNksRefreshDelayMs = ControllerHardware::kNksRefreshDelayMs;
     // The standalone host: announces the current hardware controller on attach.
     void AttachHost(IStandaloneHost* host)
     {
@@ -527,13 +507,6 @@ public:
     OBJ_METHODS(BaseController, SingleComponentEffect)
 
 protected:
-    // --- MIDI learn steps of setParamNormalized (message thread), the learn part's.
-    Steinberg::tresult DecodeMidiHelperChange(uint32_t id, double value, int32_t channelItem)
-    {
-        return mMidiLearn.DecodeMidiHelperChange(id, value, channelItem);
-    }
-    bool IsUserAssignableParam(uint32_t paramId) { return mMidiLearn.IsUserAssignableParam(paramId); }
-
     // --- Processing set-up (part of initialize).
     bool InitProcessing();
     void RemoveUnitsAndProgramLists();
@@ -593,8 +566,6 @@ protected:
     // Read by the audio side.
     std::atomic<bool> mInitialized{false};
     std::atomic<bool> mTerminating{false};
-    // The parameter whose change SetParamValue is reporting to the host, -1 otherwise.
-    int32_t mReportedParamId = -1;
     // The editor's gestures open with the host, by parameter: a value the road reports
     // outside one is a gesture of its own (begin, perform, end).
     std::map<uint32_t, int> mOpenHostEdits;
@@ -697,8 +668,6 @@ protected:
     std::string mResourcesVersion;
     std::unique_ptr<ContentLoader> mContentLoader;
     std::vector<std::string> mHardwareControllerNames;
-    int32_t mPanicParamId = -1;
-    bool mInitPresetResult = false;
     // Initialisation is sending the start values to the processors.
     bool mSendingInitialValues = false;
     bool mMappingSetUp = false;
@@ -765,15 +734,11 @@ private:
     void FollowSlotTransferLinks(int32_t source, uint32_t paramId, const ParamValue& value);
     SlotTransferLinks mSlotTransferLinks{ViewOf<ISlotTransferView>(mSlotTransferSide)};
     PartControllerTargets mPartControllerTargets;
-    std::vector<int32_t> mSlotTransferTargets;
 
 protected:
     // --- The editor; last, so that it goes first: the builders before the tree they built.
     // The editor view createView makes; replaceable for tests.
     virtual Steinberg::IPlugView* CreateEditorView(bool guiLoaded) { return mEditor.CreateEditorView(guiLoaded); }
-    // Makes the builder the slot's, destroying the one it replaces.
-    void InstallUIBuilder(uint32_t slot, std::unique_ptr<JucedUIBuilder> builder);
-    bool IsGuiBuilding(uint32_t slot) const { return mEditor.IsGuiBuilding(slot); }
     ControllerEditor mEditor{ViewOf<IControllerEditorView>(mEditorSide), mPresetManager, mMandatoryParamIds,
                              mControllerInternalParamIds, mPlugView};
 };

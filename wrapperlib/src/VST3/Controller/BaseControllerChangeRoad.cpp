@@ -251,7 +251,6 @@ void BaseController::TellHost(int32_t source, uint32_t paramId, const ParamDescr
         mHostReports.NoteUnreportedHostValue(paramId);
         return;
     }
-    mReportedParamId = static_cast<int32_t>(paramId);
     // The mapping manager's move of a macro outside any gesture is one of its own.
     const bool own = !inGesture && source == kSourceMacro;
     if (own)
@@ -259,7 +258,6 @@ void BaseController::TellHost(int32_t source, uint32_t paramId, const ParamDescr
     const bool told = mHostReports.PerformEdit(paramId, static_cast<double>(normalised));
     if (own)
         mHostReports.EndEdit(paramId);
-    mReportedParamId = -1;
     if (!told && !mSendingInitialValues)
         log.Log("message", CLog::kWarning, "could not send vst param perform edit : id ", paramId, " name ",
                 descriptor.mName, " value ", normalised);

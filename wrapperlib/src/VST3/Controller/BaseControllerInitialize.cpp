@@ -126,7 +126,7 @@ Steinberg::tresult PLUGIN_API BaseController::initialize(Steinberg::FUnknown* co
 
         if (!mInitPreset.mId.mName.empty() && !mInitPreset.mId.mPack.empty())
         {
-            mInitPresetResult = setStateFromPresetData(mInitPreset, true);
+            setStateFromPresetData(mInitPreset, true);
         }
         else
         {
@@ -235,7 +235,7 @@ void BaseController::CreatePresetBrowserController(const std::string& databasePa
 void BaseController::LoadMidiConfigurations()
 {
     // The user's files name parameters by id: only those MIDI learn could have assigned stay.
-    mMidiLearn.SetUserParamCheck([this](uint32_t paramId) { return IsUserAssignableParam(paramId); });
+    mMidiLearn.SetUserParamCheck([this](uint32_t paramId) { return mMidiLearn.IsUserAssignableParam(paramId); });
     const std::string shared = CSingleton<Kelvora::Resources>::Instance()->GetResourcesFolder() + "/plugin.prefmidi.xml";
     if (CanRead(shared))
         mMidiLearn.LoadPluginConfigs(shared);

@@ -173,7 +173,7 @@ void BaseController::ShowSampleRateWarning()
     mSampleRateWarningNotNeeded = false;
     CSingleton<CLog>::Instance()->Log("gui", CLog::kWarning, "Warning: ", kSampleRateWarning);
     // An open editor shows it in its message popup; a closed one at its next opening.
-    if (JucedUIBuilder* builder = GetUIBuilder(0))
+    if (JucedUIBuilder* builder = mEditor.GetUIBuilder(0))
     {
         auto* popup = dynamic_cast<JuceKelvoraLib::DeclarativeUI::IMessagePopup*>(builder->FindComponent("MessagePopup"));
         // The message thread's caller is no place for an exception: the log says what is missing.

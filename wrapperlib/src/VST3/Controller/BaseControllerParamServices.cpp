@@ -146,7 +146,7 @@ bool BaseController::IsPresetManagerLoading() const
 
 bool BaseController::IsBuildingInterface(uint32_t slot) const
 {
-    return IsGuiBuilding(slot);
+    return mEditor.IsGuiBuilding(slot);
 }
 
 void BaseController::SetParamName(uint32_t paramId, const std::string& name)

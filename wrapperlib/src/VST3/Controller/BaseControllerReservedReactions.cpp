@@ -190,7 +190,7 @@ bool BaseController::ReactToReservedParameter(uint32_t paramId, const ParamValue
             if (auto* browser =
                     dynamic_cast<IHardwarePresetBrowser*>(mPresetManager->GetUnpreparedPresetBrowserController()))
             {
-                const bool filterEncoder = IsTastroTwoOrLite();
+                const bool filterEncoder = mHardware.GetDecoders().IsTastroTwoOrLite();
                 browser->SetFilterEncoderController(filterEncoder);
                 if (filterEncoder)
                     mPresetManager->SetHardwareFilterMode(browser->IsCategoryMode() ? 0.0f : 1.0f);
@@ -260,7 +260,7 @@ bool BaseController::ReactToEditorSetting(uint32_t paramId, const ParamValue& va
     if (is("GUI Size"))
     {
         const std::string name = ItemText(descriptor, ItemIndex(descriptor, v));
-        JucedUIBuilder* builder = GetUIBuilder(0);
+        JucedUIBuilder* builder = mEditor.GetUIBuilder(0);
         if (builder == nullptr)
             return true;
         const std::vector<JuceKelvoraLib::DeclarativeUI::SResolution> resolutions = builder->GetResolutions();
@@ -272,13 +272,13 @@ bool BaseController::ReactToEditorSetting(uint32_t paramId, const ParamValue& va
             return true;
         }
         builder->SetResolution(name);
-        if (JuceKelvoraLib::DeclarativeUI::ViewComp* root = GetRootView())
+        if (JuceKelvoraLib::DeclarativeUI::ViewComp* root = mEditor.GetRootView())
             root->LayoutContent();
         return true;
     }
     if (is("Anti-aliasing"))
     {
-        if (JuceKelvoraLib::DeclarativeUI::ViewComp* root = GetRootView())
+        if (JuceKelvoraLib::DeclarativeUI::ViewComp* root = mEditor.GetRootView())
             root->SetMultisampling(v >= 0.5f);
         return true;
     }
@@ -286,7 +286,7 @@ bool BaseController::ReactToEditorSetting(uint32_t paramId, const ParamValue& va
     {
         // The item names frames per second: at least one, and no more than a display shows.
         const int32_t frames = std::clamp(ItemIndex(descriptor, v), kMinFrameLimit, kMaxFrameLimit);
-        if (JuceKelvoraLib::DeclarativeUI::ViewComp* root = GetRootView())
+        if (JuceKelvoraLib::DeclarativeUI::ViewComp* root = mEditor.GetRootView())
             root->SetFrameRate(frames);
         return true;
     }

@@ -57,7 +57,7 @@ struct BaseController::StandaloneBridgeSide final : BaseController::Side, Vexo::
 
 void BaseController::OfferAudioSettings()
 {
-    if (JucedViewComp* view = GetViewComp())
+    if (JucedViewComp* view = mEditor.GetViewComp())
         view->EmitNamedSignal("SetAudioSettingsEnabled", IsStandaloneHostAttached() ? 1 : 0);
 }
 

@@ -162,8 +162,6 @@ void BaseController::SubscribeReservedParameters(bool subscribe)
     table(mControllerInternalParamIds[0], {20, 20});
     if (subscribe)
     {
-        uint32_t panic = 0;
-        mPanicParamId = mDescProxy.FindParamIdByName(0, "Panic", panic) ? static_cast<int32_t>(panic) : -1;
         attach(FindParam(2));
     }
     else

@@ -1,9 +1,8 @@
 #pragma once
 
 // What the controller's parameters-modifier side holds: the per-slot tables of the reserved
-// parameter ids, the descriptor view of the slots and the preset records of the start-up
-// preset. Built before the controller's own members and destroyed after
-// them.
+// parameter ids, the descriptor view of the slots and the start-up preset's record. Built
+// before the controller's own members and destroyed after them.
 
 #include "enginelib/src/Params/InstrumentParamDescProxy.h"
 #include "jucekelvoralib/src/Preset/Records/PresetData.h"
@@ -20,14 +19,6 @@ public:
     static constexpr uint32_t kMandatoryCount = 46;
     static constexpr uint32_t kMidiAndBrowseCount = 20;
     static constexpr uint32_t kControllerInternalCount = 16;
-    static constexpr uint32_t kPreloadCount = 14;
-
-    // One entry of the parameter preload table.
-    struct SPreloadEntry
-    {
-        int32_t mParamId = -1;
-        bool mEnabled = true;
-    };
 
     template <uint32_t Count>
     using SlotIdTable = std::array<std::array<int32_t, Count>, kSlotCount>;
@@ -46,19 +37,15 @@ public:
     ParametersModifierData& operator=(const ParametersModifierData&) = delete;
 
 protected:
-    // Two state flags of the parameter operations; both false at first.
-    std::array<bool, 2> mModifierFlags{};
     // -1: the slot has no such parameter.
     SlotIdTable<kMandatoryCount> mMandatoryParamIds;
     SlotIdTable<kMidiAndBrowseCount> mMidiAndBrowseParamIds;
     // "__Mapped__0" to "PluginHostType", by reserved index 0..15.
     SlotIdTable<kControllerInternalCount> mControllerInternalParamIds;
-    std::array<std::array<SPreloadEntry, kPreloadCount>, kSlotCount> mPreloadParams{};
     // The three slots' view of the descriptor tables (the proxy keeps slot 0 on instrument 0).
     InstrumentParamDescProxy mDescProxy;
-    // The start-up preset and a spare record; both empty at first (the host state is the
-    // controller's host-state object).
+    // The start-up preset; empty at first (the host state is the controller's host-state
+    // object).
     JuceKelvoraLib::PresetData mInitPreset;
-    JuceKelvoraLib::PresetData mSparePreset;
 };
 } // namespace WrapperLib

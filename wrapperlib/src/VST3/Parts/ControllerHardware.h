@@ -134,6 +134,8 @@ public:
     OutputMidiManager& GetOutputMidiManager() { return mOutputMidiManager; }
     OutputHWDisplay& GetHardwareDisplay() { return mHardwareDisplay; }
     const OutputHWDisplay& GetHardwareDisplay() const { return mHardwareDisplay; }
+    // The browser's hardware controls, decoded by the selected hardware controller and the
+    // host, with this instance's own tables.
     HardwareControlDecoders& GetDecoders() { return mHardwareDecoders; }
     const HardwareControlDecoders& GetDecoders() const { return mHardwareDecoders; }
 
