@@ -56,11 +56,6 @@ std::string Resolved(const std::string& path, const std::string& root)
     return error ? full.string() : canonical.string();
 }
 
-// A playlist entry's copy is registered as a visible preset: the list shows it beside the
-// preset it was made from once it refilters. Until that is mended the list's check leaves the
-// copies out.
-constexpr bool kPlaylistCopiesShowInTheList = true;
-
 constexpr const char* kFilesAreRows = "I1 files = rows";
 constexpr const char* kTheList = "I2 the list";
 constexpr const char* kPlaylists = "I3 playlists";
@@ -123,12 +118,19 @@ std::optional<SBroken> CheckTheList(const SState& model, const SFound& found)
     const std::vector<const SPreset*> order = ListOrder(model);
     for (const SPreset* preset : order)
         expected.push_back(preset->mPack + "/" + preset->mName + (preset->mFavorite ? " <3" : ""));
+    // A playlist entry's copy is the playlist's: its row is hidden, and the list, which the
+    // browser's Next steps through, never shows it.
+    for (const SFoundRow& row : found.mRows)
+        if (row.mPlaylistCopy && !row.mHidden)
+            return Broken(kTheList, "the playlist copies' rows hidden from the list",
+                          "a visible row of " + NameOf(row.mPack, row.mName, row.mFactory) + " at " + row.mPath);
     std::vector<std::string> rowNames;
     for (size_t i = 0; i < found.mListIds.size(); ++i)
     {
-        if (kPlaylistCopiesShowInTheList && found.mListCopies[i])
-            continue;
         const JuceKelvoraLib::PresetDataId& id = found.mListIds[i];
+        if (found.mListCopies[i])
+            return Broken(kTheList, "no playlist copy in the list",
+                          "row " + std::to_string(i) + " showing the copy " + id.mPack + "/" + id.mName);
         const bool heart = i < found.mListRows.size() && found.mListRows[i].mFavorite;
         shown.push_back(id.mPack + "/" + id.mName + (heart ? " <3" : ""));
         rowNames.push_back(i < found.mListRows.size() ? found.mListRows[i].mName : "no row");

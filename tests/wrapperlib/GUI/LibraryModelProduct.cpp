@@ -429,6 +429,12 @@ bool LibraryModelProduct::RemoveBehindAndRestart(const SPresetName& preset)
     return std::filesystem::remove(path, error) && StartInstance();
 }
 
+bool LibraryModelProduct::ChangeBehindAndRestart(const std::function<bool()>& change)
+{
+    StopInstance();
+    return change() && StartInstance();
+}
+
 bool LibraryModelProduct::LinkPackAndRestart(const std::string& pack, const std::string& name, float knob)
 {
     namespace fs = std::filesystem;

@@ -69,6 +69,8 @@ public:
     // While no instance runs, the preset's file rewritten with another knob value, or removed.
     bool RewriteBehindAndRestart(const SPresetName& preset, float knob);
     bool RemoveBehindAndRestart(const SPresetName& preset);
+    // While no instance runs, the library changed by hand; false when the change failed.
+    bool ChangeBehindAndRestart(const std::function<bool()>& change);
     // While no instance runs, a user bank made a link to a folder outside the library that
     // holds one preset.
     bool LinkPackAndRestart(const std::string& pack, const std::string& name, float knob);

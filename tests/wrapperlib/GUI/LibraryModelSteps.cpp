@@ -21,12 +21,6 @@ const std::vector<EStepKind>& StepKindsAwaitingTheirFix()
         // for the current one: renaming that preset makes it the edited preset, the entry
         // loses its mark and the next save goes to the preset.
         EStepKind::kRenameWhileEntryLoaded,
-        // The playlist entries' copies are registered as visible presets: once the list
-        // refilters, Next may load a copy that sorts after the current preset, or stay.
-        EStepKind::kNextBesidePlaylistCopies,
-        // The same copies: the info panel shows the loaded preset by its name and bank and may
-        // find the copy's row, which the bank move then moves instead.
-        EStepKind::kMoveToBankBesidePlaylistCopies,
         // The refused rename and delete under another connection's write lock: the step's second
         // connection does not get the lock when the step begins (not understood yet; the
         // product's refusals are shown by the library tests' locked rename and failed commit).

@@ -208,8 +208,8 @@ TEST_F(ProductEditorDatabaseTest, StoredPlaylistsShowWithoutAStatementOnTheMessa
     ConnectHost();
     std::vector<std::string> untilLists;
     std::vector<std::string> untilImport;
-    // The playlist's copies are presets of the library too.
-    OpenEditorToFirstFrame(&untilLists, &untilImport, ShippedPresetCount() + presets.size());
+    // The playlist's copies are the playlist's own: the result list shows the library alone.
+    OpenEditorToFirstFrame(&untilLists, &untilImport, ShippedPresetCount());
     EXPECT_TRUE(untilImport.empty()) << untilImport.size() << " calls:" << Joined(untilImport);
     auto* shown = Browser().GetPlaylistControllerObject();
     ASSERT_NE(shown, nullptr);

@@ -47,6 +47,8 @@ struct SPlaylistImportRead
     // or from the database alone, the file being missing.
     bool mFromFile = false;
     uint64_t mChanges = 0;
+    // Copies the library had registered visible were hidden: the first lists still show them.
+    bool mCopiesHidden = false;
 };
 
 // What decides the lists: the lists read for one state are shown only while the browser is

@@ -111,9 +111,17 @@ void PlaylistController::Reload(const std::string& previousPath)
 {
     if (mSelecting || mLoadingFromFile)
         return;
+    if (mReadingCopy)
+    {
+        // The import's read hides the copies itself and hands the news on.
+        ReadPlaylistRows();
+        return;
+    }
+    const bool copiesHidden = HideCopiesFromBrowser();
     ReadPlaylistRows();
-    if (!mReadingCopy)
-        ShowPlaylists(previousPath);
+    ShowPlaylists(previousPath);
+    if (copiesHidden)
+        mBrowser->RefreshResultList(true);
 }
 
 void PlaylistController::ReadPlaylistRows()

@@ -238,6 +238,9 @@ private:
     void Reload(const std::string& previousPath);
     // mPlaylists and mRows from the database.
     void ReadPlaylistRows();
+    // Hides from the browser's lists the copies a library registered visible; true when it
+    // hid one (the result list then refilters).
+    bool HideCopiesFromBrowser();
     // The rebuilt rows written to the file and shown, the row of previousPath selected.
     void ShowPlaylists(const std::string& previousPath);
     // InitFromFile's read of a parsed file into the database (a backup of a file read in part).

@@ -328,7 +328,7 @@ bool PlaylistController::LoadFromFileIntoDB(const std::vector<SPlaylist>& playli
                     failed = true;
                     continue;
                 }
-                const uint32_t id = mBrowser->addPresetFromFile(database, data.mId, full, FileTime(full), true, false);
+                const uint32_t id = mBrowser->addPresetFromFile(database, data.mId, full, FileTime(full), true, true);
                 if (id == PresetBrowserController::kAddFailed)
                 {
                     LOG_PLAYLIST_FILE("internal", CLog::kError, "LoadFromFileIntoDB", "Adding Preset file ", full,

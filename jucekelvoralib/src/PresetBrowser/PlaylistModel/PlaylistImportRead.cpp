@@ -61,6 +61,7 @@ std::unique_ptr<SPlaylistImportRead> PlaylistController::ReadImport(PresetBrowse
         CSingleton<CLog>::Instance()->Log("preset", CLog::kError, LOG_SOURCE, " [InitFromFile]",
                                           "[Playlist] Playlist XML File ", path,
                                           " could not be found ! Presets might have been lost.");
+        read->mCopiesHidden = copy.HideCopiesFromBrowser();
         copy.ReadPlaylistRows();
     }
     else
@@ -70,6 +71,7 @@ std::unique_ptr<SPlaylistImportRead> PlaylistController::ReadImport(PresetBrowse
         if (!ParseFromFile(list, path, copy.mClock))
             return nullptr;
         copy.LoadFileIntoDatabase(list);
+        read->mCopiesHidden = copy.HideCopiesFromBrowser();
         copy.ReadPlaylistRows();
         read->mFromFile = true;
     }
@@ -100,6 +102,9 @@ bool PlaylistController::ShowImportRead()
     ShowPlaylists(previous);
     if (read->mFromFile && unmodified)
         projects.SetModified(false);
+    // The first lists were read before the copies were hidden.
+    if (read->mCopiesHidden)
+        mBrowser->RefreshResultList(true);
     return true;
 }
 } // namespace JuceKelvoraLib

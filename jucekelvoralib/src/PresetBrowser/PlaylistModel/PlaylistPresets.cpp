@@ -207,7 +207,8 @@ bool PlaylistController::AddPresetsToPlaylist(const std::vector<PresetData>& pre
                 LogPlaylistProblem("Preset " + path + " could not be written");
                 continue;
             }
-            const uint32_t presetKey = mBrowser->addPresetFromFile(database, copy.mId, path, FileTime(path), true, false);
+            // The copy is the playlist's: the browser's lists leave it out.
+            const uint32_t presetKey = mBrowser->addPresetFromFile(database, copy.mId, path, FileTime(path), true, true);
             if (presetKey == PresetBrowserController::kAddFailed)
             {
                 LogPlaylistProblem("Preset " + path + " was written but could not be added to database");
@@ -493,6 +494,38 @@ bool PlaylistController::RenamePreset(int32_t playlist, int32_t index, const std
         LogPlaylistProblem(std::string("Preset could not be renamed: ") + error.what());
         return false;
     }
+}
+
+bool PlaylistController::HideCopiesFromBrowser()
+{
+    // Libraries written before copies were registered hidden: a row that a playlist links and
+    // whose file lies in the playlist folder is a copy. Only its visibility changes; a write
+    // only when there is one, so that a reload under another connection's lock still reads.
+    std::vector<std::string> folders = {mPlaylistFolder};
+    std::error_code error;
+    const std::string canonical = fs::weakly_canonical(mPlaylistFolder, error).string();
+    if (!error && !canonical.empty() && canonical != mPlaylistFolder)
+        folders.push_back(canonical);
+    const std::string condition = "hide_in_browser = 0 AND key_id IN (SELECT preset_key FROM Preset_Playlists) AND "
+                                  "substr(file_path, 1, length(?)) = ?";
+    Database& database = GetDatabase();
+    bool hidden = false;
+    for (const std::string& folder : folders)
+    {
+        if (folder.empty())
+            continue;
+        const std::string prefix = folder + "/";
+        std::string count;
+        if (database.ExecuteText("SELECT COUNT(*) FROM Preset_Id WHERE " + condition, &count, {prefix, prefix}) != 0 ||
+            count.empty() || count == "0")
+            continue;
+        if (database.executeValues("UPDATE Preset_Id SET hide_in_browser = 1 WHERE " + condition, {prefix, prefix},
+                                   nullptr, nullptr) == 0)
+            hidden = true;
+        else
+            LogPlaylistProblem("The copies of the playlists could not be hidden from the browser's lists");
+    }
+    return hidden;
 }
 
 void PlaylistController::WaitForRenameTask()

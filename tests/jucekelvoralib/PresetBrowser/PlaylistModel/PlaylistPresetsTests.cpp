@@ -72,6 +72,56 @@ TEST_F(PlaylistPresetsTest, AFactoryPresetBecomesAUserCopyInAFolderOfItsOwn)
     EXPECT_FALSE(KeyOf(PresetPath(0, 0)).empty());
 }
 
+// A copy is the playlist's own: its row is hidden from the browser's lists. A library that
+// stored its copies visible has them hidden at the next reload of the playlists, and only
+// them: a row the playlist folder holds without a link, a linked row elsewhere and one in a
+// folder that merely begins like the playlist folder keep showing.
+TEST_F(PlaylistPresetsTest, CopiesAreHiddenFromTheBrowserAndOnlyTheLinkedOnesOfThePlaylistFolderAreMended)
+{
+    Fill({{"Live", {"A"}}});
+    const std::string copy = PresetPath(0, 0);
+    ASSERT_EQ(Text("SELECT hide_in_browser FROM Preset_Id WHERE file_path = ?", {copy}), "1");
+
+    const std::string source = KeyOf(copy);
+    const std::string playlist = Text("SELECT key_id FROM Playlists WHERE idx = 0 AND instrument_id = 51");
+    const auto addRow = [&](const std::string& path, bool linked) {
+        ASSERT_EQ(Db().executeValues("INSERT INTO Preset_Id (name, instrument_key, sound_designer, pack, file_path, "
+                                     "time_last_save, hide_in_browser) SELECT name, instrument_key, sound_designer, "
+                                     "pack, ?, time_last_save, 0 FROM Preset_Id WHERE key_id = ?",
+                                     {path, std::stoll(source)}, nullptr, nullptr),
+                  0);
+        if (linked)
+            ASSERT_EQ(Db().executeValues("INSERT INTO Preset_Playlists (preset_key, playlist_key, idx) VALUES (?, ?, 9)",
+                                         {std::stoll(KeyOf(path)), std::stoll(playlist)}, nullptr, nullptr),
+                      0);
+    };
+    const std::string unlinked = PlaylistFolder("Live") + "/0123456789/User/Pack/Unlinked";
+    const std::string elsewhere = WritePreset("Pack", "Elsewhere");
+    const std::string alike = Playlists().GetFolder() + "Old/Live/0123456789/User/Pack/Alike";
+    addRow(unlinked, false);
+    addRow(elsewhere, true);
+    addRow(alike, true);
+    ASSERT_EQ(Db().executeValues("UPDATE Preset_Id SET hide_in_browser = 0 WHERE file_path = ?", {copy}, nullptr,
+                                 nullptr),
+              0);
+    const size_t rows = CountRows("Preset_Id");
+
+    Playlists().LoadPlaylists();
+
+    const struct
+    {
+        const std::string& mPath;
+        const char* mHidden;
+    } expected[] = {{copy, "1"}, {unlinked, "0"}, {elsewhere, "0"}, {alike, "0"}};
+    for (const auto& row : expected)
+        EXPECT_EQ(Text("SELECT hide_in_browser FROM Preset_Id WHERE file_path = ?", {row.mPath}), row.mHidden)
+            << row.mPath;
+    EXPECT_EQ(CountRows("Preset_Id"), rows);
+    EXPECT_TRUE(fs::exists(copy));
+    ASSERT_FALSE(Playlists().mPlaylists.empty());
+    EXPECT_EQ(PresetPath(0, 0), copy);
+}
+
 TEST_F(PlaylistPresetsTest, CopiesGoInAtTheirPositionInTheirOrder)
 {
     Fill({{"Live", {"A", "B"}}});
