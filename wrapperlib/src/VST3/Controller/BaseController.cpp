@@ -155,7 +155,7 @@ struct BaseController::MidiLearnSide final : BaseController::Side, IMidiLearnVie
     }
     ParamInterface* LookUpParam(uint32_t paramId) const override { return mOwner.LookUpParam(paramId); }
     VstParam* LookUpVstParam(uint32_t paramId) const override { return mOwner.LookUpVstParam(paramId); }
-    void RestartHost(Steinberg::int32 flags) override { mOwner.RestartHostComponent(flags); }
+    void RestartHost(Steinberg::int32 flags) override { mOwner.mHostReports.RestartHostComponent(flags); }
     bool CanLearnController(int32_t controller, int32_t channel) override
     {
         return mOwner.CanLearnController(controller, channel);

@@ -157,10 +157,8 @@ public:
     FeedbackRingBuffer* GetFeedbackStream(uint32_t slot, int32_t index) override;
     bool IsPresetLoading() const override { return mPresetLoading; }
     bool IsRestoringState() const override { return mRestoringState; }
-    // The host's reports (ControllerHostReports.h).
-    void AskHostToRereadValues(bool later = false) { mHostReports.AskHostToRereadValues(later); }
-    void RestartHostComponent(Steinberg::int32 flags, bool later = false);
-    void ReportMovedHostValues() { mHostReports.ReportMovedHostValues(); }
+    // The host's reports (the part's: callers ask it).
+    ControllerHostReports& GetHostReports() { return mHostReports; }
 
     // IBaseController.
     InstrumentParamDescProxy& GetDescProxy() override { return mDescProxy; }

@@ -233,7 +233,7 @@ void BaseController::TellHost(int32_t source, uint32_t paramId, const ParamDescr
         // What the host shows and did not hear as an edit (the plug-in's own value, a read-only
         // one such as the editor's size) it reads again once its calls have returned.
         if (IsShownToHost(paramId, descriptor))
-            RestartHostComponent(Steinberg::Vst::kParamValuesChanged, true);
+            mHostReports.RestartHostComponent(Steinberg::Vst::kParamValuesChanged, true);
         return;
     }
     CLog& log = *CLog::Instance();

@@ -36,11 +36,6 @@ std::unique_ptr<BaseController::Side> BaseController::NewHostReportsSide(BaseCon
     return std::make_unique<HostReportsSide>(owner);
 }
 
-void BaseController::RestartHostComponent(Steinberg::int32 flags, bool later)
-{
-    mHostReports.RestartHostComponent(flags, later);
-}
-
 void BaseController::ApplyHostPlayedBatch(CallableRef<void()> drain)
 {
     // At most one copy of the mappings for the processing path per drain, and none when the

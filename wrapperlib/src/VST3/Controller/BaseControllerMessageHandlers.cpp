@@ -77,7 +77,7 @@ void BaseController::ApplyHostState()
     // A host may have read the values back before the state was applied: it is told once,
     // when every value is in place, to read them again, from the next turn of the message loop:
     // never inside its own setState, and once for the states it gave in a row.
-    AskHostToRereadValues(true);
+    mHostReports.AskHostToRereadValues(true);
 }
 
 void BaseController::ApplyPendingStateQuietly()

@@ -188,7 +188,7 @@ void BaseController::ShowSampleRateWarning()
                 popup->OpenComponent(std::string());
             });
     }
-    RestartHostComponent(Steinberg::Vst::kLatencyChanged);
+    mHostReports.RestartHostComponent(Steinberg::Vst::kLatencyChanged);
 }
 
 bool BaseController::setStateFromPresetData(const JuceKelvoraLib::PresetData& preset, bool fromHost)

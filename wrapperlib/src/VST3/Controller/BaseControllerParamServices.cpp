@@ -158,7 +158,7 @@ void BaseController::SetParamName(uint32_t paramId, const std::string& name)
     mDescProxy.SetNameOverride(paramId, name);
     // Hosts read titles once; only they need telling, and only once they have read them.
     if (IsVstParamId(paramId) && mInitialized)
-        RestartHostComponent(Steinberg::Vst::kParamTitlesChanged);
+        mHostReports.RestartHostComponent(Steinberg::Vst::kParamTitlesChanged);
 }
 
 void BaseController::SetParamDefaultValue(uint32_t paramId, float value)

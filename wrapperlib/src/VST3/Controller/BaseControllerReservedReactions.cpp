@@ -220,7 +220,7 @@ bool BaseController::ReactToReservedParameter(uint32_t paramId, const ParamValue
         const float current = GetParamValue(paramId);
         // A restored state brings it inside the host's call: the restart then waits for its end.
         if (current != mLastMpeValue)
-            RestartHostComponent(Steinberg::Vst::kMidiCCAssignmentChanged);
+            mHostReports.RestartHostComponent(Steinberg::Vst::kMidiCCAssignmentChanged);
         mLastMpeValue = current;
         return true;
     }
@@ -233,7 +233,7 @@ bool BaseController::ReactToReservedParameter(uint32_t paramId, const ParamValue
     {
         const bool on = GetParamValue(paramId) > 0.5f;
         if (!mLatencyUpdatedOn && on)
-            RestartHostComponent(Steinberg::Vst::kLatencyChanged);
+            mHostReports.RestartHostComponent(Steinberg::Vst::kLatencyChanged);
         mLatencyUpdatedOn = on;
         return true;
     }

@@ -74,7 +74,7 @@ bool PresetManager::Load(PresetData& preset, unsigned slot)
         mController->SetSlotDirty(kSlotDirtyPresetLoaded, slot);
         PublishPresetName();
         if (!IsRestoringState())
-            mController->AskHostToRereadValues();
+            mController->GetHostReports().AskHostToRereadValues();
         return loaded && bound;
     }
     catch (const std::exception& error)
