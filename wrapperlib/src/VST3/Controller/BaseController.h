@@ -164,8 +164,6 @@ public:
     InstrumentParamDescProxy& GetDescProxy() override { return mDescProxy; }
     UndoSystem* GetUndoSystem() override { return &mUndoSystem; }
     void ExecuteSpecialCommand(int32_t source, uint32_t paramId, const ParamValue& value, int32_t force) override;
-    // The history is stepping while it applies an undo or a redo.
-    bool IsHistoryStepping() const { return mUndoSystem.IsBusy(); }
     int32_t SetParamValueForUser(uint32_t paramId, const ParamValue& value) override;
     bool IsWritingForUser() const { return mUserWrites > 0; }
     float GetParamValue(uint32_t paramId) override;

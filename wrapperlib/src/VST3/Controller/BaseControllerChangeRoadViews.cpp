@@ -136,7 +136,8 @@ struct BaseController::MappingUndoSide final : BaseController::Side, IMappingUnd
     {
         mOwner.ExecuteSpecialCommand(source, paramId, value, force);
     }
-    bool IsHistoryStepping() const override { return mOwner.IsHistoryStepping(); }
+    // The history is stepping while it applies an undo or a redo.
+    bool IsHistoryStepping() const override { return mOwner.mUndoSystem.IsBusy(); }
     bool IsWritingForUser() const override { return mOwner.IsWritingForUser(); }
 
     BaseController& mOwner;
