@@ -250,8 +250,6 @@ public:
     Steinberg::tresult PLUGIN_API getState(Steinberg::IBStream* state) override;
     Steinberg::tresult PLUGIN_API setState(Steinberg::IBStream* state) override;
     Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* state) override;
-    // 0 read, 1 not parsed, 2 empty; record is only replaced when the state was read.
-    int32_t readState(Steinberg::IBStream* state, JuceKelvoraLib::PresetData& record);
     // The pending state, the applying flag and the state calls' counter.
     ControllerHostState& GetHostState() { return mHostState; }
     const ControllerHostState& GetHostState() const { return mHostState; }

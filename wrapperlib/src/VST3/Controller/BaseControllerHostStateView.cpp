@@ -50,11 +50,6 @@ Steinberg::tresult PLUGIN_API BaseController::setComponentState(Steinberg::IBStr
     return mHostState.ReceiveComponentState(state);
 }
 
-int32_t BaseController::readState(Steinberg::IBStream* state, JuceKelvoraLib::PresetData& record)
-{
-    return mHostState.Read(state, record);
-}
-
 struct BaseController::HostStateSide final : BaseController::Side, IHostStateView
 {
     explicit HostStateSide(BaseController& owner) : mOwner(owner) {}
