@@ -149,7 +149,7 @@ TEST_F(ChangeRoadMappingTest, ATotalValueMovesTheParameterItStandsForWithTheSame
 
 TEST_F(ChangeRoadMappingTest, LinksRestWhileMappingModeIsOn)
 {
-    mController->AddParamLink(IdOf("LinkA"), IdOf("LinkB"), true);
+    mController->GetParamLinks().Add(IdOf("LinkA"), IdOf("LinkB"), true);
     mController->SetParamValue(kSourceProgrammatic, IdOf("MapAssignModeOn"), 1.0f);
     mController->SetParamValue(kSourceProgrammatic, IdOf("LinkA"), 0.5f);
     EXPECT_FLOAT_EQ(ValueOf("LinkB"), 0.0f);

@@ -258,8 +258,8 @@ TEST_F(ChangeRoadTest, LinksCarryTheSourceAndACycleEndsWhereItStarted)
 {
     const uint32_t a = IdOf("LinkA");
     const uint32_t b = IdOf("LinkB");
-    mController->AddParamLink(a, b, true);
-    mController->AddParamLink(b, a, true);
+    mController->GetParamLinks().Add(a, b, true);
+    mController->GetParamLinks().Add(b, a, true);
     ParamValueRecorder onB;
     ParamValueRecorder onA;
     mController->FindParam(b)->AddListener(&onB);
@@ -277,8 +277,8 @@ TEST_F(ChangeRoadTest, LinkIsFollowedOnlyWhileItsConditionIsNotZero)
     const uint32_t a = IdOf("LinkA");
     const uint32_t b = IdOf("LinkB");
     const uint32_t gate = IdOf("Gate");
-    mController->AddParamLink(a, b, true, static_cast<int32_t>(gate));
-    mController->AddParamLink(a, IdOf("Macro"), false);
+    mController->GetParamLinks().Add(a, b, true, static_cast<int32_t>(gate));
+    mController->GetParamLinks().Add(a, IdOf("Macro"), false);
 
     mController->SetParamValue(kSourceProgrammatic, a, 0.4f);
     EXPECT_FLOAT_EQ(mController->GetParamValue(b), 0.0f);

@@ -289,9 +289,9 @@ public:
     // of audio went through it; the load road sets 1 and waits for 2.
     std::atomic<int32_t>& GetSlotWarmUpState(uint32_t slot) { return mWarmUpStates[slot]; }
 
-    // --- Linked parameters: a change of paramId is repeated on each enabled link's target,
-    // when its condition parameter (if any) is not 0.
-    void AddParamLink(uint32_t paramId, uint32_t targetId, bool enabled, int32_t conditionId = -1);
+    // --- Linked parameters (the part's: callers ask it): a change of a parameter is repeated
+    // on each enabled link's target, when its condition parameter (if any) is not 0.
+    ControllerParamLinks& GetParamLinks() { return mParamLinks; }
     // The processor queue of the parameter's slot (internal values and part parameters).
     void SendParamToProcessor(uint32_t paramId, const ParamValue& value);
 

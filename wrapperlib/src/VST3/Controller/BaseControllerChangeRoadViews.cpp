@@ -6,11 +6,6 @@
 
 namespace WrapperLib
 {
-void BaseController::AddParamLink(uint32_t paramId, uint32_t targetId, bool enabled, int32_t conditionId)
-{
-    mParamLinks.Add(paramId, targetId, enabled, conditionId);
-}
-
 void BaseController::ExecuteSpecialCommand(int32_t source, uint32_t paramId, const ParamValue& value, int32_t force)
 {
     // Initialize's own values (the init preset's) are no user's change: nothing qualifies for
