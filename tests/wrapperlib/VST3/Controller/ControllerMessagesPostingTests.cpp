@@ -31,8 +31,8 @@ TEST_F(PostingTest, ValuePostedFromAnotherThreadIsAppliedOnTheMessageThreadIntac
 {
     const std::string bytes = "a data value longer than the sixteen inline bytes";
     std::thread audio([this, &bytes] {
-        mController->PostParamValue(WrapperLib::kSourceProcessor, 0x80000007u, ParamValue(bytes.data(), bytes.size()));
-        mController->PostParamValue(WrapperLib::kSourceProgrammatic, 12, ParamValue(0.25f));
+        mController->GetMessaging().PostParamValue(WrapperLib::kSourceProcessor, 0x80000007u, ParamValue(bytes.data(), bytes.size()));
+        mController->GetMessaging().PostParamValue(WrapperLib::kSourceProgrammatic, 12, ParamValue(0.25f));
     });
     audio.join();
     // Nothing is applied off the message thread.
@@ -54,8 +54,8 @@ TEST_F(PostingTest, ValuePostedFromAnotherThreadIsAppliedOnTheMessageThreadIntac
 TEST_F(PostingTest, OnTheMessageThreadRequestsAreHandledAtOnce)
 {
     mController->setComponentHandler(&mHandler);
-    mController->PostParamValue(WrapperLib::kSourceProgrammatic, 5, ParamValue(0.75f));
-    mController->PostToMessageThread(3, 0, 0.0f);
+    mController->GetMessaging().PostParamValue(WrapperLib::kSourceProgrammatic, 5, ParamValue(0.75f));
+    mController->GetMessaging().Post(3, 0, 0.0f);
 
     ASSERT_EQ(mController->mChanges.size(), 1u);
     EXPECT_EQ(mController->mChanges[0].mValue, 0.75f);
@@ -65,7 +65,7 @@ TEST_F(PostingTest, OnTheMessageThreadRequestsAreHandledAtOnce)
 TEST_F(PostingTest, SampleRateWarningFromTheAudioSideReachesTheHostAndStaysPending)
 {
     mController->setComponentHandler(&mHandler);
-    std::thread audio([this] { mController->PostToMessageThread(3, 0, 0.0f); });
+    std::thread audio([this] { mController->GetMessaging().Post(3, 0, 0.0f); });
     audio.join();
     EXPECT_TRUE(mHandler.mRestarts.empty());
 
@@ -106,8 +106,8 @@ TEST_F(PostingTest, DefaultPresetRequestWithAnUnexpectedSelectorLoadsNothing)
 TEST_F(PostingTest, DefaultPresetThatCannotBeFoundIsNotApplied)
 {
     // No default preset is installed: the start-up record was not filled by any name.
-    mController->PostToMessageThread(4, 0, 0.5f);
-    mController->PostToMessageThread(4, 0, 1.0f);
+    mController->GetMessaging().Post(4, 0, 0.5f);
+    mController->GetMessaging().Post(4, 0, 1.0f);
     EXPECT_TRUE(mController->mApplications.empty());
     EXPECT_TRUE(Logged("Unknown value sent to message eLoadMonoStereoDefaultPreset").empty());
 }
@@ -115,7 +115,7 @@ TEST_F(PostingTest, DefaultPresetThatCannotBeFoundIsNotApplied)
 TEST_F(PostingTest, RequestsWithoutListenerAreDroppedWithAWarning)
 {
     mController->GetMessaging().Stop();
-    mController->PostParamValue(WrapperLib::kSourceProgrammatic, 5, ParamValue(0.75f));
+    mController->GetMessaging().PostParamValue(WrapperLib::kSourceProgrammatic, 5, ParamValue(0.75f));
     EXPECT_TRUE(mController->mChanges.empty());
     EXPECT_EQ(Logged("no message listener, message of kind 0 dropped").size(), 1u);
 }

@@ -99,7 +99,7 @@ TEST_F(RefreshTest, MainSlotRefreshNotifiesTheSlotsWithInstrumentsByReason)
         SCOPED_TRACE(test.mReason);
         mListener.mCalls.clear();
         // The request comes from the message thread here, so it is handled at once.
-        mController->PostToMessageThread(2, test.mReason, 0.0f);
+        mController->GetMessaging().Post(2, test.mReason, 0.0f);
 
         EXPECT_THAT(mListener.mCalls, UnorderedElementsAreArray(Expected(test.mReason, test.mNotified)));
         EXPECT_FALSE(mController->GetSlots()[0].mRefreshPending);
@@ -111,7 +111,7 @@ TEST_F(RefreshTest, MainSlotRefreshNotifiesTheSlotsWithInstrumentsByReason)
 
 TEST_F(RefreshTest, PartRefreshNotifiesOnlyThatSlotAndOnlyWhenPending)
 {
-    mController->SetSlotDirty(2, 1);
+    mController->GetMessaging().SetSlotDirty(2, 1);
     EXPECT_THAT(mListener.mCalls,
                 UnorderedElementsAreArray(Expected(2, {mPlain, mOptimizedUnchanged, mOptimizedChanged})));
     EXPECT_FALSE(mController->GetSlots()[0].mRefreshPending);
@@ -124,7 +124,7 @@ TEST_F(RefreshTest, PartRefreshNotifiesOnlyThatSlotAndOnlyWhenPending)
 
 TEST_F(RefreshTest, RefreshPostedFromAnotherThreadArrivesOnTheMessageThread)
 {
-    std::thread worker([this] { mController->SetSlotDirty(2, 1); });
+    std::thread worker([this] { mController->GetMessaging().SetSlotDirty(2, 1); });
     worker.join();
     EXPECT_TRUE(mListener.mCalls.empty());
     ASSERT_TRUE(TestWaits::PumpUntil([this] { return mListener.mCalls.size() == 3; }));
@@ -271,7 +271,7 @@ TEST_F(DefaultPresetTest, TheRequestLoadsTheFirstBankThereIsAndSetsTheVariation)
         mController->mApplications.clear();
         mListener.mCalls.clear();
 
-        mController->PostToMessageThread(4, 0, c.mSelector);
+        mController->GetMessaging().Post(4, 0, c.mSelector);
 
         ASSERT_EQ(mController->mApplications.size(), 1u);
         EXPECT_EQ(mController->mApplications[0].mPreset, &mController->mInitPreset);

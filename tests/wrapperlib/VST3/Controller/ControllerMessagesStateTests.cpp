@@ -42,7 +42,7 @@ protected:
     void SetSavedName(const ParamValue& value) { mMidiControllerName->SetValue(value, 2); }
 
     // What setState does once it has stored the state.
-    void ApplyState() { mController->PostToMessageThread(1, 2, 0.0f); }
+    void ApplyState() { mController->GetMessaging().Post(1, 2, 0.0f); }
 
     std::unique_ptr<PlainParameter> mMidiController;
     std::unique_ptr<PlainParameter> mMidiControllerName;
@@ -150,8 +150,8 @@ TEST_P(FailedStateTest, LeavesSelectionWorkingAndLaterMessagesHandled)
         mController->mReserved.clear();
     // From the host's thread, as setState posts; a value change follows it.
     std::thread host([this] {
-        mController->PostToMessageThread(1, 2, 0.0f);
-        mController->PostParamValue(WrapperLib::kSourceProgrammatic, 9, ParamValue(0.5f));
+        mController->GetMessaging().Post(1, 2, 0.0f);
+        mController->GetMessaging().PostParamValue(WrapperLib::kSourceProgrammatic, 9, ParamValue(0.5f));
     });
     host.join();
     ASSERT_TRUE(TestWaits::PumpUntil([this] { return !mController->mChanges.empty(); }));

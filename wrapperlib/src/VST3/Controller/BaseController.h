@@ -335,12 +335,8 @@ public:
     // The processor side of one pulse step; the tests record it.
     virtual bool SendToSlotProcessor(uint32_t slot, const std::string& processorName, float value);
 
-    // --- Messages from other threads, applied on the message thread.
-    // Kind 2 becomes the refresh of slot 0 (reason = firstArgument); any other kind is posted
-    // (or handed over at once on the message thread).
-    void PostToMessageThread(int32_t kind, int32_t firstArgument, float value);
-    void PostParamValue(int32_t source, uint32_t paramId, const ParamValue& value);
-    void SetSlotDirty(int32_t reason, uint32_t slot);
+    // --- Messages from other threads, applied on the message thread (posted through the
+    // messaging part, GetMessaging()).
     void NotifySlotParameters(uint32_t slot, int32_t reason);
     void ShowSampleRateWarning();
     // What the message listener does on the message thread for a host state, a slot refresh

@@ -145,7 +145,7 @@ tresult PLUGIN_API BaseController::setupProcessing(ProcessSetup& setup)
         log.Log("init", CLog::kError, "No plugin mixer at this stage ");
     // The engine is made for rates up to 96 kHz: above, the user is warned once the editor shows.
     if (setup.sampleRate > kHighestSupportedSampleRate)
-        PostToMessageThread(BaseControllerMessageListener::eHighSampleRateWarning, 0, 0.0f);
+        mMessaging.Post(BaseControllerMessageListener::eHighSampleRateWarning, 0, 0.0f);
     if (mProcessDataManager != nullptr)
     {
         // Changing the rate recreated the feedback rings: their old addresses are gone.

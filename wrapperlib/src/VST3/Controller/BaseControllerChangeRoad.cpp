@@ -74,7 +74,7 @@ int32_t BaseController::SetParamValue(int32_t source, uint32_t paramId, const Pa
 {
     if (!IsOnMessageThread())
     {
-        PostParamValue(source, paramId, value);
+        mMessaging.PostParamValue(source, paramId, value);
         return 1;
     }
     ParamValue working(value);

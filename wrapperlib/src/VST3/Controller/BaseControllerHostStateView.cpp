@@ -162,7 +162,7 @@ struct BaseController::HostStateSide final : BaseController::Side, IHostStateVie
         // The request to read the values of a state this one replaces is not told: this
         // state's application asks once it is in place.
         mOwner.mHostReports.DropPendingValuesRestart();
-        mOwner.PostToMessageThread(BaseControllerMessageListener::eStateApplied, 2, 0.0f);
+        mOwner.mMessaging.Post(BaseControllerMessageListener::eStateApplied, 2, 0.0f);
     }
 
     BaseController& mOwner;

@@ -91,11 +91,6 @@ void NotifyHostParameter(const InstrumentParamDesc& table, ParamInterface& param
 }
 } // namespace
 
-void BaseController::PostToMessageThread(int32_t kind, int32_t firstArgument, float value)
-{
-    mMessaging.Post(kind, firstArgument, value);
-}
-
 void BaseController::PostToControllerThread(std::function<void()> task)
 {
     // A task is the caller's own: it outlives the controller safely or checks that it may run.
@@ -113,16 +108,6 @@ void BaseController::PostToControllerThread(std::function<void()> task)
             CSingleton<CLog>::Instance()->Log("message", CLog::kError, "posted task failed");
         }
     });
-}
-
-void BaseController::PostParamValue(int32_t source, uint32_t paramId, const ParamValue& value)
-{
-    mMessaging.PostParamValue(source, paramId, value);
-}
-
-void BaseController::SetSlotDirty(int32_t reason, uint32_t slot)
-{
-    mMessaging.SetSlotDirty(reason, slot);
 }
 
 void BaseController::NotifySlotParameters(uint32_t slot, int32_t reason)

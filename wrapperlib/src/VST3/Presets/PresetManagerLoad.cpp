@@ -71,7 +71,7 @@ bool PresetManager::Load(PresetData& preset, unsigned slot)
         locked = false;
         LockSlots(false, slot);
         // The controller ends the loading state when it handles this notice.
-        mController->SetSlotDirty(kSlotDirtyPresetLoaded, slot);
+        mController->GetMessaging().SetSlotDirty(kSlotDirtyPresetLoaded, slot);
         PublishPresetName();
         if (!IsRestoringState())
             mController->GetHostReports().AskHostToRereadValues();
