@@ -44,7 +44,7 @@ TEST_F(ControllerProcessorTest, PreferenceAppliedDuringStartUpReachesTheMainProc
 {
     mController->GetSlotPreferences(0).SetFloat("Cutoff", 0.7f);
     mController->GetSlotPreferences(0).SetFloat("Detune", 0.9f);
-    mController->ApplySlotPreferences(0);
+    mController->GetSlotPreferences().Apply(0);
 
     EXPECT_FLOAT_EQ(ValueOf("Cutoff"), 0.7f);
     EXPECT_FLOAT_EQ(ProcessorValue("Cutoff"), Packet("Cutoff", 0.7f));
@@ -57,7 +57,7 @@ TEST_F(ControllerProcessorTest, AfterStartUpPreferencesLeaveTheProcessorToThePar
     const float before = ProcessorValue("Cutoff");
     mController->mInitialized = true;
     mController->GetSlotPreferences(0).SetFloat("Cutoff", 0.7f);
-    mController->ApplySlotPreferences(0);
+    mController->GetSlotPreferences().Apply(0);
     EXPECT_FLOAT_EQ(ValueOf("Cutoff"), 0.7f);
     EXPECT_FLOAT_EQ(ProcessorValue("Cutoff"), before) << "no process-data manager: no road yet";
 }
@@ -67,7 +67,7 @@ TEST_F(ControllerProcessorTest, MissingProcessorIsLoggedAndTheParametersStillTak
     mController->mPlugInsManager.reset();
     mController->GetSlotPreferences(0).SetFloat("Cutoff", 0.7f);
     mController->GetSlotPreferences(0).SetFloat("Detune", 0.9f);
-    mController->ApplySlotPreferences(0);
+    mController->GetSlotPreferences().Apply(0);
     EXPECT_FLOAT_EQ(ValueOf("Cutoff"), 0.7f);
     EXPECT_FLOAT_EQ(ValueOf("Detune"), 0.9f);
     EXPECT_THAT(Logged("invalid processor slot id"), testing::SizeIs(1));

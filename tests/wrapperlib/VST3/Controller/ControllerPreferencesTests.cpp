@@ -129,7 +129,7 @@ TEST_F(ControllerPreferencesTest, SavedValuesComeBackThroughTheFile)
     Set("Blob", ParamValue("\x01\x01\x01\x01\x01\x01", 6));
     ASSERT_TRUE(Prefs().Load());
     Prefs().SetFloat("Gone", 0.4f); // a parameter of an older version
-    mController->ApplySlotPreferences(0);
+    mController->GetSlotPreferences().Apply(0);
 
     EXPECT_FLOAT_EQ(ValueOf("Cutoff"), 0.7f);
     EXPECT_DOUBLE_EQ(mController->getParamNormalized(IdOf("Cutoff")), 0.7f);
@@ -150,7 +150,7 @@ TEST_F(ControllerPreferencesTest, EmptyPartSlotIsNeitherAppliedNorSaved)
     EXPECT_TRUE(mController->SavePreferences(1, -1));
     EXPECT_TRUE(mController->SavePreferences(1, static_cast<int32_t>(IdOf("Cutoff"))));
     EXPECT_EQ(CoreTest::ReadFile(partFile), "left alone");
-    mController->ApplySlotPreferences(1);
+    mController->GetSlotPreferences().Apply(1);
     EXPECT_FLOAT_EQ(ValueOf("Cutoff"), 0.25f);
     EXPECT_FALSE(mController->SavePreferences(3, -1));
 }
@@ -159,14 +159,14 @@ TEST_F(ControllerPreferencesTest, NamedSettingsOfTheMainSlotAreKeptForTheNextSav
 {
     int32_t number = 0;
     std::string text;
-    EXPECT_FALSE(mController->GetPrefValue("Zoom", number));
-    EXPECT_FALSE(mController->GetPrefText("Skin", text));
-    mController->SetPrefValue("Zoom", 2.0f);
-    mController->SetPrefValue("Zoom", 3.0f);
-    mController->SetPrefText("Skin", "dark");
-    ASSERT_TRUE(mController->GetPrefValue("Zoom", number));
+    EXPECT_FALSE(mController->GetSlotPreferences().GetValue("Zoom", number));
+    EXPECT_FALSE(mController->GetSlotPreferences().GetText("Skin", text));
+    mController->GetSlotPreferences().SetValue("Zoom", 2.0f);
+    mController->GetSlotPreferences().SetValue("Zoom", 3.0f);
+    mController->GetSlotPreferences().SetText("Skin", "dark");
+    ASSERT_TRUE(mController->GetSlotPreferences().GetValue("Zoom", number));
     EXPECT_EQ(number, 3);
-    ASSERT_TRUE(mController->GetPrefText("Skin", text));
+    ASSERT_TRUE(mController->GetSlotPreferences().GetText("Skin", text));
     EXPECT_EQ(text, "dark");
 
     ASSERT_TRUE(mController->SavePreferences(0, -1));

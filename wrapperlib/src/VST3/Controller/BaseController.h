@@ -314,15 +314,12 @@ public:
     void SetSlotActive(uint32_t part, uint32_t instrumentIndex);
     bool IsAnySlotBusy() const;
 
-    // --- Slot preferences.
-    void ApplySlotPreferences(uint32_t slot);
-    bool SavePreferences(uint32_t slot, int32_t paramId);
-    bool GetPrefValue(const std::string& name, int32_t& outValue) const;
-    bool GetPrefValue(const std::string& name, float& outValue) const;
-    bool GetPrefText(const std::string& name, std::string& outText) const;
-    void SetPrefValue(const std::string& name, float value);
-    void SetPrefText(const std::string& name, const std::string& text);
+    // --- Slot preferences. The part (callers ask it for the main slot's named settings);
+    // with a slot, that slot's preferences file.
+    ControllerSlotPreferences& GetSlotPreferences() { return mSlotPreferences; }
     Preferences& GetSlotPreferences(uint32_t slot) { return mSlots[slot].mPreferences; }
+    // The part's save, for a slot that exists: false for any other.
+    bool SavePreferences(uint32_t slot, int32_t paramId);
 
     // --- Parameter actions of the description and the processor binding.
     // Reads the slot's actions description (base name + "_actions.xml"; the product's own

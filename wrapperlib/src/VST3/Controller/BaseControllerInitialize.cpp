@@ -134,7 +134,7 @@ Steinberg::tresult PLUGIN_API BaseController::initialize(Steinberg::FUnknown* co
             CheckBindingAndInitCaches(0);
             mSendingInitialValues = false;
         }
-        ApplySlotPreferences(0);
+        mSlotPreferences.Apply(0);
         // From here the parameters hold the user's preferences: terminate may write them back.
         mSlotPreferences.SetLoaded(true);
 

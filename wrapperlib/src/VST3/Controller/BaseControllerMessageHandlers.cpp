@@ -165,7 +165,7 @@ void BaseController::RefreshSlotParameters(int32_t reason, uint32_t slot)
     else
     {
         mSlots[slot].mPreferences.Load();
-        ApplySlotPreferences(slot);
+        mSlotPreferences.Apply(slot);
     }
     if (mPresetManager != nullptr)
         CorrectCurrentPart(*mPresetManager);

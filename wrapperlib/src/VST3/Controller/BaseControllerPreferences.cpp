@@ -1,5 +1,5 @@
-// The slots' preferences: the controller's forwards to its slot-preferences object and what
-// that object sees of the controller.
+// The slots' preferences: the controller's slot-checked save of its slot-preferences object
+// and what that object sees of the controller.
 
 #include "wrapperlib/src/VST3/Controller/BaseController.h"
 
@@ -8,40 +8,9 @@
 
 namespace WrapperLib
 {
-void BaseController::ApplySlotPreferences(uint32_t slot)
-{
-    if (slot < kSlotCount)
-        mSlotPreferences.Apply(slot);
-}
-
 bool BaseController::SavePreferences(uint32_t slot, int32_t paramId)
 {
     return slot < kSlotCount && mSlotPreferences.Save(slot, paramId);
-}
-
-bool BaseController::GetPrefValue(const std::string& name, int32_t& outValue) const
-{
-    return mSlotPreferences.GetValue(name, outValue);
-}
-
-bool BaseController::GetPrefValue(const std::string& name, float& outValue) const
-{
-    return mSlotPreferences.GetValue(name, outValue);
-}
-
-bool BaseController::GetPrefText(const std::string& name, std::string& outText) const
-{
-    return mSlotPreferences.GetText(name, outText);
-}
-
-void BaseController::SetPrefValue(const std::string& name, float value)
-{
-    mSlotPreferences.SetValue(name, value);
-}
-
-void BaseController::SetPrefText(const std::string& name, const std::string& text)
-{
-    mSlotPreferences.SetText(name, text);
 }
 
 // ---- ISlotPreferencesView ----

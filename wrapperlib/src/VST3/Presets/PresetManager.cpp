@@ -335,7 +335,7 @@ void PresetManager::SaveEverySlotPreferences()
 bool PresetManager::GetPreferenceInt(const std::string& key, int& value)
 {
     int32_t read = 0;
-    if (mController == nullptr || !mController->GetPrefValue(key, read))
+    if (mController == nullptr || !mController->GetSlotPreferences().GetValue(key, read))
         return false;
     value = read;
     return true;
@@ -343,28 +343,28 @@ bool PresetManager::GetPreferenceInt(const std::string& key, int& value)
 
 bool PresetManager::GetPreferenceFloat(const std::string& key, float& value)
 {
-    return mController != nullptr && mController->GetPrefValue(key, value);
+    return mController != nullptr && mController->GetSlotPreferences().GetValue(key, value);
 }
 
 void PresetManager::SetPreferenceFloat(const std::string& key, float value, bool save)
 {
     if (mController == nullptr)
         return;
-    mController->SetPrefValue(key, value);
+    mController->GetSlotPreferences().SetValue(key, value);
     if (save)
         SaveEverySlotPreferences();
 }
 
 bool PresetManager::GetPreferenceString(const std::string& key, std::string& value)
 {
-    return mController != nullptr && mController->GetPrefText(key, value);
+    return mController != nullptr && mController->GetSlotPreferences().GetText(key, value);
 }
 
 void PresetManager::SetPreferenceString(const std::string& key, const std::string& value, bool save)
 {
     if (mController == nullptr)
         return;
-    mController->SetPrefText(key, value);
+    mController->GetSlotPreferences().SetText(key, value);
     if (save)
         SaveEverySlotPreferences();
 }
