@@ -411,11 +411,10 @@ public:
     using MidiConfig = JuceKelvoraLib::MidiConfig;
     // A product may refuse to learn some controllers.
     virtual bool CanLearnController(int32_t /*controller*/, int32_t /*channel*/) { return true; }
-    // --- Macros: whether every macro has a target, and the default macros of a two-part preset.
+    // --- Macros: whether every macro has a target (the default macros of a two-part preset
+    // are the mapping manager's, GetParamMappingMgr()).
     // True when "Macro Edited" is missing or has no items.
     bool AreAllMacrosAssigned();
-    // parts: 0 both parts, 1 part 1, 2 part 2.
-    void ResetMacrosToDefault(int32_t parts);
     // --- Part preload, reserved-parameter reactions, preset samples, hardware display and
     // the standalone host.
     // Prepares part 1 or 2 for a catalogue instrument (0 empties it), while the load holds the

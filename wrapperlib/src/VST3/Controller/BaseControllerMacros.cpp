@@ -21,9 +21,4 @@ bool BaseController::AreAllMacrosAssigned()
             return false;
     return true;
 }
-
-void BaseController::ResetMacrosToDefault(int32_t parts)
-{
-    mMappingManager.ResetMacrosToDefault(parts);
-}
 } // namespace WrapperLib

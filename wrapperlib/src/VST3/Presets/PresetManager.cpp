@@ -297,7 +297,7 @@ void PresetManager::SetCurrentSlot(int32_t slot)
 bool PresetManager::ResetMacros(int32_t slot)
 {
     if (mController != nullptr)
-        mController->ResetMacrosToDefault(slot);
+        mController->GetParamMappingMgr().ResetMacrosToDefault(slot);
     return true;
 }
 
