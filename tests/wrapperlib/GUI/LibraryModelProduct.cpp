@@ -340,10 +340,18 @@ bool LibraryModelProduct::WhileLocked(const std::function<bool()>& operation)
     JuceKelvoraLib::SDatabaseOptions options;
     options.mCheckIntegrity = false;
     JuceKelvoraLib::Database other(Browser().GetDatabaseFilePath(), options);
-    if (other.execute("BEGIN IMMEDIATE", nullptr, nullptr) != 0)
-        return true;
-    const bool done = operation();
-    other.execute("ROLLBACK", nullptr, nullptr);
+    bool done = false;
+    {
+        // What another instance's write holds: the connection opens transactions through
+        // Transaction alone (it refuses a "BEGIN" run as a statement).
+        JuceKelvoraLib::Database::Transaction held(other);
+        if (!held.IsOpen())
+        {
+            ADD_FAILURE() << "the second connection did not get the write lock (" << held.GetBeginResult() << ")";
+            return true;
+        }
+        done = operation();
+    }
     // What the refusal left to refresh.
     Browser().Refilter(true, true);
     return WaitUntilSettled() && done;
@@ -447,6 +455,10 @@ bool LibraryModelProduct::LinkPackAndRestart(const std::string& pack, const std:
     fs::create_directories(bank.parent_path(), error);
     if (!JuceKelvoraLib::WritePresetFile((elsewhere / name).string(), data))
         return false;
+    // A bank linked before keeps its link when its presets were deleted since (a delete
+    // removes files, never the bank's folder): the new preset goes where it points.
+    if (fs::is_symlink(bank, error) && fs::read_symlink(bank, error) == elsewhere)
+        return StartInstance();
     fs::create_directory_symlink(elsewhere, bank, error);
     return !error && StartInstance();
 }

@@ -27,11 +27,6 @@ const std::vector<EStepKind>& StepKindsAwaitingTheirFix()
         // The same copies: the info panel shows the loaded preset by its name and bank and may
         // find the copy's row, which the bank move then moves instead.
         EStepKind::kMoveToBankBesidePlaylistCopies,
-        // The refused rename and delete under another connection's write lock: the step's second
-        // connection does not get the lock when the step begins (not understood yet; the
-        // product's refusals are shown by the library tests' locked rename and failed commit).
-        EStepKind::kRenameWhileDatabaseLocked,
-        EStepKind::kDeleteWhileDatabaseLocked,
     };
     return kinds;
 }
