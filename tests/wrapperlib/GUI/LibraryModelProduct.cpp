@@ -350,7 +350,13 @@ bool LibraryModelProduct::WhileLocked(const std::function<bool()>& operation)
             ADD_FAILURE() << "the second connection did not get the write lock (" << held.GetBeginResult() << ")";
             return true;
         }
+        // The product's writes give up after a short wait rather than their second: the lock
+        // stays held throughout, so the answer is the same, four seconds sooner.
+        JuceKelvoraLib::Database& own = Browser().GetModel().mDatabase;
+        const unsigned timeout = own.GetBusyTimeout();
+        own.SetBusyTimeout(20);
         done = operation();
+        own.SetBusyTimeout(timeout);
     }
     // What the refusal left to refresh.
     Browser().Refilter(true, true);

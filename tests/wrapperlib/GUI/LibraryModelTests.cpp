@@ -59,6 +59,9 @@ const char* const kShortestSequences[] = {
     "SaveAs(0,0,0) AddToPlaylist(7,0,0) MoveToBankBesidePlaylistCopies(0,1,0)",
     // The designer typed for "Amber" (a heart) and "Brass Fog" (none) clears Amber's heart.
     "SaveAs(0,0,0) SaveAs(1,0,0) Favorite(0,0,0) MultiEditWithHearts(0,1,0)",
+    // The linked bank's preset deleted, then linked again: the link the delete leaves was
+    // made anew, which failed, and the start that takes the new preset in never came.
+    "LinkedPack(0,0,0) Delete(0,0,0) LinkedPack(0,0,0)",
 };
 
 bool AllKindsEnabled(const std::vector<SStep>& steps)
