@@ -455,6 +455,8 @@ bool LibraryModelProduct::LinkPackAndRestart(const std::string& pack, const std:
     data.mId.mName = name;
     data.mId.mPack = pack;
     data.mId.mFactory = false;
+    // A new preset: the shipped one's heart (kept in its side file) is not its own.
+    data.mId.mFavorite = false;
     data.mValues[kKnobName] = knob;
     std::error_code error;
     fs::create_directories(elsewhere, error);

@@ -62,6 +62,8 @@ const char* const kShortestSequences[] = {
     // The linked bank's preset deleted, then linked again: the link the delete leaves was
     // made anew, which failed, and the start that takes the new preset in never came.
     "LinkedPack(0,0,0) Delete(0,0,0) LinkedPack(0,0,0)",
+    // The linked bank's preset, written from the shipped "Default", took Default's heart.
+    "FactoryFavorite(6,0,0) LinkedPack(0,0,0)",
 };
 
 bool AllKindsEnabled(const std::vector<SStep>& steps)
