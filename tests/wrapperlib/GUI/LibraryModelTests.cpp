@@ -64,6 +64,8 @@ const char* const kShortestSequences[] = {
     "LinkedPack(0,0,0) Delete(0,0,0) LinkedPack(0,0,0)",
     // The linked bank's preset, written from the shipped "Default", took Default's heart.
     "FactoryFavorite(6,0,0) LinkedPack(0,0,0)",
+    // Save As after the loaded entry went left the gone entry loaded, not the saved preset.
+    "AddToPlaylist(0,0,0) LoadEntry(0,0,0) RemoveLoadedEntry(0,0,0) SaveAs(0,0,0)",
 };
 
 bool AllKindsEnabled(const std::vector<SStep>& steps)
