@@ -66,6 +66,8 @@ const char* const kShortestSequences[] = {
     "FactoryFavorite(6,0,0) LinkedPack(0,0,0)",
     // Save As after the loaded entry went left the gone entry loaded, not the saved preset.
     "AddToPlaylist(0,0,0) LoadEntry(0,0,0) RemoveLoadedEntry(0,0,0) SaveAs(0,0,0)",
+    // The Save of the linked bank's "Brass Fog" wrote nothing: the link leaves the tree.
+    "LinkedPack(1,0,0) Load(9,0,0) Save(0,0,1)",
 };
 
 bool AllKindsEnabled(const std::vector<SStep>& steps)
