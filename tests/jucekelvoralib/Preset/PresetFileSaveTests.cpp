@@ -130,3 +130,42 @@ TEST_F(SavePresetTest, ARowTheDatabaseRefusesFailsTheSaveAndRefreshesNothing)
     EXPECT_EQ(mDatabase.mCalls, (std::vector<std::string>{"add Lead " + user + " 0 transaction"}));
     EXPECT_TRUE(Logged("the preset file is written but the browser's database did not take its row : "));
 }
+
+// A user's bank may be a link to a folder elsewhere (the library lists it): its saves go
+// through the link. A link anywhere else on the way out of the tree still refuses the save.
+TEST_F(SavePresetTest, AUserBankThatIsALinkTakesTheSaveAndNoOtherLinkOutOfTheTreeDoes)
+{
+    const std::string outside = mDir.File("outside");
+    fs::create_directories(outside + "/Bank");
+    fs::create_directories(outside + "/Shipped");
+    fs::create_directories(outside + "/Tree/User/Pack");
+    fs::create_directories(Root() + "/Vexo V/User");
+    fs::create_directories(Root() + "/Vexo V/Factory");
+    fs::create_directory_symlink(outside + "/Bank", Root() + "/Vexo V/User/Linked");
+    fs::create_directory_symlink(outside + "/Shipped", Root() + "/Vexo V/Factory/Linked");
+
+    ASSERT_TRUE(SavePresetFileAndUpdatePresetList(MakePreset("Linked", "Lead"), 0, false, false, Context()));
+    EXPECT_EQ(ReadArchive(outside + "/Bank/Lead").mId.mName, "Lead");
+    EXPECT_EQ(mDatabase.mCalls.front(), "add Lead " + Root() + "/Vexo V/User/Linked/Lead 0 transaction");
+
+    mDatabase.mCalls.clear();
+    SPresetSaveContext designing = Context();
+    designing.mSoundDesignMode = true;
+    EXPECT_FALSE(SavePresetFileAndUpdatePresetList(MakePreset("Linked", "Lead"), 0, false, false, designing))
+        << "a factory bank that is a link";
+    // The instrument's own folder a link: its banks lie out of the tree, linked or not.
+    const std::string other = mDir.File("other");
+    fs::create_directories(other);
+    fs::create_directory_symlink(outside + "/Tree", other + "/Vexo V");
+    fs::create_directory_symlink(outside + "/Bank", outside + "/Tree/User/Linked");
+    SPresetSaveContext elsewhere = Context();
+    elsewhere.mPresetRoot = other;
+    EXPECT_FALSE(SavePresetFileAndUpdatePresetList(MakePreset("Pack", "Lead"), 0, false, false, elsewhere));
+    EXPECT_FALSE(SavePresetFileAndUpdatePresetList(MakePreset("Linked", "Second"), 0, false, false, elsewhere));
+
+    EXPECT_TRUE(mDatabase.mCalls.empty());
+    EXPECT_TRUE(fs::is_empty(outside + "/Shipped"));
+    EXPECT_TRUE(fs::is_empty(outside + "/Tree/User/Pack"));
+    EXPECT_FALSE(fs::exists(outside + "/Bank/Second"));
+    EXPECT_TRUE(Logged("is not a file name"));
+}

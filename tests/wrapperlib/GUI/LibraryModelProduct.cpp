@@ -340,10 +340,24 @@ bool LibraryModelProduct::WhileLocked(const std::function<bool()>& operation)
     JuceKelvoraLib::SDatabaseOptions options;
     options.mCheckIntegrity = false;
     JuceKelvoraLib::Database other(Browser().GetDatabaseFilePath(), options);
-    if (other.execute("BEGIN IMMEDIATE", nullptr, nullptr) != 0)
-        return true;
-    const bool done = operation();
-    other.execute("ROLLBACK", nullptr, nullptr);
+    bool done = false;
+    {
+        // What another instance's write holds: the connection opens transactions through
+        // Transaction alone (it refuses a "BEGIN" run as a statement).
+        JuceKelvoraLib::Database::Transaction held(other);
+        if (!held.IsOpen())
+        {
+            ADD_FAILURE() << "the second connection did not get the write lock (" << held.GetBeginResult() << ")";
+            return true;
+        }
+        // The product's writes give up after a short wait rather than their second: the lock
+        // stays held throughout, so the answer is the same, four seconds sooner.
+        JuceKelvoraLib::Database& own = Browser().GetModel().mDatabase;
+        const unsigned timeout = own.GetBusyTimeout();
+        own.SetBusyTimeout(20);
+        done = operation();
+        own.SetBusyTimeout(timeout);
+    }
     // What the refusal left to refresh.
     Browser().Refilter(true, true);
     return WaitUntilSettled() && done;
@@ -447,12 +461,18 @@ bool LibraryModelProduct::LinkPackAndRestart(const std::string& pack, const std:
     data.mId.mName = name;
     data.mId.mPack = pack;
     data.mId.mFactory = false;
+    // A new preset: the shipped one's heart (kept in its side file) is not its own.
+    data.mId.mFavorite = false;
     data.mValues[kKnobName] = knob;
     std::error_code error;
     fs::create_directories(elsewhere, error);
     fs::create_directories(bank.parent_path(), error);
     if (!JuceKelvoraLib::WritePresetFile((elsewhere / name).string(), data))
         return false;
+    // A bank linked before keeps its link when its presets were deleted since (a delete
+    // removes files, never the bank's folder): the new preset goes where it points.
+    if (fs::is_symlink(bank, error) && fs::read_symlink(bank, error) == elsewhere)
+        return StartInstance();
     fs::create_directory_symlink(elsewhere, bank, error);
     return !error && StartInstance();
 }

@@ -21,11 +21,6 @@ const std::vector<EStepKind>& StepKindsAwaitingTheirFix()
         // for the current one: renaming that preset makes it the edited preset, the entry
         // loses its mark and the next save goes to the preset.
         EStepKind::kRenameWhileEntryLoaded,
-        // The refused rename and delete under another connection's write lock: the step's second
-        // connection does not get the lock when the step begins (not understood yet; the
-        // product's refusals are shown by the library tests' locked rename and failed commit).
-        EStepKind::kRenameWhileDatabaseLocked,
-        EStepKind::kDeleteWhileDatabaseLocked,
     };
     return kinds;
 }

@@ -59,6 +59,15 @@ const char* const kShortestSequences[] = {
     "SaveAs(0,0,0) AddToPlaylist(7,0,0) MoveToBankBesidePlaylistCopies(0,1,0)",
     // The designer typed for "Amber" (a heart) and "Brass Fog" (none) clears Amber's heart.
     "SaveAs(0,0,0) SaveAs(1,0,0) Favorite(0,0,0) MultiEditWithHearts(0,1,0)",
+    // The linked bank's preset deleted, then linked again: the link the delete leaves was
+    // made anew, which failed, and the start that takes the new preset in never came.
+    "LinkedPack(0,0,0) Delete(0,0,0) LinkedPack(0,0,0)",
+    // The linked bank's preset, written from the shipped "Default", took Default's heart.
+    "FactoryFavorite(6,0,0) LinkedPack(0,0,0)",
+    // Save As after the loaded entry went left the gone entry loaded, not the saved preset.
+    "AddToPlaylist(0,0,0) LoadEntry(0,0,0) RemoveLoadedEntry(0,0,0) SaveAs(0,0,0)",
+    // The Save of the linked bank's "Brass Fog" wrote nothing: the link leaves the tree.
+    "LinkedPack(1,0,0) Load(9,0,0) Save(0,0,1)",
 };
 
 bool AllKindsEnabled(const std::vector<SStep>& steps)

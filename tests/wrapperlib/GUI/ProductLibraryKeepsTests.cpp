@@ -3,7 +3,8 @@
 // of the same name, an info edit or a deletion the library cannot commit, or a deletion from a
 // read-only folder, leaves the file, the row and the list as they were and says so in a popup,
 // a move to a bank named like a factory bank takes the row along with the file, and presets
-// behind links load with Next and join a playlist by a drag. Files, rows and list are checked after each and after a restart.
+// behind links load with Next, join a playlist by a drag and take the saves made in their bank.
+// Files, rows and list are checked after each and after a restart.
 
 #include "ProductEditorFixture.h"
 #include "PixelChecks.h"
@@ -519,6 +520,62 @@ TEST_F(ProductLibraryKeepsTest, PresetsOfALinkedBankLoadWithNextAndJoinAPlaylist
     playlists->AddPresetsToPlaylist(dragged, 0, -1);
     ASSERT_EQ(playlists->GetPlaylist(0).mPresets.size(), 1u);
     EXPECT_EQ(playlists->GetPlaylist(0).mPresets[0].mName, "Linked 1");
+}
+
+// A bank that is a link to a folder elsewhere keeps what the user saves in it: Save rewrites
+// the file behind the link, Save As puts a new preset beside it, each under one row, both
+// listed and loaded, and both there after a restart.
+TEST_F(ProductLibraryKeepsTest, SavesInALinkedBankGoThroughTheLink)
+{
+    const std::string elsewhere = mDir.File("elsewhere/Linked");
+    const std::string first = WriteUserPreset("Linked", "Linked 1", elsewhere);
+    fs::create_directories(Library() + "/User");
+    fs::create_directory_symlink(elsewhere, Library() + "/User/Linked");
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    ASSERT_NO_FATAL_FAILURE(LoadRow("Linked", "Linked 1"));
+    auto* toolbar = dynamic_cast<JuceKelvoraLib::BrowserToolbarPreset*>(Find("PresetToolbar"));
+    ASSERT_NE(toolbar, nullptr);
+    const uint32_t cutoff = IdOf("Cutoff");
+    const auto turn = [&](float value) {
+        mController->SetParamValue(WrapperLib::kSourceProgrammatic, cutoff, WrapperLib::ParamValue(value));
+        ASSERT_TRUE(TestWaits::PumpQueued());
+    };
+    const auto stored = [](const std::string& path) {
+        PresetData preset;
+        return JuceKelvoraLib::ReadPresetFile(path, preset, true, false, true) ? preset.mValues["Cutoff"] : -1.0f;
+    };
+
+    turn(0.25f);
+    toolbar->SavePreset(false, 0);
+    ASSERT_TRUE(TestWaits::PumpQueued());
+    EXPECT_FALSE(toolbar->IsPopupShowing()) << "saved without asking";
+    EXPECT_NEAR(stored(first), 0.25f, 1e-4f);
+
+    turn(0.75f);
+    toolbar->SavePreset(true, 0);
+    ASSERT_TRUE(TestWaits::PumpQueued());
+    JuceKelvoraLib::PresetDataId id = mController->GetPresetManager()->GetEditedPreset().mPreset.mId;
+    id.mName = "Linked 2";
+    toolbar->PopupSaveOk(id);
+    toolbar->PopupSaveClosed();
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !Browser().UpdateTask().HasUpdateTask(); }));
+    const std::string second = elsewhere + "/Linked 2";
+    EXPECT_NEAR(stored(second), 0.75f, 1e-4f);
+    EXPECT_EQ(EditedName(), "Linked 2");
+
+    const auto kept = [&] {
+        EXPECT_NEAR(stored(first), 0.25f, 1e-4f);
+        EXPECT_NEAR(stored(second), 0.75f, 1e-4f);
+        EXPECT_EQ(StoredRow("Linked 1"), "Linked|0|" + fs::canonical(first).string());
+        EXPECT_EQ(StoredRow("Linked 2"), "Linked|0|" + fs::weakly_canonical(second).string());
+        EXPECT_GE(RowOf("Linked", "Linked 1"), 0);
+        EXPECT_GE(RowOf("Linked", "Linked 2"), 0);
+    };
+    kept();
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    kept();
+    ASSERT_NO_FATAL_FAILURE(LoadRow("Linked", "Linked 2"));
+    EXPECT_NEAR(mController->GetParamValue(cutoff), 0.75f, 1e-4f);
 }
 
 // A linked bank whose drive is not there at one start, then a playlist's copy missing at

@@ -321,6 +321,78 @@ TEST_F(ProductPlaylistKeepsTest, ASaveAfterTheLoadedEntryWentWritesNoEntryAndMar
     }
 }
 
+// The loaded entry goes, then the user's Save As names a preset of their own: the sound is
+// that preset now (the toolbar names it, the list shows it), as after any Save As; no entry is
+// written or marked, and the preset is there after a restart.
+TEST_F(ProductPlaylistKeepsTest, ASaveAsAfterTheLoadedEntryWentLoadsTheSavedPreset)
+{
+    const std::string road[] = {"entry removed", "playlist deleted", "new project"};
+    for (size_t i = 0; i < std::size(road); ++i)
+    {
+        SCOPED_TRACE(road[i]);
+        const std::string name = "Kept Sound " + std::to_string(i);
+        MakePlaylists({{"First", {0, 1}}, {"Second", {2}}});
+        // Rows: 0 First, 1 and 2 its entries, 3 Second, 4 its entry.
+        Load(1);
+        TurnCutoff();
+        if (i == 0)
+            DeleteRow(1);
+        else if (i == 1)
+            DeleteRow(0);
+        else
+        {
+            ASSERT_TRUE(Projects().CreateNewProject("Fresh Start " + std::to_string(i), true, true));
+            ASSERT_TRUE(TestWaits::PumpQueued());
+        }
+        const std::map<std::string, std::string> before = EntryFiles();
+        const float cutoff = static_cast<float>(mController->GetParamValue(IdOf("Cutoff")));
+
+        // Save finds no entry: the save popup opens, and its OK hands over the name typed.
+        Toolbar().SavePreset(false, 0);
+        ASSERT_TRUE(TestWaits::PumpQueued());
+        const auto edited = [&]() -> const JuceKelvoraLib::PresetDataId& {
+            return mController->GetPresetManager()->GetEditedPreset().mPreset.mId;
+        };
+        JuceKelvoraLib::PresetDataId id = edited();
+        id.mName = name;
+        id.mPack = "Mine";
+        id.mFactory = false;
+        id.mPlaylistPreset = 0;
+        Toolbar().PopupSaveOk(id);
+        Toolbar().PopupSaveClosed();
+        ASSERT_TRUE(TestWaits::PumpUntil([&] { return !Browser().UpdateTask().HasUpdateTask(); }));
+        ASSERT_TRUE(TestWaits::PumpQueued());
+
+        ASSERT_NE(Toolbar().GetPresetButton(), nullptr);
+        EXPECT_EQ(Toolbar().GetPresetButton()->GetText(), name);
+        EXPECT_EQ(edited().mName, name);
+        EXPECT_EQ(edited().mPack, "Mine");
+        EXPECT_EQ(edited().mPlaylistPreset, 0) << "no entry's copy";
+        EXPECT_EQ(EntryFiles(), before) << "no entry's file written";
+        EXPECT_EQ(Playlists().mCurrentRow, -1);
+        EXPECT_TRUE(MarkedRows().empty());
+        const std::string file = mController->GetPresetManager()->GetRootFolder() + "/Vexo V/User/Mine/" + name;
+        const auto saved = [&] {
+            PresetData data;
+            ASSERT_TRUE(JuceKelvoraLib::ReadPresetFile(file, data, true, false, true)) << file;
+            EXPECT_NEAR(data.mValues["Cutoff"], cutoff, 1e-4f);
+            const JuceKelvoraLib::ResultEntries& entries = Browser().GetModel().mEntries;
+            bool listed = false;
+            for (size_t row = 0; row < entries.size(); ++row)
+                listed = listed || (entries.Entry(row).id.mName == name && entries.Entry(row).id.mPack == "Mine");
+            EXPECT_TRUE(listed) << "the list shows " << name;
+        };
+        saved();
+        if (i + 1 == std::size(road))
+        {
+            Restart();
+            if (HasFatalFailure())
+                return;
+            saved();
+        }
+    }
+}
+
 // Three playlists of a project: after a restart, and after another project's load and back,
 // the view shows three and the playlist file holds three, each with its own entries.
 TEST_F(ProductPlaylistKeepsTest, AProjectsPlaylistsStayApartAcrossARestartAndAProjectLoad)

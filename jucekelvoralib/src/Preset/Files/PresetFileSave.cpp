@@ -8,6 +8,9 @@
 #include "jucekelvoralib/src/Preset/Conversions/SlotConversions.h"
 #include "jucekelvoralib/src/Preset/Manager/IPlaylistController.h"
 #include "jucekelvoralib/src/Preset/Manager/IPresetDatabaseFiles.h"
+#include "jucekelvoralib/src/Preset/Records/PresetNaming.h"
+
+#include <filesystem>
 
 namespace JuceKelvoraLib
 {
@@ -20,6 +23,23 @@ bool HasNames(const PresetData& preset, const char* operation)
     LogPreset(CLog::kError, PresetLogHeader("PresetData", __LINE__, operation),
               "can not save a preset that has no pack nor preset name : ", ToLogString(preset.mId));
     return false;
+}
+
+// A user's bank folder may be a link to a folder elsewhere, which the library scans and lists:
+// its presets are saved through the link. The link must be the bank folder itself, inside the
+// real tree; any other link out of the tree still refuses the save.
+std::string LinkedBankPath(const PresetDataId& id, const std::string& root, const std::string& base)
+{
+    namespace fs = std::filesystem;
+    if (id.mFactory || !IsSafePresetPathComponent(id.mPack) || !IsSafePresetPathComponent(id.mName))
+        return {};
+    const fs::path banks = fs::path(base) / kUserBankWord;
+    const fs::path bank = banks / id.mPack;
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(bank, error)) || !fs::is_directory(bank, error) ||
+        !IsPathInsideRoot(root, banks.string()))
+        return {};
+    return (bank / id.mName).string();
 }
 
 bool WriteAndRegister(PresetData& preset, const std::string& path, IPresetDatabaseFiles* database, bool view)
@@ -46,10 +66,16 @@ bool SaveToFile(PresetData& preset, const std::string& root, IPresetDatabaseFile
     if (!HasNames(preset, "SaveToFile"))
         return false;
     const std::string instrument = GetInstrumentFullName(static_cast<InstrumentId>(preset.mId.mInstrumentIndex));
-    const std::string path = IsSafePresetPathComponent(instrument)
-                                 ? GetPresetPackFolderName(preset.mId, root + "/" + instrument)
-                                 : std::string();
-    if (path.empty() || !IsPathInsideRoot(root, path))
+    std::string path;
+    if (IsSafePresetPathComponent(instrument))
+    {
+        path = GetPresetPackFolderName(preset.mId, root + "/" + instrument);
+        if (path.empty())
+            path = LinkedBankPath(preset.mId, root, root + "/" + instrument);
+        else if (!IsPathInsideRoot(root, path))
+            path.clear();
+    }
+    if (path.empty())
     {
         LogPreset(CLog::kError, PRESET_LOG_HEADER("SaveToFile"),
                   "can not save a preset whose instrument, pack or name is not a file name : ",

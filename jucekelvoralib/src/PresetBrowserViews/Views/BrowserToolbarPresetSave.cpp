@@ -154,7 +154,10 @@ void BrowserToolbarPreset::PopupSaveOk(const PresetDataId& id)
     data.mId.mTransientFlag2 = false;
     if (data.mId.mName.empty() || data.mId.mPack.empty())
         return;
-    const bool playlistCopy = edited.mId.mPlaylistPreset != 0;
+    // A loaded entry stays loaded after its copy is saved as a preset; once the entry is gone
+    // (no current row, as SavePreset finds it) the saved preset is loaded, as after any save.
+    const PlaylistController* playlists = Controller().GetPlaylistControllerObject();
+    const bool playlistCopy = edited.mId.mPlaylistPreset != 0 && playlists != nullptr && playlists->mCurrentRow >= 0;
     juce::Component::SafePointer<juce::Component> self(this);
     if (!mPresetManager.Save(data, static_cast<unsigned>(part), !playlistCopy))
     {
