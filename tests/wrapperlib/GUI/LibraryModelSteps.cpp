@@ -13,14 +13,6 @@ namespace LibraryModel
 const std::vector<EStepKind>& StepKindsAwaitingTheirFix()
 {
     static const std::vector<EStepKind> kinds = {
-        // The first start's one-time moves of the playlists are marked done only in memory
-        // until that instance closes: a second instance started meanwhile runs them again and
-        // makes a project of each playlist.
-        EStepKind::kSecondInstanceInFirstSession,
-        // After a playlist entry loads, the browser still takes the preset loaded before it
-        // for the current one: renaming that preset makes it the edited preset, the entry
-        // loses its mark and the next save goes to the preset.
-        EStepKind::kRenameWhileEntryLoaded,
         // The playlist entries' copies are registered as visible presets: once the list
         // refilters, Next may load a copy that sorts after the current preset, or stay.
         EStepKind::kNextBesidePlaylistCopies,
