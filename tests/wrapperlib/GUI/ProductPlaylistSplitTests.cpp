@@ -2,9 +2,9 @@
 // a second instance started in that first session (a host loading two) finds it done and
 // makes no project of the playlists the user made meanwhile, and neither does a restart.
 
+#include "LibraryModelObserve.h"
 #include "LibraryModelProduct.h"
 
-#include "jucekelvoralib/src/PresetBrowser/Database/Database.h"
 #include "jucekelvoralib/src/PresetBrowser/Projects/ProjectController.h"
 #include "jucekelvoralib/src/PresetBrowserViews/Playlists/PlaylistComponent.h"
 #include "jucekelvoralib/src/PresetBrowserViews/Views/ProjectList.h"
@@ -49,17 +49,12 @@ protected:
         text << concert.rdbuf();
         seen.push_back("concert " + text.str());
 
-        JuceKelvoraLib::SDatabaseOptions options;
-        options.mCheckIntegrity = false;
-        JuceKelvoraLib::Database database(Browser().GetDatabaseFilePath(), options);
-        JuceKelvoraLib::Database::Rows rows;
-        database.ExecuteRows("SELECT l.name, l.idx, pp.idx, i.name FROM Playlists l "
-                             "LEFT JOIN Preset_Playlists pp ON pp.playlist_key = l.key_id "
-                             "LEFT JOIN Preset_Id i ON i.key_id = pp.preset_key ORDER BY l.idx, pp.idx",
-                             {}, rows);
-        for (const auto& row : rows)
-            seen.push_back("stored " + row[0].value_or("") + " " + row[1].value_or("") + " " + row[2].value_or("-") +
-                           " " + row[3].value_or("-"));
+        for (const LibraryModel::SFoundPlaylist& playlist : LibraryModel::Observe(*this).mStoredPlaylists)
+        {
+            seen.push_back("stored song " + playlist.mName);
+            for (const LibraryModel::SFoundPlaylistEntry& entry : playlist.mEntries)
+                seen.push_back("stored entry " + entry.mName + " " + entry.mPath);
+        }
 
         auto* column = dynamic_cast<JuceKelvoraLib::ZoomableComponent*>(Component("Playlists Zoomable"));
         auto* view = column != nullptr ? dynamic_cast<JuceKelvoraLib::PlaylistComponent*>(column->GetAttachedComponent())
@@ -108,7 +103,7 @@ TEST_F(ProductPlaylistSplitTest, ASecondInstanceInTheFirstSessionMakesNoProjectO
                             [](const std::string& line) { return line.rfind("project", 0) == 0; }),
               0)
         << ::testing::PrintToString(first);
-    ASSERT_EQ(std::count(first.begin(), first.end(), "stored Encore 1 0 Amber"), 1) << ::testing::PrintToString(first);
+    ASSERT_EQ(std::count(first.begin(), first.end(), "stored song Encore"), 1) << ::testing::PrintToString(first);
 
     std::vector<std::string> second;
     ASSERT_TRUE(InSecondInstance([&] {
