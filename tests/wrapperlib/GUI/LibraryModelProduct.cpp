@@ -200,17 +200,23 @@ bool LibraryModelProduct::DeleteMidiConfig(const std::string& name)
     return WaitUntilSettled() && deleted;
 }
 
-bool LibraryModelProduct::SaveMidiConfigInSecondInstance(const std::string& name)
+bool LibraryModelProduct::InSecondInstance(const std::function<bool()>& operation)
 {
     auto* first = mController;
     Steinberg::IPlugView* firstView = mView;
     mView = nullptr;
     mController = nullptr;
-    const bool saved = StartInstance() && SaveMidiConfig(name);
+    const bool done = StartInstance() && operation();
     StopInstance();
     mController = first;
     mView = firstView;
     ConnectHost();
+    return done;
+}
+
+bool LibraryModelProduct::SaveMidiConfigInSecondInstance(const std::string& name)
+{
+    const bool saved = InSecondInstance([&] { return SaveMidiConfig(name); });
     return WaitUntilSettled() && saved;
 }
 
@@ -223,15 +229,7 @@ bool LibraryModelProduct::DamageMidiFileAndRestart(const std::string& text)
 
 bool LibraryModelProduct::SaveAsInSecondInstance(const SPresetName& preset, float knob)
 {
-    auto* first = mController;
-    Steinberg::IPlugView* firstView = mView;
-    mView = nullptr;
-    mController = nullptr;
-    bool saved = StartInstance() && SaveAs(preset, knob);
-    StopInstance();
-    mController = first;
-    mView = firstView;
-    ConnectHost();
+    const bool saved = InSecondInstance([&] { return SaveAs(preset, knob); });
     // The first instance's list takes the other's save in at its next update.
     Browser().RefreshResultList(false);
     return WaitUntilSettled() && saved;

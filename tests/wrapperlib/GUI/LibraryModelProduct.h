@@ -36,6 +36,10 @@ public:
     // A second instance on the same library, with its editor, while this one lives: it saves
     // a user preset, then closes.
     bool SaveAsInSecondInstance(const SPresetName& preset, float knob);
+    // A second instance on the same library, with its editor, while this one lives: the
+    // operation runs on it (what the operations reach is the second's meanwhile), then it
+    // closes. False when it did not start or the operation answered false.
+    bool InSecondInstance(const std::function<bool()>& operation);
 
     // --- What the operations reach.
     JuceKelvoraLib::IPresetManager& Manager();

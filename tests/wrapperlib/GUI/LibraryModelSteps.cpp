@@ -12,16 +12,8 @@ namespace LibraryModel
 {
 const std::vector<EStepKind>& StepKindsAwaitingTheirFix()
 {
-    static const std::vector<EStepKind> kinds = {
-        // The first start's one-time moves of the playlists are marked done only in memory
-        // until that instance closes: a second instance started meanwhile runs them again and
-        // makes a project of each playlist.
-        EStepKind::kSecondInstanceInFirstSession,
-        // After a playlist entry loads, the browser still takes the preset loaded before it
-        // for the current one: renaming that preset makes it the edited preset, the entry
-        // loses its mark and the next save goes to the preset.
-        EStepKind::kRenameWhileEntryLoaded,
-    };
+    // Each kind that meets a fault not yet mended, with the fault it meets: none waits now.
+    static const std::vector<EStepKind> kinds;
     return kinds;
 }
 

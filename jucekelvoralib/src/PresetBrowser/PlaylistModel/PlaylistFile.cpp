@@ -491,9 +491,11 @@ void PlaylistController::ImportPlaylistLegacy(PresetBrowserController& browser)
             int present = 0;
             return manager != nullptr && manager->GetPreferenceInt(name, present);
         };
+        // Written to the preferences' file at once, not at the close: an instance that starts
+        // meanwhile reads the file and must not run the step again.
         const auto markDone = [manager](const std::string& name) {
             if (manager != nullptr)
-                manager->SetPreferenceFloat(name, 1.0f, false);
+                manager->SetPreferenceFloat(name, 1.0f, true);
         };
         if (!done(kPrefLegacyPlaylistAlreadyLoaded))
         {

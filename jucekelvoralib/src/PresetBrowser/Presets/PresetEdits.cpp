@@ -126,15 +126,24 @@ bool PresetBrowserController::updatePreset(const SPresetInfoEdits& edits, const 
     }
     if (mPresetManager != nullptr && mPresetManager->GetSoundDesignMode())
         record.mId.mFactory = true;
-    bool current = false;
+    // The browser's current preset follows its file; the editor's preset only when it is this
+    // one: after a playlist entry loads, the browser's current preset is still the one loaded
+    // before it, which a rename must not make the edited preset again.
+    bool browsersCurrent = false;
+    bool edited = false;
+    const PresetDataId* editedId =
+        mPresetManager != nullptr ? &mPresetManager->GetEditedPreset().mPreset.mId : nullptr;
     if (record.mId.mPlaylistPreset == 0)
-        current = !mModel.mCurrentPresetPath.empty() && fs::exists(mModel.mCurrentPresetPath) &&
-                  GetCanonicalPath(mModel.mCurrentPresetPath) == path;
-    else if (mPresetManager != nullptr)
     {
-        const PresetDataId& edited = mPresetManager->GetEditedPreset().mPreset.mId;
-        current = edited.mPlaylistPreset != 0 &&
-                  GetPresetPackFolderName(edited, "") == GetPresetPackFolderName(record.mId, "");
+        browsersCurrent = !mModel.mCurrentPresetPath.empty() && fs::exists(mModel.mCurrentPresetPath) &&
+                          GetCanonicalPath(mModel.mCurrentPresetPath) == path;
+        edited = browsersCurrent && (editedId == nullptr || editedId->mPlaylistPreset == 0);
+    }
+    else if (editedId != nullptr)
+    {
+        edited = editedId->mPlaylistPreset != 0 &&
+                 GetPresetPackFolderName(*editedId, "") == GetPresetPackFolderName(record.mId, "");
+        browsersCurrent = edited;
     }
 
     if (!edits.mName.empty())
@@ -259,18 +268,15 @@ bool PresetBrowserController::updatePreset(const SPresetInfoEdits& edits, const 
     }
     if (moved && !RemoveFile(path))
         LogPresetUpdate("The old file " + path + " could not be removed");
-    if (current)
+    if (browsersCurrent && record.mId.mInstrumentIndex != 0 && !targetPath.empty())
     {
-        if (record.mId.mInstrumentIndex != 0 && !targetPath.empty())
-        {
-            mModel.mCurrentPresetId = record.mId;
-            mModel.mCurrentPresetPath = targetPath;
-            mModel.mSelectedIndex = -1;
-            mModel.mPendingIndex = -1;
-        }
-        if (mViews.mBrowserView != nullptr && mPresetManager != nullptr)
-            mPresetManager->SetEditedPresetState(record.mId, 51);
+        mModel.mCurrentPresetId = record.mId;
+        mModel.mCurrentPresetPath = targetPath;
+        mModel.mSelectedIndex = -1;
+        mModel.mPendingIndex = -1;
     }
+    if (edited && mViews.mBrowserView != nullptr && mPresetManager != nullptr)
+        mPresetManager->SetEditedPresetState(record.mId, 51);
     if (moved)
         AnnouncePresetRowsChanged();
     return true;
