@@ -175,6 +175,26 @@ bool IsRefusal(EStepKind kind)
            kind == EStepKind::kDeleteWhileDatabaseLocked;
 }
 
+namespace
+{
+// Presets of one name follow a further column the model does not keep (an edit of one of
+// them can change their order): Next from or onto such a preset cannot be told beforehand.
+bool NextIsKnown(const SState& model)
+{
+    const std::vector<const SPreset*> order = ListOrder(model);
+    const auto at = std::find(order.begin(), order.end(), model.LoadedPreset());
+    if (at == order.end())
+        return false;
+    const SPreset* next = order[static_cast<size_t>((at - order.begin()) + 1) % order.size()];
+    const auto alone = [&](const SPreset* preset) {
+        return std::count_if(order.begin(), order.end(), [&](const SPreset* other) {
+                   return Lower(other->mName) == Lower(preset->mName);
+               }) == 1;
+    };
+    return alone(*at) && alone(next);
+}
+} // namespace
+
 bool Applies(const SState& model, const SStep& step)
 {
     const bool entryLoaded = model.mLoaded.mKind == SLoaded::EKind::kEntry;
@@ -243,7 +263,7 @@ bool Applies(const SState& model, const SStep& step)
         return PresetAt(model, step.mA) != nullptr;
     case EStepKind::kNext:
     case EStepKind::kNextBesidePlaylistCopies:
-        return state.LoadedPreset() != nullptr &&
+        return state.LoadedPreset() != nullptr && NextIsKnown(model) &&
                model.mCopiesMade == (step.mKind == EStepKind::kNextBesidePlaylistCopies);
     case EStepKind::kAddToPlaylist:
     {
