@@ -13,6 +13,7 @@
 #include <juce_opengl/juce_opengl.h>
 
 #include <atomic>
+#include <functional>
 
 class GLWindowHost : public juce::Component, public juce::OpenGLRenderer
 {
@@ -31,6 +32,15 @@ public:
                                         repaint();
                                     },
                                     TestWaits::kDeadline);
+    }
+
+    // Frames until the condition holds (what the frame draws is brought up to date on the
+    // message thread between frames), then one more, whose pixels the test reads.
+    bool FrameUntil(const std::function<bool()>& condition)
+    {
+        bool framed = true;
+        TestWaits::WaitUntil([&] { return !framed || condition(); }, [&] { framed = Frame(); }, TestWaits::kDeadline);
+        return framed && condition() && Frame();
     }
 
     JuceKelvoraLib::DeclarativeUI::OpenGLRenderState mState;

@@ -53,15 +53,6 @@ public:
     }
     ~GLHost() override { Close(); }
 
-    // Frames until the condition holds (the cached image is brought up to date on the message
-    // thread between frames), then one more, whose pixels the test reads.
-    bool FrameUntil(const std::function<bool()>& condition)
-    {
-        bool framed = true;
-        TestWaits::WaitUntil([&] { return !framed || condition(); }, [&] { framed = Frame(); }, TestWaits::kDeadline);
-        return framed && condition() && Frame();
-    }
-
     void newOpenGLContextCreated() override {}
     void renderOpenGL() override
     {

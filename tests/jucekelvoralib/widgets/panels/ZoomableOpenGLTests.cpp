@@ -61,13 +61,6 @@ public:
     }
     ~TreeHost() override { Close(); }
 
-    bool FrameUntil(const std::function<bool()>& condition)
-    {
-        bool framed = true;
-        TestWaits::WaitUntil([&] { return !framed || condition(); }, [&] { framed = Frame(); }, TestWaits::kDeadline);
-        return framed && condition() && Frame();
-    }
-
     void newOpenGLContextCreated() override {}
     void renderOpenGL() override
     {
