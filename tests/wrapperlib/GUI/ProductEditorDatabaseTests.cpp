@@ -104,12 +104,6 @@ protected:
         return found != nullptr ? found->getTopLevelComponent() : nullptr;
     }
 
-    JuceKelvoraLib::PresetBrowserController& Browser()
-    {
-        return dynamic_cast<JuceKelvoraLib::PresetBrowserController&>(
-            *mController->GetPresetManager()->GetUnpreparedPresetBrowserController());
-    }
-
     PresetBrowserResultList* ResultList()
     {
         auto* builder = mController->GetEditor().GetUIBuilder(0);
@@ -194,18 +188,8 @@ TEST_F(ProductEditorDatabaseTest, StoredPlaylistsShowWithoutAStatementOnTheMessa
     ASSERT_EQ(stored->GetPlaylist(0).mPresets.size(), 2u);
     const std::vector<JuceKelvoraLib::SPlaylistPreset> presets = stored->GetPlaylist(0).mPresets;
     // The session ends (its preferences saved); the next one starts on the library.
-    CloseEditor();
-    ASSERT_TRUE(TestWaits::PumpUntil([&] { return !Browser().UpdateTask().HasUpdateTask() && !Browser().UpdateTask().IsWaitingForUpdate(); }));
-    mController->setComponentHandler(nullptr);
-    mController->setProcessing(false);
-    mController->setActive(false);
-    mController->terminate();
-    mController->release();
-
-    mController = NewController();
-    mController->LocateDescriptionFiles("Vexo V.so");
-    ASSERT_EQ(mController->initialize(mContext.get()), Steinberg::kResultOk) << LoggedText();
-    ConnectHost();
+    ASSERT_NO_FATAL_FAILURE(ClosePlugIn());
+    ASSERT_NO_FATAL_FAILURE(StartPlugIn());
     std::vector<std::string> untilLists;
     std::vector<std::string> untilImport;
     // The playlist's copies are the playlist's own: the result list shows the library alone.

@@ -42,6 +42,47 @@ protected:
         mView = nullptr;
     }
 
+    JuceKelvoraLib::PresetBrowserController& Browser()
+    {
+        return dynamic_cast<JuceKelvoraLib::PresetBrowserController&>(
+            *mController->GetPresetManager()->GetUnpreparedPresetBrowserController());
+    }
+
+    // The editor closed, then the plug-in, once its update has ended: the session's end.
+    void ClosePlugIn()
+    {
+        CloseEditor();
+        ASSERT_TRUE(TestWaits::PumpUntil([&] {
+            return !Browser().UpdateTask().HasUpdateTask() && !Browser().UpdateTask().IsWaitingForUpdate();
+        }));
+        mController->setComponentHandler(nullptr);
+        mController->setProcessing(false);
+        mController->setActive(false);
+        mController->terminate();
+        mController->release();
+        mController = nullptr;
+    }
+
+    // A new instance on the same home, with the recording host, its view not asked for yet.
+    void StartPlugIn()
+    {
+        mController = NewController();
+        mController->LocateDescriptionFiles("Vexo V.so");
+        ASSERT_EQ(mController->initialize(mContext.get()), Steinberg::kResultOk) << LoggedText();
+        ConnectHost();
+    }
+
+    // The view the host asks for, and its first frame as a host shows it: the browser's lists
+    // follow that frame.
+    void OpenView()
+    {
+        mView = mController->createView("editor");
+        ASSERT_NE(mView, nullptr) << LoggedText();
+        ASSERT_TRUE(TestWaits::PumpQueued());
+        if (auto* editor = dynamic_cast<juce::Component*>(mView))
+            editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
+    }
+
     Steinberg::IPlugView* mView = nullptr;
 };
 
@@ -54,14 +95,9 @@ protected:
         ProductEditorHostTest::SetUp();
         if (HasFatalFailure())
             return;
-        mView = mController->createView("editor");
-        ASSERT_NE(mView, nullptr) << LoggedText();
-        ASSERT_NE(mController->GetEditor().GetUIBuilder(0), nullptr);
         // What the editor's start queued has run before the tests clear the host's record.
-        ASSERT_TRUE(TestWaits::PumpQueued());
-        // The editor's first frame, as a host shows it: the browser's lists follow it.
-        if (auto* editor = dynamic_cast<juce::Component*>(mView))
-            editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
+        ASSERT_NO_FATAL_FAILURE(OpenView());
+        ASSERT_NE(mController->GetEditor().GetUIBuilder(0), nullptr);
         mHost.mCalls.clear();
     }
 

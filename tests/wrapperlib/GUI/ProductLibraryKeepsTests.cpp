@@ -100,11 +100,6 @@ protected:
         return listed;
     }
 
-    PresetBrowserController& Browser()
-    {
-        return dynamic_cast<PresetBrowserController&>(
-            *mController->GetPresetManager()->GetUnpreparedPresetBrowserController());
-    }
     Database& Db() { return Browser().GetModel().mDatabase; }
     PresetBrowserResultList& List()
     {
@@ -152,29 +147,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ClosePlugIn());
         if (whileClosed)
             whileClosed();
-        mController = NewController();
-        mController->LocateDescriptionFiles("Vexo V.so");
-        ASSERT_EQ(mController->initialize(mContext.get()), Steinberg::kResultOk) << LoggedText();
-        ConnectHost();
-        mView = mController->createView("editor");
-        ASSERT_NE(mView, nullptr);
-        ASSERT_TRUE(TestWaits::PumpQueued());
-        if (auto* editor = dynamic_cast<juce::Component*>(mView))
-            editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
+        ASSERT_NO_FATAL_FAILURE(StartPlugIn());
+        ASSERT_NO_FATAL_FAILURE(OpenView());
         ASSERT_TRUE(WaitForTheLibrary()) << LoggedText();
-    }
-
-    // The editor closed, then the plug-in, once its update has ended.
-    void ClosePlugIn()
-    {
-        CloseEditor();
-        ASSERT_TRUE(TestWaits::PumpUntil([&] { return !Browser().UpdateTask().HasUpdateTask() && !Browser().UpdateTask().IsWaitingForUpdate(); }));
-        mController->setComponentHandler(nullptr);
-        mController->setProcessing(false);
-        mController->setActive(false);
-        mController->terminate();
-        mController->release();
-        mController = nullptr;
     }
 
     // The list's row of that bank's preset, -1 when it shows none.

@@ -92,31 +92,12 @@ protected:
     // The session ends and the next one opens the editor on the same home.
     void Restart()
     {
-        CloseEditor();
-        ASSERT_TRUE(TestWaits::PumpUntil([&] { return !Browser().UpdateTask().HasUpdateTask() && !Browser().UpdateTask().IsWaitingForUpdate(); }));
-        mController->setComponentHandler(nullptr);
-        mController->setProcessing(false);
-        mController->setActive(false);
-        mController->terminate();
-        mController->release();
-        mController = NewController();
-        mController->LocateDescriptionFiles("Vexo V.so");
-        ASSERT_EQ(mController->initialize(mContext.get()), Steinberg::kResultOk) << LoggedText();
-        ConnectHost();
-        mView = mController->createView("editor");
-        ASSERT_NE(mView, nullptr);
-        ASSERT_TRUE(TestWaits::PumpQueued());
-        // The editor's first frame, as a host shows it: the browser's lists follow it.
-        if (auto* editor = dynamic_cast<juce::Component*>(mView))
-            editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
+        ASSERT_NO_FATAL_FAILURE(ClosePlugIn());
+        ASSERT_NO_FATAL_FAILURE(StartPlugIn());
+        ASSERT_NO_FATAL_FAILURE(OpenView());
         WaitForTheStart();
     }
 
-    JuceKelvoraLib::PresetBrowserController& Browser()
-    {
-        return dynamic_cast<JuceKelvoraLib::PresetBrowserController&>(
-            *mController->GetPresetManager()->GetUnpreparedPresetBrowserController());
-    }
     PlaylistController& Playlists() { return *Browser().GetPlaylistControllerObject(); }
     JuceKelvoraLib::ProjectController& Projects() { return Browser().GetProjectController(); }
     PlaylistComponent& View()
