@@ -71,23 +71,35 @@ protected:
             }
             return found.translated(around.getX(), around.getY());
         };
-        Click(button);
         // Read until the bounds have held for 200 ms: on a loaded machine a read may meet a menu
         // window not yet painted whole (a few pixels of its background, or its top alone), whose
         // items would then be looked for in the wrong place; two quick reads can agree on that.
+        // Under heavy load the toolkit may also close the menu at once (a release it reads as
+        // coming late, away from the menu): the click is then made again, as a user would.
         juce::Rectangle<int> bounds;
-        auto heldSince = std::chrono::steady_clock::now();
-        TestWaits::PumpUntil([&] {
-            const juce::Rectangle<int> now = menu();
-            if (now != bounds)
-            {
-                bounds = now;
-                heldSince = std::chrono::steady_clock::now();
-                return false;
-            }
-            return bounds.getWidth() > 8 && bounds.getHeight() > 8 &&
-                   std::chrono::steady_clock::now() - heldSince >= std::chrono::milliseconds(200);
-        });
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            Click(button);
+            bounds = {};
+            auto heldSince = std::chrono::steady_clock::now();
+            const bool held = TestWaits::PumpUntil(
+                [&] {
+                    const juce::Rectangle<int> now = menu();
+                    if (now != bounds)
+                    {
+                        bounds = now;
+                        heldSince = std::chrono::steady_clock::now();
+                        return false;
+                    }
+                    return bounds.getWidth() > 8 && bounds.getHeight() > 8 &&
+                           std::chrono::steady_clock::now() - heldSince >= std::chrono::milliseconds(200);
+                },
+                std::chrono::milliseconds(10000));
+            if (held)
+                break;
+            bounds = {};
+            MoveTo(juce::Point<int>(4, static_cast<int>(N("EDITOR_H")) - 4));
+        }
         MoveTo(juce::Point<int>(4, static_cast<int>(N("EDITOR_H")) - 4));
         // The toolkit's menu ignores a button released within its first 250 ms, as it ignores
         // the release of the press that opened it: a user's next click comes later than that.
