@@ -274,6 +274,9 @@ void TutoListComponent::SetNextButtonShowsClose(bool last)
 {
     if (mNextButton != nullptr)
         mNextButton->SetText(last ? std::string("Close") : mNextCaption);
+    // Next says "Close" on the last step: a second key of that name beside it would be one too many.
+    if (mCloseButton != nullptr)
+        mCloseButton->setVisible(!last);
 }
 } // namespace JuceKelvoraLib
 

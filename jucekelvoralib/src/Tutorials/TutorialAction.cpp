@@ -317,6 +317,8 @@ void TutorialAction::ShowFirstStartPrompt()
     if (popup == nullptr)
         throw std::runtime_error(std::string("Mandatory component ") + kFirstStartPopup + " not found");
     popup->ShowInfo();
+    // The offer counts as made once shown: a click beside it must not lose it unanswered.
+    popup->SetIgnoreBackgroundClick(true);
     popup->SetTitle("Welcome");
     popup->SetMessage("Hello! Thank you for installing this Kelvora plugin. Would you like to take a quick tour of "
                       "some of its features?");

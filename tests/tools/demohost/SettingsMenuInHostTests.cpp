@@ -157,6 +157,30 @@ TEST_F(SettingsMenuInHostTest, ZoomOutAndZoomInStepTheEditorToTheNextSizeAndBack
     DemoHost::DeliverPendingMessages();
 }
 
+// The menu's "Zoom Out (Ctrl + Num-)" as a user types it: the keypad's minus as the X server
+// delivers it, after a click on the editor's margin has given the editor the keyboard.
+TEST_F(SettingsMenuInHostTest, CtrlAndTheKeypadsMinusZoomOutStepByStepNeedsDisplay)
+{
+    ASSERT_TRUE(OpenEditor()) << "the host window has no place on the X display";
+    ASSERT_TRUE(EditorIs(1.0));
+    ASSERT_TRUE(Painted()) << "the editor never painted";
+    for (const double fraction : {0.9, 0.75})
+    {
+        Click(Scaled(4, Number("HEADER_H") + 4));
+        TestWaits::PumpQueued();
+        juce::String error;
+        ASSERT_TRUE(mReader.SetControlKey(true, error)) << error;
+        const bool typed = mReader.TypeKey("KP_Subtract", error);
+        ASSERT_TRUE(mReader.SetControlKey(false, error)) << error;
+        ASSERT_TRUE(typed) << error;
+        EXPECT_TRUE(EditorIs(fraction)) << "after Ctrl + Num- the editor is " << mEditor->getWidth() << " x "
+                                        << mEditor->getHeight();
+        ASSERT_TRUE(Painted());
+    }
+    DemoHost::DeliverPendingMessages();
+    DemoHost::DeliverPendingMessages();
+}
+
 // A user's own preset, loaded from its row in the browser, saved by the menu's "Save Preset"
 // (the second row once a user preset is loaded): its file is written again.
 TEST_F(SettingsMenuInHostTest, SavePresetWritesTheLoadedUserPresetNeedsDisplay)
@@ -216,8 +240,8 @@ TEST_F(SettingsMenuInHostTest, SavePresetWritesTheLoadedUserPresetNeedsDisplay)
     EXPECT_TRUE(TestWaits::PumpUntil([&] { return fs::last_write_time(saved) != written; }))
         << "the preset's file is not written again";
 }
-// The size a user chose comes back: at the next opening of the same instance, and in an instance
-// that a saved session restores; an instance with nothing stored fits the display (100 % here).
+// The size a user chose comes back: at the next opening of the same instance, in an instance
+// that a saved session restores, and in a new instance, which opens at this machine's last size.
 TEST_F(SettingsMenuInHostTest, TheChosenSizeComesBackAtTheNextOpeningAndWithTheSessionNeedsDisplay)
 {
     const std::vector<juce::String> zoomOut = {"Down", "Down", "Down", "Down", "Down", "Right", "Return"};
@@ -265,7 +289,7 @@ TEST_F(SettingsMenuInHostTest, TheChosenSizeComesBackAtTheNextOpeningAndWithTheS
     juce::AudioPluginInstance* fresh = Load();
     ASSERT_NE(fresh, nullptr);
     ASSERT_TRUE(ShowEditorOf(*fresh));
-    EXPECT_TRUE(EditorIs(1.0)) << "a new instance opens at " << mEditor->getWidth() << " x " << mEditor->getHeight();
+    EXPECT_TRUE(EditorIs(0.9)) << "a new instance opens at " << mEditor->getWidth() << " x " << mEditor->getHeight();
     ASSERT_TRUE(Painted());
     DemoHost::DeliverPendingMessages();
     DemoHost::DeliverPendingMessages();

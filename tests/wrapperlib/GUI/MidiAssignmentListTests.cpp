@@ -275,6 +275,12 @@ TEST_F(MidiListTest, TheMenuListsTheAssignableParametersInTheManagersOrder)
     EXPECT_THAT(texts, testing::Contains("Next Preset"));
     EXPECT_THAT(texts, testing::Not(testing::Contains("MIDI Assign")));
     EXPECT_THAT(texts, testing::Not(testing::Contains("CurrentParamIdSelectedForMidiCCAssignment")));
+    // A read-only meter and the editor's size are no sound a controller could play; the input's
+    // level is, as is every knob.
+    for (const char* offered : {"Volume", "Input Level"})
+        EXPECT_THAT(texts, testing::Contains(offered));
+    for (const char* hidden : {"Meter", "GUI Size"})
+        EXPECT_THAT(texts, testing::Not(testing::Contains(hidden)));
     // The order of the preset manager's ids, the assignable ones kept.
     std::vector<std::string> expected;
     for (unsigned id : mController->GetPresetManager()->GetPresetParamIds(0))

@@ -127,6 +127,9 @@ TEST_F(ProductButtonsTest, TheAboutPanelIsHiddenUntilOpenedAndShowsTheProductsNa
     EXPECT_TRUE(about->isVisible());
     EXPECT_EQ(mBuilder->FindComponent("AboutPanel_Name")->GetText(), "Vexo V");
     EXPECT_FALSE(mBuilder->FindComponent("AboutPanel_Version")->GetText().empty());
+    // What a user reads, not the raw build fields ("64", "_DEVBUILD").
+    EXPECT_EQ(mBuilder->FindComponent("AboutPanel_BuildArch")->GetText(), "64-bit Linux, VST3 and VST2");
+    EXPECT_EQ(mBuilder->FindComponent("AboutPanel_BuildTime")->GetText(), "Built for Debian 12");
 }
 
 // Every character of the text has an outline of its own in the font, not the missing-glyph

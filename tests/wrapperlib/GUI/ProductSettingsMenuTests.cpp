@@ -5,6 +5,7 @@
 
 #include "PixelChecks.h"
 #include "RecordingMenuPresenter.h"
+#include "tests/wrapperlib/VST3/StateStreamFakes.h"
 
 #include "jucekelvoralib/src/Preset/Files/PresetFile.h"
 #include "jucekelvoralib/src/Preset/Files/PresetFileSave.h"
@@ -167,6 +168,35 @@ TEST_F(ProductSettingsMenuTest, AChosenSizeIsNoEditAndTheNextOpeningKeepsIt)
     mView = mController->createView("editor");
     ASSERT_NE(mView, nullptr);
     EXPECT_EQ(mController->GetEditor().GetUIBuilder(0)->GetCurrentResolution(), "75%") << "after a preset load";
+}
+
+// The size belongs to the machine as well as to the song: a new instance opens at the last
+// size chosen here, and a host's state still brings back its own.
+TEST_F(ProductSettingsMenuTest, ANewInstanceOpensAtTheLastSizeAndAHostsStateKeepsItsOwn)
+{
+    StateFakes::MemoryStream saved;
+    ASSERT_EQ(mController->getState(&saved), Steinberg::kResultOk);
+    OpenMenu();
+    Answer(18);
+    ASSERT_TRUE(TestWaits::PumpQueued());
+    ASSERT_EQ(mController->GetEditor().GetUIBuilder(0)->GetCurrentResolution(), "90%");
+    ASSERT_NO_FATAL_FAILURE(ClosePlugIn());
+
+    ASSERT_NO_FATAL_FAILURE(StartPlugIn());
+    EXPECT_EQ(mController->getParamNormalized(IdOf("GUI Size")), 0.5);
+    ASSERT_NO_FATAL_FAILURE(OpenView());
+    EXPECT_EQ(mController->GetEditor().GetUIBuilder(0)->GetCurrentResolution(), "90%") << "a new instance";
+    JuceKelvoraLib::DeclarativeUI::SmartComponent* root = mController->GetEditor().GetUIBuilder(0)->GetShared().mRootComponent;
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getWidth(), Number("EDITOR_W") * 9 / 10);
+
+    CloseEditor();
+    StateFakes::MemoryStream atFullSize(saved.Bytes());
+    ASSERT_EQ(mController->setState(&atFullSize), Steinberg::kResultOk);
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return mController->getParamNormalized(IdOf("GUI Size")) == 1.0; }))
+        << "the song's size: " << mController->getParamNormalized(IdOf("GUI Size"));
+    ASSERT_NO_FATAL_FAILURE(OpenView());
+    EXPECT_EQ(mController->GetEditor().GetUIBuilder(0)->GetCurrentResolution(), "100%") << "the host's state";
 }
 
 TEST_F(ProductSettingsMenuTest, AboutOpensTheAboutPanelAndSaveAsTheSavePopup)

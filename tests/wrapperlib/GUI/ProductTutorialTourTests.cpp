@@ -11,6 +11,7 @@
 #include "jucekelvoralib/src/Tutorials/TutoListComponent.h"
 #include "jucekelvoralib/src/Tutorials/TutorialAction.h"
 #include "jucekelvoralib/src/widgets/controls/Button.h"
+#include "jucekelvoralib/src/widgets/panels/ZoomableComponent.h"
 #include "tests/support/PixelChecks.h"
 #include "tests/support/Waits.h"
 
@@ -119,6 +120,19 @@ protected:
                                         juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
     }
 
+    // The editor built anew as at a fresh user's first opening: its welcome prompt shown.
+    SmartComponent* OpenAsAFreshUser()
+    {
+        mBuilder.reset();
+        mRoot.reset();
+        mController->GetPresetManager()->SetPreferenceFloat("StartTutoOnLaunch", 1.0f, false);
+        BuildProductLayout(true);
+        EXPECT_TRUE(mBuilt) << mBuilder->GetLastError();
+        SmartComponent* prompt = mBuilt ? Find("First Start MessagePopup") : nullptr;
+        EXPECT_TRUE(prompt != nullptr && prompt->isVisible());
+        return prompt != nullptr && prompt->isVisible() ? prompt : nullptr;
+    }
+
     TutorialAction* mAction = nullptr;
     BrowserToolbarPreset* mToolbar = nullptr;
     std::shared_ptr<MenuTest::RecordingPresenter> mPresenter = std::make_shared<MenuTest::RecordingPresenter>();
@@ -222,13 +236,8 @@ TEST_F(ProductTutorialTourTest, TheBasicsTourDarkensTheEditorButForTheKnobsEachS
 
 TEST_F(ProductTutorialTourTest, AFreshUsersFirstOpeningOffersTheTourOnceAndYesStartsTheBasics)
 {
-    mBuilder.reset();
-    mRoot.reset();
-    mController->GetPresetManager()->SetPreferenceFloat("StartTutoOnLaunch", 1.0f, false);
-    BuildProductLayout(true);
-    ASSERT_TRUE(mBuilt) << mBuilder->GetLastError();
-    SmartComponent* prompt = Find("First Start MessagePopup");
-    ASSERT_TRUE(prompt->isVisible());
+    SmartComponent* prompt = OpenAsAFreshUser();
+    ASSERT_NE(prompt, nullptr);
     EXPECT_EQ(Find("First Start MessagePopup Title")->GetText(), "Welcome");
     int start = 1;
     ASSERT_TRUE(mController->GetPresetManager()->GetPreferenceInt("StartTutoOnLaunch", start));
@@ -243,6 +252,38 @@ TEST_F(ProductTutorialTourTest, AFreshUsersFirstOpeningOffersTheTourOnceAndYesSt
     EXPECT_EQ(Find("Tutorial_Title")->GetText(), "Basics");
     EXPECT_EQ(Steps(), "1/4");
     EXPECT_FALSE(List()->isVisible()) << "the tour, not the list";
+}
+
+// The welcome prompt waits for Yes or No: a click beside it, on the Waveform button under its
+// backdrop, neither closes it nor reaches the button.
+TEST_F(ProductTutorialTourTest, AClickBesideTheWelcomePromptKeepsTheOfferAndChangesNothing)
+{
+    SmartComponent* prompt = OpenAsAFreshUser();
+    ASSERT_NE(prompt, nullptr);
+    const double waveform = mController->getParamNormalized(IdOf("Waveform"));
+    const juce::Point<int> at = BoundsOf("Button_Waveform").getCentre();
+    ASSERT_FALSE(BoundsOf("First Start MessagePopup").contains(at)) << "beside the prompt";
+    // The toolkit finds what a click hits among shown components only.
+    mRoot->setVisible(true);
+    juce::Component* under = mRoot->getComponentAt(at);
+    ASSERT_NE(under, nullptr) << "what takes a click there";
+    EXPECT_FALSE(under == Find("Button_Waveform") || Find("Button_Waveform")->isParentOf(under))
+        << "the backdrop takes it, not " << under->getName();
+    const juce::Point<float> local = under->getLocalPoint(mRoot.get(), at).toFloat();
+    const juce::Time now = juce::Time::getCurrentTime();
+    const juce::MouseEvent click(juce::Desktop::getInstance().getMainMouseSource(), local,
+                                 juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, 0.0f, 0.0f,
+                                 0.0f, under, under, now, local, now, 1, false);
+    under->mouseDown(click);
+    under->mouseUp(click);
+    TestWaits::PumpQueued();
+    EXPECT_TRUE(prompt->isVisible()) << "the offer waits for its answer";
+    EXPECT_EQ(mController->getParamNormalized(IdOf("Waveform")), waveform);
+    auto* no = dynamic_cast<Button*>(Find("First Start MessagePopup Buttons 2"));
+    ASSERT_NE(no, nullptr);
+    EXPECT_EQ(no->GetText(), "No");
+    ProductLayoutSupport::ClickWith(*no, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return !prompt->isVisible(); }));
 }
 
 // "Routing help" in the MIDI panel's title plays the host's routing help over the editor; the
@@ -271,6 +312,13 @@ TEST_F(ProductTutorialTourTest, RoutingHelpInTheMidiPanelPlaysTheHostsOwnRouting
     EXPECT_TRUE(Find("tuto_TextBox")->isVisible());
     EXPECT_EQ(Steps(), "1/2");
     EXPECT_TRUE(Find("tuto_TextBox_Next")->isVisible());
+    EXPECT_TRUE(Find("tuto_TextBox_Close")->isVisible());
+    // The text scrolls up and down only, laid out beside the bar: no word under it.
+    auto* viewport = dynamic_cast<JuceKelvoraLib::ZoomableComponent*>(Find("Tuto Text Viewport"));
+    ASSERT_NE(viewport, nullptr);
+    juce::Viewport& view = viewport->GetViewport();
+    EXPECT_FALSE(view.getHorizontalScrollBar().isVisible());
+    EXPECT_LE(Find("Tutorial_TextDisplay")->getWidth(), view.getWidth() - view.getScrollBarThickness());
     // The step over the darkened editor: the panel keeps its colour, the editor beside it not.
     const juce::Image shot = Editor();
     EXPECT_TRUE(NearColour(shot.getPixelAt(Background().x, Background().y), Darkened(Colour("BG_EDITOR")), 1));
@@ -279,6 +327,10 @@ TEST_F(ProductTutorialTourTest, RoutingHelpInTheMidiPanelPlaysTheHostsOwnRouting
     // The second step points at the keyboard: it shows as it does outside the tutorial.
     PressNext();
     EXPECT_EQ(Steps(), "2/2");
+    // The last step shows one key that closes: Next, reading "Close".
+    EXPECT_EQ(Find("tuto_TextBox_Next")->GetText(), "Close");
+    EXPECT_TRUE(Find("tuto_TextBox_Next")->isVisible());
+    EXPECT_FALSE(Find("tuto_TextBox_Close")->isVisible());
     const juce::Point<int> key = BoundsOf("Keyboard").getCentre();
     EXPECT_FALSE(NearColour(Editor().getPixelAt(key.x, key.y), Darkened(panel.getPixelAt(key.x, key.y)), 2));
     PressNext();

@@ -33,6 +33,8 @@ constexpr int32_t kFirstCubase = 22;
 constexpr int32_t kLastCubase = 27;
 constexpr int32_t kFirstWavelab = 32;
 constexpr int32_t kLastWavelab = 36;
+// The key code JUCE's X11 layer gives the keypad's minus.
+constexpr int kKeypadMinusOnX11 = 0xAD;
 
 Steinberg::ViewRect RootRect(IEditorViewHost& host)
 {
@@ -610,7 +612,9 @@ bool JucedBaseView::HandleKeyPressed(const JuceKelvoraLib::DeclarativeUI::SKeyPr
             mBuilder->SelectNextResolution();
         return true;
     }
-    if ((code == '-' || code == juce::KeyPress::numberPadSubtract) && mods == command)
+    // JUCE's X11 layer delivers the keypad's minus as 0xAD (the keysym of the soft hyphen), not
+    // as numberPadSubtract; the keypad's plus arrives as '+'.
+    if ((code == '-' || code == juce::KeyPress::numberPadSubtract || code == kKeypadMinusOnX11) && mods == command)
     {
         if (mBuilder != nullptr)
             mBuilder->SelectPreviousResolution();
