@@ -265,6 +265,43 @@ TEST_F(ProductMacroPanelTest, AnEnvelopeRowShowsThePointsItsMappingReadsAfterAnE
     EXPECT_EQ(mapped("Macro2_Env1_"), (Points{{0.0f, 0.1f}, {0.5f, 0.3f}, {1.0f, 0.9f}}));
 }
 
+// Each row's envelope is small (90 x 36): its points are discs that fit inside it apart from
+// each other, a point of a higher value is drawn higher, and a pointer moved up means a higher
+// value.
+TEST_F(ProductMacroPanelTest, EachRowsEnvelopeDrawsItsPointsInsideItTheRightWayUp)
+{
+    for (int row = 1; row <= 4; ++row)
+    {
+        const std::string prefix = "Macro1_Env" + std::to_string(row) + "_";
+        for (const auto& [name, value] : std::vector<std::pair<std::string, float>>{
+                 {"X1", 0.0f}, {"Y1", 0.0f}, {"X2", 0.5f}, {"Y2", 1.0f}, {"X3", 1.0f}, {"Y3", 0.5f}, {"Steps", 1.0f}})
+            SetValue(prefix + name, value);
+    }
+    OpenOn(1);
+    for (const auto& shownRow : Panel().GetRows())
+    {
+        ASSERT_NE(shownRow.mMacroEnv, nullptr);
+        JuceKelvoraLib::BasicMultiPointEnvelopEditor& editor = *shownRow.mMacroEnv;
+        SCOPED_TRACE(editor.getName().toStdString());
+        ASSERT_EQ(editor.GetNbPoints(), 3);
+        const int disc = editor.PointSize();
+        EXPECT_GT(disc, 2) << "a point to grab";
+        EXPECT_LE(disc, editor.getHeight() / 3) << "in a box " << editor.getHeight() << " high";
+        for (int i = 0; i < 3; ++i)
+        {
+            const juce::Point<int> centre = editor.PointCentre(i);
+            // Ends sit on the box's sides, half out as in every envelope; up and down, whole.
+            EXPECT_TRUE(centre.x >= 0 && centre.x <= editor.getWidth()) << "point " << i << " at " << centre.toString();
+            EXPECT_GE(centre.y - disc / 2, 0) << "point " << i;
+            EXPECT_LE(centre.y + disc / 2, editor.getHeight()) << "point " << i;
+        }
+        EXPECT_LT(editor.PointCentre(1).y, editor.PointCentre(2).y) << "1 above 0.5";
+        EXPECT_LT(editor.PointCentre(2).y, editor.PointCentre(0).y) << "0.5 above 0";
+        EXPECT_GT(editor.PixelToNormY(editor.getHeight() / 4), editor.PixelToNormY(editor.getHeight() * 3 / 4))
+            << "up is more";
+    }
+}
+
 TEST_F(ProductMacroPanelTest, AMacroWithoutTargetsHidesEveryRowAndDisablesItsKnob)
 {
     OpenOn(4);
