@@ -132,6 +132,19 @@ TEST_F(ProductButtonsTest, TheAboutPanelIsHiddenUntilOpenedAndShowsTheProductsNa
     EXPECT_EQ(mBuilder->FindComponent("AboutPanel_BuildTime")->GetText(), "Built for Debian 12");
 }
 
+// The demo's way out reads whole at the layout's size: its text, in the button's own font,
+// fits the button with a margin each side.
+TEST_F(ProductButtonsTest, LeaveDemoReadsWholeInItsButton)
+{
+    ASSERT_TRUE(mBuilt) << mBuilder->GetLastError();
+    auto* leave = dynamic_cast<JuceKelvoraLib::Button*>(mBuilder->FindComponent("Leave Demo Project Button"));
+    ASSERT_NE(leave, nullptr);
+    EXPECT_EQ(leave->GetText(), "Leave demo");
+    const float width = leave->GetFont().getStringWidthFloat(juce::String(leave->GetText()));
+    EXPECT_LE(width + 8.0f, static_cast<float>(leave->getWidth()))
+        << "\"Leave demo\" is " << width << " px in a button " << leave->getWidth() << " px wide";
+}
+
 // Every character of the text has an outline of its own in the font, not the missing-glyph
 // box the font draws for a character it lacks (the outline of a control character).
 ::testing::AssertionResult HasEveryGlyph(const juce::Font& font, const std::string& text)
