@@ -20,6 +20,7 @@
 namespace
 {
 using JuceKelvoraLib::EditableButton;
+using JuceKelvoraLib::SimpleFilledComponent;
 using JuceKelvoraLib::SmartFilledComponent;
 using JuceKelvoraLib::TextBox;
 
@@ -98,6 +99,29 @@ TEST_F(ProductBrowserPageTest, EachBankTileNamesItsBankBelowItsPictureAtEverySiz
         }
     }
 }
+// The types panel is as tall as its rows at every size: where its padding scales below a pixel
+// the rows still keep a pixel apart, and the last type ("Template") stays whole inside it.
+TEST_F(ProductBrowserPageTest, TheTypesPanelHoldsItsLastTypeWholeAtEverySize)
+{
+    auto* types = dynamic_cast<SimpleFilledComponent*>(mRoot->FindOptionalChild("Types Filter", true));
+    ASSERT_NE(types, nullptr);
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return types->GetNbItems() > 10; })) << "the first start's scan";
+    for (const char* name : {"75%", "90%", "100%"})
+    {
+        SCOPED_TRACE(name);
+        UseResolution(name);
+        EditableButton* last = nullptr;
+        for (size_t i = 0; i < types->GetNbItems(); ++i)
+            if (types->GetItem(i)->isVisible() && (last == nullptr || types->GetItem(i)->getY() > last->getY()))
+                last = types->GetItem(i);
+        ASSERT_NE(last, nullptr);
+        EXPECT_EQ(last->GetFullText(), "Template");
+        EXPECT_LE(last->getBottom(), types->getHeight()) << "in the panel";
+        const juce::Rectangle<int> shown = mBrowser->getLocalArea(last, last->getLocalBounds());
+        EXPECT_TRUE(mBrowser->getLocalBounds().contains(shown)) << shown.toString() << " in the browser";
+    }
+}
+
 // The default preset's comment is longer than two lines of its box.
 TEST_F(ProductBrowserPageTest, TheCommentWrapsInsideItsBoxAndEndsWithAnEllipsisWhenLonger)
 {

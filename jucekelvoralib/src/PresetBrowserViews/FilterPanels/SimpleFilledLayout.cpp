@@ -326,8 +326,10 @@ void SimpleFilledComponent::RebuildItems()
     const bool rounded = GetRoundedCorners() != 0;
     const int radius = rounded ? static_cast<int>(GetRoundedCornersSize()) : 0;
     int rows = 0;
+    int lowestBottom = 0;
     auto place = [&](size_t i, juce::Rectangle<int> cell) {
         mCells[i] = cell;
+        lowestBottom = std::max(lowestBottom, cell.getBottom());
         mItems[i]->setBounds(cell);
         mItems[i]->SetBorderThickness(GetBorder() ? GetBorderThickness() : 0.0f);
         mItems[i]->SetRoundedCornersSize(GetRoundedCornersSize());
@@ -415,8 +417,12 @@ void SimpleFilledComponent::RebuildItems()
     int extra = (rows + 1) * mPadding;
     if (mBottomPadding)
         extra = 2 * extra + mItemHeight / 2;
-    const int height = rows == 0 ? static_cast<int>(mScale)
-                                 : static_cast<int>(static_cast<float>(rows * mItemHeight + extra) * mScale);
+    int height = rows == 0 ? static_cast<int>(mScale)
+                           : static_cast<int>(static_cast<float>(rows * mItemHeight + extra) * mScale);
+    // Rows keep at least a pixel apart where the padding scales below one: the panel grows to
+    // hold its last row whole.
+    if (rows > 0)
+        height = std::max(height, lowestBottom);
     SetHeight(height);
     Emit(mPanelSignals.mReorganized);
 }
