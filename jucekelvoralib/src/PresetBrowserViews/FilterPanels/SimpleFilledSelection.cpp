@@ -156,7 +156,13 @@ void SimpleFilledComponent::UpdateItem(size_t index)
         }
         else
         {
-            item.SetToggledOffTextColour(text.withAlpha(static_cast<uint8_t>(0x66)));
+            // Dimmed, not veiled: a button's light disabled veil would draw a text value like a
+            // chosen one. A value drawn as its own picture keeps the veil, its only dimming.
+            const juce::Colour dimmed = text.withAlpha(static_cast<uint8_t>(0x66));
+            item.SetToggledOffTextColour(dimmed);
+            item.SetTextDisabledColour(dimmed);
+            if (!item.HasImage("bg-image"))
+                item.SetDisabledOverlayColour(juce::Colours::transparentBlack);
             item.setEnabled(false);
         }
         item.SetBgColour(GetItemBackgroundColour(index, selected));

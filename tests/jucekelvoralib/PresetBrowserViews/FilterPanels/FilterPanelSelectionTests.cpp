@@ -1,5 +1,9 @@
 #include "FilterPanelTestSupport.h"
 
+#include "tests/support/PixelChecks.h"
+
+#include <algorithm>
+
 #include <set>
 #include <stdexcept>
 
@@ -254,6 +258,36 @@ TEST_F(FilterPanelSelection, ObscureDimsAndDisablesAValueThatNeitherMatchesNorIs
     panel->UpdateItem(size_t{1});
     EXPECT_TRUE(f.isEnabled());
     EXPECT_EQ(f.GetToggledOffTextColour().getAlpha(), 0xFF);
+}
+
+// Drawn as dimmed, not as chosen: an obscured value keeps its own background (no light veil
+// over it) and its text is fainter than a matching value's.
+TEST_F(FilterPanelSelection, AnObscuredValueKeepsItsBackgroundAndShowsDimmerText)
+{
+    MatchingPanel* panel =
+        BuildMatchingPanel(R"(w="200" h="60" item-h="20" text-color="FFFFFFFF" item-bg-color="FF203040" fontsize="14")");
+    ASSERT_NE(panel, nullptr);
+    panel->FillWithNames(Names({"e", "f"}), false, true);
+    ASSERT_FALSE(panel->GetItem(1)->isEnabled());
+    const juce::Colour background(0xFF203040u);
+    const auto brightest = [](const juce::Image& image) {
+        float most = 0.0f;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                most = std::max(most, image.getPixelAt(x, y).getBrightness());
+        return most;
+    };
+    std::vector<float> ink;
+    for (size_t i = 0; i < 2; ++i)
+    {
+        EditableButton& item = *panel->GetItem(i);
+        const juce::Image image = item.createComponentSnapshot(item.getLocalBounds(), true, 1.0f);
+        const juce::Colour corner = image.getPixelAt(2, image.getHeight() / 2);
+        EXPECT_TRUE(PixelChecks::NearColour(corner, background, 2))
+            << item.GetFullText() << "'s background is " << corner.toDisplayString(true);
+        ink.push_back(brightest(image));
+    }
+    EXPECT_LT(ink[1], ink[0] - 0.2f) << "the obscured value's text is dimmer";
 }
 
 TEST_F(FilterPanelSelection, HideSwitchesOffAndHidesASelectedValueThatStopsMatching)
