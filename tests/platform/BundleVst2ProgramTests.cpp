@@ -63,9 +63,9 @@ protected:
         BundleTest::InstalledBundle::TearDown();
     }
 
-    std::unique_ptr<Vst2TestHost> Open()
+    std::unique_ptr<Vst2TestHost> Open(Vst2::HostCallback callback = &Vst2TestHost::Callback)
     {
-        auto host = std::make_unique<Vst2TestHost>(mMain);
+        auto host = std::make_unique<Vst2TestHost>(mMain, callback);
         EXPECT_NE(host->Effect(), nullptr) << Log();
         if (host->Effect() == nullptr)
             return nullptr;
@@ -250,12 +250,29 @@ TEST_F(BundleVst2ProgramTest, TheHostsAutomationAndProgramQueriesAreAnsweredOnIt
     }
 }
 
+// What the effect tells the host, and whether inside the host's own effSetProgram call.
+std::atomic<bool> gInsideSetProgram{false};
+std::atomic<int> gToldInsideSetProgram{0};
+std::atomic<int> gRereadRequests{0};
+
+intptr_t ListeningHost(Vst2::Effect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt)
+{
+    const bool tells = opcode == Vst2::kHostAutomate || opcode == Vst2::kHostBeginEdit ||
+                       opcode == Vst2::kHostEndEdit || opcode == Vst2::kHostUpdateDisplay;
+    if (tells && gInsideSetProgram.load())
+        ++gToldInsideSetProgram;
+    if (opcode == Vst2::kHostUpdateDisplay)
+        ++gRereadRequests;
+    return Vst2TestHost::Callback(effect, opcode, index, value, ptr, opt);
+}
+
 // MusE turns a program change of its MIDI part into effSetProgram on its audio thread: the
 // preset loads on the controller's thread, at its next call, not on the audio thread (which
-// goes on playing meanwhile); selected on the host's own thread, it loads at once.
+// goes on playing meanwhile); selected on the host's own thread, it loads at once. The host
+// is told nothing inside its call; asked to read its values again after it.
 TEST_F(BundleVst2ProgramTest, AProgramSelectedOnAnyThreadLoadsThePlaylistsPresetOnTheControllersThreadNeedsDisplay)
 {
-    std::unique_ptr<Vst2TestHost> host = Open();
+    std::unique_ptr<Vst2TestHost> host = Open(&ListeningHost);
     ASSERT_TRUE(host);
     const int32_t volume = IndexOf(*host, "Volume");
     ASSERT_GE(volume, 0);
@@ -280,8 +297,19 @@ TEST_F(BundleVst2ProgramTest, AProgramSelectedOnAnyThreadLoadsThePlaylistsPreset
         std::thread([&] { host->Dispatch(Vst2::kEffSetProgram, 0, 0); }).join();
         EXPECT_EQ(host->Dispatch(Vst2::kEffGetProgram), 0);
         EXPECT_TRUE(VolumeBecomes(*host, volume, kLoudVolume)) << "volume " << Value(*host, volume);
+        const int rereads = gRereadRequests.load();
+        gInsideSetProgram = true;
         host->Dispatch(Vst2::kEffSetProgram, 0, 1);
+        gInsideSetProgram = false;
         EXPECT_TRUE(VolumeBecomes(*host, volume, kSoftVolume)) << "volume " << Value(*host, volume);
+        EXPECT_EQ(gToldInsideSetProgram.load(), 0) << "told inside the host's effSetProgram";
+        EXPECT_TRUE(TestWaits::WaitUntil([&] { return gRereadRequests.load() > rereads; },
+                                         [&] {
+                                             host->Dispatch(Vst2::kEffEditIdle);
+                                             std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                                         },
+                                         TestWaits::kDeadline))
+            << "no re-read asked for after the load";
         // A program outside the list changes nothing.
         host->Dispatch(Vst2::kEffSetProgram, 0, 128);
         EXPECT_EQ(host->Dispatch(Vst2::kEffGetProgram), 1);

@@ -81,7 +81,11 @@ public:
         return 0;
     }
 
-    explicit Vst2TestHost(Vst2MainProc main) : mEffect(main != nullptr ? main(&Callback) : nullptr) {}
+    // callback: the host's answers, this one's unless a test listens to what the effect asks.
+    explicit Vst2TestHost(Vst2MainProc main, Vst2::HostCallback callback = &Callback)
+        : mEffect(main != nullptr ? main(callback) : nullptr)
+    {
+    }
     ~Vst2TestHost()
     {
         if (mEffect != nullptr)
