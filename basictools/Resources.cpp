@@ -106,35 +106,44 @@ bool Resources::InitPaths(const std::string& binaryPath)
             Logger().Log(kCategory, CLog::kNotice, logText, entry);
     };
 
-    // An unknown image location would turn every derived folder into one at the
-    // file-system root, outside the installation.
-    const bool knowsImage = !binaryPath.empty();
+    // Only folders the image's path names: an unknown image location, or a parent beyond its
+    // path (the root, or above it), would turn a derived folder into one at the file-system
+    // root, outside the installation. parents[n] is empty for those.
     std::string parents[7];
     parents[0] = binaryPath;
     for (int level = 1; level < 7; ++level)
         parents[level] = PathTools::GetParentPath(parents[level - 1]);
+    auto has = [&parents](int level) { return !parents[level].empty(); };
 
-    if (knowsImage)
+    if (has(1))
     {
         const std::string binaryFolder = parents[1] + "/";
         append(binaryFolder, "[CONF] Get Current Binary Folder absolute path:");
         append(binaryFolder + kResourcesSubfolder, nullptr);
+    }
+    if (has(4))
+    {
         const std::string bundleHolder = parents[4] + "/";
         append(bundleHolder, "[CONF] Get Current Bundle absolute path:");
         append(bundleHolder + kResourcesSubfolder, nullptr);
+    }
+    if (has(2))
+    {
         const std::string bundleResources = parents[2] + "/Resources/";
         append(bundleResources, "[CONF] Get Current Bundle Resources path:");
         append(bundleResources + kResourcesSubfolder, nullptr);
     }
-    // A working copy's data folder seen from a binary six levels inside it, then the bare
-    // name (relative to the working folder), both after the installed folders.
-    if (knowsImage)
+    // A working copy's data folder seen from a binary six levels inside it, after the installed
+    // folders.
+    if (has(6))
         append(parents[6] + "/data/resources/", "[CONF] Get Working copy resources folder:");
 #if VEXO_SEARCH_DEV_FOLDERS
     append(std::string(VEXO_SOURCE_DIR) + "/resources/", "[CONF] Get Working copy resources folder:");
-#endif
+    // A developer's build also takes names as given, relative to the working folder. The
+    // installed bundle never does: where the host was started would pick the installation.
     append(std::string(), nullptr);
-    if (knowsImage)
+#endif
+    if (has(3))
         append(parents[3] + "/data/resources/", "[CONF] Get Working copy resources folder:");
 
     const std::string productData = mProgramDataRoot + "/Kelvora/" + mProductName + "/";
@@ -158,12 +167,12 @@ bool Resources::FindFile(const std::string& name, std::string& folder, bool warn
         return false;
     }
 
-    // With no resources folder set this tries the bare name, relative to the working folder.
-    const std::string candidate = resourcesFolder + name;
-    if (PathExists(candidate))
+    // No resources folder set: nothing to try (the bare name would be resolved against the
+    // working folder).
+    if (!resourcesFolder.empty() && PathExists(resourcesFolder + name))
     {
         folder = resourcesFolder;
-        Logger().Log(kCategory, CLog::kInfo, "[CONF] File found on ", candidate);
+        Logger().Log(kCategory, CLog::kInfo, "[CONF] File found on ", resourcesFolder + name);
         return true;
     }
 

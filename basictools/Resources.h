@@ -10,7 +10,9 @@ namespace Kelvora
 {
 // Finds the files the plug-in reads at run time: the resources folder first, then the
 // folders added by the UI builder, then folders derived from the plug-in image's location
-// and the shared-data root, with the working folder among them.
+// (only those its path names, none at the root) and the shared-data root. Never the working
+// folder: where the host was started must not pick the installation (a developer's build,
+// VEXO_DEV_RESOURCE_FOLDERS, also takes names relative to it).
 class Resources : public CSingleton<Resources>
 {
 public:

@@ -1,5 +1,6 @@
 // The VST2 chunk as a VST2 host hands it to the effect: two lengths, then the component's
-// and the controller's states, through the VST2 layer's dispatcher into the controller.
+// and the controller's states and the current program, through the VST2 layer's dispatcher
+// into the controller.
 
 #include "FuzzTargets.h"
 #include "FuzzSupport.h"

@@ -45,5 +45,8 @@ public:
     // Runs task on that thread later, from its message loop; a loop that never turns never
     // runs it. Any thread but a real-time one: the posting may allocate.
     virtual void PostToControllerThread(std::function<void()> task) = 0;
+    // The controller's thread: the MIDI channel a program change must come on to select a
+    // preset, the one its channel setting takes (0 when it takes every channel).
+    virtual int32_t ProgramChannel() = 0;
 };
 } // namespace Vst2

@@ -165,6 +165,18 @@ void Vst2EventInput::ReadAssignments(IEditController* controller)
     mProxiesRead = true;
 }
 
+bool Vst2EventInput::ProgramChange(int32 channel, int32 program, ParamID& id, ParamValue& value) const
+{
+    if (channel < 0 || channel >= kChannels)
+        return false;
+    const int32 steps = mProgramSteps[static_cast<size_t>(channel)].load(std::memory_order_relaxed);
+    id = mPrograms[static_cast<size_t>(channel)].load(std::memory_order_relaxed);
+    if (steps <= 0 || id == kNoParamId)
+        return false;
+    value = static_cast<ParamValue>(std::max(0, std::min(program, steps))) / steps;
+    return true;
+}
+
 void Vst2EventInput::Take(const ::Vst2::Events& events)
 {
     for (int32_t index = 0; index < events.numEvents; ++index)
@@ -220,10 +232,10 @@ void Vst2EventInput::TakeMidi(const ::Vst2::MidiEvent& midi)
         return;
     case 0xC0:
     {
-        const int32 steps = mProgramSteps[static_cast<size_t>(channel)].load(std::memory_order_relaxed);
-        if (steps > 0)
-            AddChange(mPrograms[static_cast<size_t>(channel)].load(std::memory_order_relaxed), offset,
-                      static_cast<ParamValue>(std::min(first, steps)) / steps);
+        ParamID program = kNoParamId;
+        ParamValue value = 0.0;
+        if (ProgramChange(channel, first, program, value))
+            AddChange(program, offset, value);
         return;
     }
     case 0xD0:

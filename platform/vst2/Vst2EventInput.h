@@ -44,6 +44,10 @@ public:
     // those, so they are no parameters of its. Filled by the first ReadAssignments.
     const std::unordered_set<ParamID>& MidiProxies() const { return mProxies; }
 
+    // Any thread: the change a MIDI program change of program on channel makes, the channel's
+    // program-change parameter and its value; false when the channel has none.
+    bool ProgramChange(int32 channel, int32 program, ParamID& id, ParamValue& value) const;
+
     // Audio thread: the host's events for the next block, added to those taken before it.
     void Take(const ::Vst2::Events& events);
     // Audio thread: a value the host set since the last block, at the block's first frame, as

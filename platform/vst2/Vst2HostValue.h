@@ -12,9 +12,10 @@ namespace Steinberg
 {
 namespace Vst
 {
-// Half a unit of the 6th significant digit, relative to the value, and a little for the float
-// the text is read into.
-constexpr float kHostValueRounding = 5.01e-6f;
+// Half a unit of the 6th significant digit, relative to the value, and the error of the float
+// the text is read into (half a float unit is up to 6e-8 relative): every float in [1e-6, 1]
+// is within it of its own 6-digit print read back, the worst 5.03e-6 away.
+constexpr float kHostValueRounding = 5.1e-6f;
 
 inline bool SameHostValue(float value, float held)
 {

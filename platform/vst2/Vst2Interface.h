@@ -85,8 +85,9 @@ enum EEffectOpcode : int32_t
 {
     kEffOpen = 0,
     kEffClose = 1,
-    kEffSetProgram = 2,
+    kEffSetProgram = 2, // value: the program
     kEffGetProgram = 3,
+    kEffGetProgramName = 5, // pointer: the current program's name, kProgramNameSize
     kEffGetParamLabel = 6,
     kEffGetParamDisplay = 7,
     kEffGetParamName = 8,
@@ -100,6 +101,8 @@ enum EEffectOpcode : int32_t
     kEffGetChunk = 23,
     kEffSetChunk = 24,
     kEffProcessEvents = 25,
+    kEffCanBeAutomated = 26, // index: the parameter
+    kEffGetProgramNameIndexed = 29, // index: the program; pointer: its name, kProgramNameSize
     kEffGetPlugCategory = 35,
     kEffGetEffectName = 45,
     kEffGetVendorString = 47,
@@ -211,6 +214,7 @@ enum EPlugCategory : int32_t
 constexpr size_t kEffectNameSize = 32;
 constexpr size_t kVendorStringSize = 64;
 constexpr size_t kProductStringSize = 64;
+constexpr size_t kProgramNameSize = 24;
 // A parameter's name, units and value text: the interface's own 8 is too short for the names
 // and item texts, and hosts give these buffers the extended size.
 constexpr size_t kParamTextSize = 32;

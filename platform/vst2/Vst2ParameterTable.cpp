@@ -18,7 +18,7 @@ void Vst2ParameterTable::Build(IEditController& controller, const std::unordered
             midiProxies.count(info.id) != 0)
             continue;
         mIndices.emplace(info.id, Count());
-        mEntries.push_back({info.id, index});
+        mEntries.push_back({info.id, index, (info.flags & ParameterInfo::kCanAutomate) != 0});
     }
 }
 
@@ -36,6 +36,11 @@ bool Vst2ParameterTable::InfoIndexAt(int32 index, int32& infoIndex) const
         return false;
     infoIndex = mEntries[static_cast<size_t>(index)].mInfoIndex;
     return true;
+}
+
+bool Vst2ParameterTable::CanAutomate(int32 index) const
+{
+    return index >= 0 && index < Count() && mEntries[static_cast<size_t>(index)].mCanAutomate;
 }
 
 int32 Vst2ParameterTable::IndexOf(ParamID id) const

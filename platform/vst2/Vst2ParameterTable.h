@@ -28,6 +28,9 @@ public:
     bool IdAt(int32 index, ParamID& id) const;
     // The controller's own index of the parameter at index (its info's); false outside the table.
     bool InfoIndexAt(int32 index, int32& infoIndex) const;
+    // Whether the host may automate the parameter at index (its info says kCanAutomate); false
+    // outside the table. Any thread: a host asks it on its audio thread as controls move.
+    bool CanAutomate(int32 index) const;
     // -1 for a parameter the host does not see.
     int32 IndexOf(ParamID id) const;
 
@@ -36,6 +39,7 @@ private:
     {
         ParamID mId;
         int32 mInfoIndex;
+        bool mCanAutomate;
     };
     std::vector<SEntry> mEntries;
     std::unordered_map<ParamID, int32> mIndices;

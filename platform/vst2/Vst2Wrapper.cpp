@@ -6,7 +6,6 @@
 #include "basictools/Log.h"
 
 #include "pluginterfaces/base/ustring.h"
-#include "pluginterfaces/vst/ivstunits.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -146,10 +145,7 @@ bool Vst2Wrapper::Init(const TUID classId)
     ReadLatency();
     mEffect.flags = ::Vst2::kFlagCanReplacing | ::Vst2::kFlagProgramChunks | (mIsSynth ? ::Vst2::kFlagIsSynth : 0);
     SetUpParameters();
-    FUnknownPtr<IUnitInfo> units(mController);
-    ProgramListInfo programs{};
-    if (units && units->getProgramListCount() > 0 && units->getProgramListInfo(0, programs) == kResultOk)
-        mEffect.numPrograms = programs.programCount;
+    ReadProgramNames();
     SetUpEditor();
     // The host makes the effect on its GUI thread, mostly the controller's: known from now on.
     OnControllerThread();
@@ -261,21 +257,50 @@ void Vst2Wrapper::DescribeBuses()
     mOutputBuffers.resize(mOutputBusChannels.size());
 }
 
+bool Vst2Wrapper::AnswerWithoutLock(int32 opcode, int32 index, intptr_t& answer) const
+{
+    switch (opcode)
+    {
+    case ::Vst2::kEffCanBeAutomated:
+        answer = mParameters.CanAutomate(index) ? 1 : 0;
+        return true;
+    case ::Vst2::kEffGetProgram:
+        answer = mProgram.load();
+        return true;
+    default:
+        return false;
+    }
+}
+
 intptr_t Vst2Wrapper::Dispatch(int32 opcode, int32 index, intptr_t value, void* ptr, float opt)
 {
-    // The host's values set off the controller's thread are in place before any call it makes
-    // there (a save first of all); a chunk it loads replaces those it set before.
+    // Asked on the host's audio thread too: answered before anything that may lock.
+    intptr_t answer = 0;
+    if (AnswerWithoutLock(opcode, index, answer))
+        return answer;
+    // The host's values and program set off the controller's thread are in place before any
+    // call it makes there (a save first of all); a chunk it loads replaces those it set before.
     if (opcode == ::Vst2::kEffSetChunk)
     {
         mPendingValues.DropAll();
         mUnplayedValues.DropAll();
+        mPendingProgram.store(-1);
     }
-    else if (mPendingValues.Any() && OnControllerThread())
-    {
-        ApplyPendingValues();
-    }
+    if ((mPendingValues.Any() || mPendingProgram.load() >= 0) && OnControllerThread())
+        CatchUp();
     switch (opcode)
     {
+    case ::Vst2::kEffSetProgram:
+        SetProgram(value);
+        return 0;
+    case ::Vst2::kEffGetProgramName:
+    case ::Vst2::kEffGetProgramNameIndexed:
+    {
+        std::string name;
+        const bool found = ProgramName(opcode == ::Vst2::kEffGetProgramName ? mProgram.load() : index, name);
+        CopyText(ptr, name, ::Vst2::kProgramNameSize);
+        return found ? 1 : 0;
+    }
     case ::Vst2::kEffOpen:
         return 0;
     case ::Vst2::kEffSetSampleRate:

@@ -123,11 +123,27 @@ private:
     // Controller's thread: the host's values set elsewhere, given to the controller in the
     // order they came.
     void ApplyPendingValues();
-    // Any thread but the audio one: the controller's thread applies the pending values from its
-    // message loop, should no host call on that thread come first.
-    void PostApplyPendingValues();
+    // Controller's thread: the pending values, then the pending program.
+    void CatchUp();
+    // Any thread but the audio one: the controller's thread catches up from its message loop,
+    // should no host call on that thread come first.
+    void PostCatchUp();
     // Audio thread: the host's values the processor has not heard, into the block's changes.
     void PlayHostValues();
+    // Any thread, without a lock: the answer to an opcode that reads only what the set-up
+    // fixed or an atomic holds; false for the others.
+    bool AnswerWithoutLock(int32 opcode, int32 index, intptr_t& answer) const;
+    static std::string Utf8(const TChar* text);
+    // The program list's names, read once at set-up.
+    void ReadProgramNames();
+    // Any thread: the host's program p, selected on the controller's thread, as a MIDI
+    // program change p selects a preset.
+    void SetProgram(intptr_t program);
+    // Controller's thread: the program the host selected elsewhere, if one waits.
+    void SelectPendingProgram();
+    // The program's name; false outside the list.
+    bool ProgramName(int32 program, std::string& name) const;
+
     // The name, units or value text of the parameter at index; false for an index outside the
     // table or a controller without that text.
     bool GetParamText(int32 opcode, int32 index, std::string& text);
@@ -172,6 +188,12 @@ private:
     Vst2PendingValues mPendingValues;
     // The host's values the processor has not heard yet, given in the next block.
     Vst2PendingValues mUnplayedValues;
+    // The program list's names, fixed at set-up.
+    std::vector<std::string> mProgramNames;
+    // The program the host selected last: what it reads back.
+    std::atomic<int32> mProgram{0};
+    // The program selected off the controller's thread until that thread selects it; -1 none.
+    std::atomic<int32> mPendingProgram{-1};
     // Counts the chunk loads' starts and ends: odd while one runs.
     std::atomic<uint32> mLoads{0};
     // The thread of the last block: it posts nothing (a post may allocate).

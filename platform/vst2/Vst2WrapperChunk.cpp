@@ -1,10 +1,14 @@
 // The VST2 chunk: two little-endian 64-bit lengths, then the component's state and the
-// controller's state. A part whose getState fails is stored empty.
+// controller's state, then "Prog" and the host's current program as a little-endian 32-bit
+// number. A part whose getState fails is stored empty. A chunk without the program (an older
+// one) loads as program 0, the only one older versions answered.
 
 #include "platform/vst2/Vst2Wrapper.h"
 
 #include "public.sdk/source/common/memorystream.h"
 
+#include <cstring>
+#include <iterator>
 #include <string>
 
 namespace Steinberg
@@ -15,6 +19,8 @@ namespace
 {
 constexpr size_t kLengthSize = 8;
 constexpr size_t kHeaderSize = 2 * kLengthSize;
+constexpr char kProgramTag[] = {'P', 'r', 'o', 'g'};
+constexpr size_t kProgramSize = sizeof(kProgramTag) + 4;
 
 void PutLength(char* out, int64 value)
 {
@@ -69,6 +75,10 @@ intptr_t Vst2Wrapper::GetChunk(void** data)
     PutLength(mChunk.data() + kLengthSize, static_cast<int64>(controller.size()));
     mChunk.insert(mChunk.end(), component.begin(), component.end());
     mChunk.insert(mChunk.end(), controller.begin(), controller.end());
+    mChunk.insert(mChunk.end(), std::begin(kProgramTag), std::end(kProgramTag));
+    const auto program = static_cast<uint32>(mProgram.load());
+    for (size_t i = 0; i < 4; ++i)
+        mChunk.push_back(static_cast<char>((program >> (8 * i)) & 0xFF));
     *data = mChunk.data();
     return static_cast<intptr_t>(mChunk.size());
 }
@@ -87,6 +97,19 @@ intptr_t Vst2Wrapper::SetChunk(const void* data, intptr_t size)
         return 0;
     char* component = bytes + kHeaderSize;
     char* controller = component + componentSize;
+    // The program the chunk was saved at: selected again, it keeps the chunk's sound.
+    int32 program = 0;
+    const char* tail = controller + controllerSize;
+    if (available - componentSize - controllerSize == static_cast<int64>(kProgramSize) &&
+        std::memcmp(tail, kProgramTag, sizeof(kProgramTag)) == 0)
+    {
+        uint32 bits = 0;
+        for (size_t i = 0; i < 4; ++i)
+            bits |= static_cast<uint32>(static_cast<uint8>(tail[sizeof(kProgramTag) + i])) << (8 * i);
+        if (bits < static_cast<uint32>(mEffect.numPrograms))
+            program = static_cast<int32>(bits);
+    }
+    mProgram.store(program);
     bool ok = true;
     if (mComponent)
     {

@@ -11,15 +11,12 @@ namespace Steinberg
 {
 namespace Vst
 {
-namespace
-{
-std::string Utf8(const TChar* text)
+std::string Vst2Wrapper::Utf8(const TChar* text)
 {
     String converted(text);
     converted.toMultiByte(kCP_Utf8);
     return converted.text8() != nullptr ? converted.text8() : "";
 }
-} // namespace
 
 void Vst2Wrapper::SetUpParameters()
 {
@@ -77,7 +74,7 @@ void Vst2Wrapper::SetParameter(int32 index, float value)
     // Off its thread the controller would post the value to a message loop that may never turn
     // (a VST2 host turns it only through an open editor's idle calls): it waits here instead.
     if (mPendingValues.Set(index, value, !played) && !OnAudioThread())
-        PostApplyPendingValues();
+        PostCatchUp();
 }
 
 float Vst2Wrapper::GetParameter(int32 index)
@@ -146,13 +143,19 @@ void Vst2Wrapper::ApplyPendingValues()
     });
 }
 
-void Vst2Wrapper::PostApplyPendingValues()
+void Vst2Wrapper::CatchUp()
+{
+    ApplyPendingValues();
+    SelectPendingProgram();
+}
+
+void Vst2Wrapper::PostCatchUp()
 {
     if (mAwareController == nullptr)
         return;
     mAwareController->PostToControllerThread([target = std::weak_ptr<Vst2Wrapper*>(mPostTarget)] {
         if (std::shared_ptr<Vst2Wrapper*> wrapper = target.lock())
-            (*wrapper)->ApplyPendingValues();
+            (*wrapper)->CatchUp();
     });
 }
 

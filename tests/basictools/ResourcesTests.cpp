@@ -1,4 +1,5 @@
 #include "CoreTestSupport.h"
+#include "ScopedWorkingFolder.h"
 #include "basictools/PathTools.h"
 #include "basictools/Resources.h"
 
@@ -69,7 +70,6 @@ protected:
                                             bundle + "Contents/Resources/resources/"};
         // Six levels above the image: a binary deep inside a working copy.
         folders.push_back(PathTools::GetParentPath(PathTools::GetParentPath(mPlugIns)) + "/data/resources/");
-        folders.push_back(std::string());
         folders.push_back(bundle + "data/resources/");
         folders.push_back(product);
         folders.push_back(product + "resources/");
@@ -179,22 +179,14 @@ TEST_F(ResourcesTest, FullPathsAreCheckedAsGiven)
     EXPECT_THAT(Logged(" | warning | [CONF] File not found: " + missing + "\n"), SizeIs(1));
 }
 
-// Moves the process into a folder for the scope of a test.
-class ScopedWorkingFolder
-{
-public:
-    explicit ScopedWorkingFolder(const std::string& folder) : mPrevious(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(folder);
-    }
-    ~ScopedWorkingFolder() { std::filesystem::current_path(mPrevious); }
+using TestSupport::ScopedWorkingFolder;
 
-private:
-    std::filesystem::path mPrevious;
-};
-
-TEST_F(ResourcesTest, WorkingFolderIsSearchedAfterTheInstalledFolders)
+// Where the host was started does not pick the installation: a name only the working folder
+// holds is not found, with or without a resources folder.
+TEST_F(ResourcesTest, TheWorkingFolderIsNeverSearched)
 {
+    if (Resources::SearchesDevelopmentFolders())
+        GTEST_SKIP() << "a developer build also takes names relative to the working folder";
     WriteTextFile(TempPath("cwd/log.conf"), "LogInRelease 1\n");
     WriteTextFile(TempPath("cwd/skin/knob.png"), "");
     const std::string bundleResources = mPlugIns + "/Vexo V.vst3/Contents/Resources/";
@@ -203,28 +195,63 @@ TEST_F(ResourcesTest, WorkingFolderIsSearchedAfterTheInstalledFolders)
 
     Resources resources(mBinary);
     resources.InitPaths(mBinary);
-    resources.SetResourcesFolder(TempPath("instrument"));
-    std::string folder = "unchanged";
-    // Only the working folder holds it: the list's empty entry finds it by its bare name.
-    ASSERT_TRUE(resources.FindFile("log.conf", folder, false));
-    EXPECT_EQ(folder, "");
-    // The installed copy comes before the working folder's.
-    ASSERT_TRUE(resources.FindFile("skin/knob.png", folder, false));
-    EXPECT_EQ(folder, bundleResources);
+    EXPECT_THAT(resources.GetFolders(), Not(Contains(std::string())));
+    for (const std::string& resourcesFolder : {std::string(), TempPath("instrument/")})
+    {
+        SCOPED_TRACE(resourcesFolder.empty() ? "no resources folder" : "a resources folder");
+        resources.SetResourcesFolder(resourcesFolder);
+        std::string folder = "unchanged";
+        EXPECT_FALSE(resources.FindFile("log.conf", folder, false));
+        EXPECT_EQ(folder, "unchanged");
+        ASSERT_TRUE(resources.FindFile("skin/knob.png", folder, false));
+        EXPECT_EQ(folder, bundleResources);
+    }
+    EXPECT_THAT(Logged("[CONF] File found on skin/knob.png"), IsEmpty());
+    EXPECT_THAT(Logged("[CONF] File found on log.conf"), IsEmpty());
 }
 
-TEST_F(ResourcesTest, UnsetResourcesFolderTriesTheBareNameFirst)
+// A binary n folders below the root lists only what its path names: no empty entry (the
+// working folder) and no folder derived from the root or beyond it.
+TEST_F(ResourcesTest, ABinaryListsOnlyTheFoldersItsPathNames)
 {
-    WriteTextFile(TempPath("cwd/skin/knob.png"), "");
-    WriteTextFile(mPlugIns + "/Vexo V.vst3/Contents/Resources/skin/knob.png", "");
-    const ScopedWorkingFolder cwd(TempPath("cwd"));
-
-    Resources resources(mBinary);
-    resources.InitPaths(mBinary);
-    std::string folder = "unchanged";
-    ASSERT_TRUE(resources.FindFile("skin/knob.png", folder, false));
-    EXPECT_EQ(folder, "");
-    EXPECT_THAT(Logged(" | info   | [CONF] File found on skin/knob.png\n"), SizeIs(1));
+    if (Resources::SearchesDevelopmentFolders())
+        GTEST_SKIP() << "a developer build adds the working-copy folders";
+    const std::string product = TempPath("xdg/Kelvora/Vexo V/");
+    struct SCase
+    {
+        const char* mBinary;
+        std::vector<std::string> mFolders;
+    };
+    const SCase cases[] = {
+        {"/Vexo V.so", {}},
+        {"/a/Vexo V.so", {"/a/", "/a/resources/"}},
+        {"/a/b/Vexo V.so", {"/a/b/", "/a/b/resources/", "/a/Resources/", "/a/Resources/resources/"}},
+        {"/a/b/c/Vexo V.so",
+         {"/a/b/c/", "/a/b/c/resources/", "/a/b/Resources/", "/a/b/Resources/resources/", "/a/data/resources/"}},
+        {"/a/b/c/d/Vexo V.so",
+         {"/a/b/c/d/", "/a/b/c/d/resources/", "/a/", "/a/resources/", "/a/b/c/Resources/",
+          "/a/b/c/Resources/resources/", "/a/b/data/resources/"}},
+        {"/a/b/c/d/e/Vexo V.so",
+         {"/a/b/c/d/e/", "/a/b/c/d/e/resources/", "/a/b/", "/a/b/resources/", "/a/b/c/d/Resources/",
+          "/a/b/c/d/Resources/resources/", "/a/b/c/data/resources/"}},
+        {"/a/b/c/d/e/f/Vexo V.so",
+         {"/a/b/c/d/e/f/", "/a/b/c/d/e/f/resources/", "/a/b/c/", "/a/b/c/resources/", "/a/b/c/d/e/Resources/",
+          "/a/b/c/d/e/Resources/resources/", "/a/data/resources/", "/a/b/c/d/data/resources/"}},
+        {"/a/b/c/d/e/f/g/Vexo V.so",
+         {"/a/b/c/d/e/f/g/", "/a/b/c/d/e/f/g/resources/", "/a/b/c/d/", "/a/b/c/d/resources/",
+          "/a/b/c/d/e/f/Resources/", "/a/b/c/d/e/f/Resources/resources/", "/a/b/data/resources/",
+          "/a/b/c/d/e/data/resources/"}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.mBinary);
+        Resources resources(c.mBinary);
+        resources.InitPaths(c.mBinary);
+        std::vector<std::string> expected = c.mFolders;
+        expected.push_back(product);
+        expected.push_back(product + "resources/");
+        EXPECT_THAT(resources.GetFolders(), ElementsAreArray(expected));
+    }
 }
 
 TEST_F(ResourcesTest, UnknownImageLocationDerivesNoFolders)
@@ -233,9 +260,9 @@ TEST_F(ResourcesTest, UnknownImageLocationDerivesNoFolders)
         GTEST_SKIP() << "a developer build adds the working-copy folders";
     Resources resources(mBinary);
     resources.InitPaths(std::string());
-    // Only the working folder's empty entry and the shared-data folders, none at the root.
-    EXPECT_THAT(resources.GetFolders(), ElementsAre(std::string(), TempPath("xdg/Kelvora/Vexo V/"),
-                                                    TempPath("xdg/Kelvora/Vexo V/resources/")));
+    // Only the shared-data folders: none at the root, not the working folder.
+    EXPECT_THAT(resources.GetFolders(),
+                ElementsAre(TempPath("xdg/Kelvora/Vexo V/"), TempPath("xdg/Kelvora/Vexo V/resources/")));
 }
 
 TEST_F(ResourcesTest, EmptyAddedFolderOnlyFillsTheList)

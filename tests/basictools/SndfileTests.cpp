@@ -1,4 +1,5 @@
 #include "CoreTestSupport.h"
+#include "ScopedWorkingFolder.h"
 #include "basictools/Resources.h"
 #include "basictools/SndfileHandle.h"
 #include "basictools/SndfileLibrary.h"
@@ -71,21 +72,7 @@ std::string RuntimeErrorOf(const std::vector<std::string>& folders)
     return "no error";
 }
 
-// Changes the working folder for the scope.
-class ScopedWorkingFolder
-{
-public:
-    explicit ScopedWorkingFolder(const std::string& folder) : mPrevious(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(folder);
-    }
-    ~ScopedWorkingFolder() { std::filesystem::current_path(mPrevious); }
-    ScopedWorkingFolder(const ScopedWorkingFolder&) = delete;
-    ScopedWorkingFolder& operator=(const ScopedWorkingFolder&) = delete;
-
-private:
-    std::filesystem::path mPrevious;
-};
+using TestSupport::ScopedWorkingFolder;
 } // namespace
 
 class SndfileTest : public CoreTest::LogTest

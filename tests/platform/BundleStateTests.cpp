@@ -139,7 +139,7 @@ TEST_F(BundleStateTest, InputLevelIsRestoredFromTheStateNotFromThePreferences)
     second->release();
 }
 
-TEST_F(BundleStateTest, TheVst2ChunkHoldsTheStateTwiceBehindTwoLittleEndianLengths)
+TEST_F(BundleStateTest, TheVst2ChunkHoldsTheStateTwiceBehindTwoLittleEndianLengthsThenTheProgram)
 {
     // Loads the module; the VST3 instance itself is not needed.
     IComponent* unused = CreateInstance();
@@ -157,9 +157,11 @@ TEST_F(BundleStateTest, TheVst2ChunkHoldsTheStateTwiceBehindTwoLittleEndianLengt
     const int64 component = LittleEndianLength(chunk, 0);
     const int64 controller = LittleEndianLength(chunk, 8);
     ASSERT_GT(component, 0);
-    EXPECT_EQ(static_cast<int64>(chunk.size()), 16 + component + controller);
+    // Then the current program: "Prog" and a little-endian 32-bit number.
+    EXPECT_EQ(static_cast<int64>(chunk.size()), 16 + component + controller + 8);
     EXPECT_EQ(chunk.substr(16, static_cast<size_t>(component)),
               chunk.substr(16 + static_cast<size_t>(component), static_cast<size_t>(controller)));
+    EXPECT_EQ(chunk.substr(chunk.size() - 8), std::string("Prog\0\0\0\0", 8));
 
     // From the first restore on, the chunk comes back byte for byte.
     EXPECT_EQ(SetChunk(second, chunk), 1);
@@ -167,12 +169,21 @@ TEST_F(BundleStateTest, TheVst2ChunkHoldsTheStateTwiceBehindTwoLittleEndianLengt
     EXPECT_EQ(SetChunk(second, restored), 1);
     EXPECT_EQ(GetChunk(second), restored);
 
+    // A chunk's program comes back; an older chunk, without one, loads at program 0.
+    std::string atFive = restored;
+    atFive[atFive.size() - 4] = '\x05';
+    EXPECT_EQ(SetChunk(second, atFive), 1);
+    EXPECT_EQ(second->dispatcher(second, Vst2::kEffGetProgram, 0, 0, nullptr, 0.0f), 5);
+    EXPECT_EQ(GetChunk(second), atFive);
+    EXPECT_EQ(SetChunk(second, restored.substr(0, restored.size() - 8)), 1);
+    EXPECT_EQ(second->dispatcher(second, Vst2::kEffGetProgram, 0, 0, nullptr, 0.0f), 0);
+
     // Lengths that run past the chunk, and a chunk shorter than its lengths, are refused.
     std::string damaged = restored;
     damaged[7] = '\x7f';
     EXPECT_EQ(SetChunk(second, damaged), 0);
     EXPECT_EQ(SetChunk(second, restored.substr(0, 12)), 0);
-    EXPECT_EQ(SetChunk(second, restored.substr(0, restored.size() - 1)), 0);
+    EXPECT_EQ(SetChunk(second, restored.substr(0, restored.size() - 9)), 0);
     EXPECT_EQ(GetChunk(second), restored);
 
     EXPECT_EQ(first->dispatcher(first, Vst2::kEffClose, 0, 0, nullptr, 0.0f), 1);

@@ -175,12 +175,16 @@ TEST_F(BundleVst2ChunkMacroTest, AChunkThenEveryParameterFromTheSessionFileSaves
         Set(editing, index.at(name), value(random));
         editing.PlayFrames(1024);
     }
+    // A value whose print reads back furthest from it (5.03e-6 relative): "0.0100001".
+    constexpr float kFarthestPrint = 0.0100000501f;
+    Set(editing, index.at("Cutoff"), kFarthestPrint);
     editing.PlayFrames(4096);
     const std::string saved = editing.Chunk();
     ASSERT_FALSE(saved.empty());
     std::vector<float> session;
     for (int32_t i = 0; i < editing.Effect()->numParams; ++i)
         session.push_back(editing.Effect()->getParameter(editing.Effect(), i));
+    ASSERT_EQ(session[static_cast<size_t>(index.at("Cutoff"))], kFarthestPrint);
 
     const SReload reloads[] = {
         {"the values themselves", false, EGiver::kHostThread},

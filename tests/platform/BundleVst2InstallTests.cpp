@@ -2,6 +2,7 @@
 // by its chunk, which a session saves, loads and saves again unchanged.
 #include "BundleInstance.h"
 #include "BundleVst2TestHost.h"
+#include "ScopedWorkingFolder.h"
 
 #include <gmock/gmock.h>
 
@@ -10,12 +11,15 @@
 #include <memory>
 #include <random>
 #include <thread>
+#include <vector>
 
 namespace
 {
 using BundleTest::ChunkDifference;
 using BundleTest::Vst2TestHost;
+using ::testing::Contains;
 using ::testing::HasSubstr;
+using ::testing::Not;
 namespace fs = std::filesystem;
 
 class BundleVst2InstallTest : public BundleTest::InstalledBundle
@@ -51,11 +55,18 @@ TEST_F(BundleVst2InstallTest, TheEntryLoadsThroughALinkInAVst2Folder)
     EXPECT_THAT(Log(), HasSubstr(mResources));
 }
 
+// Started in a folder that holds a description of the same name, the copy still finds no
+// installation: where the host was started does not pick it, and it looks only in folders its
+// own path names.
 TEST_F(BundleVst2InstallTest, ALoneCopySaysWhereItLookedForItsInstallation)
 {
     const std::string folder = mDir.File("lonely");
     fs::create_directories(folder);
     fs::copy_file(BundleBinary(), folder + "/Vexo V.so");
+    const std::string started = mDir.File("started");
+    fs::create_directories(started);
+    fs::copy_file(mResources + "/Vexo V.xml", started + "/Vexo V.xml");
+    const TestSupport::ScopedWorkingFolder working(started);
     auto module = LoadFrom(folder + "/Vexo V.so");
     ASSERT_TRUE(module->IsLoaded());
     testing::internal::CaptureStderr();
@@ -65,7 +76,23 @@ TEST_F(BundleVst2InstallTest, ALoneCopySaysWhereItLookedForItsInstallation)
     if (effect != nullptr)
         effect->dispatcher(effect, Vst2::kEffClose, 0, 0, nullptr, 0.0f);
     EXPECT_THAT(said, HasSubstr("no installation found for " + folder + "/Vexo V.so"));
-    EXPECT_THAT(said, HasSubstr("looked for \"Vexo V.xml\" in: " + folder + "/"));
+    const std::string looked = "looked for \"Vexo V.xml\" in: ";
+    ASSERT_THAT(said, HasSubstr(looked + folder + "/"));
+    // Neither the working folder (an empty entry) nor the root is among the folders.
+    std::string folders = said.substr(said.find(looked) + looked.size());
+    folders = folders.substr(0, folders.find('\n'));
+    std::vector<std::string> entries;
+    for (size_t from = 0;;)
+    {
+        const size_t comma = folders.find(", ", from);
+        entries.push_back(folders.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+        if (comma == std::string::npos)
+            break;
+        from = comma + 2;
+    }
+    EXPECT_THAT(entries, Not(Contains(std::string()))) << folders;
+    EXPECT_THAT(entries, Not(Contains(std::string("/")))) << folders;
+    EXPECT_THAT(entries, Not(Contains(started + "/"))) << folders;
 }
 
 // A session's state comes back as it was saved: saved, loaded and saved again, the chunk is

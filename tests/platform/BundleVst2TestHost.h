@@ -17,20 +17,25 @@ namespace BundleTest
 {
 using TestSupport::FirstDifference;
 
-// A VST2 chunk's two parts: the component's state and the controller's (the whole chunk and
-// nothing when its lengths do not fit).
+// A VST2 chunk's two parts: the component's state and the controller's, by their lengths (the
+// whole chunk and nothing when they do not fit); the program after them is neither's.
 inline std::pair<std::string, std::string> ChunkParts(const std::string& chunk)
 {
     constexpr size_t kHeader = 16;
     if (chunk.size() < kHeader)
         return {chunk, std::string()};
-    uint64_t component = 0;
-    for (size_t i = 0; i < 8; ++i)
-        component |= static_cast<uint64_t>(static_cast<unsigned char>(chunk[i])) << (8 * i);
+    const auto length = [&chunk](size_t at) {
+        uint64_t bits = 0;
+        for (size_t i = 0; i < 8; ++i)
+            bits |= static_cast<uint64_t>(static_cast<unsigned char>(chunk[at + i])) << (8 * i);
+        return bits;
+    };
+    const uint64_t component = length(0);
+    const uint64_t controller = length(8);
     const std::string body = chunk.substr(kHeader);
-    if (component > body.size())
+    if (component > body.size() || controller > body.size() - component)
         return {chunk, std::string()};
-    return {body.substr(0, component), body.substr(component)};
+    return {body.substr(0, component), body.substr(component, controller)};
 }
 
 // Where two VST2 chunks part: the component's state, then the controller's, each named by its
@@ -76,7 +81,11 @@ public:
         return 0;
     }
 
-    explicit Vst2TestHost(Vst2MainProc main) : mEffect(main != nullptr ? main(&Callback) : nullptr) {}
+    // callback: the host's answers, this one's unless a test listens to what the effect asks.
+    explicit Vst2TestHost(Vst2MainProc main, Vst2::HostCallback callback = &Callback)
+        : mEffect(main != nullptr ? main(callback) : nullptr)
+    {
+    }
     ~Vst2TestHost()
     {
         if (mEffect != nullptr)

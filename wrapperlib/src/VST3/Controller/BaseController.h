@@ -466,6 +466,11 @@ public:
     bool IsControllerThread() const override { return IsOnMessageThread(); }
     bool ReadPublishedValue(uint32_t id, float& value) const override { return GetParamFloat(id, value); }
     void PostToControllerThread(std::function<void()> task) override;
+    int32_t ProgramChannel() override
+    {
+        const int32_t item = mMidiLearn.GetMidiChannelItem();
+        return item >= 1 ? item - 1 : 0;
+    }
     // The standalone host: announces the current hardware controller on attach.
     void AttachHost(IStandaloneHost* host)
     {
