@@ -1,10 +1,12 @@
 #include "jucekelvoralib/src/Preset/Files/FactoryPresetInstall.h"
+#include "jucekelvoralib/src/Preset/Records/PresetArchive.h"
 
 #include "CoreTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 using namespace JuceKelvoraLib;
 
@@ -74,4 +76,35 @@ TEST_F(FactoryInstallTest, PathsThatLeaveTheTreeOrPassALinkAreRefused)
     EXPECT_EQ(InstallShippedPresets(mShipped, mRoot, ListShippedPresets(mShipped)), 0);
     EXPECT_TRUE(fs::is_empty(mDir.File("elsewhere")));
     EXPECT_EQ(Logged("not installed"), before + 2);
+}
+
+// A copy that no longer reads is the shipped file again once the shipped file reads, its bytes
+// kept under the next free hidden name; while the shipped file does not read either, the copy
+// stays as it is.
+TEST_F(FactoryInstallTest, ACopyThatDoesNotReadIsRestoredFromAShippedFileThatReads)
+{
+    const std::string relative = "Vexo V/Factory/Basics/Sub Bass";
+    const std::vector<std::string> shipped = ListShippedPresets(mShipped);
+    ASSERT_EQ(InstallShippedPresets(mShipped, mRoot, shipped), 2);
+    // The shipped bytes of the fixture are no preset: the damaged copy stays.
+    CoreTest::WriteFile(mRoot + "/" + relative, "damaged");
+    EXPECT_EQ(InstallShippedPresets(mShipped, mRoot, shipped), 0);
+    EXPECT_EQ(Installed(relative), "damaged");
+
+    std::ostringstream preset;
+    PresetData record;
+    record.mId.mPack = "Basics";
+    record.mId.mName = "Sub Bass";
+    record.mId.mFactory = true;
+    SavePresetDataToStream(preset, record);
+    Ship(relative, preset.str());
+    // A hidden name taken already (an earlier restore) is left to what it holds.
+    CoreTest::WriteFile(mRoot + "/Vexo V/Factory/Basics/.Sub Bass.damaged", "earlier");
+    EXPECT_EQ(InstallShippedPresets(mShipped, mRoot, shipped), 1);
+    EXPECT_EQ(Installed(relative), preset.str());
+    EXPECT_EQ(Installed("Vexo V/Factory/Basics/.Sub Bass.damaged"), "earlier");
+    EXPECT_EQ(Installed("Vexo V/Factory/Basics/.Sub Bass.damaged-2"), "damaged");
+    EXPECT_EQ(Logged("did not read: restored"), 1);
+    // Restored once: the next start finds it whole.
+    EXPECT_EQ(InstallShippedPresets(mShipped, mRoot, shipped), 0);
 }

@@ -7,6 +7,7 @@
 
 #include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/Preset/Records/MappedParameterBytes.h"
+#include "jucekelvoralib/src/Preset/Records/PresetArchive.h"
 #include "jucekelvoralib/src/Preset/Files/PresetFile.h"
 #include "jucekelvoralib/src/Preset/Files/PresetFolders.h"
 #include "jucekelvoralib/src/Preset/Records/PresetVocabulary.h"
@@ -22,6 +23,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 
 #if defined(VEXO_TEST_INSTALLATION_DIR)
 namespace
@@ -130,7 +132,15 @@ class ChangedFactoryPresetTest : public FactoryPresetsTest
 protected:
     void SetUp() override
     {
-        mUserChange = "the user's own bytes";
+        // The user's own edit of the shipped preset, which reads as a preset.
+        JuceKelvoraLib::PresetData preset;
+        ASSERT_TRUE(JuceKelvoraLib::ReadPresetFile(
+            (fs::path(VEXO_RESOURCES_DIR) / "presets/Vexo V/Factory/Basics/Sub Bass").string(), preset, false, false,
+            false));
+        preset.mValues["Cutoff"] = 0.125f;
+        std::ostringstream bytes;
+        JuceKelvoraLib::SavePresetDataToStream(bytes, preset);
+        mUserChange = bytes.str();
         FactoryPresetsTest::SetUp();
     }
 };
@@ -284,7 +294,7 @@ TEST_F(FactoryPresetsTest, AFactoryPresetsMacroDrivesTheParameterItNames)
 
 TEST_F(ChangedFactoryPresetTest, AFactoryFileTheUserChangedIsKept)
 {
-    EXPECT_EQ(CoreTest::ReadFile(FactoryFolder() + "/Basics/Sub Bass"), "the user's own bytes");
+    EXPECT_EQ(CoreTest::ReadFile(FactoryFolder() + "/Basics/Sub Bass"), mUserChange);
     EXPECT_TRUE(fs::exists(FactoryFolder() + "/Factory/Default"));
 }
 #endif

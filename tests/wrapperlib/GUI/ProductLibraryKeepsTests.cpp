@@ -2,8 +2,10 @@
 // shipped preset's heart outlives a new database, a heart lands on the clicked one of two rows
 // of the same name, an info edit or a deletion the library cannot commit, or a deletion from a
 // read-only folder, leaves the file, the row and the list as they were and says so in a popup,
-// a move to a bank named like a factory bank takes the row along with the file, and presets
-// behind links load with Next, join a playlist by a drag and take the saves made in their bank.
+// a move to a bank named like a factory bank takes the row along with the file, presets
+// behind links load with Next, join a playlist by a drag and take the saves made in their bank,
+// a damaged shipped preset comes back whole, a preset that does not read keeps its row, and a
+// read-only presets folder is listed and says why a change is not stored.
 // Files, rows and list are checked after each and after a restart.
 
 #include "ProductEditorFixture.h"
@@ -33,6 +35,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -633,6 +636,183 @@ TEST_F(ProductLibraryKeepsTest, PresetsOfADataFolderReachedThroughALinkLoadWithN
     EXPECT_TRUE(TestWaits::PumpUntil([&] { return EditedName() == "Linked 2"; })) << EditedName();
     // The plug-in closes while the home is still the link.
     ClosePlugIn();
+}
+
+// Every file and folder under the folder, with the files' bytes.
+std::map<std::string, std::string> FolderContents(const std::string& folder)
+{
+    std::map<std::string, std::string> contents;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+        contents[fs::relative(entry.path(), folder).string()] =
+            entry.is_regular_file() ? CoreTest::ReadFile(entry.path().string()) : std::string("<folder>");
+    return contents;
+}
+
+// The file's time moved past the one its row stores: the next scan reads it, however fast the
+// test wrote it after the last scan.
+void MarkChanged(const std::string& path)
+{
+    fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(5));
+}
+
+// A hearted shipped preset in a playlist whose copy in the presets folder is damaged while the
+// plug-in is closed: the next start puts the shipped bytes back and keeps the damaged ones under
+// a hidden name; the preset keeps its key, heart and entry. A copy the user edited that reads
+// stays as it is.
+TEST_F(ProductLibraryKeepsTest, ADamagedShippedPresetComesBackWithItsKeyHeartAndEntry)
+{
+    const std::string path = Shipped("Basics", "Glass Bells");
+    const std::string bundle = CoreTest::ReadFile(mDir.File(mResources) + "presets/Vexo V/Factory/Basics/Glass Bells");
+    ASSERT_FALSE(bundle.empty());
+    ASSERT_EQ(CoreTest::ReadFile(path), bundle);
+    ClickHeart(RowOf("Basics", "Glass Bells"));
+    JuceKelvoraLib::PlaylistController* playlists = Browser().GetPlaylistControllerObject();
+    ASSERT_NE(playlists, nullptr);
+    ASSERT_TRUE(playlists->CreatePlaylist("Evening", -1, false));
+    PresetData glass;
+    ASSERT_TRUE(JuceKelvoraLib::ReadPresetFile(path, glass, true, false, true));
+    playlists->AddPresetsToPlaylist({glass}, 0, -1);
+    ASSERT_EQ(playlists->GetPlaylist(0).mPresets.size(), 1u);
+    const std::string canonical = fs::canonical(path).string();
+    const auto stored = [&] {
+        return RowText("SELECT key_id || '|' || favorite || '|' || hide_in_browser FROM Preset_Id WHERE file_path = ?",
+                       {canonical});
+    };
+    const std::string row = stored();
+    ASSERT_EQ(row.substr(row.find('|')), "|1|0") << row;
+    const std::string links = RowText("SELECT group_concat(preset_key) FROM Preset_Playlists", {});
+    ASSERT_FALSE(links.empty());
+
+    const std::vector<std::pair<std::string, std::string>> damages = {
+        {"garbage", "this is no preset at all"}, {"0 bytes", ""}, {"cut in half", bundle.substr(0, bundle.size() / 2)}};
+    std::vector<std::string> kept;
+    for (const auto& damage : damages)
+    {
+        SCOPED_TRACE(damage.first);
+        const std::string& damaged = damage.second;
+        ASSERT_NO_FATAL_FAILURE(Restart([&] {
+            CoreTest::WriteFile(path, damaged);
+            MarkChanged(path);
+        }));
+        EXPECT_EQ(CoreTest::ReadFile(path), bundle) << "the shipped bytes back";
+        kept.push_back(".Glass Bells.damaged" + (kept.empty() ? std::string() : "-" + std::to_string(kept.size() + 1)));
+        EXPECT_EQ(CoreTest::ReadFile(Shipped("Basics", kept.back())), damaged) << "the damaged bytes kept";
+        EXPECT_EQ(stored(), row) << "the same key, the heart";
+        EXPECT_TRUE(Heart(RowOf("Basics", "Glass Bells")));
+        EXPECT_EQ(RowText("SELECT group_concat(preset_key) FROM Preset_Playlists", {}), links);
+        // The playlists are read some time after the start.
+        ASSERT_TRUE(TestWaits::PumpUntil([&] { return Browser().GetPlaylistControllerObject()->GetImportCount() > 0; }));
+        ASSERT_EQ(Browser().GetPlaylistControllerObject()->GetPlaylistCount(), 1);
+        EXPECT_EQ(Browser().GetPlaylistControllerObject()->GetPlaylist(0).mPresets.size(), 1u);
+        ASSERT_NO_FATAL_FAILURE(LoadRow("Basics", "Glass Bells"));
+    }
+
+    // The user's own edit of the shipped preset reads: it stays.
+    glass.mValues["Cutoff"] = 0.125f;
+    ASSERT_TRUE(JuceKelvoraLib::WritePresetFile(path, glass));
+    MarkChanged(path);
+    const std::string edited = CoreTest::ReadFile(path);
+    ASSERT_NE(edited, bundle);
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    EXPECT_EQ(CoreTest::ReadFile(path), edited);
+    EXPECT_EQ(stored(), row);
+    std::vector<std::string> hidden;
+    for (const auto& [name, bytes] : FolderContents(Shipped("Basics", "")))
+        if (name.rfind(".Glass Bells", 0) == 0)
+            hidden.push_back(name);
+    EXPECT_EQ(hidden, kept) << "no copy kept of a file that reads";
+}
+
+// A user's preset whose file changed into one that does not read keeps its row, key and heart,
+// hidden from the list until the file reads again.
+TEST_F(ProductLibraryKeepsTest, AChangedPresetThatDoesNotReadIsHiddenUntilItReads)
+{
+    const std::string lead = WriteUserPreset("Mine", "Lead");
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    ClickHeart(RowOf("Mine", "Lead"));
+    const std::string bytes = CoreTest::ReadFile(lead);
+    const std::string canonical = fs::canonical(lead).string();
+    const auto stored = [&] {
+        return RowText("SELECT key_id || '|' || name || '|' || favorite || '|' || hide_in_browser FROM Preset_Id WHERE "
+                       "file_path = ?",
+                       {canonical});
+    };
+    const std::string row = stored();
+    ASSERT_EQ(row.substr(row.find('|')), "|Lead|1|0") << row;
+    const std::string key = row.substr(0, row.find('|'));
+
+    ASSERT_NO_FATAL_FAILURE(Restart([&] {
+        CoreTest::WriteFile(lead, "this is no preset at all");
+        MarkChanged(lead);
+    }));
+    EXPECT_EQ(stored(), key + "|Lead|1|1");
+    EXPECT_LT(RowOf("Mine", "Lead"), 0);
+    // Read again at each start, still hidden.
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    EXPECT_EQ(stored(), key + "|Lead|1|1");
+
+    ASSERT_NO_FATAL_FAILURE(Restart([&] {
+        CoreTest::WriteFile(lead, bytes);
+        MarkChanged(lead);
+    }));
+    EXPECT_EQ(stored(), row);
+    EXPECT_TRUE(Heart(RowOf("Mine", "Lead")));
+    ASSERT_NO_FATAL_FAILURE(LoadRow("Mine", "Lead"));
+}
+
+// A presets folder that refuses new files (WAL's "-shm" among them) beside a built library: the
+// start lists the library as it stands, a click loads, and a heart, an info edit or a save says
+// in the popup that the folder is read-only; nothing in the folder changes.
+TEST_F(ProductLibraryKeepsTest, AReadOnlyPresetsFolderIsListedAndLoadsAndSaysWhyAHeartIsNotStored)
+{
+    WriteUserPreset("Mine", "Lead");
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    const std::string folder = Browser().GetDatabaseFolder();
+    const std::string database = Browser().GetModel().mDatabasePath;
+    ASSERT_NO_FATAL_FAILURE(ClosePlugIn());
+    ASSERT_FALSE(fs::exists(database + "-shm")) << "the last connection removed it";
+    const std::map<std::string, std::string> before = FolderContents(folder);
+    {
+        CoreTest::UnremovableFolder readOnly(folder);
+        if (!readOnly.IsSet())
+            GTEST_SKIP() << "this file system cannot make a folder read-only for this user";
+        ASSERT_NO_FATAL_FAILURE(StartPlugIn());
+        ASSERT_NO_FATAL_FAILURE(OpenView());
+        ASSERT_TRUE(WaitForTheLibrary()) << LoggedText();
+        EXPECT_TRUE(Browser().GetModel().mDatabase.IsReadOnly());
+        const int row = RowOf("Basics", "Glass Bells");
+        ASSERT_GE(row, 0) << "the library listed";
+        ASSERT_NO_FATAL_FAILURE(LoadRow("Basics", "Glass Bells"));
+
+        ASSERT_FALSE(Heart(row));
+        const juce::Point<float> at =
+            RowPoint(row, static_cast<float>(List().GetFavoriteX() + List().GetRowHeight() / 2));
+        List().mouseDown(ListEvent(at, at));
+        List().mouseUp(ListEvent(at, at));
+        ASSERT_TRUE(TestWaits::PumpUntil([&] { return PopupSays("is read-only"); })) << Popup().GetMessageText();
+        EXPECT_TRUE(PopupSays("The heart of \"Glass Bells\" could not be stored")) << Popup().GetMessageText();
+        EXPECT_FALSE(Heart(row));
+
+        ASSERT_NO_FATAL_FAILURE(LoadRow("Mine", "Lead"));
+        ASSERT_NO_FATAL_FAILURE(TypeIntoInfo("Preset Name Editor", "Lead Renamed"));
+        EXPECT_TRUE(PopupSays("The preset's changes could not be stored")) << Popup().GetMessageText();
+        EXPECT_GE(RowOf("Mine", "Lead"), 0);
+        EXPECT_EQ(EditedName(), "Lead");
+
+        auto* toolbar = dynamic_cast<JuceKelvoraLib::BrowserToolbarPreset*>(Find("PresetToolbar"));
+        ASSERT_NE(toolbar, nullptr);
+        toolbar->SavePreset(true, 0);
+        ASSERT_TRUE(TestWaits::PumpQueued());
+        EXPECT_TRUE(PopupSays("The preset \"Lead\" could not be stored")) << Popup().GetMessageText();
+        ASSERT_NO_FATAL_FAILURE(ClosePlugIn());
+        EXPECT_EQ(FolderContents(folder), before);
+    }
+    EXPECT_EQ(FolderContents(folder), before);
+    ASSERT_NO_FATAL_FAILURE(StartPlugIn());
+    ASSERT_NO_FATAL_FAILURE(OpenView());
+    ASSERT_TRUE(WaitForTheLibrary()) << LoggedText();
+    EXPECT_FALSE(Browser().GetModel().mDatabase.IsReadOnly());
+    EXPECT_FALSE(Heart(RowOf("Basics", "Glass Bells")));
 }
 } // namespace
 #endif

@@ -122,9 +122,10 @@ void LibraryUpdateTask::StartIdlePoll()
         stopTimer(kUpdateTimer);
     else
     {
-        // What the lists hold is as fresh as a poll now: the period starts again.
+        // What the lists hold is as fresh as a poll now: the period starts again. A read-only
+        // library has no update to await: the next tick ends the wait.
         mLastIdlePoll = Now();
-        startTimer(kUpdateTimer, kIdlePollMs);
+        startTimer(kUpdateTimer, mWaitingForUpdate && mModel.mDatabase.IsReadOnly() ? kBusyPollMs : kIdlePollMs);
     }
 }
 
@@ -169,7 +170,9 @@ void LibraryUpdateTask::PollOtherInstances()
     bool finished = false;
     std::string claim;
     uint64_t claimTime = 0;
-    if (mWaitingForUpdate && PresetBrowserModel::GetStatus(database, kStatusDbUpdate, claim, claimTime) == 0)
+    if (mWaitingForUpdate && database.IsReadOnly())
+        finished = true;
+    else if (mWaitingForUpdate && PresetBrowserModel::GetStatus(database, kStatusDbUpdate, claim, claimTime) == 0)
     {
         const bool stale = std::llabs(Now() - static_cast<int64_t>(claimTime)) > kStaleClaimSeconds;
         if (claim == "0" && !mClaimRefused)
@@ -223,6 +226,8 @@ void LibraryUpdateTask::PollOtherInstances()
         mHooks.Refilter(true, true);
         mHooks.RunStepsKeptUntilListed();
         mHooks.ImportPlaylists();
+        if (database.IsReadOnly())
+            StartIdlePoll();
     }
 }
 

@@ -161,6 +161,9 @@ void LibraryUpdateTask::ClaimAndStartUpdate()
 bool LibraryUpdateTask::ClaimUpdate(int64_t& claimTimestamp, std::string& previousValue)
 {
     Database& database = mModel.mDatabase;
+    // A library that cannot be written is read as it stands: no update, no claim.
+    if (database.IsLoaded() && database.IsReadOnly())
+        return false;
     if (database.IsLoaded())
         database.CheckpointWal(SQLITE_CHECKPOINT_FULL);
     bool claimed = false;

@@ -234,6 +234,10 @@ public:
     void DetachToolbar(IBrowserToolbar* toolbar);
     // The database library is loaded and the browser's file open.
     bool IsDatabaseAvailable() const;
+    // The library's folder refuses writes (the database is open read-only): the popup says that
+    // `what` ("The heart of \"Lead\"") could not be stored, and the answer is true; false, with
+    // nothing shown, while the library can be written.
+    bool RefuseWhileReadOnly(const std::string& what);
     // The chip panel that goes away.
     void DetachChipPanel(IFilterPanel* panel);
     IPresetManager* GetPresetManager() const { return mPresetManager; }

@@ -48,6 +48,13 @@ void PresetBrowserController::NotifySelectionChanged()
 
 void PresetBrowserController::OnFavoriteClicked(int32_t row, const SBrowserRow& record)
 {
+    if (RefuseWhileReadOnly("The heart of \"" + record.mName + "\""))
+    {
+        // The list changed the mark at the click: it goes back to what the library holds.
+        if (mViews.mBrowserView != nullptr && row >= 0 && static_cast<size_t>(row) < mModel.mEntries.size())
+            mViews.mBrowserView->SetResultRowFavorite(mModel.mEntries.Key(static_cast<size_t>(row)), !record.mFavorite);
+        return;
+    }
     WriteEntryFavorite(row, record.mFavorite);
 }
 

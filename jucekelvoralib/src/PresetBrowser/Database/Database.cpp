@@ -6,9 +6,14 @@
 #include "jucekelvoralib/src/PresetBrowser/Database/RowReaders.h"
 
 #include <atomic>
+#include <cerrno>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace JuceKelvoraLib
 {
@@ -51,6 +56,39 @@ std::atomic<Database::CallObserver>& Observer()
 {
     static std::atomic<Database::CallObserver> observer{nullptr};
     return observer;
+}
+
+// A database file there whose folder refuses this process a new file (a read-only presets
+// folder, a read-only mount): WAL cannot make its "-shm" beside it, and every statement of a
+// read-write connection would fail.
+bool IsInRefusingFolder(const std::string& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return false;
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (::faccessat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), W_OK, AT_EACCESS) == 0)
+        return false;
+    return errno == EACCES || errno == EROFS || errno == EPERM;
+}
+
+// The file as an SQLite URI opened immutable: read as it stands, without locks or log.
+std::string ImmutableUri(const std::string& path)
+{
+    std::string uri = "file:";
+    for (const char c : path)
+    {
+        if (c == '%' || c == '?' || c == '#')
+        {
+            static const char kDigits[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kDigits[(static_cast<unsigned char>(c) >> 4) & 0xF];
+            uri += kDigits[static_cast<unsigned char>(c) & 0xF];
+        }
+        else
+            uri += c;
+    }
+    return uri + "?immutable=1";
 }
 
 bool IsCheckedAndOpen(const std::string& path)
@@ -259,8 +297,13 @@ void Database::openDatabase(const std::string& path, unsigned busyTimeoutMs, int
     // One thread uses a connection at a time (the update task opens its own), so the
     // connection needs no mutex of its own: in serialized mode every column read of every
     // row takes and releases it. sqlite3_open's flags otherwise.
+    mReadOnly = mApi.mOpenV2 != nullptr && IsInRefusingFolder(path);
+    if (mReadOnly)
+        LogDatabase(CLog::kWarning, "The folder of ", path, " is read-only: the database is opened read-only");
     const int result =
-        mApi.mOpenV2 != nullptr
+        mReadOnly ? mApi.mOpenV2(ImmutableUri(path).c_str(), &mHandle,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr)
+        : mApi.mOpenV2 != nullptr
             ? mApi.mOpenV2(path.c_str(), &mHandle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                            nullptr)
             : mApi.mOpen(path.c_str(), &mHandle);
@@ -283,7 +326,7 @@ void Database::SetUpConnection(int pageCacheKiB)
     std::string mode;
     const int result = ExecuteText("PRAGMA journal_mode", &mode);
     mOpenReportedDamage = IsDamageCode(result);
-    if (result == SQLITE_OK && mode != "wal" && mode != "WAL")
+    if (result == SQLITE_OK && mode != "wal" && mode != "WAL" && !mReadOnly)
         execute("PRAGMA journal_mode=WAL", nullptr, nullptr);
     SetPageCache(pageCacheKiB);
     // With WAL a commit then writes the log without syncing it; the log and the file are
@@ -331,6 +374,12 @@ bool Database::ReCreateDatabase()
     if (!Ready())
         return false;
     LogDatabase(CLog::kNotice, "ReCreateDatabase");
+    if (mReadOnly)
+    {
+        // What cannot be written stays as it is: a damaged file is no worse read than gone.
+        LogDatabase(CLog::kError, "ReCreateDatabase: the database is read-only; it is left as it is");
+        return false;
+    }
     if (mHandle == nullptr)
         openDatabase(mPath, mBusyTimeout);
     // The reset wants no statement on the connection; its tables go anyway.

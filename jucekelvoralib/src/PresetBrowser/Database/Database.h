@@ -137,6 +137,10 @@ public:
     void SetBoundValueLimit(int limit);
 
     bool IsLoaded() const { return Ready(); }
+    // Opened read-only: the file's folder refuses the files a connection writes beside it
+    // (WAL's "-shm"), so the file is read as it stands (SQLite's immutable mode) and every
+    // write fails. False before the open (nothing is opened for the question).
+    bool IsReadOnly() const { return mReadOnly.load(std::memory_order_acquire); }
     // Opened on first use and not used yet (as the lender sees it while the connection is lent).
     bool IsOpenPending() const { return LentAway() || mOpenPending; }
     // Lends the connection to another thread (its open, the schema's set-up, the update's
@@ -287,6 +291,8 @@ private:
     std::string mPath;
     unsigned mBusyTimeout = 1000;
     bool mLoaded = false;
+    // Set by the open, which may run on the thread the connection is lent to.
+    std::atomic<bool> mReadOnly{false};
     bool mOpenPending = false;
     std::atomic<bool> mLent{false};
     std::atomic<bool> mRefusing{false};

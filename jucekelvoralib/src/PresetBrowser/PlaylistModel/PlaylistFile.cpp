@@ -221,6 +221,12 @@ void PlaylistController::InitFromFile()
     const std::string& path = mPlaylistXmlFilePath;
     try
     {
+        // A library that cannot be written lists the playlists it holds; the file stays.
+        if (GetDatabase().IsReadOnly())
+        {
+            LoadPlaylists();
+            return;
+        }
         ProjectController& projects = mBrowser->GetProjectController();
         if (IsMissingPath(path))
         {

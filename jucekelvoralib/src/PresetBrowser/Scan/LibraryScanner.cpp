@@ -65,10 +65,11 @@ bool LiesInside(const std::string& path, const std::string& library)
     return !relative.empty() && *relative.begin() != ".." && relative.is_relative();
 }
 
-bool IsMet(const KnownPresetFiles& walked, const std::string& path)
+// Met by the walk and unchanged: a changed file's row is shown or hidden by its write.
+bool IsMetUnchanged(const KnownPresetFiles& walked, const std::string& path)
 {
     const auto known = walked.find(path);
-    return known != walked.end() && known->second.mMet;
+    return known != walked.end() && known->second.mMet && !known->second.mChanged;
 }
 
 void LogPreset(int level, const std::string& text)
@@ -388,6 +389,7 @@ bool LibraryScanner::CollectFolderFiles(const std::string& instrumentFolder, Kno
                 int64_t storedTime = 0;
                 if (!ParseStoredTime(row.mTime, storedTime) || storedTime != file.mTime)
                 {
+                    row.mChanged = true;
                     SScanFile& entry = changed.emplace_back();
                     entry.mPath = &stored->first;
                     entry.mKey = &row.mKey;
@@ -612,7 +614,7 @@ bool LibraryScanner::ShowPresetsBack(Database& database, const KnownPresetFiles&
                          {}, rows);
     SqlValues back;
     for (const auto& row : rows)
-        if (row.size() == 2 && row[0] && row[1] && IsMet(walked, *row[1]))
+        if (row.size() == 2 && row[0] && row[1] && IsMetUnchanged(walked, *row[1]))
             back.emplace_back(std::atoll(row[0]->c_str()));
     if (back.empty())
         return false;
@@ -770,17 +772,23 @@ void LibraryScanner::RepairIncompleteRows(Database& database)
         std::string mKey;
         std::string mPath;
         bool mHidden = false;
+        bool mRead = false;
     };
     std::vector<SRepairRecord> records;
     for (const auto& row : rows)
         if (row.size() >= 3 && row[0] && row[1] && row[2])
-            records.push_back({PresetDataId(), *row[0], *row[1], *row[2] == "1"});
+            records.push_back({PresetDataId(), *row[0], *row[1], *row[2] == "1", false});
     if (records.empty())
         return;
+    // A file that does not read keeps its row as it is: rewritten from an empty identity it
+    // would lose its name, pack, heart and type.
     ScanLookupValues values;
     for (SRepairRecord& record : records)
-        if (mOptions.mReader->ReadPresetId(record.mPath, record.mId))
+    {
+        record.mRead = mOptions.mReader->ReadPresetId(record.mPath, record.mId);
+        if (record.mRead)
             values.Add(record.mId);
+    }
     std::optional<Database::Transaction> transaction;
     if (BeginBatch(transaction, database) != SQLITE_OK)
         return;
@@ -793,7 +801,8 @@ void LibraryScanner::RepairIncompleteRows(Database& database)
         if (mStopRequested)
             break;
         const SRepairRecord& record = records[i];
-        updatePresetFromFile(database, record.mId, record.mKey, GetModificationTime(record.mPath), record.mHidden);
+        if (record.mRead)
+            updatePresetFromFile(database, record.mId, record.mKey, GetModificationTime(record.mPath), record.mHidden);
         // Each row goes through the single writers: a small batch keeps the lock short.
         if ((i + 1) % kMinBatchPresets == 0)
         {

@@ -354,6 +354,16 @@ void LibraryScanner::WriteScanBatch(Database& database, const ScanEntry* entries
             flush();
         const ScanEntry& entry = entries[i];
         const PresetDataId& id = entry.mId;
+        if (entry.mStored && !entry.mRead)
+        {
+            // A changed file that does not read keeps its row, its key and what hangs on it,
+            // hidden until it reads: its stored time stays, so every scan reads it again.
+            database.executeValues("UPDATE Preset_Id SET hide_in_browser = 1 WHERE key_id = ?",
+                                   {static_cast<int64_t>(std::atoll(entry.mText.c_str()))}, nullptr, nullptr);
+            LogDatabase(CLog::kWarning, "Library scan: preset ", entry.mText,
+                        " does not read; its row is kept, hidden until it reads");
+            continue;
+        }
         if (entry.mStored)
         {
             flushForSingleWrite();

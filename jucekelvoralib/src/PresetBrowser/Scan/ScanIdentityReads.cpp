@@ -54,6 +54,7 @@ bool ReadScanBatch(IPresetFileReader& reader, const std::vector<SScanFile>& file
         return false;
     for (size_t i = 0; i < reads.size(); ++i)
     {
+        batch.mEntries[i].mRead = reads[i].mRead;
         if (!reads[i].mRead)
             continue;
         PresetDataId& id = batch.mEntries[i].mId;

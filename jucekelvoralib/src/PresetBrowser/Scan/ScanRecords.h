@@ -18,12 +18,14 @@ namespace JuceKelvoraLib
 {
 // A path the scan knows: a stored row's time_last_save and key_id, and whether the walk met
 // the file already (a second path to it, through a link, is then passed over). The walk adds
-// the new paths it meets, met and without a row.
+// the new paths it meets, met and without a row, and marks the stored ones whose time differs
+// (their rows are written, shown or hidden as their files read).
 struct SKnownPresetFile
 {
     std::string mTime;
     std::string mKey;
     bool mMet = false;
+    bool mChanged = false;
 };
 // file_path -> what the scan knows of it.
 using KnownPresetFiles = std::unordered_map<std::string, SKnownPresetFile>;
@@ -36,6 +38,8 @@ struct ScanEntry
     int64_t mTime = -1;
     // A changed file of a stored row.
     bool mStored = false;
+    // The identity was read from the file (else it holds the defaults).
+    bool mRead = false;
     // The pack folder's number in the walk: a transaction holds one folder's presets.
     uint32_t mFolder = 0;
 };

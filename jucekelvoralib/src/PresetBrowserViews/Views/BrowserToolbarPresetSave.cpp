@@ -45,6 +45,9 @@ void BrowserToolbarPreset::SavePreset(bool saveAs, int32_t part)
 {
     mPresetManager.IncrementStatistic("Preset", part != 0 ? "Save As Part" : "Save As");
     const PresetData& edited = mPresetManager.GetEditedPreset().mPreset;
+    // Refused before the save popup asks for anything it could not store.
+    if (Controller().RefuseWhileReadOnly("The preset \"" + edited.mId.mName + "\""))
+        return;
     int32_t chosenPart = 0;
     PresetDataId id = edited.mId;
     if (edited.mId.mInstrumentIndex == kHostMulti)

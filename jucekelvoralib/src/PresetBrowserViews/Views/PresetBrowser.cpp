@@ -320,6 +320,15 @@ void PresetBrowser::ShowResultRow(int32_t row)
         mList->SetHighlightedRow(row);
 }
 
+void PresetBrowser::ShowMessage(const std::string& title, const std::string& text)
+{
+    if (mMessagePopup == nullptr)
+        return;
+    // Its information state has the one "Ok".
+    mMessagePopup->ShowInfo(title, text);
+    mMessagePopup->OpenComponent(std::string());
+}
+
 void PresetBrowser::SetResultRowFavorite(int64_t key, bool favorite)
 {
     if (mList == nullptr)

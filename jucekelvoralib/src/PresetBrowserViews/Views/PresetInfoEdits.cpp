@@ -118,6 +118,12 @@ bool PresetInfoViewer::ApplyChanges()
                          mBankSelector != nullptr ? mBankSelector->GetTextBox() : nullptr, mDesignerEditor,
                          mCommentEditor})
         CommitIfFocused(box);
+    // The fields go back to what the library holds.
+    if (controller.RefuseWhileReadOnly(shown.presetKeys.size() == 1 ? "The preset's changes" : "The presets' changes"))
+    {
+        ShowInfos(shown);
+        return false;
+    }
     if (mBankSelector != nullptr)
     {
         ComboboxLookup banks(*mBankSelector);
