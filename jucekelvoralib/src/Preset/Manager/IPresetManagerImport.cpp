@@ -115,8 +115,8 @@ bool IPresetManager::Import(const std::string& bundlePath, std::vector<PresetDat
                   bundlePath, " : ", error.what());
         return false;
     }
-    const bool whole = AddPresetsToDataBase(imported, true).empty();
+    AddPresetsToDataBase(imported, true);
     presets.insert(presets.end(), imported.begin(), imported.end());
-    return ok && whole;
+    return ok;
 }
 } // namespace JuceKelvoraLib
