@@ -15,6 +15,20 @@
 
 namespace CoreTest
 {
+// Sets or clears the file system's immutable flag of the file or folder; false where it did not take.
+inline bool SetImmutableFlag(const std::string& path, bool on)
+{
+    const int descriptor = open(path.c_str(), O_RDONLY);
+    if (descriptor < 0)
+        return false;
+    int flags = 0;
+    bool done = ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = done && ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
+    close(descriptor);
+    return done;
+}
+
 class UnremovableFolder
 {
 public:
@@ -47,21 +61,34 @@ public:
     bool IsSet() const { return mSet; }
 
 private:
-    bool SetImmutable(bool on) const
-    {
-        const int descriptor = open(mFolder.c_str(), O_RDONLY | O_DIRECTORY);
-        if (descriptor < 0)
-            return false;
-        int flags = 0;
-        bool done = ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        done = done && ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
-        close(descriptor);
-        return done;
-    }
+    bool SetImmutable(bool on) const { return SetImmutableFlag(mFolder, on); }
 
     std::string mFolder;
     std::filesystem::perms mPermissions = std::filesystem::perms::none;
+    bool mSet = false;
+};
+
+// A file that cannot be removed or renamed while the object lives, its folder staying open to
+// new files: the immutable flag, which binds the super-user only (the tests run as root).
+// IsSet() is false for an ordinary user or where the flag did not take.
+class UnremovableFile
+{
+public:
+    explicit UnremovableFile(const std::string& file) : mFile(file) { mSet = geteuid() == 0 && SetImmutable(true); }
+    ~UnremovableFile()
+    {
+        if (mSet)
+            SetImmutable(false);
+    }
+    UnremovableFile(const UnremovableFile&) = delete;
+    UnremovableFile& operator=(const UnremovableFile&) = delete;
+
+    bool IsSet() const { return mSet; }
+
+private:
+    bool SetImmutable(bool on) const { return SetImmutableFlag(mFile, on); }
+
+    std::string mFile;
     bool mSet = false;
 };
 } // namespace CoreTest

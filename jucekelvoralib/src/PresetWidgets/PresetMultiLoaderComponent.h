@@ -78,7 +78,7 @@ public:
     void OnPresetManagerChanged() override;
     void OnEditedPresetChanged() override;
     void OnSlotPresetSelected(const PresetDataId& id, int32_t slot, int32_t single) override;
-    void PopupSaveOk(const PresetDataId& id) override;
+    bool PopupSaveOk(const PresetDataId& id) override;
 
     void SendSingleStateChanged();
     void RefreshSingleModifiedMark(int single);

@@ -344,8 +344,10 @@ void PresetMultiLoaderComponent::OpenSavePopup(int single)
         popup->OpenComponent(std::string());
 }
 
-void PresetMultiLoaderComponent::PopupSaveOk(const PresetDataId& confirmed)
+bool PresetMultiLoaderComponent::PopupSaveOk(const PresetDataId& confirmed)
 {
+    // A single whose save failed keeps its popup open with what was typed.
+    bool saved = true;
     Guarded("PopupSaveOk", [&] {
         const int i = mPendingSaveIndex;
         if (i < 0 || i >= static_cast<int>(mSingles.size()))
@@ -373,7 +375,8 @@ void PresetMultiLoaderComponent::PopupSaveOk(const PresetDataId& confirmed)
         {
             SetInstrumentVersions(wrapper, data);
             // The save refuses a name or pack that is not one file name.
-            if (SaveRecord(mPresetManager, data))
+            saved = SaveRecord(mPresetManager, data);
+            if (saved)
             {
                 PresetLoaderComponent& loader = *mSingles[static_cast<size_t>(i)].mLoader;
                 loader.SetCurrentPreset({confirmed, 0}, false);
@@ -382,6 +385,7 @@ void PresetMultiLoaderComponent::PopupSaveOk(const PresetDataId& confirmed)
         }
         OnEditedPresetChanged();
     });
+    return saved;
 }
 
 void PresetMultiLoaderComponent::ConfirmReset(int single)

@@ -21,6 +21,18 @@ std::string BulkComparablePath(const std::string& path)
     return error ? std::filesystem::path(path).lexically_normal().string() : canonical.string();
 }
 
+bool ReplaceOldPreset(PresetBrowserController& browser, const std::string& oldPath, const std::string& newPath)
+{
+    if (browser.DeletePresetAtPath(oldPath))
+        return true;
+    CLog* log = CSingleton<CLog>::Instance();
+    log->Log("common", CLog::kError, LOG_SOURCE, oldPath, " could not be removed: its new copy ", newPath,
+             " goes again");
+    if (!browser.DeletePresetAtPath(newPath))
+        log->Log("common", CLog::kError, LOG_SOURCE, newPath, " could not be removed either: the preset is there twice");
+    return false;
+}
+
 namespace
 {
 enum class EBulkReplace
@@ -67,8 +79,12 @@ EBulkReplace BulkReplacePreset(SoundDesignerModeController& controller, const SB
             reporter.mStatus("Error when saving preset " + id.mName, SoundDesignerModeController::kStatusError);
             return;
         }
-        if (moves && !oldPath.empty())
-            browser.DeletePresetAtPath(oldPath);
+        if (moves && !oldPath.empty() && !ReplaceOldPreset(browser, oldPath, target))
+        {
+            reporter.mStatus("Error when saving preset " + id.mName + ": " + kOldPresetKept,
+                             SoundDesignerModeController::kStatusError);
+            return;
+        }
         outcome = EBulkReplace::kSaved;
     });
     return ran ? outcome : EBulkReplace::kLockLost;

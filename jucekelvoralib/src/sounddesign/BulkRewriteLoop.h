@@ -8,6 +8,11 @@
 #include <functional>
 #include <string>
 
+namespace JuceKelvoraLib
+{
+class PresetBrowserController;
+}
+
 namespace JuceKelvoraLib::SoundDesignManager
 {
 // How a run reports and reaches the message thread: a job's handle, or the message thread
@@ -25,6 +30,13 @@ SBulkReporter ReporterOf(SJob& job);
 
 // A path spelled so that two spellings of one file compare equal.
 std::string BulkComparablePath(const std::string& path);
+
+// The text of a rewrite whose old preset could not go (its new file went again).
+inline constexpr const char* kOldPresetKept = "its old file could not be removed, so it is left as it was";
+
+// After a preset was saved at newPath beside its old file: the old preset goes; when it cannot,
+// the new one goes again, so that the preset stays once, as it was. False in that case.
+bool ReplaceOldPreset(PresetBrowserController& browser, const std::string& oldPath, const std::string& newPath);
 
 enum class EBulkChange
 {

@@ -204,9 +204,10 @@ SoundDesignerModeController::EFixOutcome SoundDesignerModeController::FixPreset(
         id.mFactory = true;
         if (!SaveFixedPreset(result, false))
         {
+            id.mFactory = false;
             if (notify)
             {
-                SetStatus("Error when trying to fix " + id.mName, kStatusError);
+                SetStatus(FixErrorText(id.mName), kStatusError);
                 NotifyStateChanged();
             }
             return EFixOutcome::kSaveFailed;
@@ -218,6 +219,11 @@ SoundDesignerModeController::EFixOutcome SoundDesignerModeController::FixPreset(
     if (!RepairPreset(result.mPreset, result.mKind))
         return EFixOutcome::kNotSaved;
     return SaveFixedPreset(result, notify) ? EFixOutcome::kSaved : EFixOutcome::kSaveFailed;
+}
+
+std::string SoundDesignerModeController::FixErrorText(const std::string& name) const
+{
+    return "Error when trying to fix " + name + (mFixFailure.empty() ? "" : ": " + mFixFailure);
 }
 
 bool SoundDesignerModeController::SaveFixedPreset(PresetCheckResult& result, bool notify)
@@ -242,12 +248,17 @@ bool SoundDesignerModeController::SaveFixedPreset(PresetCheckResult& result, boo
         if (failure)
             LogFix("saving " + result.mTargetPath + " failed: " + *failure);
     }
-    // The old preset goes only once the new file stands, and never when they are one file.
+    // The old preset goes only once the new file stands, and never when they are one file;
+    // when it cannot go, neither does the finding.
+    bool oldKept = false;
     if (saved && moves && !source.empty())
     {
-        browser.DeletePresetAtPath(source);
-        RemoveIfEmpty(std::filesystem::path(source).parent_path().string());
+        oldKept = !ReplaceOldPreset(browser, source, result.mTargetPath);
+        saved = !oldKept;
+        if (saved)
+            RemoveIfEmpty(std::filesystem::path(source).parent_path().string());
     }
+    mFixFailure = oldKept ? kOldPresetKept : "";
     if (saved)
     {
         mWarnings.RemoveFixedResult(result);
@@ -262,7 +273,7 @@ bool SoundDesignerModeController::SaveFixedPreset(PresetCheckResult& result, boo
         if (saved)
             SetStatus("Fixed " + name, kStatusSuccess);
         else
-            SetStatus("Error when trying to fix " + name, kStatusError);
+            SetStatus(FixErrorText(name), kStatusError);
         NotifyStateChanged();
     }
     return saved;

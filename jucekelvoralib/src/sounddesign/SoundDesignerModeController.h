@@ -190,6 +190,8 @@ public:
     // lay elsewhere; a target that holds another preset, or a failed write, changes nothing.
     // On success the finding leaves both containers. True when it was saved.
     bool SaveFixedPreset(PresetCheckResult& result, bool notify);
+    // "Error when trying to fix " + name, with why the last SaveFixedPreset failed when known.
+    std::string FixErrorText(const std::string& name) const;
     // "Fix All": every result in order, then "Fixed " + n + " Presets" with n the saved ones.
     void FixResults(std::vector<PresetCheckResult>& results);
     // The busy refusal of what a running task would overwrite (a fix, an edit of the loaded
@@ -232,6 +234,8 @@ private:
     std::vector<ObserverSoundDesigner*> mObservers;
     std::shared_ptr<SoundDesignTaskState> mTask;
     std::shared_ptr<ISpellChecker> mSpellChecker;
+    // Why the last SaveFixedPreset failed, when it knows more than that it did.
+    std::string mFixFailure;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(SoundDesignerModeController)
 };

@@ -42,14 +42,27 @@ TEST_F(PresetBundleExport, AFailedWriteKeepsWhatWasThere)
                                                       "bank.bundle/inside/keep.txt", "log.conf"}));
 }
 
-TEST_F(PresetBundleExport, SameNameTwiceKeepsTheFirst)
+TEST_F(PresetBundleExport, SameNameTwiceTravelsTwiceTheSecondNumbered)
 {
     std::vector<PresetData> presets = {MakeBundlePreset("Pack", "One", 0.1f),
                                        MakeBundlePreset("Pack", "One", 0.7f)};
     ASSERT_TRUE(PresetBundle::Export(Home("bank.bundle"), presets, nullptr));
     const ZipFile zip = ReadBundle(Home("bank.bundle"));
-    ASSERT_EQ(zip.entries.size(), 1u);
-    EXPECT_EQ(zip.entries.begin()->second, EntryData(presets[0]));
+    ASSERT_EQ(zip.entries.size(), 2u);
+    EXPECT_EQ(zip.entries.at("Vexo/User/Pack/One"), EntryData(presets[0]));
+    EXPECT_EQ(zip.entries.at("Vexo/User/Pack/One_2"), EntryData(presets[1]));
+}
+
+TEST_F(PresetBundleExport, AnEntryTheArchiveRefusesFailsTheExportByNameAndKeepsWhatWasThere)
+{
+    CoreTest::WriteFile(Home("bank.bundle"), "old bundle");
+    const std::string longName(70000, 'x');
+    std::vector<PresetData> presets = {MakeBundlePreset("Pack", "One", 0.1f),
+                                       MakeBundlePreset("Pack", longName, 0.7f)};
+    std::string refused;
+    EXPECT_FALSE(PresetBundle::Export(Home("bank.bundle"), presets, nullptr, &refused));
+    EXPECT_EQ(refused, longName);
+    EXPECT_EQ(CoreTest::ReadFile(Home("bank.bundle")), "old bundle");
 }
 
 TEST_F(PresetBundleExport, UnusableFilesAreLeftOutAndLogged)

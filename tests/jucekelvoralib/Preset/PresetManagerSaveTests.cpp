@@ -99,7 +99,8 @@ TEST_F(PresetManagerSave, AnImportThatCannotBeSavedIsLoggedAndTheRestSaved)
     std::vector<PresetData> presets(2);
     presets[0].mId = MakeId("", 51, 0, "Pack");
     presets[1].mId = MakeId("Good", 51, 0, "Pack");
-    mManager.AddPresetsToDataBase(presets, false);
+    EXPECT_EQ(mManager.AddPresetsToDataBase(presets, false),
+              std::vector<std::string>{"\"\": its file could not be written in Pack"});
     EXPECT_TRUE(std::filesystem::exists(PathOf("Pack", "Good")));
     EXPECT_TRUE(Logged("IPresetManager:764 [ AddPresetsToDataBase ] Import : could not save to file "));
 }

@@ -2,6 +2,7 @@
 // they write, what they refuse, and the files and rows that stay when they do.
 
 #include "BulkTestSupport.h"
+#include "UnremovableFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,29 @@ TEST_F(BulkRewriteTest, ANameThatTheSaveRefusesKeepsTheOldPreset)
     Run(AddOrRemoveAffix(*mMode, Inputs(), "Pad", true, false));
     EXPECT_EQ(FileBytes(pad), before);
     EXPECT_EQ(List("SELECT name FROM Preset_Id"), (std::vector<std::string>{"Pad"}));
+    ExpectStatus("Affix Changed", Controller::kStatusError);
+}
+
+// The renamed copy is written, the old file cannot go: the copy goes again, one file and one
+// row stay, and the status says why before the next preset is read.
+TEST_F(BulkRewriteTest, AnOldFileThatCannotGoTakesItsRenamedCopyBack)
+{
+    const std::string bass = WritePreset("Mine", "Bass");
+    WritePreset("Mine", "Lead");
+    const std::string before = FileBytes(bass);
+    Open();
+    SBulkInputs inputs = NotingStatuses(Inputs());
+    {
+        CoreTest::UnremovableFile kept(bass);
+        ASSERT_TRUE(kept.IsSet()) << "needs the immutable flag (root)";
+        Run(AddOrRemoveAffix(*mMode, std::move(inputs), " X", false, true));
+    }
+    EXPECT_EQ(Files(UserFolder()), (std::vector<std::string>{"Bass", "Lead X"}));
+    EXPECT_EQ(FileBytes(bass), before);
+    EXPECT_EQ(List("SELECT name FROM Preset_Id ORDER BY name"), (std::vector<std::string>{"Bass", "Lead X"}));
+    ASSERT_EQ(mStatusesAtReads.size(), 2u);
+    EXPECT_EQ(mStatusesAtReads[1], "Error when saving preset Bass X: its old file could not be removed, so it is "
+                                   "left as it was");
     ExpectStatus("Affix Changed", Controller::kStatusError);
 }
 

@@ -4,6 +4,7 @@
 
 #include "ValidationTestSupport.h"
 
+#include "UnremovableFolder.h"
 #include "Unprivileged.h"
 
 #include "jucekelvoralib/src/sounddesign/PresetCheckMessages.h"
@@ -16,6 +17,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -247,6 +249,59 @@ TEST_F(PresetFixesTest, AFailedWriteKeepsTheOldPreset)
     EXPECT_TRUE(fs::exists(odd));
     EXPECT_FALSE(fs::exists(PresetsFolder() + "/../x"));
     EXPECT_FALSE(fs::exists(OwnFolder() + "/Factory"));
+}
+
+// A fix saved beside its old preset whose old file cannot go: the new file goes again, and the
+// preset (one file, one row) and its finding stay as they were; the status says why.
+TEST_F(PresetFixesTest, AnOldFileThatCannotGoTakesTheNewOneBack)
+{
+    SPresetFields user = Conforming();
+    user.mFactory = false;
+    const std::string mine = WritePreset("Bass", "Pad", user);
+    const std::string dark = WritePreset("Bass", "Dark_Pad", Conforming());
+    InstallBrowser();
+    MakeMode();
+    struct SCase
+    {
+        const char* mWhat;
+        std::string mOld;
+        int32_t mKind;
+        std::string mNew;
+        std::string mName;
+        // What cannot go: the user bank's folder, or the file itself.
+        bool mFolder;
+    };
+    const SCase cases[] = {
+        {"a user preset into Factory", mine, kInvalidFactory, PathIn("Factory", "Bass", "Pad"), "Pad", true},
+        {"a factory rename", dark, kNameUnderscore, PathIn("Factory", "Bass", "Dark Pad"), "Dark Pad", false},
+    };
+    int32_t index = 0;
+    for (const SCase& test : cases)
+    {
+        const std::string bytes = FileBytes(test.mOld);
+        const std::string key = KeyOf(test.mOld);
+        PresetCheckResult finding = FindingOf(test.mOld, test.mKind, index);
+        {
+            std::optional<CoreTest::UnremovableFolder> folder;
+            std::optional<CoreTest::UnremovableFile> file;
+            if (test.mFolder)
+                folder.emplace(fs::path(test.mOld).parent_path().string());
+            else
+                file.emplace(test.mOld);
+            ASSERT_TRUE(folder ? folder->IsSet() : file->IsSet()) << test.mWhat;
+            EXPECT_EQ(mMode->FixPreset(finding, true), Outcome::kSaveFailed) << test.mWhat;
+        }
+        EXPECT_EQ(mMode->GetStatus().mText, "Error when trying to fix " + test.mName +
+                                                ": its old file could not be removed, so it is left as it was")
+            << test.mWhat;
+        EXPECT_EQ(mMode->GetStatus().mKind, Controller::kStatusError) << test.mWhat;
+        EXPECT_EQ(FileBytes(test.mOld), bytes) << test.mWhat;
+        EXPECT_EQ(KeyOf(test.mOld), key) << test.mWhat;
+        EXPECT_FALSE(fs::exists(test.mNew)) << test.mWhat;
+        EXPECT_TRUE(KeyOf(test.mNew).empty()) << test.mWhat;
+        EXPECT_TRUE(Listed(test.mKind, index)) << test.mWhat;
+        ++index;
+    }
 }
 
 TEST_F(PresetFixesTest, AReadOnlyFolderKeepsTheFileAndItsRow)

@@ -8,6 +8,7 @@
 #include "AnsweringFileChooser.h"
 #include "FileSizeLimit.h"
 #include "CoreTestSupport.h"
+#include "UnremovableFolder.h"
 
 #include "jucekelvoralib/src/sounddesign/Views/TabPresetValidator.h"
 
@@ -70,6 +71,20 @@ protected:
     static LinePresetToValidate* Row(GroupPresetToValidate& group, int row)
     {
         return dynamic_cast<LinePresetToValidate*>(group.GetListBox().getComponentForRowNumber(row));
+    }
+    // The page over a browser, showing a kind-7 finding (a user preset to move into Factory)
+    // about the preset in the file: its group and row.
+    void ShowInvalidFactory(const std::string& path, GroupPresetToValidate*& group, LinePresetToValidate*& row)
+    {
+        InstallBrowser();
+        MakePage();
+        PresetData record;
+        ASSERT_TRUE(ReadPresetFile(path, record, false, false, true));
+        mMode->mErrors.AddResult(7, "Invalid Factory for file", record, 0);
+        Refresh();
+        group = mPage->GroupsOf(true).at(0);
+        row = Row(*group, 0);
+        ASSERT_NE(row, nullptr);
     }
 
     std::unique_ptr<TabPresetValidator> mPage;
@@ -195,15 +210,9 @@ TEST_F(ValidationPageTest, FoldingAGroupMovesTheGroupsBelowAndBack)
 TEST_F(ValidationPageTest, AFixRebuildsThePageAfterItsClickWithoutTheFinding)
 {
     const std::string path = WritePreset("Mine", "My Pad");
-    InstallBrowser();
-    MakePage();
-    PresetData record;
-    ASSERT_TRUE(ReadPresetFile(path, record, false, false, true));
-    mMode->mErrors.AddResult(7, "Invalid Factory for file", record, 0);
-    Refresh();
-    GroupPresetToValidate* group = mPage->GroupsOf(true).at(0);
-    LinePresetToValidate* row = Row(*group, 0);
-    ASSERT_NE(row, nullptr);
+    GroupPresetToValidate* group = nullptr;
+    LinePresetToValidate* row = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowInvalidFactory(path, group, row));
     row->buttonClicked(row->GetFixButton());
     // Still there: the page is rebuilt after the click.
     EXPECT_EQ(mPage->GroupsOf(true).size(), 1u);
@@ -213,6 +222,28 @@ TEST_F(ValidationPageTest, AFixRebuildsThePageAfterItsClickWithoutTheFinding)
     EXPECT_TRUE(mPage->GroupsOf(true).empty());
     EXPECT_TRUE(fs::exists(PathIn("Factory", "Mine", "My Pad")));
     EXPECT_FALSE(fs::exists(path));
+}
+
+// The old file cannot go: the fixed copy goes again, the page keeps the finding and the status
+// says why.
+TEST_F(ValidationPageTest, AFixWhoseOldFileCannotGoKeepsThePresetAndItsFinding)
+{
+    const std::string path = WritePreset("Mine", "My Pad");
+    GroupPresetToValidate* group = nullptr;
+    LinePresetToValidate* row = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowInvalidFactory(path, group, row));
+    const std::string bytes = FileBytes(path);
+    {
+        CoreTest::UnremovableFolder kept(fs::path(path).parent_path().string());
+        ASSERT_TRUE(kept.IsSet());
+        row->buttonClicked(row->GetFixButton());
+    }
+    EXPECT_EQ(mMode->GetStatus().mText,
+              "Error when trying to fix My Pad: its old file could not be removed, so it is left as it was");
+    mPage->handleUpdateNowIfNeeded();
+    EXPECT_EQ(mPage->GroupsOf(true).size(), 1u) << "the finding stays";
+    EXPECT_EQ(FileBytes(path), bytes);
+    EXPECT_FALSE(fs::exists(PathIn("Factory", "Mine", "My Pad")));
 }
 
 TEST_F(ValidationPageTest, FixAllFixesEveryFindingOfTheGroupWithOneCount)

@@ -3,6 +3,7 @@
 #include "AnsweringFileChooser.h"
 #include "ProductEditorFixture.h"
 
+#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Filters/SmartFilledController.h"
 #include "jucekelvoralib/src/PresetBrowserViews/Views/BrowserToolbarPreset.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -186,30 +188,52 @@ TEST_F(ProductPresetTransferTest, AnEditedFactoryPresetComesBackAsAUserPresetWit
 }
 
 // A file that is no bundle, or a bundle one of whose entries cannot be read, imports nothing and
-// says so; a good bundle imports its preset. The rows the browser lists and the preset files on
-// disk are compared before and after each.
+// says so; a good bundle imports its preset. A bundle of two presets whose files cannot all be
+// written keeps what was written and names the rest: a folder where one file goes, then a file
+// where their bank's folder goes. The rows the browser lists and the preset files on disk are
+// compared before and after each.
 TEST_F(ProductPresetTransferTest, AFailedBundleImportSaysSoAndLeavesTheLibraryAsItWas)
 {
-    LoadListed("Basics", "Saw Lead", 0);
     AnsweringChooser& dialog = Answering();
-    Toolbar().onExportPreset();
     fs::create_directories(mDir.File("Bundles"));
-    const std::string good = mDir.File("Bundles/Saw Lead.vexo");
-    dialog.Choose(good);
-    ASSERT_TRUE(fs::is_regular_file(good));
+    const auto exportListed = [&](const std::string& name) {
+        LoadListed("Basics", name, 0);
+        Toolbar().onExportPreset();
+        const std::string bundle = mDir.File("Bundles/" + name + ".vexo");
+        dialog.Choose(bundle);
+        EXPECT_TRUE(fs::is_regular_file(bundle)) << name;
+        return bundle;
+    };
+    const std::string good = exportListed("Saw Lead");
+    const std::string subBass = exportListed("Sub Bass");
 
     const std::string notAZip = mDir.File("Bundles/Not a zip.vexo");
     CoreTest::WriteFile(notAZip, "these are not the bytes of a bundle");
     // The good bundle's entry beside one whose name climbs out of the preset tree.
     const std::string damagedEntry = mDir.File("Bundles/Damaged entry.vexo");
-    {
+    const auto entriesOf = [](const std::string& bundle) {
         ZipFile zip;
-        std::ifstream in(good, std::ios::binary);
+        std::ifstream in(bundle, std::ios::binary);
         zip.Read(in);
+        return zip;
+    };
+    {
+        ZipFile zip = entriesOf(good);
         ASSERT_EQ(zip.entries.size(), 1u);
         std::istringstream extra(zip.entries.begin()->second);
         ASSERT_TRUE(zip.AddFile("../Elsewhere/Saw Lead", extra));
         std::ofstream out(damagedEntry, std::ios::binary);
+        zip.Write(out);
+    }
+    const std::string both = mDir.File("Bundles/Both.vexo");
+    {
+        ZipFile zip = entriesOf(good);
+        for (const auto& [name, data] : entriesOf(subBass).entries)
+        {
+            std::istringstream entry(data);
+            ASSERT_TRUE(zip.AddFile(name, entry));
+        }
+        std::ofstream out(both, std::ios::binary);
         zip.Write(out);
     }
     // Every user preset file on disk.
@@ -226,28 +250,92 @@ TEST_F(ProductPresetTransferTest, AFailedBundleImportSaysSoAndLeavesTheLibraryAs
     struct SCase
     {
         std::string mFile;
-        bool mImported;
+        // What the popup says; empty: the bundle is refused whole.
+        std::string mSaid;
+        std::set<std::string> mAdded;
+        std::function<void()> mBefore;
     };
-    for (const SCase& test : {SCase{notAZip, false}, SCase{damagedEntry, false}, SCase{good, true}})
+    // The import takes the next free bank beside the installed "Basics".
+    const SCase cases[] = {
+        {notAZip, "", {}, {}},
+        {damagedEntry, "", {}, {}},
+        {good, "Presets imported successfully.", {"U:Basics_1/Saw Lead"}, {}},
+        {both, "1 of 2 presets imported. Not imported:\n\"Sub Bass\": its file could not be written in Basics_2",
+         {"U:Basics_2/Saw Lead"},
+         [&] { fs::create_directories(userPresets / "Basics_2/Sub Bass"); }},
+        {both,
+         "0 of 2 presets imported. Not imported:\n\"Saw Lead\": its file could not be written in Basics_3\n"
+         "\"Sub Bass\": its file could not be written in Basics_3",
+         {},
+         [&] { CoreTest::WriteFile((userPresets / "Basics_3").string(), "a file where the bank goes"); }},
+    };
+    for (const SCase& test : cases)
     {
+        if (test.mBefore)
+            test.mBefore();
         const std::set<std::string> listed = Listed();
         const std::set<std::string> files = presetFiles();
         Toolbar().Import();
         dialog.Choose(test.mFile);
         ASSERT_NE(Toolbar().GetMessagePopup(), nullptr);
-        if (test.mImported)
-        {
-            EXPECT_EQ(Toolbar().GetMessagePopup()->GetMessageText(), "Presets imported successfully.");
-            EXPECT_EQ(Listed().size(), listed.size() + 1) << test.mFile;
-            EXPECT_EQ(presetFiles().size(), files.size() + 1) << test.mFile;
-        }
-        else
-        {
-            EXPECT_EQ(Toolbar().GetMessagePopup()->GetMessageText(), "An error occured while importing " + test.mFile);
-            EXPECT_EQ(Listed(), listed) << test.mFile;
-            EXPECT_EQ(presetFiles(), files) << test.mFile;
-        }
+        EXPECT_EQ(Toolbar().GetMessagePopup()->GetMessageText(),
+                  test.mSaid.empty() ? "An error occured while importing " + test.mFile : test.mSaid)
+            << test.mFile;
+        std::set<std::string> added;
+        const std::set<std::string> after = Listed();
+        std::set_difference(after.begin(), after.end(), listed.begin(), listed.end(),
+                            std::inserter(added, added.end()));
+        EXPECT_EQ(added, test.mAdded) << test.mFile;
+        EXPECT_EQ(after.size(), listed.size() + test.mAdded.size()) << test.mFile;
+        EXPECT_EQ(presetFiles().size(), files.size() + test.mAdded.size()) << test.mFile;
     }
+}
+
+// In sound-design mode a bank exports its factory and user presets: a user "Sub Bass" beside
+// the factory one travels too, and both come back with an import.
+TEST_F(ProductPresetTransferTest, BothPresetsOfOneNameInABankTravelAndComeBack)
+{
+    const fs::path library = fs::path(std::getenv("XDG_DATA_HOME")) / "Kelvora/Presets/Vexo V";
+    fs::create_directories(library / "User/Basics");
+    JuceKelvoraLib::PresetData mine;
+    ASSERT_TRUE(JuceKelvoraLib::ReadPresetFile((library / "Factory/Basics/Sub Bass").string(), mine, true, false, true));
+    mine.mId.mFactory = false;
+    ASSERT_TRUE(JuceKelvoraLib::WritePresetFile((library / "User/Basics/Sub Bass").string(), mine));
+    ASSERT_NO_FATAL_FAILURE(ClosePlugIn());
+    ASSERT_NO_FATAL_FAILURE(StartPlugIn());
+    ASSERT_NO_FATAL_FAILURE(OpenView());
+    ASSERT_TRUE(TestWaits::PumpUntil(
+        [&] { return !Browser().UpdateTask().IsWaitingForUpdate() && !Browser().UpdateTask().HasUpdateTask(); }));
+    ASSERT_EQ(Listed().count("U:Basics/Sub Bass"), 1u);
+
+    mController->GetPresetManager()->SetSoundDesignMode(true);
+    AnsweringChooser& dialog = Answering();
+    Toolbar().onExportPack("Basics");
+    fs::create_directories(mDir.File("Banks"));
+    const std::string bundle = mDir.File("Banks/Basics.vexo");
+    dialog.Choose(bundle);
+    EXPECT_FALSE(Toolbar().GetMessagePopup()->isVisible()) << Toolbar().GetMessagePopup()->GetMessageText();
+    ZipFile zip;
+    {
+        std::ifstream in(bundle, std::ios::binary);
+        zip.Read(in);
+    }
+    size_t subBasses = 0;
+    for (const auto& [name, data] : zip.entries)
+        subBasses += name.find("/Sub Bass") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(subBasses, 2u);
+
+    mController->GetPresetManager()->SetSoundDesignMode(false);
+    const std::set<std::string> before = Listed();
+    Toolbar().Import();
+    dialog.Choose(bundle);
+    EXPECT_EQ(Toolbar().GetMessagePopup()->GetMessageText(), "Presets imported successfully.");
+    const std::set<std::string> after = Listed();
+    EXPECT_EQ(after.size(), before.size() + zip.entries.size());
+    size_t imported = 0;
+    for (const std::string& entry : after)
+        imported += entry.rfind("U:Basics_1/Sub Bass", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(imported, 2u);
 }
 
 // A project archive chosen in the toolbar's import dialog becomes a project of the store, under

@@ -56,11 +56,11 @@ TEST_F(LoadTest, RefusalsLoadNothing)
     EXPECT_TRUE(mBrowser.mLoads.empty());
 }
 
-TEST_F(LoadTest, AnEmptyRequestResetsAPart)
+TEST_F(LoadTest, AnEmptyRequestResetsAPartAndARefusedResetIsAnError)
 {
     EXPECT_EQ(Run("load1 \"\""), "");
     mBrowser.mLoadAnswer = false;
-    EXPECT_EQ(Run("load2 \"\" \"\""), "") << "the loader's answer is not the console's";
+    EXPECT_EQ(Run("load2 \"\" \"\""), "Error: failed to load preset");
     EXPECT_THAT(mBrowser.mLoads, ElementsAre(FakeBrowser::SLoad{1, ""}, FakeBrowser::SLoad{2, ""}));
 }
 

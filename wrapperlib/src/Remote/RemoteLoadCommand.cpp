@@ -13,6 +13,7 @@ namespace
 {
 // Presets of the preset-host kind load only into the main slot.
 constexpr int32_t kPresetHostInstrumentKey = 60;
+constexpr const char* kLoadFailed = "Error: failed to load preset";
 } // namespace
 
 std::string RemoteController::ExecuteLoad(uint32_t slot, const Words& words, int complete)
@@ -41,12 +42,9 @@ std::string RemoteController::ExecuteLoad(uint32_t slot, const Words& words, int
     if (!bank.empty() && !browser->PackNameExists(bank))
         return "Error: unknown bank " + bank;
     const int32_t target = static_cast<int32_t>(slot);
-    // An empty request resets a part; the loader decides what that gives.
+    // An empty request resets a part; the loader decides what that gives, and may refuse it.
     if (slot != 0 && preset.empty() && bank.empty() && instrumentId == 0)
-    {
-        browser->LoadPresetFile(target, std::string(), true);
-        return std::string();
-    }
+        return browser->LoadPresetFile(target, std::string(), true) ? std::string() : kLoadFailed;
     std::vector<JuceKelvoraLib::RemotePresetMatch> matches;
     browser->FindPresetForRemoteLoad(matches, preset, bank, instrumentId);
     if (matches.empty())
@@ -60,8 +58,6 @@ std::string RemoteController::ExecuteLoad(uint32_t slot, const Words& words, int
     }
     if (slot != 0 && matches[0].instrumentKey == kPresetHostInstrumentKey)
         return "Error: can't load an Quodeck preset in a part.";
-    if (!browser->LoadPresetFile(target, matches[0].filePath, true))
-        return "Error: failed to load preset";
-    return std::string();
+    return browser->LoadPresetFile(target, matches[0].filePath, true) ? std::string() : kLoadFailed;
 }
 } // namespace WrapperLib

@@ -74,7 +74,11 @@ public:
 class DroppingListener : public SavePopupListener
 {
 public:
-    void PopupSaveOk(const PresetDataId&) override { ++mOks; }
+    bool PopupSaveOk(const PresetDataId&) override
+    {
+        ++mOks;
+        return true;
+    }
     int mOks = 0;
 };
 

@@ -26,9 +26,11 @@ namespace PresetBundle
 // it as a factory preset). Destinations of additional files are
 // stored only when they are relative paths that do not climb. The previous file at bundlePath
 // is replaced only once the new bundle has been written and read back; false when the bundle
-// cannot be written (the previous file then stays).
+// cannot be written (the previous file then stays). Presets of the same entry name travel
+// under numbered entries; one the archive refuses (a name beyond its fields) fails the
+// export, its name in refused when given, and nothing is written.
 bool Export(const std::string& bundlePath, std::vector<PresetData>& presets,
-            const BundleExportHook& hook);
+            const BundleExportHook& hook, std::string* refused = nullptr);
 
 // Appends the bundle's presets to the list (only at the end, so a failure leaves the list
 // as it was) and writes their additional files. Every file lands inside filesRoot, or the

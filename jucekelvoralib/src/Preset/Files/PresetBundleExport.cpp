@@ -93,7 +93,7 @@ bool ReplaceFileProved(const std::string& bundlePath, const std::string& bytes)
 } // namespace
 
 bool Export(const std::string& bundlePath, std::vector<PresetData>& presets,
-            const BundleExportHook& hook)
+            const BundleExportHook& hook, std::string* refused)
 {
     std::error_code ignored;
     if (fs::exists(fs::symlink_status(bundlePath, ignored)))
@@ -109,11 +109,22 @@ bool Export(const std::string& bundlePath, std::vector<PresetData>& presets,
         if (hook)
             hook(preset, files);
         MakeUserPreset(preset);
-        const std::string entryName = GetBundleEntryName(preset.mId);
+        // A user preset named like a factory one of its bank (sound-design mode exports both)
+        // travels under a numbered entry: the import takes no path from entry names.
+        const std::string base = GetBundleEntryName(preset.mId);
+        std::string entryName = base;
+        for (int n = 2; zip.entries.count(entryName) != 0; ++n)
+            entryName = base + "_" + std::to_string(n);
         std::stringstream buffer;
         SavePresetDataToStream(buffer, preset);
         AddFilesToStream(buffer, files);
-        zip.AddFile(entryName, buffer);
+        if (!zip.AddFile(entryName, buffer))
+        {
+            LogExport("Export", "The bundle refused the entry ", entryName, " of ", bundlePath);
+            if (refused != nullptr)
+                *refused = preset.mId.mName;
+            return false;
+        }
     }
 
     std::ostringstream archive;

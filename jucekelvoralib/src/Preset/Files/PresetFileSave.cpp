@@ -42,10 +42,13 @@ std::string LinkedBankPath(const PresetDataId& id, const std::string& root, cons
     return (bank / id.mName).string();
 }
 
-bool WriteAndRegister(PresetData& preset, const std::string& path, IPresetDatabaseFiles* database, bool view)
+bool WriteAndRegister(PresetData& preset, const std::string& path, IPresetDatabaseFiles* database, bool view,
+                      bool* written)
 {
     if (!WritePresetFile(path, preset))
         return false;
+    if (written != nullptr)
+        *written = true;
     if (database == nullptr)
         return true;
     if (!database->AddOrUpdatePresetFile(preset.mId, path, 0, true))
@@ -61,7 +64,8 @@ bool WriteAndRegister(PresetData& preset, const std::string& path, IPresetDataba
 }
 } // namespace
 
-bool SaveToFile(PresetData& preset, const std::string& root, IPresetDatabaseFiles* database, bool view)
+bool SaveToFile(PresetData& preset, const std::string& root, IPresetDatabaseFiles* database, bool view,
+                bool* written)
 {
     if (!HasNames(preset, "SaveToFile"))
         return false;
@@ -82,11 +86,11 @@ bool SaveToFile(PresetData& preset, const std::string& root, IPresetDatabaseFile
                   ToLogString(preset.mId));
         return false;
     }
-    return WriteAndRegister(preset, path, database, view);
+    return WriteAndRegister(preset, path, database, view, written);
 }
 
 bool SaveToFileFromFullPath(PresetData& preset, const std::string& path, IPresetDatabaseFiles* database,
-                            bool view)
+                            bool view, bool* written)
 {
     if (!HasNames(preset, "SaveToFileFromFullPath"))
         return false;
@@ -96,7 +100,7 @@ bool SaveToFileFromFullPath(PresetData& preset, const std::string& path, IPreset
                   "no playlist path to save the preset to : ", ToLogString(preset.mId));
         return false;
     }
-    return WriteAndRegister(preset, path, database, view);
+    return WriteAndRegister(preset, path, database, view, written);
 }
 
 bool SavePresetFileAndUpdatePresetList(const PresetData& preset, unsigned slot, bool keepInstrumentVersions,
@@ -111,6 +115,8 @@ bool SavePresetFileAndUpdatePresetList(const PresetData& preset, unsigned slot, 
         StampInstrumentVersions(context.mVersionOf, copy);
 
     bool saved = false;
+    if (context.mFileWritten != nullptr)
+        *context.mFileWritten = false;
     try
     {
         if (copy.mId.mPlaylistPreset != 0)
@@ -118,10 +124,10 @@ bool SavePresetFileAndUpdatePresetList(const PresetData& preset, unsigned slot, 
             copy.mId.mPlaylistPresetMappingInitialized = true;
             const std::string path =
                 context.mPlaylist != nullptr ? context.mPlaylist->GetCurrentPreset().mFilePath : std::string();
-            saved = SaveToFileFromFullPath(copy, path, context.mDatabase, view);
+            saved = SaveToFileFromFullPath(copy, path, context.mDatabase, view, context.mFileWritten);
         }
         else
-            saved = SaveToFile(copy, context.mPresetRoot, context.mDatabase, view);
+            saved = SaveToFile(copy, context.mPresetRoot, context.mDatabase, view, context.mFileWritten);
     }
     catch (const std::exception& error)
     {

@@ -25,6 +25,8 @@ struct SPresetSaveContext
     // Null without a browser; the playlist gives the path of a playlist preset.
     IPresetDatabaseFiles* mDatabase = nullptr;
     IPlaylistController* mPlaylist = nullptr;
+    // When set, told whether the preset file was written, whatever the browser's row did.
+    bool* mFileWritten = nullptr;
 };
 
 // Saves a copy of the preset (the given slot extracted to a single) at its place in the tree
@@ -35,8 +37,10 @@ struct SPresetSaveContext
 bool SavePresetFileAndUpdatePresetList(const PresetData& preset, unsigned slot, bool keepInstrumentVersions,
                                        bool view, const SPresetSaveContext& context);
 
-// The two ways of the save above: into the preset tree under root, or at a full path.
-bool SaveToFile(PresetData& preset, const std::string& root, IPresetDatabaseFiles* database, bool view);
+// The two ways of the save above: into the preset tree under root, or at a full path. written,
+// when given, is set once the file is written (the row may still be refused).
+bool SaveToFile(PresetData& preset, const std::string& root, IPresetDatabaseFiles* database, bool view,
+                bool* written = nullptr);
 bool SaveToFileFromFullPath(PresetData& preset, const std::string& path, IPresetDatabaseFiles* database,
-                            bool view);
+                            bool view, bool* written = nullptr);
 } // namespace JuceKelvoraLib

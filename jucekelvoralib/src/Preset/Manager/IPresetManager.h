@@ -184,6 +184,9 @@ public:
     // Saves the parameters under info's identity; with makeEdited the saved preset becomes
     // the edited preset.
     virtual bool Save(const PresetData& info, unsigned slot, bool makeEdited);
+    // Whether the last Save wrote its file: a failed save may have written it and found the
+    // browser's database refusing its row (a later scan lists it).
+    bool LastSaveWroteFile() const { return mLastSaveWroteFile; }
     virtual bool ConvertSingleToMultiOnSlot1();
     virtual bool RemoveSlotToSingle(int32_t slot);
     virtual bool AreMasterParametersModified() { return false; }
@@ -230,6 +233,8 @@ public:
     // Writes the presets into a bundle with their additional files; false when it could not
     // be written (a previous file at the path then stays).
     virtual bool Export(const std::string& bundlePath, std::vector<PresetData>& presets);
+    // The preset whose entry the last Export's bundle refused, empty when none did.
+    const std::string& LastExportRefusal() const { return mLastExportRefusal; }
     // Appends the bundle's presets to the list, writes their additional files inside the user's
     // samples folder and saves the presets as user presets. False when any step failed; a
     // malformed bundle is refused without changing anything.
@@ -300,8 +305,9 @@ public:
     PresetData CaptureSinglePresetData(IPresetParamWrapper& wrapper, int32_t single, unsigned slot);
     bool CopySingleParameters(IPresetParamWrapper& wrapper, int32_t from, int32_t to, unsigned slot);
     bool CopySingleToSingle(int32_t from, int32_t to);
-    // Saves imported presets into the database under a free pack and free names.
-    void AddPresetsToDataBase(std::vector<PresetData>& presets, bool keepInstrumentVersions);
+    // Saves imported presets into the database under a free pack and free names. Answers one
+    // line for each preset not saved whole: its name as saved and why.
+    std::vector<std::string> AddPresetsToDataBase(std::vector<PresetData>& presets, bool keepInstrumentVersions);
     // The parameter ids of one single of a slot under the wrapper's current selection.
     static std::vector<unsigned> GetParameterIndices(IPresetParamWrapper& wrapper, int32_t single, unsigned slot);
 
@@ -362,6 +368,8 @@ private:
     std::set<IListener*> mListeners;
     std::unique_ptr<IPresetManagerMessageListener> mMessageListener;
     std::string mRootFolder = "./";
+    bool mLastSaveWroteFile = false;
+    std::string mLastExportRefusal;
     std::unique_ptr<IPresetBrowserController> mBrowserController;
     SPresetState mEditedPreset;
     int32_t mEditedPart = 0;

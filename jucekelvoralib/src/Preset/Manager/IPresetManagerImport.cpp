@@ -26,10 +26,12 @@ std::string FirstFreeName(const std::string& text, Exists exists)
 }
 } // namespace
 
-void IPresetManager::AddPresetsToDataBase(std::vector<PresetData>& presets, bool keepInstrumentVersions)
+std::vector<std::string> IPresetManager::AddPresetsToDataBase(std::vector<PresetData>& presets,
+                                                             bool keepInstrumentVersions)
 {
+    std::vector<std::string> refused;
     if (presets.empty())
-        return;
+        return refused;
     IPresetBrowserController* browser = HasPresetBrowserController() ? &GetPresetBrowserController() : nullptr;
     std::string pack = presets.front().mId.mPack;
     if (browser != nullptr)
@@ -44,6 +46,8 @@ void IPresetManager::AddPresetsToDataBase(std::vector<PresetData>& presets, bool
     SPresetSaveContext context;
     context.mPresetRoot = mRootFolder;
     context.mSoundDesignMode = GetSoundDesignMode();
+    bool written = false;
+    context.mFileWritten = &written;
     if (browser != nullptr)
     {
         context.mDatabase = browser->GetDatabaseFiles();
@@ -59,12 +63,17 @@ void IPresetManager::AddPresetsToDataBase(std::vector<PresetData>& presets, bool
         PresetData record = preset;
         if (!keepInstrumentVersions && mPresetParamWrapper != nullptr)
             SetInstrumentVersions(*mPresetParamWrapper, record);
-        if (!SavePresetFileAndUpdatePresetList(record, 0, true, false, context))
-            LogPreset(CLog::kError, PresetLogHeader("IPresetManager", 764, "AddPresetsToDataBase"),
-                      "Import : could not save to file ", ToLogString(preset.mId));
+        if (SavePresetFileAndUpdatePresetList(record, 0, true, false, context))
+            continue;
+        LogPreset(CLog::kError, PresetLogHeader("IPresetManager", 764, "AddPresetsToDataBase"),
+                  "Import : could not save to file ", ToLogString(preset.mId));
+        refused.push_back("\"" + preset.mId.mName + "\": " +
+                          (written ? "its file is written; the browser lists it after its next scan"
+                                   : "its file could not be written in " + pack));
     }
     if (browser != nullptr)
         browser->UpdateSmartFilledControllers(true);
+    return refused;
 }
 
 bool IPresetManager::Export(const std::string& bundlePath, std::vector<PresetData>& presets)
@@ -82,9 +91,11 @@ bool IPresetManager::Export(const std::string& bundlePath, std::vector<PresetDat
             *loaded = CapturePresetData(*mPresetParamWrapper, 0);
         }
     }
-    return PresetBundle::Export(bundlePath, presets, [this](PresetData& preset, std::vector<FileToExport>& files) {
-        ExportPresetFiles(preset, files, false);
-    });
+    mLastExportRefusal.clear();
+    return PresetBundle::Export(
+        bundlePath, presets,
+        [this](PresetData& preset, std::vector<FileToExport>& files) { ExportPresetFiles(preset, files, false); },
+        &mLastExportRefusal);
 }
 
 bool IPresetManager::Import(const std::string& bundlePath, std::vector<PresetData>& presets)

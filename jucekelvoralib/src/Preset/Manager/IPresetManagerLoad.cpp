@@ -135,6 +135,7 @@ bool IPresetManager::Save(const PresetData& info, unsigned slot, bool makeEdited
         context.mDatabase = GetPresetBrowserController().GetDatabaseFiles();
         context.mPlaylist = GetPresetBrowserController().GetPlaylistController();
     }
+    context.mFileWritten = &mLastSaveWroteFile;
     const bool saved = SavePresetFileAndUpdatePresetList(record, slot, true, makeEdited, context);
     if (!(makeEdited && saved))
         return saved;

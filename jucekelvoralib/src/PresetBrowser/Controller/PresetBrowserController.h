@@ -298,6 +298,8 @@ public:
     virtual PresetDataId GetPresetIdByKey(int64_t key);
     PresetDataId GetPresetIdByFilePath(const std::string& path);
     virtual std::string FindPresetFilePath(const PresetDataId& id, bool matchFactory);
+    // The author of the user preset saved last, empty without one.
+    std::string FindLastUserAuthor();
     bool PresetNameExists(const std::string& name) const override;
     bool PackNameExists(const std::string& name);
     // Row reader of the filter query: param is the model.

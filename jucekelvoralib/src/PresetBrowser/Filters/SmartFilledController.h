@@ -142,8 +142,14 @@ public:
     // One of the packs that are not factory packs.
     virtual bool IsUserBank(const std::string& name);
     // Deletes the bank with its presets, files and folders (a factory bank only in
-    // sound-design mode); false when it was refused.
+    // sound-design mode); false when it was refused, or when presets stayed (then the
+    // bank's description and shared folder stay too).
     virtual bool DeleteBank(const std::string& name, int32_t index);
+    // The presets the last DeleteBank could not delete.
+    const std::vector<std::string>& GetKeptByDeletion() const { return mKeptByDeletion; }
+
+protected:
+    std::vector<std::string> mKeptByDeletion;
 };
 
 class FilterSubtypesController : public SmartFilledController

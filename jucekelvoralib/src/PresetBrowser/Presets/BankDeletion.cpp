@@ -74,6 +74,7 @@ bool PacksController::DeleteBank(const std::string& name, int32_t /*index*/)
     const int origin = soundDesign ? 2 : 1;
     const std::vector<PresetDataId> presets = browser->QueryPresetNames(
         PresetBrowserController::kAllModes, name, origin, "", PresetBrowserController::kAllInstruments);
+    mKeptByDeletion.clear();
     bool ownPresets = false;
     for (const PresetDataId& preset : presets)
     {
@@ -81,8 +82,8 @@ bool PacksController::DeleteBank(const std::string& name, int32_t /*index*/)
             continue;
         ownPresets = true;
         const std::string path = browser->FindPresetFilePath(preset, true);
-        if (!path.empty())
-            browser->DeletePresetAtPath(path);
+        if (!path.empty() && !browser->DeletePresetAtPath(path))
+            mKeptByDeletion.push_back(preset.mName);
     }
 
     const std::string root = browser->GetDatabaseFolder();
@@ -92,6 +93,16 @@ bool PacksController::DeleteBank(const std::string& name, int32_t /*index*/)
         RemoveEmptyFolder(JoinPresetPath(root, {instrument, "User", name}));
         if (soundDesign)
             RemoveEmptyFolder(JoinPresetPath(root, {instrument, "Factory", name}));
+    }
+    // The bank's description and shared files go with its last preset only.
+    if (!mKeptByDeletion.empty())
+    {
+        LogBankDeletion(CLog::kError, std::to_string(mKeptByDeletion.size()) + " presets of " + name +
+                                          " could not be deleted: the bank stays");
+        browser->Scanner().CleanOrphanRows(browser->GetModel().mDatabase, true);
+        browser->UpdateSmartFilledControllers(false);
+        browser->Refilter(true, true);
+        return false;
     }
     std::error_code error;
     const std::string description = JoinPresetPath(root, {name + ".json"});

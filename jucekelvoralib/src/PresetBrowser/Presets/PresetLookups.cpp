@@ -123,6 +123,17 @@ std::string PresetBrowserController::FindPresetFilePath(const PresetDataId& id, 
     return FindPresetFilePathOn(mModel.mDatabase, id, matchFactory);
 }
 
+std::string PresetBrowserController::FindLastUserAuthor()
+{
+    std::string author;
+    mModel.mDatabase.ExecuteText(
+        "SELECT d.name FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = pi.pack INNER JOIN Sound_Designers d "
+        "ON d.key_id = pi.sound_designer WHERE p.factory = 0 AND d.name <> '' "
+        "ORDER BY CAST(pi.time_last_save AS INTEGER) DESC, pi.key_id DESC LIMIT 1",
+        &author, {});
+    return author;
+}
+
 std::string PresetBrowserController::FindPresetPath(const PresetDataId& id, bool matchFactory) const
 {
     return const_cast<PresetBrowserController*>(this)->FindPresetFilePath(id, matchFactory);

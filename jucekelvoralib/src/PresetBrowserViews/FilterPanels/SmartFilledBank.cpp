@@ -162,6 +162,20 @@ bool SmartFilledBank::DeleteBank()
     bool deleted = false;
     const std::string bank = mBankToDelete;
     LoggedFailureOf(getName().toStdString(), "delete bank", [&] { deleted = packs->DeleteBank(bank, -1); });
+    const std::vector<std::string>& kept = packs->GetKeptByDeletion();
+    if (!deleted && !kept.empty() && mMessagePopup != nullptr)
+    {
+        // Shown again from its own "Ok": the popup stays with the answer.
+        std::string names;
+        for (const std::string& name : kept)
+            names += (names.empty() ? "\"" : ", \"") + name + "\"";
+        mMessagePopup->ShowInfo("Delete", "The bank " + bank + " is not deleted: " +
+                                              (kept.size() == 1 ? "the preset " : "the presets ") + names +
+                                              " could not be deleted (the preset library is busy or could not be "
+                                              "written).\nThey, the bank's description and its shared folder are "
+                                              "left as they were.");
+        mMessagePopup->OpenComponent(std::string());
+    }
     return deleted;
 }
 

@@ -5,6 +5,7 @@
 #include "jucekelvoralib/src/LookAndFeel/KColour.h"
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 #include "jucekelvoralib/src/Preset/Files/PresetFileSave.h"
+#include "jucekelvoralib/src/Preset/Manager/SaveFailureText.h"
 #include "jucekelvoralib/src/PresetBrowserViews/Playlists/PlaylistComponentItems.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Projects/ProjectController.h"
@@ -298,14 +299,24 @@ void PlaylistComponent::ShowDraggingLine(int y)
     mDraggingLine->toFront(false);
 }
 
-void PlaylistComponent::PopupSaveOk(const PresetDataId& id)
+bool PlaylistComponent::PopupSaveOk(const PresetDataId& id)
 {
     mPresetToSave.mId = id;
     mPresetToSave.mId.mFactory = false;
     mPresetToSave.mId.mPlaylistPreset = 0;
-    if (!SaveToFile(mPresetToSave, mPresetManager.GetPresetRootFolder(), mBrowserController, true))
-        CSingleton<CLog>::Instance()->Log("preset", CLog::kError, "PopupSaveOk",
-                                          "could not save preset ... " + IPresetManager::ToLogString(id));
+    const bool existed =
+        mBrowserController != nullptr && !mBrowserController->FindPresetFilePath(mPresetToSave.mId, true).empty();
+    bool written = false;
+    if (SaveToFile(mPresetToSave, mPresetManager.GetPresetRootFolder(), mBrowserController, true, &written))
+        return true;
+    CSingleton<CLog>::Instance()->Log("preset", CLog::kError, "PopupSaveOk",
+                                      "could not save preset ... " + IPresetManager::ToLogString(id));
+    if (mMessagePopup != nullptr)
+    {
+        mMessagePopup->ShowInfo("Error", SaveFailureText(id.mName, written, existed));
+        mMessagePopup->OpenComponent(std::string());
+    }
+    return false;
 }
 
 namespace DeclarativeUI

@@ -94,7 +94,7 @@ public:
     // The warning that dropped presets become copies, until its box was ticked once.
     void OpenPopupPresetDuplication();
     void ShowDraggingLine(int y);
-    void PopupSaveOk(const PresetDataId& id) override;
+    bool PopupSaveOk(const PresetDataId& id) override;
 
     // ---- Deleting, moving and copying rows.
     // The row under the point (view coordinates); with upperHalfBefore, the row after which

@@ -156,7 +156,7 @@ public:
     // ---- Saving ----
     void SavePreset(bool saveAs, int32_t part);
     void OpenSaveAsPopup(PresetSavePopup& popup, const PresetDataId& id, SavePopupListener* listener, int32_t part);
-    void PopupSaveOk(const PresetDataId& id) override;
+    bool PopupSaveOk(const PresetDataId& id) override;
     void PopupSaveClosed() override;
     // "Save As", with the part's number for a part.
     static std::string MakeSaveAsTitle(const PresetDataId& id, int32_t part);
@@ -234,10 +234,13 @@ private:
     // logged and shown as errorMessage.
     void AskForFile(const SFileChooserRequest& request, const std::string& errorMessage,
                     std::function<void(const std::string&)> onChosen);
+    // A success closes the wait, or names the presets left out (leftOut); a failure names the
+    // preset the bundle refused.
     void ExportList(const std::string& target, std::vector<PresetData>& presets, const char* usage,
-                    const std::string& errorMessage);
-    // The readable presets of this instrument in the bank, in name order.
-    std::vector<PresetData> ReadBankPresets(const std::string& bank);
+                    const std::string& errorMessage, const std::vector<std::string>& leftOut = {});
+    // The readable presets of this instrument in the bank, in name order; the others' names
+    // go to unread.
+    std::vector<PresetData> ReadBankPresets(const std::string& bank, std::vector<std::string>& unread);
     // False when an error message was shown.
     bool ImportFile(const std::string& path);
     void ShowImportSuccess();

@@ -3,6 +3,7 @@
 
 #include "jucekelvoralib/src/PresetBrowserViews/Views/BrowserToolbarPreset.h"
 
+#include "jucekelvoralib/src/Preset/Manager/SaveFailureText.h"
 #include "jucekelvoralib/src/Preset/Records/PresetNaming.h"
 #include "jucekelvoralib/src/PresetBrowserViews/FilterPanels/SimpleFilledComponent.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
@@ -128,7 +129,7 @@ void BrowserToolbarPreset::OpenSaveAsPopup(PresetSavePopup& popup, const PresetD
     }
 }
 
-void BrowserToolbarPreset::PopupSaveOk(const PresetDataId& id)
+bool BrowserToolbarPreset::PopupSaveOk(const PresetDataId& id)
 {
     const PresetData& edited = mPresetManager.GetEditedPreset().mPreset;
     PresetData data;
@@ -145,7 +146,7 @@ void BrowserToolbarPreset::PopupSaveOk(const PresetDataId& id)
     {
         // A part beyond the edited preset's parts is not saved at all.
         if (static_cast<size_t>(part) > data.mSlotIds.size())
-            return;
+            return true;
         if (edited.mId.mMode == 0)
         {
             data.mId = id;
@@ -156,20 +157,25 @@ void BrowserToolbarPreset::PopupSaveOk(const PresetDataId& id)
     }
     data.mId.mTransientFlag2 = false;
     if (data.mId.mName.empty() || data.mId.mPack.empty())
-        return;
+        return true;
     // A loaded entry stays loaded after its copy is saved as a preset; once the entry is gone
     // (no current row, as SavePreset finds it) the saved preset is loaded, as after any save.
     const PlaylistController* playlists = Controller().GetPlaylistControllerObject();
     const bool playlistCopy = edited.mId.mPlaylistPreset != 0 && playlists != nullptr && playlists->mCurrentRow >= 0;
+    // Whether a file is there before: what the failure message says is left of it.
+    const bool existed = !Controller().FindPresetFilePath(data.mId, true).empty();
     juce::Component::SafePointer<juce::Component> self(this);
     if (!mPresetManager.Save(data, static_cast<unsigned>(part), !playlistCopy))
     {
         CSingleton<CLog>::Instance()->Log("preset", CLog::kError, "PopupSaveOk", ": could not save preset ... ",
                                           IPresetManager::ToLogString(data.mId));
-        return;
+        if (self != nullptr)
+            ShowError(SaveFailureText(id.mName, mPresetManager.LastSaveWroteFile(), existed));
+        return false;
     }
     if (self != nullptr && !playlistCopy)
         mSaveDone.Emit(*this);
+    return true;
 }
 
 void BrowserToolbarPreset::PopupSaveClosed()

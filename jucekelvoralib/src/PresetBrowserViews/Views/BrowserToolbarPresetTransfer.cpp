@@ -130,13 +130,26 @@ void BrowserToolbarPreset::AskForFile(const SFileChooserRequest& request, const 
 }
 
 void BrowserToolbarPreset::ExportList(const std::string& target, std::vector<PresetData>& presets,
-                                      const char* usage, const std::string& errorMessage)
+                                      const char* usage, const std::string& errorMessage,
+                                      const std::vector<std::string>& leftOut)
 {
     mPresetManager.IncrementStatistic("Preset", usage);
-    if (mPresetManager.Export(target, presets))
-        CloseMessagePopup();
-    else
-        ShowError(errorMessage);
+    if (!mPresetManager.Export(target, presets))
+    {
+        const std::string& refused = mPresetManager.LastExportRefusal();
+        ShowError(refused.empty() ? errorMessage
+                                  : errorMessage + "\nThe preset \"" + refused +
+                                        "\" could not be added to the bundle; nothing was written.");
+        return;
+    }
+    if (leftOut.empty())
+        return CloseMessagePopup();
+    std::string names;
+    for (const std::string& name : leftOut)
+        names += (names.empty() ? "\"" : ", \"") + name + "\"";
+    ShowError(std::string(leftOut.size() == 1 ? "The preset " : "The presets ") + names +
+              (leftOut.size() == 1 ? " could not be read and is" : " could not be read and are") +
+              " left out of " + target + "; the others are exported.");
 }
 
 void BrowserToolbarPreset::onExportPreset()
@@ -158,7 +171,8 @@ void BrowserToolbarPreset::onExportPreset()
     });
 }
 
-std::vector<PresetData> BrowserToolbarPreset::ReadBankPresets(const std::string& bank)
+std::vector<PresetData> BrowserToolbarPreset::ReadBankPresets(const std::string& bank,
+                                                              std::vector<std::string>& unread)
 {
     PresetBrowserController& controller = Controller();
     // The same banks the menu lists: a listed bank is exported whole.
@@ -175,6 +189,7 @@ std::vector<PresetData> BrowserToolbarPreset::ReadBankPresets(const std::string&
         {
             CSingleton<CLog>::Instance()->Log("preset", CLog::kError, "Preset ",
                                               path.empty() ? id.mPack + "/" + id.mName : path, " could not be read");
+            unread.push_back(id.mName);
             continue;
         }
         presets.push_back(std::move(preset));
@@ -193,7 +208,8 @@ void BrowserToolbarPreset::onExportPack(const std::string& bank)
                      juce::FileBrowserComponent::warnAboutOverwriting;
     ShowWait("Export Bank", "Exporting, please wait . . .");
     AskForFile(request, kExportBankError, [this, bank](const std::string& target) {
-        std::vector<PresetData> presets = ReadBankPresets(bank);
+        std::vector<std::string> unread;
+        std::vector<PresetData> presets = ReadBankPresets(bank, unread);
         // An empty bundle is no export: nothing is written and the user is told why.
         if (presets.empty())
         {
@@ -202,7 +218,7 @@ void BrowserToolbarPreset::onExportPack(const std::string& bank)
             ShowError("The bank " + bank + " holds no preset that can be exported.");
             return;
         }
-        ExportList(target, presets, "Export Bank", kExportBankError);
+        ExportList(target, presets, "Export Bank", kExportBankError, unread);
     });
 }
 
@@ -271,6 +287,7 @@ bool BrowserToolbarPreset::ImportFile(const std::string& path)
         return true;
     }
     std::vector<PresetData> presets;
+    std::vector<std::string> refused;
     try
     {
         mPresetManager.IncrementStatistic("Preset", "Import Files");
@@ -288,7 +305,7 @@ bool BrowserToolbarPreset::ImportFile(const std::string& path)
             LogTransfer("preset", kImportError + path + " : not every entry could be read");
             return false;
         }
-        mPresetManager.AddPresetsToDataBase(presets, true);
+        refused = mPresetManager.AddPresetsToDataBase(presets, true);
     }
     catch (const std::exception& error)
     {
@@ -296,14 +313,23 @@ bool BrowserToolbarPreset::ImportFile(const std::string& path)
         LogTransfer("preset", kImportError + path + " : " + error.what());
         return false;
     }
-    if (!presets.empty() && mSelectAfterImport)
+    if (refused.size() < presets.size() && mSelectAfterImport)
     {
         std::set<std::string> banks;
         for (const PresetData& preset : presets)
             banks.insert(preset.mId.mPack);
         Controller().Categories().SetSelectedPacks(std::vector<std::string>(banks.begin(), banks.end()), true);
     }
-    return true;
+    if (refused.empty())
+        return true;
+    // What was written stays; the rest is named with why.
+    std::string text = std::to_string(presets.size() - refused.size()) + " of " + std::to_string(presets.size()) +
+                       " presets imported. Not imported:";
+    for (const std::string& line : refused)
+        text += "\n" + line;
+    ShowError(text);
+    LogTransfer("preset", kImportError + path + " : " + text);
+    return false;
 }
 
 void BrowserToolbarPreset::ShowImportSuccess()

@@ -9,6 +9,7 @@
 #include "jucekelvoralib/src/PresetBrowserViews/FilterPanels/SimpleFilledComponent.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "jucekelvoralib/src/Preset/Records/PresetNameValidation.h"
+#include "jucekelvoralib/src/Preset/Records/PresetVocabulary.h"
 #include "jucekelvoralib/src/PresetBrowserViews/Views/BrowserCombobox.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 #include "jucekelvoralib/src/widgets/text/TextBox.h"
@@ -106,9 +107,9 @@ void PresetSavePopup::OnOk()
                                                              "operation can not be reverted.");
     }
     juce::Component::SafePointer<juce::Component> self(this);
-    if (mListener != nullptr)
-        mListener->PopupSaveOk(id);
-    if (self != nullptr)
+    // A save that failed leaves the popup open with its entries, under the listener's message.
+    const bool saved = mListener == nullptr || mListener->PopupSaveOk(id);
+    if (self != nullptr && saved)
         CloseComponent(std::string());
 }
 
@@ -133,8 +134,13 @@ void PresetSavePopup::AskOverwrite(const std::string& title, const std::string& 
 bool PresetSavePopup::OnOverwriteConfirmed()
 {
     const PresetDataId id = BuildPresetDataId();
-    if (mListener != nullptr)
-        mListener->PopupSaveOk(id);
+    juce::Component::SafePointer<juce::Component> self(this);
+    if (mListener == nullptr || mListener->PopupSaveOk(id) || self == nullptr)
+        return true;
+    // Not saved: the popup comes back with its entries, the listener's message over it.
+    OpenComponent(std::string());
+    if (self != nullptr && mMessagePopup != nullptr && mMessagePopup->isVisible())
+        mMessagePopup->OpenComponent(std::string());
     return true;
 }
 
@@ -159,6 +165,14 @@ PresetDataId PresetSavePopup::BuildPresetDataId()
     id.mPack = WithoutTrailingSpaces(mPackSelector->GetBoxText());
     id.mSubtype = WithoutTrailingSpaces(mTypeSelector->GetBoxText());
     id.mType = mTypeSelector->GetChosenType();
+    // The box shows the type of a preset without a subtype ("Template", "Custom"): it stays without.
+    if (!id.mType.empty() && id.mSubtype == id.mType)
+        id.mSubtype.clear();
+    if (id.mType.empty() && kPresetTypes.count(id.mSubtype) != 0)
+    {
+        id.mType = id.mSubtype;
+        id.mSubtype.clear();
+    }
     if (id.mType.empty())
     {
         const auto [type, found] = PresetBrowserController::FindTypeOfSubtypeInTable(id.mSubtype);

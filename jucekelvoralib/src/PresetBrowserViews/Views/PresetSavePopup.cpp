@@ -200,15 +200,21 @@ void PresetSavePopup::OpenSaveAs(const PresetDataId& id, SavePopupListener* list
     mListener = listener;
     if (mNameEditor == nullptr)
         return;
+    const bool soundDesign = mPresetManager.GetSoundDesignMode();
     mNameEditor->SetText(id.mName);
-    mAuthorEditor->SetText(id.mSoundDesigner);
+    // The factory's author is not the user's: a copy of a factory preset starts with the
+    // author of the user's last save.
+    const bool factoryCopy = id.mFactory && !soundDesign;
+    mAuthorEditor->SetText(!factoryCopy                                     ? id.mSoundDesigner
+                           : mPresetManager.HasPresetBrowserController() ? BrowserControllerOf(mPresetManager).FindLastUserAuthor()
+                                                                         : std::string());
     mCommentEditor->SetText(id.mComment);
-    mTypeSelector->SetText(id.mSubtype);
+    // Without a subtype the box shows the type, as the info panel does.
+    mTypeSelector->SetText(id.mSubtype.empty() ? id.mType : id.mSubtype);
     mTypeSelector->SetChosenType(id.mType);
     mTypeSelector->SetPreviousType(id.mType);
     // The bank the preset came from when the bank list offers it; a factory bank only in
     // sound-design mode; else the user's default bank.
-    const bool soundDesign = mPresetManager.GetSoundDesignMode();
     std::string bank = kUserBankWord;
     if (id.mPack == kFactoryBankWord)
     {

@@ -3,6 +3,7 @@
 // still holds a stray file, and a shared folder that is a link to elsewhere.
 
 #include "FilterCategoryTestSupport.h"
+#include "UnremovableFolder.h"
 
 #include <fstream>
 
@@ -65,6 +66,42 @@ TEST_F(BankDeletionTest, AUserBankGoesWithItsFilesFoldersAndRows)
     EXPECT_EQ(mController->mRefilters, 1);
     EXPECT_TRUE(fs::exists(UserFolder("Drafts") + "/Draft")) << "the other banks stay";
     EXPECT_EQ(PresetsOf("Basics"), 1u);
+}
+
+// Presets whose files cannot go keep the bank: its description and shared folder stay, and the
+// bank list learns their names; once they can go, the bank goes whole.
+TEST_F(BankDeletionTest, PresetsThatCannotGoKeepTheBanksDescriptionAndSharedFolder)
+{
+    const auto keeps = [&](const char* what) {
+        EXPECT_FALSE(Packs().DeleteBank("Mine", -1)) << what;
+        EXPECT_EQ(Packs().GetKeptByDeletion().size(), 2u) << what;
+        EXPECT_TRUE(fs::exists(UserFolder("Mine") + "/apple")) << what;
+        EXPECT_EQ(PresetsOf("Mine"), 2u) << what;
+        EXPECT_TRUE(fs::exists(PresetsFolder() + "/Mine.json")) << what;
+        EXPECT_TRUE(fs::exists(SharedOf("Mine") + "/sample.wav")) << what;
+    };
+    {
+        CoreTest::UnremovableFolder locked(UserFolder("Mine"));
+        ASSERT_TRUE(locked.IsSet());
+        keeps("its folder unremovable");
+    }
+    {
+        // Another connection's write holds the library.
+        JuceKelvoraLib::SDatabaseOptions options;
+        options.mCheckIntegrity = false;
+        JuceKelvoraLib::Database other(mController->GetDatabaseFilePath(), options);
+        JuceKelvoraLib::Database::Transaction held(other);
+        ASSERT_TRUE(held.IsOpen());
+        const unsigned timeout = Db().GetBusyTimeout();
+        Db().SetBusyTimeout(20);
+        keeps("under the write lock");
+        Db().SetBusyTimeout(timeout);
+    }
+    EXPECT_TRUE(Packs().DeleteBank("Mine", -1));
+    EXPECT_TRUE(Packs().GetKeptByDeletion().empty());
+    EXPECT_FALSE(fs::exists(UserFolder("Mine")));
+    EXPECT_FALSE(fs::exists(PresetsFolder() + "/Mine.json"));
+    EXPECT_FALSE(fs::exists(SharedOf("Mine")));
 }
 
 TEST_F(BankDeletionTest, AFactoryBankGoesOnlyInSoundDesignMode)

@@ -172,9 +172,12 @@ public:
     bool DeleteBank(const std::string& name, int32_t index) override
     {
         mDeleted.push_back(name + "," + std::to_string(index));
-        return true;
+        mKeptByDeletion = mKeep;
+        return mKeep.empty();
     }
     std::vector<std::string> mDeleted;
+    // The presets the deletion leaves.
+    std::vector<std::string> mKeep;
 };
 
 class BankMenuTest : public SmartFilterVariantTest
@@ -332,6 +335,22 @@ TEST_F(BankMenuTest, DeleteAsksFirstAndDeletesTheBankNamedInTheQuestion)
     ClickItem(Item("Basics"));
     PressPopupButton(0);
     EXPECT_EQ(mPacks.mDeleted, std::vector<std::string>{"Mine,-1"});
+    EXPECT_FALSE(mPopup->isVisible());
+}
+
+TEST_F(BankMenuTest, ADeletionThatLeavesPresetsNamesThemAndWhatStays)
+{
+    mPacks.mKeep = {"Pad", "Lead"};
+    RightClick("Mine");
+    mMenu->Choose(SmartFilledBank::kDeleteEntry);
+    PressPopupButton(0);
+    EXPECT_EQ(mPacks.mDeleted, std::vector<std::string>{"Mine,-1"});
+    ASSERT_TRUE(mPopup->isVisible());
+    EXPECT_EQ(mPopup->GetMessageText(),
+              "The bank Mine is not deleted: the presets \"Pad\", \"Lead\" could not be deleted (the preset library "
+              "is busy or could not be written).\nThey, the bank's description and its shared folder are left as "
+              "they were.");
+    PressPopupButton(0);
     EXPECT_FALSE(mPopup->isVisible());
 }
 

@@ -153,7 +153,9 @@ TEST_F(ToolbarTransferTest, ABankExportLeavesOutUnreadablePresets)
     ASSERT_EQ(mManager.mExported[0].size(), 1u);
     EXPECT_EQ(mManager.mExported[0][0].mId.mName, "Pad");
     EXPECT_EQ(Count("Preset " + mLeadPath + " could not be read"), 1u);
-    EXPECT_FALSE(mMessage->isVisible());
+    ASSERT_TRUE(mMessage->isVisible()) << "the preset left out is named";
+    EXPECT_EQ(mMessage->GetMessageText(), "The preset \"Lead\" could not be read and is left out of " +
+                                              mDir.File("out/Mine.vxp") + "; the others are exported.");
     EXPECT_EQ(mManager.mStatistics, (std::vector<std::string>{"Preset / Export Bank"}));
 
     // A failed export says so.

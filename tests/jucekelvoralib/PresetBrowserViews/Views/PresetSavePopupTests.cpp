@@ -284,6 +284,27 @@ TEST_F(SavePopupTest, KeysAndClicksOpenCloseOrRunOk)
     EXPECT_EQ(mListener.mEvents, std::vector<std::string>{"closed"});
 }
 
+// A save the listener could not make leaves the popup open with its entries; after the
+// overwrite question, the popup comes back.
+TEST_F(SavePopupTest, ASaveThatFailsKeepsOrReopensThePopupWithItsEntries)
+{
+    BuildPopup();
+    mListener.mSaves = false;
+    Fill("Pad", "Ann", "Mine", "Mono Lead", "Lead");
+    Open();
+    Click(mPopup->GetOkButton());
+    EXPECT_EQ(mListener.mEvents, std::vector<std::string>{"ok Mine/Pad"});
+    EXPECT_TRUE(mPopup->isVisible());
+
+    Fill("Lead", "Ann", "Mine", "Mono Lead", "Lead");
+    Open();
+    Click(mPopup->GetOkButton());
+    Answer(0);
+    EXPECT_EQ(mListener.mEvents, (std::vector<std::string>{"closed", "ok Mine/Lead"}));
+    EXPECT_TRUE(mPopup->isVisible()) << "reopened";
+    EXPECT_EQ(mPopup->GetNameEditor()->GetText(), "Lead");
+}
+
 // OK without a browser controller: the failure is logged at the click and the popup stays.
 TEST_F(SavePopupTest, AFailureDuringOkIsLoggedAndThePopupStays)
 {
@@ -318,12 +339,23 @@ TEST_F(SavePopupTest, OpenSaveAsFillsTheFieldsFromTheIdentity)
     id.mFactory = true;
     mPopup->OpenSaveAs(id, &mListener, 0);
     EXPECT_EQ(mPopup->GetNameEditor()->GetText(), "Sub Bass");
-    EXPECT_EQ(mPopup->GetAuthorEditor()->GetText(), "Eve");
+    EXPECT_EQ(mPopup->GetAuthorEditor()->GetText(), "Ann") << "a factory copy starts with the user's last author";
     EXPECT_EQ(mPacks->GetBoxText(), "User") << "a factory bank is not offered outside sound-design mode";
     EXPECT_EQ(mTypes->GetChosenType(), "Bass");
+    EXPECT_EQ(mTypes->GetBoxText(), "Sub Bass");
     id.mPack = "Mine";
+    id.mFactory = false;
     mPopup->OpenSaveAs(id, &mListener, 0);
     EXPECT_EQ(mPacks->GetBoxText(), "Mine");
+    EXPECT_EQ(mPopup->GetAuthorEditor()->GetText(), "Eve") << "a user preset keeps its own";
+    // A type without subtypes shows in the box and is saved without one.
+    id.mType = "Template";
+    id.mSubtype.clear();
+    mPopup->OpenSaveAs(id, &mListener, 0);
+    EXPECT_EQ(mTypes->GetBoxText(), "Template");
+    const PresetDataId built = mPopup->BuildPresetDataId();
+    EXPECT_EQ(built.mType, "Template");
+    EXPECT_EQ(built.mSubtype, "");
     mPopup->ForgetListener(&mListener);
     EXPECT_EQ(mPopup->GetListener(), nullptr);
 }

@@ -25,14 +25,17 @@ using JuceKelvoraLib::TextBox;
 class RecordingSaveListener : public SavePopupListener
 {
 public:
-    void PopupSaveOk(const PresetDataId& id) override
+    bool PopupSaveOk(const PresetDataId& id) override
     {
         mIds.push_back(id);
         mEvents.push_back("ok " + id.mPack + "/" + id.mName);
+        return mSaves;
     }
     void PopupSaveClosed() override { mEvents.push_back("closed"); }
     std::vector<PresetDataId> mIds;
     std::vector<std::string> mEvents;
+    // What the save answers.
+    bool mSaves = true;
 };
 
 class SaveDialogFixture : public ViewsFixture
