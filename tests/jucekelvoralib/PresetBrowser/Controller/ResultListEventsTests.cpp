@@ -133,7 +133,7 @@ TEST_F(ResultListEventsTest, ASortClickWhileFeaturedSwitchesFeaturedOff)
               (std::vector<std::string>{"keep order 2 desc then 1 asc", "rebuild order 2 desc then 1 asc"}));
 }
 
-TEST_F(ResultListEventsTest, FavouritesFirstIsStoredWithoutSaving)
+TEST_F(ResultListEventsTest, FavouritesFirstIsStoredAndWrittenAtOnce)
 {
     mController->setBrowserComponent(&mView);
     mController->OnFavoritesToggled(true, true);
