@@ -69,3 +69,54 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents)
         ::unlink(temporary.c_str());
     return ok;
 }
+
+AtomicFileStream::AtomicFileStream(const std::string& path) : mTarget(ResolvedTarget(path))
+{
+    struct stat existing {};
+    mReplaces = ::stat(mTarget.c_str(), &existing) == 0;
+    if (mReplaces && !S_ISREG(existing.st_mode))
+        return;
+    const std::string temporary = TemporaryName(mTarget);
+    // Created here, so that a leftover of the same name is refused as WriteFileAtomically does.
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return;
+    const bool kept = !mReplaces || ::fchmod(fd, existing.st_mode & 07777) == 0;
+    ::close(fd);
+    mTemporary = temporary;
+    if (kept)
+        mFile.open(mTemporary, std::ios::binary | std::ios::trunc);
+    if (!mFile.is_open())
+        Discard();
+}
+
+AtomicFileStream::~AtomicFileStream()
+{
+    Discard();
+}
+
+bool AtomicFileStream::Commit()
+{
+    if (!mFile.is_open())
+        return false;
+    mFile.close();
+    bool ok = !mFile.fail();
+    const int fd = ::open(mTemporary.c_str(), O_RDONLY | O_CLOEXEC);
+    ok = ok && fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    ok = ok && ::rename(mTemporary.c_str(), mTarget.c_str()) == 0;
+    if (ok)
+        mTemporary.clear();
+    Discard();
+    return ok;
+}
+
+void AtomicFileStream::Discard()
+{
+    if (mFile.is_open())
+        mFile.close();
+    if (!mTemporary.empty())
+        ::unlink(mTemporary.c_str());
+    mTemporary.clear();
+}

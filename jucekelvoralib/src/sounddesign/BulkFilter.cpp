@@ -6,7 +6,8 @@
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/ScopedViewUpdate.h"
 
-#include <fstream>
+#include "basictools/AtomicFileWriter.h"
+
 #include <locale>
 #include <sstream>
 #include <utility>
@@ -24,8 +25,8 @@ struct SFilterMatch
 };
 
 // "Preset,Value" and a line per match; a name that would leave the folder writes nothing (and is
-// no failure: the matches still show). False when the file could not be written whole (what was
-// written is removed).
+// no failure: the matches still show). False when the file could not be written whole (the
+// earlier file then kept).
 bool WriteFilterFile(const std::string& folder, const std::string& key, const std::vector<SFilterMatch>& matches)
 {
     const std::string path = ExportFilePath(folder, key + ".csv");
@@ -36,9 +37,7 @@ bool WriteFilterFile(const std::string& folder, const std::string& key, const st
     text << "Preset,Value\n";
     for (const SFilterMatch& match : matches)
         text << match.mPath << ',' << match.mValue << '\n';
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << text.str();
-    return CloseWhole(file, path);
+    return WriteFileAtomically(path, text.str());
 }
 
 // The rows become the matches, the first flag set; the view is rebuilt once and recounted.

@@ -1,11 +1,14 @@
 #pragma once
 
-// The text files of the exports: a name checked against the export folder, and lines flushed
-// one by one so that a stopped export keeps its complete lines.
+// The text files of the exports: a name checked against the export folder, and lines written
+// beside the file, which replace it only when all are written: a failed or stopped export
+// leaves the earlier file as it was.
 
 #include "jucekelvoralib/src/sounddesign/SoundDesignerModeController.h"
 
-#include <fstream>
+#include "basictools/AtomicFileWriter.h"
+
+#include <optional>
 #include <string>
 
 namespace JuceKelvoraLib::SoundDesignManager
@@ -14,26 +17,28 @@ namespace JuceKelvoraLib::SoundDesignManager
 // the folder.
 std::string ExportFilePath(const std::string& folder, const std::string& name);
 
-// Closes the file at path; false when a write failed (a full disk), the incomplete file then
-// removed, so that nothing cut short passes for a whole export.
-bool CloseWhole(std::ofstream& file, const std::string& path);
+// "Error when writing file " + the file name of path.
+std::string WriteErrorText(const std::string& path);
 
 class ExportTextFile
 {
 public:
-    // Creates or truncates folder + "/" + name; a refused name opens nothing and writes nothing.
+    // Opens the file that is to replace folder + "/" + name; a refused name opens nothing and
+    // writes nothing.
     ExportTextFile(const std::string& folder, const std::string& name);
     // False, with "Error when trying to open file" (kind 0) as the job's status, when the file
     // could not be opened.
     bool OpenOrReport(SJob& job) const;
-    // The text and "\n", flushed.
+    // The text and "\n", flushed: a stopped export keeps its complete lines.
     void Line(const std::string& text);
-    // Closes the file; false, with "Error when writing file " + its name as the job's status
-    // (kind 0) and the incomplete file removed, when a write failed (a full disk, say).
+    // The lines replace the file; false, with "Error when writing file " + its name as the
+    // job's status (kind 0) and the earlier file kept, when a write failed (a full disk, say).
     bool FinishOrReport(SJob& job);
+    // A stopped export: its lines stay only where they replace no earlier file.
+    void Stop();
 
 private:
     std::string mPath;
-    std::ofstream mFile;
+    std::optional<AtomicFileStream> mFile;
 };
 } // namespace JuceKelvoraLib::SoundDesignManager

@@ -232,8 +232,8 @@ private:
 
     bool Compress(const std::string& inApp, const std::string& zip)
     {
-        std::ofstream out(zip, std::ios::binary | std::ios::trunc);
-        if (!out.is_open())
+        AtomicFileStream out(zip);
+        if (!out.IsOpen())
         {
             mJob.SetStatus("Error when trying to open file", SoundDesignerModeController::kStatusError);
             return false;
@@ -241,7 +241,7 @@ private:
         bool compressed = false;
         try
         {
-            Poco::Zip::Compress compress(out, true, false);
+            Poco::Zip::Compress compress(out.Stream(), true, false);
             compress.addRecursive(Poco::Path(inApp).makeDirectory(), Poco::Zip::ZipCommon::CM_DEFLATE,
                                   Poco::Zip::ZipCommon::CL_MAXIMUM, true);
             compress.close();
@@ -250,13 +250,11 @@ private:
         catch (const std::exception&)
         {
         }
-        if (CloseWhole(out, zip) && compressed)
+        // A zip cut short (a full disk) would pass for the export: the earlier zip stays, and
+        // the status says so.
+        if (compressed && out.Commit())
             return true;
-        // A zip cut short (a full disk) would pass for the export: it goes, and the status says so.
-        std::error_code ignored;
-        fs::remove(zip, ignored);
-        mJob.SetStatus("Error when writing file " + fs::path(zip).filename().string(),
-                       SoundDesignerModeController::kStatusError);
+        mJob.SetStatus(WriteErrorText(zip), SoundDesignerModeController::kStatusError);
         return false;
     }
 

@@ -41,15 +41,20 @@ std::string ExportFilePath(const std::string& folder, const std::string& name)
     return JoinPresetPath(folder, {name});
 }
 
+std::string WriteErrorText(const std::string& path)
+{
+    return "Error when writing file " + std::filesystem::path(path).filename().string();
+}
+
 ExportTextFile::ExportTextFile(const std::string& folder, const std::string& name) : mPath(ExportFilePath(folder, name))
 {
     if (!mPath.empty())
-        mFile.open(mPath, std::ios::out | std::ios::trunc);
+        mFile.emplace(mPath);
 }
 
 bool ExportTextFile::OpenOrReport(SJob& job) const
 {
-    if (mFile.is_open())
+    if (mFile && mFile->IsOpen())
         return true;
     job.SetStatus("Error when trying to open file", SoundDesignerModeController::kStatusError);
     return false;
@@ -57,27 +62,25 @@ bool ExportTextFile::OpenOrReport(SJob& job) const
 
 void ExportTextFile::Line(const std::string& text)
 {
-    mFile << text << '\n';
-    mFile.flush();
-}
-
-bool CloseWhole(std::ofstream& file, const std::string& path)
-{
-    file.close();
-    if (!file.fail())
-        return true;
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-    return false;
+    std::ostream& out = mFile->Stream();
+    out << text << '\n';
+    out.flush();
 }
 
 bool ExportTextFile::FinishOrReport(SJob& job)
 {
-    if (CloseWhole(mFile, mPath))
+    if (mFile->Commit())
         return true;
-    job.SetStatus("Error when writing file " + std::filesystem::path(mPath).filename().string(),
-                  SoundDesignerModeController::kStatusError);
+    job.SetStatus(WriteErrorText(mPath), SoundDesignerModeController::kStatusError);
     return false;
+}
+
+void ExportTextFile::Stop()
+{
+    if (mFile->Replaces())
+        mFile->Discard();
+    else
+        mFile->Commit();
 }
 
 std::string ExportPackName(const SPackSnapshot& snapshot)
@@ -143,6 +146,7 @@ SoundDesignerModeController::Job ExportPackTable(SExportInputs inputs)
                 continue;
             if (job.IsCancelRequested())
             {
+                file.Stop();
                 job.SetProgress(1.0);
                 job.SetStatus("Export cancelled", SoundDesignerModeController::kStatusBusy);
                 return;

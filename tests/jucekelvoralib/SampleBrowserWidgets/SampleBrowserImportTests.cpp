@@ -1,7 +1,8 @@
 // Imports into the banks through the browser's slots: free names, folder banks, the accepted
 // extensions, the bank a single file lands in, the batch slots' selection, and the failures
-// logged on the way.
+// logged on the way and told in the popup.
 #include "SampleBrowserTestSupport.h"
+#include "UnremovableFolder.h"
 
 #include <gmock/gmock.h>
 
@@ -216,4 +217,64 @@ TEST_F(SampleImportTest, FreeNamesCountDotsAndDanglingLinks)
     EXPECT_EQ(SampleBrowser::FreeName(folder.string(), "kick.v2.wav", false), "kick.v2(1).wav");
     EXPECT_EQ(SampleBrowser::FreeName(folder.string(), "new.wav", false), "new.wav");
     EXPECT_EQ(SampleBrowser::FreeName(folder.string(), "dangling.wav", false), "dangling(1).wav");
+}
+
+// What the file system refuses is told in the popup, and the lists show what is there.
+class SampleFailureTest : public SampleImportTest
+{
+protected:
+    void ExpectPopup(const std::string& text)
+    {
+        ASSERT_TRUE(Popup()->isVisible());
+        EXPECT_EQ(Popup()->GetTitleText(), "Import or removal failed");
+        EXPECT_THAT(Popup()->GetMessageText(), HasSubstr(text));
+        Popup()->setVisible(false);
+    }
+};
+
+TEST_F(SampleFailureTest, RemovalsInAnUnremovableFolderAreToldAndKeepTheRows)
+{
+    ASSERT_TRUE(BuildBrowser()) << Error();
+    CallSlot("ViewFactoryBankList", 0);
+    Click(*Row(UserBanks(), "Kicks"));
+    const std::string kick = Path("User/Kicks/kick 01.wav");
+    const std::vector<std::string> signals = mSignals;
+    {
+        const CoreTest::UnremovableFolder locked(Path("User/Kicks"));
+        if (!locked.IsSet())
+            GTEST_SKIP() << "this file system cannot make a folder read-only for this user";
+        Browser()->OnRemoveSample(kick);
+        ExpectPopup("Cannot remove sample \"" + kick + "\": ");
+        EXPECT_THAT(Popup()->GetMessageText(), HasSubstr("It is kept."));
+        Browser()->OnRemoveBank("Kicks");
+        ExpectPopup("Cannot remove sample bank \"" + Path("User/Kicks") + "\": ");
+    }
+    TestWaits::PumpQueued();
+    EXPECT_TRUE(fs::exists(kick));
+    EXPECT_EQ(Names(SampleRows()), std::vector<std::string>{kick});
+    EXPECT_THAT(Names(UserBanks()), ElementsAre("My Bank", "Kicks"));
+    EXPECT_EQ(mSignals, signals) << "nothing emitted";
+}
+
+TEST_F(SampleFailureTest, ImportsWhereAFileTakesTheTargetAreToldAndShowNoNewBank)
+{
+    ASSERT_TRUE(BuildBrowser()) << Error();
+    CallSlot("ViewFactoryBankList", 0);
+    Click(*Row(UserBanks(), "My Bank"));
+    // The shown bank's folder and the user banks' folder become files.
+    fs::remove_all(Path("User/My Bank"));
+    std::ofstream(Path("User/My Bank")) << "taken";
+    CallSlot("AddSample", Source({"kick.wav"}));
+    ExpectPopup("Cannot copy file \"" + mSources + "/kick.wav\" to " + Path("User/My Bank/kick.wav") + ": ");
+    EXPECT_EQ(Value(), "");
+
+    const std::string shown = Shown();
+    fs::remove_all(Path("User"));
+    std::ofstream(Path("User")) << "taken";
+    Source({"hat.wav"}, "Drums");
+    CallSlot("AddFolder", mSources + "/Drums");
+    ExpectPopup("Cannot create directory \"" + Path("User/Drums") + "\": ");
+    EXPECT_THAT(Popup()->GetMessageText(), HasSubstr("Nothing was imported."));
+    EXPECT_EQ(Shown(), shown) << "no bank shown that was not made";
+    EXPECT_EQ(Row(UserBanks(), "Drums"), nullptr);
 }

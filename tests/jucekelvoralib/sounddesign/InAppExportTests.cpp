@@ -159,12 +159,16 @@ TEST_F(InAppExportTest, AZipThatCannotBeWrittenWholeIsNamedAndRemoved)
     const auto bundle = fs::file_size(Stamped("P.qdkx"));
     const auto zip = fs::file_size(mFolder + "/P_InApp.zip");
     ASSERT_GT(zip, bundle + 64);
+    // No earlier zip to keep.
+    fs::remove(mFolder + "/P_InApp.zip");
     {
         const TestSupport::ScopedFileSizeLimit full(bundle + 32);
         RunExport(EPackExport::kInApp);
     }
     ExpectStatus("Error when writing file P_InApp.zip", Controller::kStatusError);
     EXPECT_FALSE(fs::exists(mFolder + "/P_InApp.zip"));
+    // Nor anything beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(mFolder), fs::directory_iterator()), 1);
 }
 
 TEST_F(InAppExportTest, SamplesGoUnderTheirOwnersInstrumentButNotTheBuiltInWaves)

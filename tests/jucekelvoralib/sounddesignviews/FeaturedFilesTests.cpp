@@ -1,6 +1,6 @@
 // The featured list's file through the dialogs: what Export writes, what Import reads back
 // through the preset database, the browser's featured list made from an exported file, and
-// the failures that end in the status line with the list cleared.
+// the failures that end in the status line with the list kept.
 
 #include "FeaturedTestSupport.h"
 
@@ -143,7 +143,7 @@ TEST_F(FeaturedFilesTest, ImportReadsAnyElementNamesAndCountsEveryItem)
     }
 }
 
-TEST_F(FeaturedFilesTest, AFailedImportShowsItsErrorAndLeavesTheListCleared)
+TEST_F(FeaturedFilesTest, AFailedImportShowsItsErrorAndKeepsTheList)
 {
     const struct
     {
@@ -176,15 +176,29 @@ TEST_F(FeaturedFilesTest, AFailedImportShowsItsErrorAndLeavesTheListCleared)
         EXPECT_NE(Status().mText.find(c.mText), std::string::npos) << c.mCase << ": " << Status().mText;
         EXPECT_EQ(Status().mKind, Controller::kStatusError) << c.mCase;
         EXPECT_GT(mObserver->Notifications(), before) << c.mCase;
-        EXPECT_TRUE(list.GetPresets().empty()) << c.mCase;
-        EXPECT_EQ(list.GetListBox().getComponentForRowNumber(0), nullptr) << c.mCase;
-        EXPECT_EQ(list.GetInfo().GetTypeCounts().at("Pad"), 0) << c.mCase;
-        EXPECT_TRUE(list.GetInfo().GetDesignerCounts().empty()) << c.mCase;
+        EXPECT_EQ(Names(list.GetPresets()), (std::vector<std::string>{"old"})) << c.mCase;
+        EXPECT_NE(list.GetListBox().getComponentForRowNumber(0), nullptr) << c.mCase;
+        EXPECT_EQ(list.GetInfo().GetTypeCounts().at("Pad"), 1) << c.mCase;
+        EXPECT_EQ(list.GetInfo().GetDesignerCounts().at("Old"), 1) << c.mCase;
         mObserver.reset();
         mTab.reset();
         mMode.reset();
         mManager.SetPresetBrowserController(nullptr);
     }
+}
+
+// The chosen path taken by a folder: the status names the file, the list stays.
+TEST_F(FeaturedFilesTest, AnExportThatCannotWriteNamesItsFile)
+{
+    FeaturedPresetList& list = MakeList();
+    list.GetPresets() = {Record(mSubPath)};
+    const std::string taken = mDir.File("picks.xml");
+    std::filesystem::create_directories(taken);
+    Export(list, taken);
+    EXPECT_EQ(Status().mText, "Error when writing file picks.xml, kept as it was; the list stays here");
+    EXPECT_EQ(Status().mKind, Controller::kStatusError);
+    EXPECT_TRUE(std::filesystem::is_directory(taken));
+    EXPECT_EQ(Names(list.GetPresets()), (std::vector<std::string>{"Sub Bass"}));
 }
 
 TEST_F(FeaturedFilesTest, AnExportedListPlacedBesideTheInstrumentMakesTheBrowsersFeaturedOrder)

@@ -363,6 +363,16 @@ TEST_F(ValidationExportTest, ALineDropsCommasAndEndsWithTheCharacteristics)
     }
     EXPECT_FALSE(fs::exists(mDir.File("full.csv")));
     EXPECT_EQ(mMode->GetStatus().mText, "Error when writing file full.csv");
+
+    // Refused over the earlier export, which stays as it was.
+    const std::string earlier = FileBytes(mDir.File("results.csv"));
+    mPage->buttonClicked(&mPage->GetExportButton());
+    {
+        const TestSupport::ScopedFileSizeLimit full(16);
+        answering.Choose(mDir.File("results.csv"));
+    }
+    EXPECT_EQ(mMode->GetStatus().mText, "Error when writing file results.csv");
+    EXPECT_EQ(FileBytes(mDir.File("results.csv")), earlier);
 }
 
 TEST_F(ValidationPageTest, WhileATaskRunsTheButtonsAreOffAndAForcedClickIsRefused)

@@ -5,7 +5,9 @@
 // matching port and sends it the eight current values; its "Port" lists the matching ports and
 // the user's pick is kept; a knob turned in the editor sends its CC to the port on the channel
 // the knob is mapped on, a CC from the port moves the knob, and the list shows the
-// controller's name in full. Without the sequencer device nothing reaches standard error.
+// controller's name in full. A port that did not open or has gone is marked so in "Port", and a
+// choice changed before the loop runs opens nothing of the first. Without the sequencer device
+// nothing reaches standard error.
 #include "ProductLayoutFixture.h"
 
 #include "../../basictools/mididevices/RegistryRig.h"
@@ -20,6 +22,7 @@
 #include "basictools/mididevices/SystemSequencer.h"
 #include "basictools/mididevices/UsbMidiDeviceManager.h"
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
+#include "jucekelvoralib/src/dialogs/MessagePopup.h"
 #include "jucekelvoralib/src/widgets/controls/Combobox.h"
 #include "jucekelvoralib/src/widgets/sliders/ISlider.h"
 #include "wrapperlib/src/GUI/MidiPortChoice.h"
@@ -29,9 +32,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -392,6 +397,94 @@ TEST_F(ProductMidiControllerTwoPortsTest, ThePortListOffersBothAndTheCcsGoToTheO
     TestWaits::PumpQueued();
     next->terminate();
     next->release();
+}
+
+// The port choices' file taken by a folder: the editor's message popup names it once, and the
+// choice holds until close, the CCs going to the port picked.
+TEST_F(ProductMidiControllerTwoPortsTest, AChoiceThatCannotBeWrittenIsToldOnceAndHolds)
+{
+    // The controller's own editor, whose message popup tells; released however the test ends.
+    const std::unique_ptr<Steinberg::IPlugView, void (*)(Steinberg::IPlugView*)> view(
+        mController->createView("editor"), [](Steinberg::IPlugView* opened) {
+            if (opened != nullptr)
+                opened->release();
+        });
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(TestWaits::PumpQueued());
+    auto* popup = dynamic_cast<JuceKelvoraLib::MessagePopup*>(
+        mController->GetEditor().GetUIBuilder(0)->FindComponent("MessagePopup"));
+    ASSERT_NE(popup, nullptr);
+    const std::filesystem::path file = std::filesystem::path(Kelvora::UserDataFolder()) / "tmp" / "midiports.xml";
+    std::filesystem::remove_all(file);
+    // Not empty: an empty folder would be removed to make way.
+    std::filesystem::create_directories(file / "kept");
+
+    OutputMidiManager& midi = mController->GetHardware().GetOutputMidiManager();
+    midi.SendControllerInit(kGeneric);
+    ASSERT_TRUE(PumpUntilValuesSent(kKnobs));
+    midi.ChoosePort(kPads);
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->GetMessageText(), file.string() + " could not be written: your change holds until the "
+                                                       "plug-in closes, and is lost then.");
+    popup->setVisible(false);
+    EXPECT_EQ(midi.GetCurrentOutputName(), kPads);
+    EXPECT_TRUE(PumpUntilValuesSent(kPads));
+    midi.ChoosePort(kKnobs);
+    EXPECT_FALSE(popup->isVisible()) << "told once";
+    EXPECT_EQ(midi.GetChosenPort(kGeneric), kKnobs);
+    EXPECT_TRUE(std::filesystem::is_directory(file));
+
+    midi.SendControllerInit("None");
+    TestWaits::PumpQueued();
+}
+
+// The "Port" row names only a port in use: one that cannot open, and one that leaves the
+// system's listing, are marked not open.
+TEST_F(ProductMidiControllerTwoPortsTest, APortThatDidNotOpenOrHasGoneIsMarkedNotOpen)
+{
+    const std::string notOpen = WrapperLib::MidiPortChoice::kNotOpen;
+    ASSERT_NO_FATAL_FAILURE(Choose(kGeneric));
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return mPortChoice->GetText() == kKnobs; })) << mPortChoice->GetText();
+
+    // Pads' pair (the third) refuses to open.
+    mPorts->SetUnopenable("in-2");
+    mPorts->SetUnopenable("out-2");
+    ProductLayoutSupport::ClickWith(*mPortChoice, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
+    mMenus->Choose(2);
+    EXPECT_EQ(mPortChoice->GetText(), kPads + notOpen);
+    EXPECT_TRUE(mController->GetHardware().GetOutputMidiManager().GetMidiOutput() == nullptr);
+
+    // Back on Knobs, whose pair then leaves the listing.
+    ProductLayoutSupport::ClickWith(*mPortChoice, juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
+    mMenus->Choose(1);
+    EXPECT_EQ(mPortChoice->GetText(), kKnobs);
+    mPorts->SetPorts({kSynth, kPads}, {kSynth, kPads});
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return mPortChoice->GetText() == kKnobs + notOpen; }))
+        << mPortChoice->GetText();
+}
+
+// The generic controller chosen, then "None" or the other port before the message loop runs:
+// the first port's opening, posted meanwhile, opens nothing.
+TEST_F(ProductMidiControllerTwoPortsTest, AChoiceChangedInTheSameTurnLeavesNoInputOpenOnTheFirstPort)
+{
+    for (const bool other : {false, true})
+    {
+        SCOPED_TRACE(other ? "the other port" : "None");
+        ASSERT_NO_FATAL_FAILURE(OpenPanel());
+        const size_t opened = mPorts->Opened().size();
+        ASSERT_NO_FATAL_FAILURE(Choose(kGeneric));
+        if (other)
+            mController->GetHardware().GetOutputMidiManager().ChoosePort(kPads);
+        else
+            ASSERT_NO_FATAL_FAILURE(Choose("None"));
+        if (other)
+            ASSERT_NE(RegisteredInput(kPads), nullptr) << "the chosen port's input never opened";
+        ASSERT_TRUE(TestWaits::PumpQueued());
+        const std::vector<std::string> all = mPorts->Opened();
+        const std::vector<std::string> since(all.begin() + static_cast<std::ptrdiff_t>(opened), all.end());
+        EXPECT_EQ(std::count(since.begin(), since.end(), "in " + kKnobs), 0) << testing::PrintToString(since);
+        EXPECT_TRUE(ControlChanges(kKnobs).empty()) << ControlChanges(kKnobs).size() << " values sent";
+    }
 }
 
 // The panel's list row as a user sees it: the label, then the list's box with the controller's

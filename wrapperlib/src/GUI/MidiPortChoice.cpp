@@ -31,6 +31,8 @@ void MidiPortChoice::Refresh()
         text = mPorts->GetCurrentPort();
         if (text.empty())
             text = kNoPort;
+        else if (!mPorts->IsCurrentPortOpen())
+            text += kNotOpen;
     }
     if (GetText() == text)
         return;

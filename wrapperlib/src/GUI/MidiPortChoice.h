@@ -28,6 +28,8 @@ public:
     static constexpr const char* kNoController = "-";
     static constexpr const char* kNoPort = "No port";
     static constexpr const char* kNoneListed = "No matching port is plugged in";
+    // After the name of a port that did not open or has gone.
+    static constexpr const char* kNotOpen = " (not open)";
     // The port in use can change under it (a controller chosen, a device gone): read again so often.
     static constexpr int kRefreshMs = 250;
 

@@ -19,6 +19,8 @@ public:
     virtual std::vector<std::string> ListCurrentControllerPorts() = 0;
     // Empty while it has none.
     virtual std::string GetCurrentPort() const = 0;
+    // False when the current port did not open or is no longer listed: nothing reaches it.
+    virtual bool IsCurrentPortOpen() = 0;
     // The current controller uses that port from now on, also at its later selections.
     virtual void ChoosePort(const std::string& port) = 0;
 };

@@ -79,6 +79,8 @@ public:
         (void)index;
         (void)value;
     }
+    // The file of the port choices could not be written.
+    virtual void TellWriteFailure(const std::string& path) { (void)path; }
 };
 
 // Keeps the maker's hardware controllers in step with the parameters, over their MIDI output:
@@ -213,6 +215,7 @@ public:
     bool CurrentControllerTakesPort() const override;
     std::vector<std::string> ListCurrentControllerPorts() override;
     std::string GetCurrentPort() const override { return mCurrentOutputName; }
+    bool IsCurrentPortOpen() override;
     void ChoosePort(const std::string& port) override;
 
     // The first controller of that exact name, else the empty controller; never fails.

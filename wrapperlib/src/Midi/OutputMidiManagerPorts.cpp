@@ -59,6 +59,15 @@ std::vector<std::string> OutputMidiManager::ListCurrentControllerPorts()
     return ListControllerPorts(mCurrentControllerName);
 }
 
+bool OutputMidiManager::IsCurrentPortOpen()
+{
+    if (mMidiOutput == nullptr || mForwardedInputLost || mCurrentOutputName.empty())
+        return false;
+    const std::vector<SMidiPortInfo> outputs = ListOutputs();
+    return std::any_of(outputs.begin(), outputs.end(),
+                       [&](const SMidiPortInfo& port) { return port.mName == mCurrentOutputName; });
+}
+
 void OutputMidiManager::ChoosePort(const std::string& port)
 {
     const std::string name = mCurrentControllerName;
@@ -112,8 +121,12 @@ void OutputMidiManager::WritePortChoices() const
         port->setAttribute(kControllerAttribute, juce::String(controller));
         port->setAttribute(kNameAttribute, juce::String(name));
     }
-    // Written beside and moved in place: a failed write leaves the previous file whole.
-    if (!root.writeTo(juce::File(mPortChoicesFile)))
-        CLog::Instance()->Log("midi", CLog::kError, "Cannot write the MIDI port choices to ", mPortChoicesFile);
+    // Written beside and moved in place: a failed write leaves the previous file whole, and the
+    // choice holds in memory until close.
+    if (root.writeTo(juce::File(mPortChoicesFile)))
+        return;
+    CLog::Instance()->Log("midi", CLog::kError, "Cannot write the MIDI port choices to ", mPortChoicesFile);
+    if (mOwner != nullptr)
+        mOwner->TellWriteFailure(mPortChoicesFile);
 }
 } // namespace WrapperLib

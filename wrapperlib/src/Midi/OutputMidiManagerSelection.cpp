@@ -220,8 +220,10 @@ void OutputMidiManager::PostPortOpening(const std::string& port)
 {
     // The registry's creation and its listing wait for the message loop: a host's initialize
     // and an editor that opens meanwhile do not.
+    // A choice changed before the opening runs opens nothing: the pair would stay open, as only
+    // an unsubscription closes it, and none would come.
     juce::MessageManager::callAsync([this, alive = mAlive, port] {
-        if (alive->load())
+        if (alive->load() && mForwardedInput == port)
             mDevices->RegisterSystemPort(port);
     });
 }

@@ -57,9 +57,14 @@ std::string GetUserPresetsFolder()
     return chosen;
 }
 
+std::string GetSoundDesignMarkerPath()
+{
+    return MakerFolder() + "/" + kSoundDesignMarkerName;
+}
+
 SSoundDesignMode IsSoundDesignMode()
 {
-    const std::string marker = MakerFolder() + "/" + kSoundDesignMarkerName;
+    const std::string marker = GetSoundDesignMarkerPath();
     SSoundDesignMode mode;
     if (!PathTools::PathExists(marker))
         return mode;

@@ -29,6 +29,9 @@ std::string GetSharedDataFolder();
 // std::filesystem::filesystem_error when it cannot be created.
 std::string GetUserPresetsFolder();
 
+// The marker file of the sound-design mode, in the maker's folder of the shared data.
+std::string GetSoundDesignMarkerPath();
+
 SSoundDesignMode IsSoundDesignMode();
 
 // Whether the preset file of the identity exists under root (the database's folder when a

@@ -126,7 +126,8 @@ public:
     // --- Controller services; neutral here, the plug-in's manager connects them. ---
     virtual void IncrementStatistic(const std::string& /*section*/, const std::string& /*property*/) {}
     virtual bool GetSoundDesignMode() const { return false; }
-    virtual void SetSoundDesignMode(bool /*on*/) {}
+    // False when the switch could not be stored: the mode then stays as it was.
+    virtual bool SetSoundDesignMode(bool /*on*/) { return true; }
     virtual bool IsSoundDesignModeAvailable() const { return false; }
     // While MIDI learn waits for a control, stepping through presets stays off.
     virtual bool IsMidiLearnModeOn() const { return false; }

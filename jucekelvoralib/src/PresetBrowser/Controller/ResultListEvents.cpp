@@ -69,7 +69,7 @@ void PresetBrowserController::OnColumnTypeChanged(uint64_t column, uint64_t type
     if (column != 2)
         return;
     if (mPresetManager != nullptr)
-        mPresetManager->SetPreferenceFloat(kPrefResultListColumn2Type, static_cast<float>(typeIndex), false);
+        mPresetManager->SetPreferenceFloat(kPrefResultListColumn2Type, static_cast<float>(typeIndex), true);
     const int32_t order = ColumnTypeOrder(typeIndex);
     if (mList.mSortOrder >= 3 && mList.mSortOrder <= 5)
         mList.mSortOrder = order;
@@ -111,7 +111,8 @@ void PresetBrowserController::OnFavoritesToggled(bool on, bool refresh)
     if (on && mViews.mBrowserView != nullptr && mViews.mBrowserView->HasResultList())
         mViews.mBrowserView->ScrollResultListToTop();
     if (mPresetManager != nullptr)
-        mPresetManager->SetPreferenceFloat(kPrefResultListFavorites, on ? 1.0f : 0.0f, false);
+        // Written now: at close no editor is left to tell a failed write.
+        mPresetManager->SetPreferenceFloat(kPrefResultListFavorites, on ? 1.0f : 0.0f, true);
 }
 
 void PresetBrowserController::OnFeaturedToggled(bool on, bool refresh)
@@ -131,7 +132,7 @@ void PresetBrowserController::OnFeaturedToggled(bool on, bool refresh)
     if (on && mViews.mBrowserView != nullptr && mViews.mBrowserView->HasResultList())
         mViews.mBrowserView->ScrollResultListToTop();
     if (mPresetManager != nullptr)
-        mPresetManager->SetPreferenceFloat(kPrefResultListFeatured, on ? 1.0f : 0.0f, false);
+        mPresetManager->SetPreferenceFloat(kPrefResultListFeatured, on ? 1.0f : 0.0f, true);
 }
 
 bool PresetBrowserController::IsPlaylistStepping()

@@ -4,6 +4,7 @@
 #include "jucekelvoralib/src/PresetBrowserViews/Views/BrowserToolbarPreset.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFolders.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "jucekelvoralib/src/Tutorials/TutoEditor/TutoEditorWindow.h"
 #include "jucekelvoralib/src/sounddesign/Views/SoundDesignerWindow.h"
@@ -264,8 +265,13 @@ void BrowserToolbarPreset::PerformSettingsItem(const SSettingsMenu& menu, int re
         mTutoClicked.Emit(*this);
         return;
     case kSoundDesignMode:
-        mPresetManager.SetSoundDesignMode(!mPresetManager.GetSoundDesignMode());
+    {
+        const bool on = mPresetManager.GetSoundDesignMode();
+        if (!mPresetManager.SetSoundDesignMode(!on))
+            ShowError(std::string("Sound Designer Mode could not be switched ") + (on ? "off" : "on") + ": " +
+                      GetSoundDesignMarkerPath() + " could not be written. The mode stays " + (on ? "on." : "off."));
         return;
+    }
     case kSoundDesignWindow:
         OpenSoundDesignWindow();
         return;

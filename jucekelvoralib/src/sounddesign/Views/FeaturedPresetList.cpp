@@ -3,6 +3,7 @@
 #include "jucekelvoralib/src/sounddesign/Views/FeaturedPresetList.h"
 
 #include "jucekelvoralib/src/sounddesign/FeaturedListFile.h"
+#include "jucekelvoralib/src/sounddesign/PackExportFiles.h"
 #include "jucekelvoralib/src/sounddesign/Views/StatusBoundary.h"
 
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
@@ -136,17 +137,21 @@ std::string FeaturedPresetList::PresetRoot() const
 
 void FeaturedPresetList::ImportFrom(const std::string& path)
 {
+    // Everything is read and looked up first: a file that cannot be read leaves the list and
+    // its counts as they were.
+    const std::vector<std::string> paths = ReadFeaturedListPaths(path);
+    const std::string root = PresetRoot();
+    std::vector<PresetDataId> found;
+    for (const std::string& value : paths)
+        found.push_back(FindFeaturedPreset(BrowserControllerOf(*mController.mPresetManager), root, value));
+
     mPresets.clear();
     mListBox.updateContent();
     mInfo.Reset();
     mInfo.UpdateTypeLabel();
     mInfo.UpdateDesignerLabel();
-
-    const std::vector<std::string> paths = ReadFeaturedListPaths(path);
-    const std::string root = PresetRoot();
-    for (const std::string& value : paths)
+    for (const PresetDataId& preset : found)
     {
-        const PresetDataId preset = FindFeaturedPreset(BrowserControllerOf(*mController.mPresetManager), root, value);
         if (std::find(mPresets.begin(), mPresets.end(), preset) == mPresets.end())
             mPresets.push_back(preset);
         mInfo.CountAdded(preset);
@@ -159,6 +164,8 @@ void FeaturedPresetList::ImportFrom(const std::string& path)
 
 void FeaturedPresetList::ExportTo(const std::string& path) const
 {
-    WriteFeaturedList(path, mPresets);
+    if (!WriteFeaturedList(path, mPresets))
+        mController.SetStatus(WriteErrorText(path) + ", kept as it was; the list stays here",
+                              SoundDesignerModeController::kStatusError);
 }
 } // namespace JuceKelvoraLib::SoundDesignManager

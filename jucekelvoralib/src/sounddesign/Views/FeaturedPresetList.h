@@ -33,10 +33,10 @@ public:
 
     // Tests answer the dialogs in place of the toolkit's.
     void SetFileChooser(std::unique_ptr<IFileChooser> chooser) { mFileChooser = std::move(chooser); }
-    // The list cleared, then filled from the file's elements; throws what the parse, the
-    // preset root or the missing browser throw, with the list and counts left cleared.
+    // The list replaced by the file's elements; throws what the parse, the preset root or the
+    // missing browser throw, with the list and counts left as they were.
     void ImportFrom(const std::string& path);
-    // The list as a featured-list file; a failed write is not reported.
+    // The list as a featured-list file; a failed write is told in the status line.
     void ExportTo(const std::string& path) const;
 
     InfoFeatured& GetInfo() { return mInfo; }

@@ -8,10 +8,9 @@
 
 #include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 
+#include "basictools/AtomicFileWriter.h"
 #include "basictools/StringUtils.h"
 
-#include <filesystem>
-#include <fstream>
 #include <iomanip>
 #include <locale>
 #include <sstream>
@@ -51,9 +50,7 @@ void WriteResults(std::ostream& out, const PresetCheckResultContainer& results)
 bool WriteValidationResults(const std::string& path, const std::string& pack, std::time_t when,
                             const PresetCheckResultContainer& errors, const PresetCheckResultContainer& warnings)
 {
-    std::ofstream out(path, std::ios::out | std::ios::trunc);
-    if (!out)
-        return false;
+    std::ostringstream out;
     std::tm local{};
     localtime_r(&when, &local);
     std::ostringstream time;
@@ -65,7 +62,7 @@ bool WriteValidationResults(const std::string& path, const std::string& pack, st
     out << "\n";
     WriteResults(out, warnings);
     out << "\n";
-    return CloseWhole(out, path);
+    return WriteFileAtomically(path, out.str());
 }
 
 TabPresetValidator::TabPresetValidator(SoundDesignerModeController& controller, float displayWidth)
@@ -249,9 +246,7 @@ void TabPresetValidator::ExportValidationResults()
                 return;
             if (!WriteValidationResults(paths.front(), controller.GetSelectedPack(), self->mClock(),
                                         controller.mErrors, controller.mWarnings))
-                controller.SetStatus("Error when writing file " +
-                                         std::filesystem::path(paths.front()).filename().string(),
-                                     SoundDesignerModeController::kStatusError);
+                controller.SetStatus(WriteErrorText(paths.front()), SoundDesignerModeController::kStatusError);
         });
     });
 }

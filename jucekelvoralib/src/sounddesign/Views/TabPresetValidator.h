@@ -23,8 +23,7 @@
 namespace JuceKelvoraLib::SoundDesignManager
 {
 // Every finding as the page exports it: title, "", header, the errors, "", the warnings, "".
-// False when the file cannot be opened (nothing is written) or a write failed (the incomplete
-// file is removed).
+// False when the file could not be written whole: an earlier file at path is then kept as it was.
 bool WriteValidationResults(const std::string& path, const std::string& pack, std::time_t when,
                             const PresetCheckResultContainer& errors, const PresetCheckResultContainer& warnings);
 

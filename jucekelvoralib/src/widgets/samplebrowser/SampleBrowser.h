@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 #include <utility>
 #include <vector>
 
@@ -87,6 +88,9 @@ public:
     // ---- Operations the slots run ----
     void StepSample(int32_t delta);
     void ShowLoadingError(const std::string& message);
+    // The failures of a removal or an import noted so far, in the popup under "Import or
+    // removal failed", one per line; nothing when none was noted.
+    void ShowFileFailures();
     void LoadInSampleRoot(const std::string& text);
     void ViewFactoryBankList(int32_t value);
     // Imports a folder as a new user bank.
@@ -120,6 +124,9 @@ public:
 private:
     // One line at level "error" in the category "sample".
     static void LogError(const std::string& text);
+    // Logged and noted for ShowFileFailures.
+    void NoteFailure(const std::string& text);
+    void ShowPopup(const std::string& title, const std::string& text);
     std::string GetRoot() const;
     // A descendant by component name: placed children first, then the component tree.
     DeclarativeUI::SmartComponent* FindPart(const std::string& name);
@@ -168,6 +175,7 @@ private:
     DeclarativeUI::SmartComponent* mImportFolderButton = nullptr;
     DeclarativeUI::SmartComponent* mImportSampleButton = nullptr;
     DeclarativeUI::IMessagePopup* mMessagePopup = nullptr;
+    std::vector<std::string> mFileFailures;
     bool mSlotSwitching = false;
     bool mSwitchingBankList = false;
 };

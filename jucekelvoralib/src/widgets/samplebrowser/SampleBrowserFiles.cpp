@@ -1,6 +1,6 @@
 // The browser's work on the banks' files: deleting user samples and banks, and importing files
 // and folders into the banks. Deletions are confined to the shown bank and the user banks;
-// imports never overwrite.
+// imports never overwrite. What the file system refuses is shown in the popup.
 #include "jucekelvoralib/src/widgets/samplebrowser/SampleBrowser.h"
 
 #include "jucekelvoralib/src/Preset/Files/PresetFileLog.h"
@@ -64,7 +64,12 @@ void SampleBrowser::OnRemoveSample(const std::string& name)
     std::error_code error;
     if (!CanRemoveSample(name) || !fs::remove(name, error) || error)
     {
-        LogError("Cannot remove sample " + QuotePresetPath(name) + (error ? ": " + error.message() : std::string()));
+        // A refused place or a file already gone is no user's doing to be told.
+        if (error)
+            NoteFailure("Cannot remove sample " + QuotePresetPath(name) + ": " + error.message() + ". It is kept.");
+        else
+            LogError("Cannot remove sample " + QuotePresetPath(name));
+        ShowFileFailures();
         return;
     }
     postMessage(new SampleBrowserMessage(SampleBrowserMessage::kSampleRemoved));
@@ -92,8 +97,13 @@ void SampleBrowser::OnRemoveBank(const std::string& name)
     }
     if (!removed)
     {
-        LogError("Cannot remove sample bank " + QuotePresetPath(bank.string()) +
-                 (error ? ": " + error.message() : std::string()));
+        if (allowed)
+            NoteFailure("Cannot remove sample bank " + QuotePresetPath(bank.string()) + ": " + error.message() +
+                        ". What could not be removed is kept.");
+        else
+            LogError("Cannot remove sample bank " + QuotePresetPath(bank.string()) +
+                     (error ? ": " + error.message() : std::string()));
+        ShowFileFailures();
         return;
     }
     if (name == mShownBankName)
@@ -125,11 +135,11 @@ void SampleBrowser::CopyFolderSamples(const std::string& source, const std::stri
         std::error_code copyError;
         fs::copy_file(entry->path(), to, fs::copy_options::none, copyError);
         if (copyError)
-            LogError("Cannot copy " + QuotePresetPath(entry->path().string()) + " to " +
-                     QuotePresetPath(to.string()) + ": " + copyError.message());
+            NoteFailure("Cannot copy " + QuotePresetPath(entry->path().string()) + " to " +
+                        QuotePresetPath(to.string()) + ": " + copyError.message());
     }
     if (error)
-        LogError("Cannot list " + QuotePresetPath(source) + ": " + error.message());
+        NoteFailure("Cannot list " + QuotePresetPath(source) + ": " + error.message());
 }
 
 void SampleBrowser::AddFolder(const std::string& source, bool refresh)
@@ -147,15 +157,30 @@ void SampleBrowser::AddFolder(const std::string& source, bool refresh)
     const std::string userRoot = mSettings.mSampleRootFolder + "/" + UserFolder();
     const std::optional<std::string> bank = FreeName(userRoot, bankName, true);
     if (!bank)
+    {
+        NoteFailure("Cannot import " + QuotePresetPath(source) + ": no free bank name. Nothing was imported.");
+        if (refresh)
+            ShowFileFailures();
         return;
+    }
     const std::string target = userRoot + "/" + *bank;
     fs::create_directories(target, error);
-    if (error)
-        LogError("Cannot create directory " + QuotePresetPath(target) + ": " + error.message());
+    if (error || !fs::is_directory(target))
+    {
+        // No bank is shown that was not made.
+        NoteFailure("Cannot create directory " + QuotePresetPath(target) +
+                    (error ? ": " + error.message() : std::string()) + ". Nothing was imported.");
+        if (refresh)
+            ShowFileFailures();
+        return;
+    }
     CopyFolderSamples(source, target);
     ShowBankList(false, *bank);
     if (refresh)
+    {
         Refresh(true, true);
+        ShowFileFailures();
+    }
 }
 
 void SampleBrowser::AddSample(const std::string& source, bool refresh, bool select)
@@ -184,12 +209,17 @@ void SampleBrowser::AddSample(const std::string& source, bool refresh, bool sele
         if (!copyError && select)
             OnSampleSelected(target, false);
         else if (copyError)
-            LogError("Cannot copy file " + QuotePresetPath(source) + " to " + target + ": " + copyError.message());
+            NoteFailure("Cannot copy file " + QuotePresetPath(source) + " to " + target + ": " + copyError.message());
     }
     else if (!SampleFolders::IsPlainComponent(fileName))
-        LogError("Cannot copy file " + QuotePresetPath(source) + " to " + folder + ": not a file name");
+        NoteFailure("Cannot copy file " + QuotePresetPath(source) + " to " + folder + ": not a file name");
+    else
+        NoteFailure("Cannot copy file " + QuotePresetPath(source) + " to " + folder + ": no free name");
     if (refresh)
+    {
         Refresh(false, true);
+        ShowFileFailures();
+    }
 }
 
 void SampleBrowser::AddSamples(const std::string& list)
@@ -200,6 +230,7 @@ void SampleBrowser::AddSamples(const std::string& list)
     for (const std::string& piece : pieces)
         AddSample(piece, single, single);
     Refresh(false, true);
+    ShowFileFailures();
 }
 
 void SampleBrowser::AddMultipleSamples(const std::string& list)
@@ -224,5 +255,6 @@ void SampleBrowser::AddMultipleSamples(const std::string& list)
         start = end + 1;
     }
     Refresh(true, true);
+    ShowFileFailures();
 }
 } // namespace JuceKelvoraLib

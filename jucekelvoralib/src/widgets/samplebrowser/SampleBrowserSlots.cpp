@@ -12,17 +12,38 @@ namespace JuceKelvoraLib
 {
 // ---- Other slots ----
 
-void SampleBrowser::ShowLoadingError(const std::string& message)
+void SampleBrowser::ShowPopup(const std::string& title, const std::string& text)
 {
     if (mMessagePopup == nullptr)
         return;
     mMessagePopup->ShowInfo();
-    mMessagePopup->SetTitleText("Loading failed");
-    const std::string text = "Failed to load sample" + (message.empty() ? std::string(".") : ": " + message);
+    mMessagePopup->SetTitleText(title);
     mMessagePopup->GetMessageComponent().SetFitHeightToText(true);
     mMessagePopup->SetMessage(text);
     mMessagePopup->SetButton(0, "OK", [] { return true; }, true, true);
     mMessagePopup->OpenComponent(std::string());
+}
+
+void SampleBrowser::ShowLoadingError(const std::string& message)
+{
+    ShowPopup("Loading failed", "Failed to load sample" + (message.empty() ? std::string(".") : ": " + message));
+}
+
+void SampleBrowser::NoteFailure(const std::string& text)
+{
+    LogError(text);
+    mFileFailures.push_back(text);
+}
+
+void SampleBrowser::ShowFileFailures()
+{
+    if (mFileFailures.empty())
+        return;
+    std::string text;
+    for (const std::string& failure : mFileFailures)
+        text += (text.empty() ? "" : "\n") + failure;
+    mFileFailures.clear();
+    ShowPopup("Import or removal failed", text);
 }
 
 void SampleBrowser::LoadInSampleRoot(const std::string& text)

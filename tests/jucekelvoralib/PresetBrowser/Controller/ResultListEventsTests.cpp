@@ -97,7 +97,7 @@ TEST_F(ResultListEventsTest, TheThirdColumnSortsByItsTypeAndFollowsATypeChange)
     EXPECT_EQ(mController->Query().GetSortOrder(), 4);
     EXPECT_EQ(mController->mRefilters,
               (std::vector<std::string>{"rebuild order 5 asc then 1 asc", "keep order 4 asc then 1 asc"}));
-    EXPECT_EQ(mManager.mCalls, (std::vector<std::string>{"pref Pref_presetbrowserresultlist_column2_type 2"}));
+    EXPECT_EQ(mManager.mCalls, (std::vector<std::string>{"pref Pref_presetbrowserresultlist_column2_type 2 save"}));
     // Another column's type changes nothing.
     mController->OnColumnTypeChanged(1, 0, true);
     EXPECT_EQ(mController->mRefilters.size(), 2u);
@@ -114,7 +114,7 @@ TEST_F(ResultListEventsTest, FeaturedOnReturnsToNameOrderAndClearsTheIndicators)
     EXPECT_TRUE(mController->Query().IsSecondarySortDescending());
     EXPECT_TRUE(mController->Query().IsFeaturedFirst());
     EXPECT_EQ(mView.mCalls, (std::vector<std::string>{"clear -1", "top"}));
-    EXPECT_EQ(mManager.mCalls, (std::vector<std::string>{"pref Pref_presetbrowserresultlist_featured 1"}));
+    EXPECT_EQ(mManager.mCalls, (std::vector<std::string>{"pref Pref_presetbrowserresultlist_featured 1 save"}));
 }
 
 TEST_F(ResultListEventsTest, ASortClickWhileFeaturedSwitchesFeaturedOff)
@@ -127,21 +127,21 @@ TEST_F(ResultListEventsTest, ASortClickWhileFeaturedSwitchesFeaturedOff)
     mController->OnSortColumnChanged(1, 0, false);
     EXPECT_FALSE(mController->Query().IsFeaturedFirst());
     EXPECT_EQ(mView.mCalls, (std::vector<std::string>{"featured off"}));
-    EXPECT_EQ(mManager.mCalls, (std::vector<std::string>{"pref Pref_presetbrowserresultlist_featured 0"}));
+    EXPECT_EQ(mManager.mCalls, (std::vector<std::string>{"pref Pref_presetbrowserresultlist_featured 0 save"}));
     // The featured switch-off refilters without a rebuild, then the new order runs.
     EXPECT_EQ(mController->mRefilters,
               (std::vector<std::string>{"keep order 2 desc then 1 asc", "rebuild order 2 desc then 1 asc"}));
 }
 
-TEST_F(ResultListEventsTest, FavouritesFirstIsStoredWithoutSaving)
+TEST_F(ResultListEventsTest, FavouritesFirstIsStoredAndWrittenAtOnce)
 {
     mController->setBrowserComponent(&mView);
     mController->OnFavoritesToggled(true, true);
     mController->OnFavoritesToggled(false, false);
     EXPECT_FALSE(mController->Query().IsFavoritesFirst());
     EXPECT_EQ(mView.mCalls, (std::vector<std::string>{"top"}));
-    EXPECT_EQ(mManager.mCalls, (std::vector<std::string>{"pref Pref_presetbrowserresultlist_favorites 1",
-                                                         "pref Pref_presetbrowserresultlist_favorites 0"}));
+    EXPECT_EQ(mManager.mCalls, (std::vector<std::string>{"pref Pref_presetbrowserresultlist_favorites 1 save",
+                                                         "pref Pref_presetbrowserresultlist_favorites 0 save"}));
 }
 
 TEST_F(ResultListEventsTest, SteppingThroughTheResults)

@@ -9,6 +9,7 @@
 #include "Waits.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilder.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFolders.h"
 #include "jucekelvoralib/src/Tutorials/TutoEditor/TutoEditorWindow.h"
 #include "jucekelvoralib/src/sounddesign/SoundDesignTaskState.h"
 #include "jucekelvoralib/src/sounddesign/Views/SoundDesignerWindow.h"
@@ -300,6 +301,16 @@ TEST_F(ToolbarSettingsTest, SaveAsOpensTheSavePopupAndTheModeItemTogglesSoundDes
     EXPECT_TRUE(mManager.mSoundDesign);
     mToolbar->PerformSettingsItem(menu, 11);
     EXPECT_FALSE(mManager.mSoundDesign);
+
+    // A switch that cannot be stored is told, and the mode stays.
+    mManager.mSoundDesignStored = false;
+    mToolbar->PerformSettingsItem(menu, 11);
+    EXPECT_FALSE(mManager.mSoundDesign);
+    ASSERT_TRUE(mMessage->isVisible());
+    EXPECT_EQ(mMessage->GetTitleText(), "Error");
+    EXPECT_EQ(mMessage->GetMessageText(), "Sound Designer Mode could not be switched on: " +
+                                              JuceKelvoraLib::GetSoundDesignMarkerPath() +
+                                              " could not be written. The mode stays off.");
 }
 
 TEST_F(ToolbarSettingsTest, HelpPagesOpenOnlySecureProductAddresses)

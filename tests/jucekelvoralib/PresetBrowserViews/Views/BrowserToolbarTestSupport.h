@@ -31,7 +31,13 @@ class ToolbarManager : public ViewManager
 public:
     bool IsMidiLearnModeOn() const override { return mMidiLearn; }
     bool IsReducedViewEnabled() const override { return mReducedView; }
-    void SetSoundDesignMode(bool on) override { mSoundDesign = on; }
+    bool SetSoundDesignMode(bool on) override
+    {
+        if (mSoundDesignStored)
+            mSoundDesign = on;
+        return mSoundDesignStored;
+    }
+    bool mSoundDesignStored = true;
     bool IsSoundDesignModeAvailable() const override { return mSoundDesignAvailable; }
     bool mSoundDesignAvailable = false;
     PresetLoader* GetPresetLoader() override { return &mLoader; }

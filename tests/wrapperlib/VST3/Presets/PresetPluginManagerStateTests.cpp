@@ -7,6 +7,8 @@
 #include "jucekelvoralib/src/Preset/Files/PresetFolders.h"
 #include "wrapperlib/src/VST3/Presets/PresetManager.h"
 
+#include "FileSizeLimit.h"
+
 #include <gmock/gmock.h>
 
 #include <filesystem>
@@ -125,6 +127,30 @@ TEST_F(PresetPluginManagerStateTest, TheSoundDesignSwitchLivesInItsMarkerFile)
     WrapperLib::PresetManager manager(nullptr);
     EXPECT_TRUE(manager.IsSoundDesignModeAvailable());
     EXPECT_FALSE(manager.GetSoundDesignMode());
+}
+
+// A marker that cannot take its digit (a full disk): the switch is refused, the marker keeps
+// its "1", and the next start is in the mode still.
+TEST_F(PresetPluginManagerStateTest, ASwitchThatCannotBeStoredLeavesTheModeAndItsMarker)
+{
+    const std::string marker = WrapperLib::PresetManager::GetSoundDesignMarkerPath();
+    std::filesystem::create_directories(std::filesystem::path(marker).parent_path());
+    CoreTest::WriteFile(marker, "1");
+    {
+        WrapperLib::PresetManager manager(nullptr);
+        ASSERT_TRUE(manager.GetSoundDesignMode());
+        {
+            const TestSupport::ScopedFileSizeLimit full(0);
+            EXPECT_FALSE(manager.SetSoundDesignMode(false));
+        }
+        EXPECT_TRUE(manager.GetSoundDesignMode());
+        EXPECT_EQ(CoreTest::ReadFile(marker), "1");
+        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(marker).parent_path()))
+            EXPECT_EQ(entry.path().filename().string().find("sounddesignmode.txt."), std::string::npos)
+                << "left beside: " << entry.path();
+    }
+    WrapperLib::PresetManager manager(nullptr);
+    EXPECT_TRUE(manager.GetSoundDesignMode());
 }
 
 TEST_F(PresetPluginManagerStateTest, WithoutAControllerNothingIsChangedAndALoadAnswersTrue)

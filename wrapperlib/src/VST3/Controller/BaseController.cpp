@@ -215,6 +215,7 @@ struct BaseController::HardwareSide final : BaseController::Side, IHardwareView
     {
         mOwner.setParamNormalized(index, value);
     }
+    void TellWriteFailure(const std::string& path) override { mOwner.TellWriteFailure(path); }
     int32_t FindLearnedChannel(uint32_t paramId, uint32_t controller) const override
     {
         // The user's own mapping first (a knob learned on its channel), then the hardware

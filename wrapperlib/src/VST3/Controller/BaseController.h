@@ -318,8 +318,12 @@ public:
     // with a slot, that slot's preferences file.
     ControllerSlotPreferences& GetSlotPreferences() { return mSlotPreferences; }
     Preferences& GetSlotPreferences(uint32_t slot) { return mSlots[slot].mPreferences; }
-    // The part's save, for a slot that exists: false for any other.
+    // The part's save, for a slot that exists: false for any other. A file that cannot be
+    // written is told (TellWriteFailure).
     bool SavePreferences(uint32_t slot, int32_t paramId);
+    // A file of the user's settings that could not be written: the open editor's message popup
+    // names it once per instance, the change holding in memory until close. Message thread.
+    void TellWriteFailure(const std::string& path);
 
     // --- Parameter actions of the description and the processor binding.
     // Reads the slot's actions description (base name + "_actions.xml"; the product's own
@@ -653,6 +657,7 @@ protected:
     // Depth of the writes actions make on the user's behalf (SetParamValueForUser).
     uint32_t mUserWrites = 0;
     bool mSampleRateWarningNotNeeded = true;
+    std::set<std::string> mToldWriteFailures;
 
     // --- Initialisation state.
     std::string mDataFolder;

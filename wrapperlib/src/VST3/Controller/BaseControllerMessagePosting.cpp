@@ -152,28 +152,53 @@ void BaseController::NotifySlotParameters(uint32_t slot, int32_t reason)
             NotifyHostParameter(table, *record.mHostParameters[i], reason, loaded);
 }
 
+namespace
+{
+// The open editor's message popup shows the text; false without an editor or a popup.
+bool ShowInEditorPopup(ControllerEditor& editor, const char* what, const char* title, const std::string& text)
+{
+    JucedUIBuilder* builder = editor.GetUIBuilder(0);
+    if (builder == nullptr)
+        return false;
+    auto* popup = dynamic_cast<JuceKelvoraLib::DeclarativeUI::IMessagePopup*>(builder->FindComponent("MessagePopup"));
+    // The message thread's caller is no place for an exception: the log says what is missing.
+    if (popup == nullptr)
+    {
+        CSingleton<CLog>::Instance()->Log("gui", CLog::kError, "Mandatory component MessagePopup not found");
+        return false;
+    }
+    return !JuceKelvoraLib::LoggedFailureOf("controller", what, [&] {
+        popup->ShowInfo();
+        popup->SetTitleText(title);
+        popup->SetMessage(text);
+        popup->SetButton(0, "Ok", [] { return true; }, true, true);
+        popup->OpenComponent(std::string());
+    });
+}
+} // namespace
+
 void BaseController::ShowSampleRateWarning()
 {
     // From now on every opening of the editor shows the warning again.
     mSampleRateWarningNotNeeded = false;
     CSingleton<CLog>::Instance()->Log("gui", CLog::kWarning, "Warning: ", kSampleRateWarning);
     // An open editor shows it in its message popup; a closed one at its next opening.
-    if (JucedUIBuilder* builder = mEditor.GetUIBuilder(0))
-    {
-        auto* popup = dynamic_cast<JuceKelvoraLib::DeclarativeUI::IMessagePopup*>(builder->FindComponent("MessagePopup"));
-        // The message thread's caller is no place for an exception: the log says what is missing.
-        if (popup == nullptr)
-            CSingleton<CLog>::Instance()->Log("gui", CLog::kError, "Mandatory component MessagePopup not found");
-        else
-            JuceKelvoraLib::LoggedFailureOf("controller", "sample-rate warning", [&] {
-                popup->ShowInfo();
-                popup->SetTitleText("Warning");
-                popup->SetMessage(kSampleRateWarning);
-                popup->SetButton(0, "Ok", [] { return true; }, true, true);
-                popup->OpenComponent(std::string());
-            });
-    }
+    ShowInEditorPopup(mEditor, "sample-rate warning", "Warning", kSampleRateWarning);
     mHostReports.RestartHostComponent(Steinberg::Vst::kLatencyChanged);
+}
+
+void BaseController::TellWriteFailure(const std::string& path)
+{
+    CSingleton<CLog>::Instance()->Log("gui", CLog::kError, "Cannot write ", path);
+    // Told once: every later change fails alike. Without an editor (or off the message
+    // thread) a later failure tells it.
+    const juce::MessageManager* messages = juce::MessageManager::getInstanceWithoutCreating();
+    if (mToldWriteFailures.count(path) != 0 || messages == nullptr || !messages->isThisTheMessageThread())
+        return;
+    if (ShowInEditorPopup(mEditor, "write failure", "Error",
+                          path + " could not be written: your change holds until the plug-in closes, and is lost "
+                                 "then."))
+        mToldWriteFailures.insert(path);
 }
 
 bool BaseController::setStateFromPresetData(const JuceKelvoraLib::PresetData& preset, bool fromHost)

@@ -10,7 +10,14 @@ namespace WrapperLib
 {
 bool BaseController::SavePreferences(uint32_t slot, int32_t paramId)
 {
-    return slot < kSlotCount && mSlotPreferences.Save(slot, paramId);
+    if (slot >= kSlotCount)
+        return false;
+    if (mSlotPreferences.Save(slot, paramId))
+        return true;
+    const std::string& path = mSlots[slot].mPreferences.GetFilePath();
+    if (!path.empty())
+        TellWriteFailure(path);
+    return false;
 }
 
 // ---- ISlotPreferencesView ----

@@ -88,6 +88,8 @@ public:
         (void)controller;
         return -1;
     }
+    // A file of the user's settings could not be written.
+    virtual void TellWriteFailure(const std::string& path) { (void)path; }
     // The id of the slot's parameter of that name; -1 when none.
     virtual int32_t FindSlotParamId(uint32_t slot, const std::string& name) const
     {
@@ -215,6 +217,7 @@ private:
     {
         mView.SetParamNormalizedFromDevice(index, value);
     }
+    void TellWriteFailure(const std::string& path) override { mView.TellWriteFailure(path); }
 
     // What the hardware display asks of the controller.
     int32_t GetDisplayParamId() const override { return mView.ReservedId("Hardware Display"); }

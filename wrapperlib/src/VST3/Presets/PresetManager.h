@@ -36,7 +36,7 @@ public:
 
     void IncrementStatistic(const std::string& section, const std::string& property) override;
     bool GetSoundDesignMode() const override { return mSoundDesignMode; }
-    void SetSoundDesignMode(bool on) override;
+    bool SetSoundDesignMode(bool on) override;
     bool IsSoundDesignModeAvailable() const override { return mSoundDesignMarkerPresent; }
     bool IsMidiLearnModeOn() const override;
     void SetHardwareFilterMode(float value) override;

@@ -4,11 +4,11 @@
 
 #include "jucekelvoralib/src/Preset/Files/PresetFolders.h"
 
+#include "basictools/AtomicFileWriter.h"
 #include "basictools/Log.h"
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 
 namespace WrapperLib
 {
@@ -53,16 +53,16 @@ void PresetManager::SetStatistic(const std::string& section, const std::string& 
 
 std::string PresetManager::GetSoundDesignMarkerPath()
 {
-    return JuceKelvoraLib::GetSharedDataFolder() + "/" + JuceKelvoraLib::kMakerFolderName + "/" +
-           JuceKelvoraLib::kSoundDesignMarkerName;
+    return JuceKelvoraLib::GetSoundDesignMarkerPath();
 }
 
-void PresetManager::SetSoundDesignMode(bool on)
+bool PresetManager::SetSoundDesignMode(bool on)
 {
+    // The switch changes only once its marker holds it: a marker cut short reads as on at the
+    // next start, whose saves would then go into the factory banks.
+    if (!WriteFileAtomically(GetSoundDesignMarkerPath(), on ? "1" : "0"))
+        return false;
     mSoundDesignMode = on;
-    // A marker that cannot be written leaves the switch changed in memory only.
-    std::ofstream marker(GetSoundDesignMarkerPath(), std::ios::binary | std::ios::trunc);
-    if (marker)
-        marker << (on ? '1' : '0');
+    return true;
 }
 } // namespace WrapperLib
