@@ -1,5 +1,5 @@
-# Fails when a source file outside the host reports calls the host's component handler or takes
-# hold of it: every call into the handler goes through the one road that keeps it out of the
+# Fails when a source file outside the host reports calls a member of the host's handlers or
+# names one of them: every call into the handler goes through the one road that keeps it out of the
 # host's own calls (some hosts hold a lock for the whole of a call and freeze on a callback).
 # Usage: cmake -DROOT=<tree> -P CheckHandlerRoad.cmake
 cmake_minimum_required(VERSION 3.16)
@@ -11,8 +11,16 @@ set(VEXO_HANDLER_ROAD
   "wrapperlib/src/VST3/Controller/BaseControllerHostPlayed.cpp")
 # The plug-in's layers; the VST2 entry's adaptor is the host's side of the handler.
 set(VEXO_HANDLER_FOLDERS basictools ziptool enginelib platform/vst3 wrapperlib jucekelvoralib src)
-set(VEXO_HANDLER_USE
-  "(^|[^A-Za-z0-9_])((restartComponent|beginEdit|performEdit|endEdit|getComponentHandler)[ \t]*[(]|componentHandler([^A-Za-z0-9_]|$))")
+# Every member of the host's handlers (IComponentHandler, IComponentHandler2 and 3,
+# IComponentHandlerBusActivation, IUnitHandler and 2) called, and getComponentHandler.
+set(VEXO_HANDLER_MEMBERS
+  "restartComponent|beginEdit|performEdit|endEdit|setDirty|requestOpenEditor|startGroupEdit|finishGroupEdit"
+  "createContextMenu|requestBusActivation|notifyUnitSelection|notifyProgramListChange|notifyUnitByBusChange"
+  "getComponentHandler")
+list(JOIN VEXO_HANDLER_MEMBERS "|" VEXO_HANDLER_MEMBERS)
+set(VEXO_HANDLER_USE "(^|[^A-Za-z0-9_])(${VEXO_HANDLER_MEMBERS})[ \t]*[(]")
+# A handler's name in any case (a type, a member, a variable): matched in the lower-cased code.
+set(VEXO_HANDLER_NAME "componenthandler|unithandler")
 
 if(NOT ROOT)
   message(FATAL_ERROR "CheckHandlerRoad: pass -DROOT=<source tree>")
@@ -29,7 +37,8 @@ foreach(folder IN LISTS VEXO_HANDLER_FOLDERS)
       continue()
     endif()
     file(READ "${ROOT}/${file}" content)
-    if(NOT content MATCHES "(restartComponent|beginEdit|performEdit|endEdit|omponentHandler)")
+    string(TOLOWER "${content}" lower)
+    if(NOT content MATCHES "(${VEXO_HANDLER_MEMBERS})" AND NOT lower MATCHES "${VEXO_HANDLER_NAME}")
       continue()
     endif()
     # One list item a line, the code's own semicolons kept.
@@ -40,7 +49,8 @@ foreach(folder IN LISTS VEXO_HANDLER_FOLDERS)
       string(REGEX REPLACE "//.*$" "" code "${line}")
       string(REGEX REPLACE "\"([^\"\\\\]|\\\\.)*\"" "\"\"" code "${code}")
       string(REGEX REPLACE "^[ \t]*[*].*$" "" code "${code}")
-      if(code MATCHES "${VEXO_HANDLER_USE}")
+      string(TOLOWER "${code}" lowerCode)
+      if(code MATCHES "${VEXO_HANDLER_USE}" OR lowerCode MATCHES "${VEXO_HANDLER_NAME}")
         string(STRIP "${line}" shown)
         string(REPLACE ";" "<semicolon>" shown "${shown}")
         list(APPEND uses "${file}: ${shown}")

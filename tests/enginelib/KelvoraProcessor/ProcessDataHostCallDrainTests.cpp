@@ -1,6 +1,7 @@
-// The drain the host's own calls run (no message loop of the plug-in's turns without an
-// editor): what the processor put out arrives, and a drain reached again from inside itself (the
-// controller telling the host, the host calling back) takes nothing.
+// The drain the host's own calls reach once its period has passed (no message loop of the
+// plug-in's turns without an editor), after their one pass over the played values' table: what
+// the processor put out arrives, within a tick's bounds, and a drain reached again from inside
+// itself (the controller telling the host, the host calling back) takes nothing.
 
 #include "ProcessDataOutputTestSupport.h"
 
@@ -36,11 +37,11 @@ TEST_F(ProcessDataHostCallDrainTest, AHostCallDrainsAndADrainReachedFromInsideIt
         ++nested;
         // The next block's values wait for the next drain, whichever way it is reached.
         OutputBlock(0.75f);
-        mManager.DrainIfDue();
+        mManager.TakeForHostCall();
         mManager.timerCallback();
     };
 
-    mManager.DrainIfDue();
+    mManager.TakeForHostCall();
 
     std::vector<ProcessDataTest::SChange> changes = TakeChanges();
     ASSERT_EQ(changes.size(), 2u);

@@ -6,8 +6,6 @@
 
 #include "VexoPluginTestSupport.h"
 
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
-#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 
 #include "tests/tools/demohost/LockingTestHost.h"
 
@@ -51,40 +49,18 @@ protected:
     }
 
     // The macro whose default mapping drives the volume, once the message thread named it.
-    ParamID MovementId() const
-    {
-        for (Steinberg::int32 i = 0; i < mController->getParameterCount(); ++i)
-        {
-            Steinberg::Vst::ParameterInfo info{};
-            mController->getParameterInfo(i, info);
-            std::string title;
-            for (const Steinberg::Vst::TChar* c = info.title; *c != 0; ++c)
-                title += static_cast<char>(*c);
-            if (title == "Movement")
-                return info.id;
-        }
-        return 0;
-    }
+    ParamID MovementId() const { return ParamIdTitled("Movement").value_or(0); }
 
-    // The host's parameter call, its lock held throughout; its UI thread lets edits through.
+    // The host's parameter call, its lock held throughout.
     void SetValue(ParamID id, double value)
     {
-        mHost.HostCall("setParamNormalized", [&] { return mController->setParamNormalized(id, value); }, true);
+        mHost.HostCall("setParamNormalized", [&] { return mController->setParamNormalized(id, value); });
     }
 
     // Control change `number` on the first channel, as its helper parameter carries it.
     ParamID Helper(uint32_t number) const { return mController->GetDescProxy().GetFirstMIDICCHelperVstIndex(0) + number; }
 
     float Volume() const { return mController->GetParamValue(IdOf("Volume")); }
-
-    JuceKelvoraLib::PlaylistController& Playlists()
-    {
-        auto* browser =
-            dynamic_cast<JuceKelvoraLib::PresetBrowserController*>(&Presets().GetPresetBrowserController());
-        EXPECT_NE(browser, nullptr);
-        EXPECT_NE(browser->GetPlaylistControllerObject(), nullptr);
-        return *browser->GetPlaylistControllerObject();
-    }
 
     static JuceKelvoraLib::PresetData AtVolume(const std::string& name, float volume)
     {
@@ -96,18 +72,14 @@ protected:
         return preset;
     }
 
-    // The callbacks that came from inside one of the host's calls, but for the edits its
-    // parameter calls let through.
+    // The callbacks that came from inside one of the host's calls, edits included: a value the
+    // host sets inside its call is never told back.
     std::vector<std::string> CallbacksInsideHostCalls() const
     {
         std::vector<std::string> inside;
         for (const std::string& call : mHost.mCalls)
-        {
-            const bool edit = call.rfind("restartComponent", 0) != 0;
-            if (call.find(" outside") == std::string::npos &&
-                !(edit && call.find(" inside setParamNormalized") != std::string::npos))
+            if (call.find(" outside") == std::string::npos)
                 inside.push_back(call);
-        }
         return inside;
     }
 
@@ -133,8 +105,7 @@ struct SHostRoad
 
 // The learn road (learn on, a parameter selected, a control change through its helper), a program
 // change through setParamNormalized and a macro the host sets: nothing comes back inside the
-// host's call but the edits its parameter call allows, and what the host must hear comes from its
-// loop, once.
+// host's call, not even an edit, and what the host must hear comes from its loop, once.
 TEST_F(VexoHostCallLockTest, TheHostsParameterCallsHearNoCallbackInsideThem)
 {
     const std::vector<SHostRoad> roads = {

@@ -92,23 +92,6 @@ protected:
         return parameters;
     }
 
-    std::string GetState()
-    {
-        MemoryStream stream;
-        EXPECT_EQ(mController->getState(&stream), Steinberg::kResultOk);
-        return stream.Bytes();
-    }
-
-    // As hosts give it back: to the component, then to the controller of the same object.
-    void SetState(const std::string& bytes)
-    {
-        for (int call = 0; call < 2; ++call)
-        {
-            MemoryStream stream(bytes);
-            EXPECT_EQ(mController->setState(&stream), Steinberg::kResultOk);
-        }
-    }
-
     std::vector<double> Values(const std::vector<SHostParameter>& parameters)
     {
         std::vector<double> values;

@@ -58,7 +58,7 @@ protected:
     {
         juce::PluginDescription description;
         juce::String error;
-        auto plugin = LoadVst3Plugin(juce::File(VEXO_BUNDLE_DIR), kSampleRate, kBlockSize, description, error);
+        auto plugin = LoadVst3Plugin(juce::File(BundleDir()), kSampleRate, kBlockSize, description, error);
         EXPECT_NE(plugin, nullptr) << error;
         if (plugin == nullptr)
             return nullptr;
@@ -67,6 +67,12 @@ protected:
         DeliverPendingMessages();
         mPlugins.push_back(std::move(plugin));
         return mPlugins.back().get();
+    }
+
+    // The built bundle; with the delay seam set, the test copy that reads it.
+    static const char* BundleDir()
+    {
+        return std::getenv("VEXO_TEST_PLAYED_VALUE_DELAY_US") != nullptr ? VEXO_SEAM_BUNDLE_DIR : VEXO_BUNDLE_DIR;
     }
 
     std::filesystem::path mHome;

@@ -244,6 +244,8 @@ public:
     bool mMacroMappingsEdited = false;
 
 private:
+    // The last played sequence the message thread holds, which the audio side reads.
+    void AdvanceAppliedPlayedSequence(uint32_t sequence);
     struct SMappingPosition
     {
         const MappableInfo* mInfo = nullptr;

@@ -368,10 +368,7 @@ void ParamMappingMgr::TakeTargetFromProcess(uint32_t targetId, float total, bool
         // Read before the total is stored: a target without an entry takes its value as base.
         base = BaseValueOf(targetId);
     if (sequence != 0)
-    {
-        mAppliedPlayedSequence = sequence;
-        MarkProcessSnapshotDirty();
-    }
+        AdvanceAppliedPlayedSequence(sequence);
     mParamManager.SetParamValue(kSourceMappingTarget, targetId, total);
     if (!records.empty())
         UpdateMappingDisplayParams(records, targetId, base, total);
@@ -380,6 +377,16 @@ void ParamMappingMgr::TakeTargetFromProcess(uint32_t targetId, float total, bool
 void ParamMappingMgr::TakePlayedSequence(uint32_t sequence)
 {
     SnapshotScope snapshot(*this);
+    AdvanceAppliedPlayedSequence(sequence);
+}
+
+void ParamMappingMgr::AdvanceAppliedPlayedSequence(uint32_t sequence)
+{
+    // A take of the latest values brings a target's base after the macro played later: the
+    // number only goes forward (signed difference: it may wrap), or the audio side would keep
+    // the macro's played value over what the message thread moves it to later.
+    if (static_cast<int32_t>(sequence - mAppliedPlayedSequence) <= 0)
+        return;
     mAppliedPlayedSequence = sequence;
     MarkProcessSnapshotDirty();
 }

@@ -23,17 +23,13 @@ float FromBits(uint32_t bits)
     std::memcpy(&value, &bits, sizeof value);
     return value;
 }
-
-// Signed difference: the stamps may wrap.
-bool IsLater(uint32_t stamp, uint32_t than)
-{
-    return static_cast<int32_t>(stamp - than) > 0;
-}
 } // namespace
 
-PlayedValueTable::PlayedValueTable()
+PlayedValueTable::PlayedValueTable() : PlayedValueTable(0) {}
+
+PlayedValueTable::PlayedValueTable(uint64_t lastStamp)
     : mPlaces(std::make_unique<SPlace[]>(kPlaces)), mUsed(std::make_unique<std::atomic<uint32_t>[]>(kPlaces)),
-      mTaken(kPlaces, 0)
+      mLastStamp(lastStamp), mTaken(kPlaces, 0)
 {
 }
 
@@ -59,19 +55,24 @@ bool PlayedValueTable::Write(SHostPlayedEntry& entry)
     if (found == kPlaces ||
         (mPlaces[found].mKey.load(std::memory_order_relaxed) == kEmpty && mUsedCount.load() >= kPlaces / 2))
         return false;
-    if (++mLastStamp == 0)
-        mLastStamp = 1;
-    entry.mStamp = mLastStamp;
+    entry.mStamp = ++mLastStamp;
     SPlace& place = mPlaces[found];
     const bool claimed = place.mKey.load(std::memory_order_relaxed) == kEmpty;
     const uint32_t version = place.mVersion.load(std::memory_order_relaxed);
     place.mVersion.store(version + 1, std::memory_order_relaxed);
     std::atomic_thread_fence(std::memory_order_release);
     place.mValueBits.store(Bits(entry.mValue), std::memory_order_relaxed);
-    place.mBaseBits.store(Bits(entry.mBase), std::memory_order_relaxed);
     place.mSequence.store(entry.mSequence, std::memory_order_relaxed);
     place.mStamp.store(entry.mStamp, std::memory_order_relaxed);
-    place.mKind.store(static_cast<uint32_t>(entry.mKind) | (entry.mHasBase ? 0x100u : 0u), std::memory_order_relaxed);
+    place.mKind.store(entry.mKind, std::memory_order_relaxed);
+    // A move keeps the base played before it: the move's total stands on it. Anything else
+    // the host played says what the base is now (none, when not a target of an amount).
+    if (entry.mKind != SHostPlayedEntry::kMoved)
+    {
+        place.mBaseBits.store(Bits(entry.mBase), std::memory_order_relaxed);
+        place.mBaseSequence.store(entry.mSequence, std::memory_order_relaxed);
+        place.mBaseStamp.store(entry.mHasBase ? entry.mStamp : 0, std::memory_order_relaxed);
+    }
     place.mVersion.store(version + 2, std::memory_order_release);
     if (claimed)
     {
@@ -84,9 +85,10 @@ bool PlayedValueTable::Write(SHostPlayedEntry& entry)
     return true;
 }
 
-SHostPlayedEntry PlayedValueTable::Read(const SPlace& place) const
+PlayedValueTable::SRead PlayedValueTable::Read(const SPlace& place) const
 {
-    SHostPlayedEntry entry;
+    SRead read;
+    SHostPlayedEntry& entry = read.mLatest;
     for (;;)
     {
         const uint32_t before = place.mVersion.load(std::memory_order_acquire);
@@ -94,16 +96,17 @@ SHostPlayedEntry PlayedValueTable::Read(const SPlace& place) const
             continue; // the writer is a few stores from done
         entry.mParamId = place.mKey.load(std::memory_order_relaxed);
         entry.mValue = FromBits(place.mValueBits.load(std::memory_order_relaxed));
-        entry.mBase = FromBits(place.mBaseBits.load(std::memory_order_relaxed));
         entry.mSequence = place.mSequence.load(std::memory_order_relaxed);
         entry.mStamp = place.mStamp.load(std::memory_order_relaxed);
         const uint32_t kind = place.mKind.load(std::memory_order_relaxed);
+        read.mBase = FromBits(place.mBaseBits.load(std::memory_order_relaxed));
+        read.mBaseSequence = place.mBaseSequence.load(std::memory_order_relaxed);
+        read.mBaseStamp = place.mBaseStamp.load(std::memory_order_relaxed);
         std::atomic_thread_fence(std::memory_order_acquire);
         if (place.mVersion.load(std::memory_order_relaxed) != before)
             continue;
-        entry.mKind = static_cast<uint8_t>(kind & 0xFFu);
-        entry.mHasBase = (kind & 0x100u) != 0;
-        return entry;
+        entry.mKind = static_cast<uint8_t>(kind);
+        return read;
     }
 }
 
@@ -115,15 +118,22 @@ void PlayedValueTable::TakeNewer(std::vector<SHostPlayedEntry>& newer)
     {
         const uint32_t place = mUsed[index].load(std::memory_order_relaxed);
         // Claimed before it was counted: its key is set.
-        const SHostPlayedEntry entry = Read(mPlaces[place]);
-        if (entry.mStamp != 0 && IsLater(entry.mStamp, mTaken[place]))
+        const SRead read = Read(mPlaces[place]);
+        SHostPlayedEntry entry = read.mLatest;
+        if (entry.mStamp == 0 || entry.mStamp <= mTaken[place])
+            continue;
+        // The base the latest value stands on, unless it was taken already (the ring brought it).
+        entry.mHasBase = read.mBaseStamp > mTaken[place];
+        if (entry.mHasBase)
         {
-            mTaken[place] = entry.mStamp;
-            newer.push_back(entry);
+            entry.mBase = read.mBase;
+            entry.mSequence = read.mBaseSequence;
         }
+        mTaken[place] = entry.mStamp;
+        newer.push_back(entry);
     }
     std::sort(newer.begin(), newer.end(), [](const SHostPlayedEntry& left, const SHostPlayedEntry& right) {
-        return IsLater(right.mStamp, left.mStamp);
+        return left.mStamp < right.mStamp;
     });
 }
 
@@ -135,7 +145,7 @@ bool PlayedValueTable::Passes(const SHostPlayedEntry& entry)
     const std::size_t place = Find(entry.mParamId);
     if (place == kPlaces || mPlaces[place].mKey.load(std::memory_order_acquire) != entry.mParamId)
         return false;
-    if (!IsLater(entry.mStamp, mTaken[place]))
+    if (entry.mStamp <= mTaken[place])
         return true;
     mTaken[place] = entry.mStamp;
     return false;

@@ -5,8 +5,11 @@
 
 #include "enginelib/src/KelvoraProcessor/ProcessData/ProcessDataHostPlayed.h"
 
+#include "enginelib/src/KelvoraProcessor/ProcessData/PlayedValueDelay.h"
+
 #include "basictools/Log.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -14,8 +17,8 @@ namespace WrapperLib
 {
 void ProcessDataManager::ApplyPlayedEntry(const SHostPlayedEntry& entry)
 {
-    if (mPlayedValueDelayUs != 0)
-        std::this_thread::sleep_for(std::chrono::microseconds(mPlayedValueDelayUs));
+    if (const uint32_t delay = PlayedValueDelayUs())
+        std::this_thread::sleep_for(std::chrono::microseconds(delay));
     try
     {
         if (entry.mKind == SHostPlayedEntry::kPlayed)
@@ -55,6 +58,14 @@ void ProcessDataManager::TakeLatestPlayedValues()
         mController->ApplyHostPlayedBatch([&] { ApplyLatestPlayedValues(); });
 }
 
+void ProcessDataManager::TakeForHostCall()
+{
+    // The table first: each parameter's latest value and base, whatever the ring holds. The
+    // ring's entries it took are passed over by the drain after it.
+    TakeLatestPlayedValues();
+    DrainIfDue();
+}
+
 void ProcessDataManager::DrainHostPlayedValues()
 {
     if (mTakingOverHostPlayed || mController == nullptr)
@@ -62,11 +73,14 @@ void ProcessDataManager::DrainHostPlayedValues()
     const juce::ScopedValueSetter<bool> takingOver(mTakingOverHostPlayed, true);
     HostPlayedRing& ring = mSlotQueues->mHostPlayedValues;
     PlayedValueTable& table = mSlotQueues->mHostPlayedLatest;
-    // What is there now, no more: an audio thread that plays faster than the message thread
-    // applies would otherwise keep the message thread in this loop. FIFO, so what comes later
-    // still follows what it came after.
+    // What is there now, no more, and at most a tick's share: an audio thread that plays faster
+    // than the message thread applies would otherwise keep the message thread in this loop.
+    // FIFO, so what comes later still follows what it came after; what the share leaves, the
+    // next tick takes (or the table, once the ring had no room).
     const uint32_t writes = table.Writes();
-    std::size_t left = ring.read_available();
+    const std::size_t queued = ring.read_available();
+    std::size_t left = std::min<std::size_t>(queued, kMaxOutputEntriesPerTick);
+    const bool all = left == queued;
     const bool overflowed = mPlayedRingOverflow.exchange(false, std::memory_order_acquire);
     if (left == 0 && !overflowed)
     {
@@ -80,10 +94,13 @@ void ProcessDataManager::DrainHostPlayedValues()
             if (!table.Passes(entry))
                 ApplyPlayedEntry(entry);
         // What the ring had no room for: each parameter's latest, from the table.
-        if (!overflowed)
+        if (overflowed)
+        {
+            if (CollectLatestPlayedValues())
+                ApplyLatestPlayedValues();
+        }
+        else if (all)
             mSeenPlayedWrites = writes;
-        else if (CollectLatestPlayedValues())
-            ApplyLatestPlayedValues();
     });
 }
 } // namespace WrapperLib

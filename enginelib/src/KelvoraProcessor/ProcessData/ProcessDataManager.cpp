@@ -50,8 +50,6 @@ ProcessDataManager::ProcessDataManager() : mSlotQueues(std::make_unique<SlotQueu
     for (auto& flag : mParamOutputOverflow)
         flag.store(false);
     mLatestPlayed.reserve(PlayedValueTable::kPlaces);
-    if (const char* delay = std::getenv("VEXO_TEST_PLAYED_VALUE_DELAY_US"))
-        mPlayedValueDelayUs = static_cast<uint32_t>(std::strtoul(delay, nullptr, 10));
     // No timer yet: the first block that queues anything starts the drains.
 }
 

@@ -135,13 +135,16 @@ public:
     }
     // Message thread: whether the drains are idle, waiting for the audio side to queue.
     bool AreDrainsIdle() const { return mDrainsIdle.load(); }
-    // Message thread: what the host played and the drain has not applied yet becomes the
-    // parameters' value now (before a state is taken: the drain's timer may not run at all
-    // where the host pumps no message loop of the plug-in's).
+    // Message thread: the drain's share of what the host played, in the order it was played,
+    // as each tick of the drains applies it.
     void TakeOverHostPlayedValues() { DrainHostPlayedValues(); }
-    // Message thread, inside a host's call: only the latest value of each parameter the audio
-    // side played or moved since the last one taken, a short pass whatever the ring holds.
+    // Message thread, inside a host's call (a preset load's too): only the latest value and
+    // base of each parameter the audio side played or moved since the last one taken, a short
+    // pass whatever the ring holds; the ring's older entries are passed over after it.
     void TakeLatestPlayedValues();
+    // Message thread, inside a host's call that reads what the plug-in holds (a state, a
+    // value): the pass above, then DrainIfDue, within each tick's bounds.
+    void TakeForHostCall();
     // Message thread, from the host's own calls into the controller: the drain above once its
     // period has passed since the last drain. Without an editor no Linux host runs the plug-in's
     // message loop, so these calls keep outputs, released blocks and host-played values moving.
@@ -496,9 +499,6 @@ private:
     // Set by the audio side when the played ring had no room, taken by the drain.
     std::atomic<bool> mPlayedRingOverflow{false};
     std::vector<SHostPlayedEntry> mLatestPlayed;
-    // Test seam (VEXO_TEST_PLAYED_VALUE_DELAY_US): each applied value takes this much longer, as
-    // a slow controller's would.
-    uint32_t mPlayedValueDelayUs = 0;
     std::atomic<bool> mDrained{false};
     std::atomic<uint32_t> mLastDrainMs{0};
     // Audio side only: this block queued something.

@@ -54,7 +54,7 @@ struct SHostPlayedEntry
     float mBase = 0.0f;
     uint32_t mSequence = 0;
     // Its place among everything the audio side played or moved (PlayedValueTable); 0: none.
-    uint32_t mStamp = 0;
+    uint64_t mStamp = 0;
     uint8_t mKind = kPlayed;
     bool mHasBase = false;
 };

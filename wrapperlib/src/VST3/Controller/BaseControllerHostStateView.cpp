@@ -129,9 +129,9 @@ struct BaseController::HostStateSide final : BaseController::Side, IHostStateVie
     {
         if (mOwner.mProcessDataManager != nullptr && mOwner.IsOnMessageThread())
         {
-            mOwner.mProcessDataManager->DrainIfDue();
-            // Whatever the ring had no room for: the latest value of each parameter played.
-            mOwner.mProcessDataManager->TakeLatestPlayedValues();
+            // The latest value and base of each parameter played, in one pass, whatever the
+            // ring holds; then what is due of the periodic drain.
+            mOwner.mProcessDataManager->TakeForHostCall();
         }
     }
 

@@ -115,8 +115,7 @@ Steinberg::Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Steinbe
     {
         // A query: what the drain moved is told after it.
         const HostCallScope call(*this, false);
-        mProcessDataManager->TakeLatestPlayedValues();
-        mProcessDataManager->DrainIfDue();
+        mProcessDataManager->TakeForHostCall();
     }
     if (IsInternalParamId(id))
     {

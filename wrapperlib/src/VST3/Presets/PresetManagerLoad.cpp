@@ -47,11 +47,12 @@ bool PresetManager::Load(PresetData& preset, unsigned slot)
     bool locked = false;
     try
     {
-        // What the host played before this load is older than the preset: applied now, not
-        // after it, where a drain would overwrite the values just loaded.
+        // What the host played before this load is older than the preset: each parameter's
+        // latest applied now, not after it, where a drain would overwrite the values just
+        // loaded; the ring's older entries are passed over after it.
         if (ProcessDataManager* processData = mController->GetProcessDataManager())
         {
-            processData->TakeOverHostPlayedValues();
+            processData->TakeLatestPlayedValues();
             // What the audio side sent back for the old values (a macro's mapped targets
             // among them) would land on top of the new preset's values.
             if (slot == 0 && BaseController::IsOnMessageThread())

@@ -1,0 +1,20 @@
+# Fails when the binary names a test variable (VEXO_TEST_...) that it would read; with
+# -DEXPECT=1, when it names none (the check is shown to find one in the tests' own copy).
+# Usage: cmake -DBINARY=<file> [-DEXPECT=1] -P CheckNoTestVariable.cmake
+cmake_minimum_required(VERSION 3.16)
+if(NOT EXISTS "${BINARY}")
+  message(FATAL_ERROR "CheckNoTestVariable: no binary at ${BINARY}")
+endif()
+file(STRINGS "${BINARY}" named REGEX "VEXO_TEST_[A-Z_]+")
+if(EXPECT)
+  if(NOT named)
+    message(FATAL_ERROR "${BINARY} names no test variable")
+  endif()
+  list(JOIN named ", " text)
+  message(STATUS "${BINARY} names ${text}")
+elseif(named)
+  list(JOIN named ", " text)
+  message(FATAL_ERROR "${BINARY} names the test variables ${text}")
+else()
+  message(STATUS "${BINARY} names no test variable")
+endif()
