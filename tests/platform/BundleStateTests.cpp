@@ -6,8 +6,13 @@
 
 #include <gmock/gmock.h>
 
+#include <juce_core/juce_core.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -61,6 +66,29 @@ protected:
         MemoryStream stream;
         EXPECT_EQ(component.getState(&stream), kResultOk);
         return stream.Bytes();
+    }
+
+    // The states of an instance of its own, one with each value of "Cutoff"; empty on failure.
+    std::vector<std::string> StatesWithCutoff(const std::vector<double>& values)
+    {
+        std::vector<std::string> states;
+        IComponent* saver = CreateInstance();
+        if (saver == nullptr || saver->initialize(&mHost) != kResultOk)
+        {
+            ADD_FAILURE() << Log();
+            return states;
+        }
+        IPtr<IEditController> controller = Query<IEditController>(saver);
+        const ParamID cutoff = FindParameter(*controller, "Cutoff");
+        for (double value : values)
+        {
+            EXPECT_EQ(controller->setParamNormalized(cutoff, value), kResultOk);
+            states.push_back(GetState(*saver));
+        }
+        controller = nullptr;
+        saver->terminate();
+        saver->release();
+        return states;
     }
 
     // What a host does with a saved project: the component's state, then the controller's.
@@ -192,16 +220,9 @@ TEST_F(BundleStateTest, TheVst2ChunkHoldsTheStateTwiceBehindTwoLittleEndianLengt
 
 TEST_F(BundleStateTest, TheAaxWrapperSendsEveryStateTwiceAndOnlyTheSecondIsApplied)
 {
-    IComponent* saver = CreateInstance();
-    ASSERT_NE(saver, nullptr);
-    ASSERT_EQ(saver->initialize(&mHost), kResultOk) << Log();
-    IPtr<IEditController> saverController = Query<IEditController>(saver);
-    const ParamID cutoff = FindParameter(*saverController, "Cutoff");
-    ASSERT_EQ(saverController->setParamNormalized(cutoff, 0.25), kResultOk);
-    const std::string saved = GetState(*saver);
-    saverController = nullptr;
-    saver->terminate();
-    saver->release();
+    const std::vector<std::string> states = StatesWithCutoff({0.25});
+    ASSERT_EQ(states.size(), 1u);
+    const std::string& saved = states[0];
 
     BundleTest::TestHostApplication wrapper("Kelvora AAX Wrapper");
     CoreTest::WriteFile(mResources + "/log.conf",
@@ -210,6 +231,7 @@ TEST_F(BundleStateTest, TheAaxWrapperSendsEveryStateTwiceAndOnlyTheSecondIsAppli
     ASSERT_NE(component, nullptr);
     ASSERT_EQ(component->initialize(&wrapper), kResultOk) << Log();
     IPtr<IEditController> controller = Query<IEditController>(component);
+    const ParamID cutoff = FindParameter(*controller, "Cutoff");
     const double before = controller->getParamNormalized(cutoff);
     ASSERT_GT(std::fabs(before - 0.25), 0.1);
     for (double expected : {before, 0.25})
@@ -239,6 +261,73 @@ TEST_F(BundleStateTest, OutsideItsOneHostTheComponentStateCallReadsNothing)
     controller = nullptr;
     component->terminate();
     component->release();
+}
+
+// The one host that gives the component's state apart is known by its program's name as well:
+// the test runs itself again as a program of such a name ("Reflow"), and there restores a
+// component state, then no state, an empty one and two it cannot read, then the host's state.
+TEST_F(BundleStateTest, UnderItsOneHostAnEmptyComponentStateIsTakenAndAnUnreadableOneRefusedInChild)
+{
+    const char* const kUnderTheHost = "VEXO_TEST_UNDER_COMPONENT_STATE_HOST";
+    if (std::getenv(kUnderTheHost) == nullptr)
+    {
+        const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
+        const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+        const std::string host = mDir.File("Reflow");
+        std::error_code error;
+        std::filesystem::create_hard_link(self, host, error);
+        if (error)
+            std::filesystem::copy_file(self, host, error);
+        ASSERT_FALSE(error) << error.message();
+        CoreTest::ScopedEnv under(kUnderTheHost, std::string("1"));
+        juce::ChildProcess child;
+        ASSERT_TRUE(child.start(juce::StringArray{juce::String(host), juce::String("--gtest_filter=") +
+                                                                          test.test_suite_name() + "." + test.name()}));
+        const juce::String output = child.readAllProcessOutput();
+        ASSERT_TRUE(child.waitForProcessToFinish(60000)) << output;
+        EXPECT_EQ(child.getExitCode(), 0u) << output;
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test.")) << output;
+        return;
+    }
+
+    const std::vector<std::string> states = StatesWithCutoff({0.25, 0.75});
+    ASSERT_EQ(states.size(), 2u);
+    const std::string& component = states[0];
+    const std::string& plain = states[1];
+
+    BundleTest::TestHostApplication wrapper("VST3-AU Wrapper");
+    IComponent* instance = CreateInstance();
+    ASSERT_NE(instance, nullptr);
+    ASSERT_EQ(instance->initialize(&wrapper), kResultOk) << Log();
+    IPtr<IEditController> controller = Query<IEditController>(instance);
+    const ParamID cutoff = FindParameter(*controller, "Cutoff");
+    MemoryStream given(component);
+    ASSERT_EQ(controller->setComponentState(&given), kResultOk);
+    struct SCase
+    {
+        const char* mWhat;
+        bool mStream;
+        std::string mBytes;
+        tresult mResult;
+    };
+    const SCase cases[] = {
+        {"no stream", false, "", kResultOk},
+        {"0 bytes", true, "", kResultOk},
+        {"half a state", true, component.substr(0, component.size() / 2), kResultFalse},
+        {"another plug-in's", true, "<?xml version=\"1.0\"?><OtherPlugin/>", kResultFalse},
+    };
+    for (const SCase& each : cases)
+    {
+        MemoryStream stream(each.mBytes);
+        EXPECT_EQ(controller->setComponentState(each.mStream ? &stream : nullptr), each.mResult) << each.mWhat;
+    }
+    // The component state read first is the one merged into the host's state.
+    MemoryStream state(plain);
+    ASSERT_EQ(controller->setState(&state), kResultOk);
+    EXPECT_NEAR(controller->getParamNormalized(cutoff), 0.25, 1e-6);
+    controller = nullptr;
+    instance->terminate();
+    instance->release();
 }
 
 TEST_F(BundleStateTest, DebugCopiesOfTheStatesAreWrittenOnlyWhenStateLogsAtDebug)

@@ -108,6 +108,17 @@ protected:
                     item.mCustomComponent->mouseDown(PressAt(*item.mCustomComponent, 190.0f, 10.0f));
         mMenus->Choose(id);
     }
+    // Answers the menu with the row of that text ("Save As"): its id moves with the rows above.
+    void Choose(const std::string& text)
+    {
+        for (const auto& item : mMenus->mItems)
+            if (item.mText == text && item.mKind != JuceKelvoraLib::SMenuItem::kSectionHeader)
+            {
+                mMenus->Choose(item.mId);
+                return;
+            }
+        ADD_FAILURE() << "no row " << text;
+    }
     LocalPresetPopupItem* Row(int id) const
     {
         for (const auto& item : mMenus->mItems)

@@ -77,11 +77,12 @@ TEST_F(LocalPresetComboboxBrowserTest, SaveRewritesTheCurrentEntrysOwnFile)
         std::string mUser;
         int mRow;   // chosen in the menu; 0: reached by steps instead
         int mSteps; // "LoadNext" from the start
+        std::string mShown; // in the box and the name parameter after the save, as a load shows it
     };
     const SCase cases[] = {
-        {"Pads/Warm from the menu", {"Default"}, "Pads/Warm", 2, 0},
-        {"Pads/Warm by a step", {"Default"}, "Pads/Warm", 0, 1},
-        {"user Organ by steps", {"Default", "Organ"}, "Organ", 0, 2},
+        {"Pads/Warm from the menu", {"Default"}, "Pads/Warm", 2, 0, "Warm"},
+        {"Pads/Warm by a step", {"Default"}, "Pads/Warm", 0, 1, "Warm"},
+        {"user Organ by steps", {"Default", "Organ"}, "Organ", 0, 2, "Organ"},
     };
     for (const SCase& each : cases)
     {
@@ -103,10 +104,13 @@ TEST_F(LocalPresetComboboxBrowserTest, SaveRewritesTheCurrentEntrysOwnFile)
         Model().mParams[40].mValue = 0.4f;
 
         const std::vector<std::string> rows = Open();
-        const int saveRow = static_cast<int>(each.mFactory.size()) + 2;
-        EXPECT_NE(std::find(rows.begin(), rows.end(), std::to_string(saveRow) + " Save"), rows.end())
+        EXPECT_NE(std::find_if(rows.begin(), rows.end(),
+                               [](const std::string& row) {
+                                   return row.size() > 5 && row.compare(row.size() - 5, 5, " Save") == 0;
+                               }),
+                  rows.end())
             << each.mWhat << ": Save is enabled";
-        Choose(saveRow);
+        Choose("Save");
         EXPECT_NE(Read(UserFolder() + each.mUser + ".env").find("value=\"0.4"), std::string::npos)
             << each.mWhat << ": " << Read(UserFolder() + each.mUser + ".env");
         EXPECT_FALSE(fs::exists(UserFolder() + "Warm.env")) << each.mWhat;
@@ -115,6 +119,12 @@ TEST_F(LocalPresetComboboxBrowserTest, SaveRewritesTheCurrentEntrysOwnFile)
             files += entry.is_regular_file() ? 1 : 0;
         EXPECT_EQ(files, 1u) << each.mWhat << ": no copy";
         EXPECT_EQ(Message(), "") << each.mWhat;
+        EXPECT_EQ(Shown(), each.mShown) << each.mWhat;
+        EXPECT_EQ(mManager->GetPresetNameParamText(0), each.mShown) << each.mWhat;
+        EXPECT_EQ(mBrowser->GetCurrentPresetIndex(), static_cast<int>(each.mFactory.size())) << each.mWhat;
+        EXPECT_TRUE(ManagerErrors().empty()) << each.mWhat;
+        for (const std::string& error : LoggedTexts("gui", "error"))
+            EXPECT_EQ(error.find("menu choice"), std::string::npos) << each.mWhat << ": " << error;
     }
 }
 
@@ -199,7 +209,7 @@ TEST_F(LocalPresetComboboxBrowserTest, SaveAsWritesTheUserFileAndShowsItsName)
     Build();
     Model().mParams[40].mValue = 0.7f;
     Open();
-    Choose(6);
+    Choose("Save As");
     EXPECT_TRUE(mBrowser->IsSavePopupOpen());
     mField->mField = "Bright";
     mBrowser->onSmartComponentClicked(mOk, PressAt(*mOk, 1, 1));
@@ -210,7 +220,8 @@ TEST_F(LocalPresetComboboxBrowserTest, SaveAsWritesTheUserFileAndShowsItsName)
     EXPECT_FALSE(mBrowser->IsSavePopupOpen());
 
     Open();
-    Choose(6);
+    Choose("Save As");
+    EXPECT_TRUE(mBrowser->IsSavePopupOpen());
     mField->mField = "Other";
     mBrowser->onSmartComponentClicked(mCancel, PressAt(*mCancel, 1, 1));
     EXPECT_FALSE(fs::exists(UserFolder() + "Other.env")) << "Cancel writes nothing";
@@ -232,7 +243,7 @@ TEST_F(LocalPresetComboboxBrowserTest, SavingRefusesAnExistingOrEmptyName)
     {
         mMessages->setVisible(false);
         Open();
-        Choose(6);
+        Choose("Save As");
         mField->mField = test.name;
         mBrowser->onSmartComponentClicked(mOk, PressAt(*mOk, 1, 1));
         EXPECT_EQ(Message(), test.message) << test.name;

@@ -1,10 +1,11 @@
 // The envelope's own shapes in the product's editor: the two step buttons of the Envelope
 // panel's title bar load the shipped shapes into the four stages, each load one undo step,
 // and browsing writes nothing; between them the current shape's name lists the shapes.
-#include "ProductEditorFixture.h"
+#include "ProductEditorWindowFixture.h"
 #include "RecordingMenuPresenter.h"
 
 #include "jucekelvoralib/src/widgets/localpresets/LocalPresetComboboxBrowser.h"
+#include "jucekelvoralib/src/widgets/text/TextBox.h"
 
 #include "jucekelvoralib/src/actions/localpresets/LocalPresetFiles.h"
 #include "jucekelvoralib/src/actions/localpresets/LocalPresetManager.h"
@@ -14,12 +15,16 @@
 #include "basictools/XmlTools.h"
 
 #include "tests/support/Waits.h"
+#include "tests/support/WindowFocus.h"
 #include "tests/wrapperlib/VST3/StateStreamFakes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +32,45 @@
 namespace
 {
 namespace fs = std::filesystem;
+
+// The id of the menu's row of that text ("Save As"), 0 for none: ids move with the rows above.
+int RowId(const MenuTest::RecordingPresenter& menus, const std::string& text)
+{
+    for (const JuceKelvoraLib::SMenuItem& item : menus.mItems)
+        if (item.mText == text && item.mKind != JuceKelvoraLib::SMenuItem::kSectionHeader)
+            return item.mId;
+    return 0;
+}
+
+// The user's shape file of that name.
+std::string UserShape(const std::string& name)
+{
+    return Kelvora::UserDataFolder() + "/resources/envelope/User/" + name + ".env";
+}
+
+// The shape browser's menu answered with "Save As": the browser, the popup's name field and the
+// presenter that recorded the menu; null members when the layout lacks one.
+struct SSaveAs
+{
+    JuceKelvoraLib::LocalPresetComboboxBrowser* mBrowser = nullptr;
+    JuceKelvoraLib::TextBox* mField = nullptr;
+    std::shared_ptr<MenuTest::RecordingPresenter> mMenus = std::make_shared<MenuTest::RecordingPresenter>();
+};
+template <class Builder>
+SSaveAs ChooseSaveAs(Builder* builder)
+{
+    SSaveAs saveAs;
+    saveAs.mBrowser =
+        dynamic_cast<JuceKelvoraLib::LocalPresetComboboxBrowser*>(builder->FindComponent("Envelope_Presets"));
+    auto* field = dynamic_cast<JuceKelvoraLib::TextBox*>(builder->FindComponent("Save LocalPreset Name Editor"));
+    if (saveAs.mBrowser == nullptr || field == nullptr)
+        return saveAs;
+    saveAs.mBrowser->SetMenuPresenter(saveAs.mMenus);
+    saveAs.mBrowser->OpenMenu();
+    saveAs.mMenus->Choose(RowId(*saveAs.mMenus, "Save As"));
+    saveAs.mField = field;
+    return saveAs;
+}
 
 class ProductEnvelopePresetsTest : public ProductLayoutSupport::ProductEditorTest
 {
@@ -268,6 +312,86 @@ TEST_F(ProductEnvelopePresetsTest, TheStepsGoFromTheShapeShown)
             EXPECT_TRUE(ShowsShape(loaded)) << each.mWhat << (next ? ", next: " : ", previous: ")
                                             << Browser()->GetPresetName();
         }
+}
+
+// A shape saved as the user's, edited, then "Save": the list the name came from is replaced by
+// the save, and the shape keeps its name in the box, the menu and the name parameter.
+TEST_F(ProductEnvelopePresetsTest, SaveOfAUserShapeKeepsItsNameAndStoresTheEdit)
+{
+    SSaveAs saveAs = ChooseSaveAs(mController->GetEditor().GetUIBuilder(0));
+    ASSERT_NE(saveAs.mField, nullptr);
+    JuceKelvoraLib::LocalPresetComboboxBrowser* browser = saveAs.mBrowser;
+    JuceKelvoraLib::TextBox* field = saveAs.mField;
+    const std::shared_ptr<MenuTest::RecordingPresenter>& menus = saveAs.mMenus;
+    ASSERT_TRUE(browser->IsSavePopupOpen());
+    field->mEditor.setText("Mine", true);
+    // The field takes its editor's text once the change's message has run, as between keys.
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return field->GetText() == "Mine"; }));
+    Click(*Find("LocalPreset Save Buttons Ok"));
+    ASSERT_TRUE(ShowsShape("Mine")) << browser->GetPresetName();
+    ASSERT_TRUE(fs::exists(UserShape("Mine")));
+
+    const uint32_t attack = IdOf("Attack");
+    ASSERT_EQ(mController->setParamNormalized(attack, 0.4), Steinberg::kResultOk);
+    auto* knob = dynamic_cast<JuceKelvoraLib::DeclarativeUI::IViewControlled*>(Find("Knob_Attack"));
+    ASSERT_NE(knob, nullptr);
+    ASSERT_TRUE(TestWaits::PumpUntil([&] { return knob->GetParamController(attack)->GetValue() == 0.4f; }));
+    const size_t logged = SinkLines().size();
+    browser->OpenMenu();
+    EXPECT_EQ(RowId(*menus, "Save"), RowId(*menus, "Mine") + 1);
+    menus->Choose(RowId(*menus, "Save"));
+
+    EXPECT_TRUE(ShowsShape("Mine")) << browser->GetPresetName();
+    EXPECT_EQ(browser->GetText(), "Mine");
+    uint64_t size = 0;
+    const void* data = nullptr;
+    bool modified = false;
+    mController->GetParamData(IdOf("Envelope Preset Name"), size, data, modified);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(std::string(static_cast<const char*>(data), strnlen(static_cast<const char*>(data), size)), "Mine");
+    browser->OpenMenu();
+    const std::vector<std::string> rows = menus->Rows();
+    EXPECT_NE(std::find(rows.begin(), rows.end(), std::to_string(RowId(*menus, "Mine")) + " Mine custom ticked"),
+              rows.end());
+    std::string text;
+    ASSERT_TRUE(XmlTools::ReadWholeFile(UserShape("Mine"), text));
+    XmlTools::Document document;
+    const XmlTools::Node* root = JuceKelvoraLib::LocalPresets::ParsePresetText(UserShape("Mine"), document, text);
+    ASSERT_NE(root, nullptr) << text;
+    std::vector<JuceKelvoraLib::LocalPresets::SStoredValue> values;
+    int code = 0;
+    ASSERT_TRUE(JuceKelvoraLib::LocalPresets::ReadPresetValues(root, UserShape("Mine"), values, code)) << text;
+    ASSERT_EQ(values.size(), 4u) << text;
+    EXPECT_NEAR(std::stof(values[0].mText), 0.4f, 1e-6) << text;
+    const std::vector<std::string> lines = SinkLines();
+    for (size_t line = logged; line < lines.size(); ++line)
+        EXPECT_EQ(lines[line].find("| error  |"), std::string::npos) << lines[line];
+}
+
+class ProductEnvelopePresetsWindowTest : public ProductLayoutSupport::ProductEditorWindowTest
+{
+};
+
+// Save As from the shape's menu: the name is typed at once, no click on its field first.
+TEST_F(ProductEnvelopePresetsWindowTest, SaveAsTakesTheTypedNameAtOnceNeedsDisplay)
+{
+    ASSERT_TRUE(OpenWindow()) << "needs an X server (scripts/xvfb-run-with-atoms)";
+    ASSERT_TRUE(TestWaits::FocusWindow(*mEditor)) << "the editor's window never took the display's focus";
+    const SSaveAs saveAs = ChooseSaveAs(mController->GetEditor().GetUIBuilder(0));
+    ASSERT_NE(saveAs.mField, nullptr);
+    JuceKelvoraLib::LocalPresetComboboxBrowser* browser = saveAs.mBrowser;
+    JuceKelvoraLib::TextBox* field = saveAs.mField;
+    ASSERT_TRUE(Find("LocalPresetSavePopup")->isVisible());
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return field->mEditor.hasKeyboardFocus(true); }))
+        << "the name field never took the focus";
+    for (const char character : std::string("Typed"))
+        mEditor->getPeer()->handleKeyPress(juce::KeyPress(0, juce::ModifierKeys(), character));
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return field->GetText() == "Typed"; })) << field->GetText();
+    ClickOn(*Find("LocalPreset Save Buttons Ok"));
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return browser->GetPresetName() == "Typed"; }))
+        << browser->GetPresetName();
+    EXPECT_TRUE(fs::exists(UserShape("Typed")));
+    EXPECT_FALSE(Find("LocalPresetSavePopup")->isVisible());
 }
 } // namespace
 #endif

@@ -344,10 +344,13 @@ std::string LocalPresetManager::GetPresetNameFromIdx(size_t presetIdx)
         return std::string();
     }
     const size_t factoryCount = mFactoryPresets.size();
-    const std::string& name =
-        presetIdx < factoryCount ? mFactoryPresets[presetIdx] : mUserPresets[presetIdx - factoryCount];
-    const size_t slash = name.find('/');
-    return mShowSubfolders && slash != std::string::npos ? name.substr(slash + 1) : name;
+    return ShownName(presetIdx < factoryCount ? mFactoryPresets[presetIdx] : mUserPresets[presetIdx - factoryCount]);
+}
+
+std::string LocalPresetManager::ShownName(const std::string& listName) const
+{
+    const size_t slash = listName.find('/');
+    return mShowSubfolders && slash != std::string::npos ? listName.substr(slash + 1) : listName;
 }
 
 XmlTools::Node* LocalPresetManager::OpenPreset(const std::string& path, XmlTools::Document& document,
@@ -566,7 +569,7 @@ bool LocalPresetManager::WritePreset(const std::string& path)
     return true;
 }
 
-bool LocalPresetManager::SavePreset(const std::string& name, size_t block, bool failIfExists)
+bool LocalPresetManager::SavePreset(std::string name, size_t block, bool failIfExists)
 {
     mErrorCode = kNoError;
     if (!IsSafePresetName(name, mShowSubfolders))
@@ -598,7 +601,8 @@ bool LocalPresetManager::SavePreset(const std::string& name, size_t block, bool 
     if (!written)
         return false;
     RefreshPresetList();
-    SetPresetNameParam(block, name);
+    // As a load writes it: the shown name, without the subfolder the list name carries.
+    SetPresetNameParam(block, ShownName(name));
     return true;
 }
 

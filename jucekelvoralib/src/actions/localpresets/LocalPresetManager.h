@@ -62,7 +62,7 @@ public:
     void OnParamValueChanged(uint32_t paramId) override;
 
     bool LoadPreset(size_t presetIdx, size_t block) override;
-    bool SavePreset(const std::string& name, size_t block, bool failIfExists) override;
+    bool SavePreset(std::string name, size_t block, bool failIfExists) override;
     bool RemovePreset(size_t presetIdx) override;
     void RefreshPresetList() override;
 
@@ -98,6 +98,8 @@ private:
     // Makes the user folder (mode 0700) and the name's subfolder check; the file's path, or
     // empty with code 7.
     std::string UserPathFor(const std::string& name);
+    // A list name as the browser shows it: without its subfolder when subfolders are listed.
+    std::string ShownName(const std::string& listName) const;
     void LoadRelative(long step);
     // The load's writes: the file's values, then the defaults of the numbers it left out.
     void ApplyValues(const std::vector<LocalPresetParamEntry>& entries,

@@ -30,7 +30,9 @@ public:
 
     // Combined index: the factory presets, then the user presets. False with a code on failure.
     virtual bool LoadPreset(size_t presetIdx, size_t block) = 0;
-    virtual bool SavePreset(const std::string& name, size_t block, bool failIfExists) = 0;
+    // The name by value: a save refreshes the lists, which a caller's name may point into.
+    // The block's name parameter then shows the name as the list shows it.
+    virtual bool SavePreset(std::string name, size_t block, bool failIfExists) = 0;
     virtual bool RemovePreset(size_t presetIdx) = 0;
     virtual void RefreshPresetList() = 0;
     virtual size_t GetPresetCount() const = 0;

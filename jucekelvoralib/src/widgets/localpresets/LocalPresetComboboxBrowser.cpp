@@ -335,6 +335,7 @@ void LocalPresetComboboxBrowser::ApplyChoice(int id, bool deleteRequested, int s
         if (mSavePopup != nullptr)
             mSavePopup->OpenComponent(std::string());
         mSavePopupOpen = true;
+        FocusNameEditor();
         return;
     }
     if (id == customId)
@@ -369,6 +370,18 @@ std::string LocalPresetComboboxBrowser::NameEditorText() const
     return std::string();
 }
 
+void LocalPresetComboboxBrowser::FocusNameEditor()
+{
+    // The popup takes the keys as it opens (for Escape); the name is typed at once, without a
+    // click on the field first.
+    auto* box = dynamic_cast<TextBox*>(mNameEditor);
+    if (box == nullptr || !box->isShowing())
+        return;
+    box->SetEditingState(true);
+    if (box->isEnabled())
+        box->mEditor.grabKeyboardFocus();
+}
+
 void LocalPresetComboboxBrowser::ClearNameEditor()
 {
     if (auto* field = dynamic_cast<ITextField*>(mNameEditor))
@@ -377,7 +390,7 @@ void LocalPresetComboboxBrowser::ClearNameEditor()
         box->SetText(std::string());
 }
 
-void LocalPresetComboboxBrowser::Save(const std::string& name, bool asNewPreset)
+void LocalPresetComboboxBrowser::Save(std::string name, bool asNewPreset)
 {
     ClearNameEditor();
     if (mManager == nullptr)

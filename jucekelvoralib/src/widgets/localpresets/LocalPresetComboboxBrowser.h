@@ -60,7 +60,8 @@ public:
     // wider than maxWidth in the font or has fewer than five characters.
     static juce::String Shorten(const juce::String& text, const juce::Font& font, float maxWidth);
 
-    void Save(const std::string& name, bool asNewPreset);
+    // The name by value: the manager's save replaces the lists a list name comes from.
+    void Save(std::string name, bool asNewPreset);
     bool RemovePendingPreset();
     void ShowError(const std::string& message);
 
@@ -80,6 +81,8 @@ private:
     void AskRemoval(int presetIndex);
     std::string NameEditorText() const;
     void ClearNameEditor();
+    // The name field, once its popup is open, with the keyboard focus.
+    void FocusNameEditor();
     void ForgetButtons();
 
     std::string mPresetName;

@@ -5,17 +5,23 @@
 #include "StateStreamFakes.h"
 
 #include "wrapperlib/src/VST3/HostState/StateTextCache.h"
+#include "wrapperlib/src/VST3/Plugin/ControllerCreation.h"
+#include "wrapperlib/src/VST3/Plugin/ProcessFactory.h"
 
 #include "enginelib/src/Params/VstParam.h"
 
 #include "jucekelvoralib/src/Preset/Records/PresetArchive.h"
 
+#include "base/source/updatehandler.h"
 #include "pluginterfaces/base/ustring.h"
+#include "public.sdk/source/vst/vsteditcontroller.h"
 
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #if defined(VEXO_TEST_INSTALLATION_DIR)
 using namespace PresetPluginTest;
@@ -278,6 +284,49 @@ TEST_F(ControllerSecondInstanceTest, TheDescriptionIsReadOncePerProcess)
     std::ofstream(mController->GetParamXML(), std::ios::trunc) << "<not a description";
     PluginController& second = StartSecond();
     EXPECT_EQ(HostListing(second), before);
+}
+
+// A host closes an instance and opens the next in one process: the closed one's program list
+// must not stay a key of the process-wide update handler naming it, or a later object placed
+// at the list's address calls the freed controller when it changes.
+TEST_F(ControllerSecondInstanceTest, AClosedInstanceLeavesTheUpdateHandlerNothingThatNamesIt)
+{
+    // Reaches the dependent the test hooks on the held list once the controller is gone.
+    class UpdateProbe : public Steinberg::FObject
+    {
+    public:
+        void PLUGIN_API update(Steinberg::FUnknown* changed, Steinberg::int32) override { mSeen.push_back(changed); }
+        std::vector<Steinberg::FUnknown*> mSeen;
+    };
+
+    Steinberg::UpdateHandler& handler = *Steinberg::UpdateHandler::instance();
+    const size_t totalBefore = handler.countDependencies();
+    Steinberg::IPtr<Steinberg::IPluginFactory> factory =
+        Steinberg::owned(WrapperLib::GetProcessFactory(&WrapperLib::CreateControllerInstance<PluginController>));
+    Steinberg::TUID cid;
+    std::memcpy(cid, "KelvAVISVexoProc", sizeof(Steinberg::TUID));
+    void* object = nullptr;
+    ASSERT_EQ(factory->createInstance(cid, Steinberg::Vst::IEditController::iid, &object), Steinberg::kResultOk);
+    auto* closed = static_cast<PluginController*>(static_cast<Steinberg::Vst::IEditController*>(object));
+    closed->LocateDescriptionFiles("Vexo V.so");
+    ASSERT_EQ(closed->initialize(mContext.get()), Steinberg::kResultOk) << LoggedText();
+
+    Steinberg::IPtr<Steinberg::Vst::ProgramList> list = closed->getProgramList(0);
+    ASSERT_NE(list.get(), nullptr);
+    ASSERT_EQ(handler.countDependencies(list->unknownCast()), 1u);
+
+    EXPECT_EQ(closed->terminate(), Steinberg::kResultOk);
+    EXPECT_EQ(closed->release(), 0u);
+    ASSERT_EQ(handler.countDependencies(list->unknownCast()), 0u);
+    EXPECT_EQ(handler.countDependencies(), totalBefore);
+
+    // A change of the list reaches its own dependent alone, never the freed controller.
+    UpdateProbe probe;
+    list->addDependent(&probe);
+    list->changed();
+    list->removeDependent(&probe);
+    EXPECT_EQ(probe.mSeen, std::vector<Steinberg::FUnknown*>{list->unknownCast()});
+    EXPECT_EQ(handler.countDependencies(), totalBefore);
 }
 } // namespace
 #endif

@@ -150,4 +150,50 @@ TEST_F(HostStateTest, AComponentStateGivenApartIsMergedIntoTheNextStateOnly)
     EXPECT_FLOAT_EQ(mState.GetPendingState().mValues.at("Cutoff"), 0.2f);
     EXPECT_EQ(mState.GetPendingState().mValues.count("Drive"), 0u);
 }
+
+// The one host that gives the component's state apart: no state or an empty one is nothing to
+// restore and is taken; one that cannot be read is refused. Neither touches the component
+// record a state read before left for the next setState.
+TEST_F(HostStateTest, AComponentStateThatIsEmptyIsTakenAndOneThatCannotBeReadIsRefused)
+{
+    JuceKelvoraLib::PresetData component = Record("Component", 0.9f);
+    component.mValues["Drive"] = 0.7f;
+    const std::string whole = Archive(component);
+    struct SCase
+    {
+        const char* mWhat;
+        bool mStream;
+        std::string mBytes;
+        Steinberg::tresult mResult;
+    };
+    const SCase cases[] = {
+        {"no stream", false, "", Steinberg::kResultOk},
+        {"0 bytes", true, "", Steinberg::kResultOk},
+        {"half a state", true, whole.substr(0, whole.size() / 2), Steinberg::kResultFalse},
+        {"another plug-in's", true, std::string("CcnK\0\0\x01\x2c" "FPCh\0\0\0\x01", 16) + "<chunk/>",
+         Steinberg::kResultFalse},
+    };
+    for (const SCase& each : cases)
+        for (const bool givenBefore : {false, true})
+        {
+            FakeView view;
+            view.mComponentApart = true;
+            ControllerHostState state{view};
+            if (givenBefore)
+            {
+                MemoryStream before(whole);
+                ASSERT_EQ(state.ReceiveComponentState(&before), Steinberg::kResultOk) << each.mWhat;
+            }
+            MemoryStream stream(each.mBytes);
+            EXPECT_EQ(state.ReceiveComponentState(each.mStream ? &stream : nullptr), each.mResult) << each.mWhat;
+
+            MemoryStream next(Archive(Record("Next", 0.2f)));
+            ASSERT_EQ(state.Receive(&next), Steinberg::kResultOk) << each.mWhat;
+            const JuceKelvoraLib::PresetData& pending = state.GetPendingState();
+            EXPECT_EQ(pending.mId.mName, "Next") << each.mWhat;
+            // The record read before is merged whole; without one, nothing is.
+            EXPECT_FLOAT_EQ(pending.mValues.at("Cutoff"), givenBefore ? 0.9f : 0.2f) << each.mWhat << givenBefore;
+            EXPECT_EQ(pending.mValues.count("Drive"), givenBefore ? 1u : 0u) << each.mWhat << givenBefore;
+        }
+}
 } // namespace

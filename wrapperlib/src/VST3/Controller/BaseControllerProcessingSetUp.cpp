@@ -120,6 +120,12 @@ bool BaseController::InitProcessing()
 void BaseController::RemoveUnitsAndProgramLists()
 {
     units.clear();
+    // Each list is unhooked from the process-wide update handler first, as the SDK's terminate
+    // does: a list freed while still naming this controller leaves the handler an entry keyed by
+    // its address, and a later object allocated there calls this controller once it is gone.
+    for (const auto& programList : programLists)
+        if (programList)
+            programList->removeDependent(this);
     programLists.clear();
     programIndexMap.clear();
 }

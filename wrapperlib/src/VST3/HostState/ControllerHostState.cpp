@@ -275,6 +275,8 @@ tresult ControllerHostState::ReceiveComponentState(IBStream* state)
     // Only one host gives the component's state apart; elsewhere it reached setState already.
     if (!mView.GivesComponentStateApart())
         return kResultOk;
-    return static_cast<tresult>(Read(state, mComponentState));
+    // Read's own codes are no host results: an empty component state is nothing to restore, as
+    // an empty state is for setState; only one that cannot be read is refused.
+    return Read(state, mComponentState) == kReadFailed ? kResultFalse : kResultOk;
 }
 } // namespace WrapperLib
