@@ -13,15 +13,15 @@ namespace VexoFuzz
 // Separates the files of one input (a description and its included file, for instance).
 inline constexpr const char* kPartSeparator = "\n----\n";
 
-// A folder for this process alone, on the memory file system when there is one; made empty
-// by the first call. Ends with "/".
+// A folder for this process alone, on the memory file system when there is one, two folders
+// deep in folders of the process's own; made empty by the first call. Ends with "/".
 const std::string& ScratchFolder();
 
 // Empties the scratch folder but for the process's HOME.
 void ClearScratch();
 
-// Aborts when the scratch folder holds anything but the named entries and the process's HOME:
-// a reader wrote where it must not.
+// Aborts when the scratch folder holds anything but the named entries and the process's HOME,
+// or a folder above it anything but the next: a reader wrote where it must not.
 void AbortUnlessScratchHoldsOnly(const std::vector<std::string>& names);
 
 // Writes the bytes to ScratchFolder() + relative, making the folders above it.
