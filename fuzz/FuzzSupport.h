@@ -30,6 +30,25 @@ std::string WriteScratchFile(const std::string& relative, const std::string& byt
 // The input cut at every kPartSeparator, at most maxParts pieces (the last takes the rest).
 std::vector<std::string> SplitParts(const uint8_t* data, size_t size, size_t maxParts);
 
+// An input read field by field, as the targets of binary records read theirs: zeros past
+// its end.
+struct SInputReader
+{
+    const uint8_t* mData;
+    size_t mSize;
+    size_t mAt = 0;
+
+    bool Done() const { return mAt >= mSize; }
+    size_t Left() const { return mAt < mSize ? mSize - mAt : 0; }
+    uint8_t Byte() { return mAt < mSize ? mData[mAt++] : 0; }
+    // Two bytes, little-endian, signed.
+    int16_t Short()
+    {
+        const uint8_t low = Byte();
+        return static_cast<int16_t>(low | (Byte() << 8));
+    }
+};
+
 // Silences the logger and points HOME and the XDG folders into the scratch folder, once.
 void QuietEnvironment();
 } // namespace VexoFuzz
