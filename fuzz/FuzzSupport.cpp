@@ -11,18 +11,43 @@
 
 namespace VexoFuzz
 {
+namespace
+{
 namespace fs = std::filesystem;
 
 // The HOME of the process, kept by ClearScratch.
 const char* const kHomeName = "home";
+// The scratch folder lies two folders deep in folders of the process's own, each holding only
+// the next: a reader's write that climbs one or two levels out of the scratch folder lands in
+// one of them, where AbortUnlessScratchHoldsOnly sees it.
+const char* const kOuterName = "outer";
+const char* const kScratchName = "scratch";
+
+fs::path ScratchPath()
+{
+    return fs::path(ScratchFolder()).parent_path();
+}
+
+void AbortUnlessFolderHolds(const fs::path& folder, const std::vector<std::string>& names)
+{
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+    {
+        const std::string name = entry.path().filename().string();
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            std::abort();
+    }
+}
+} // namespace
 
 const std::string& ScratchFolder()
 {
     static const std::string folder = [] {
         std::error_code error;
         const fs::path base = fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
-        const fs::path path = base / ("vexo-fuzz-" + std::to_string(getpid()));
-        fs::remove_all(path, error);
+        const fs::path own = base / ("vexo-fuzz-" + std::to_string(getpid()));
+        fs::remove_all(own, error);
+        const fs::path path = own / kOuterName / kScratchName;
         fs::create_directories(path);
         // Not left behind when the run ends normally.
         static struct SRemover
@@ -33,7 +58,7 @@ const std::string& ScratchFolder()
                 std::error_code ignored;
                 fs::remove_all(mPath, ignored);
             }
-        } remover{path};
+        } remover{own};
         return path.string() + "/";
     }();
     return folder;
@@ -49,13 +74,12 @@ void ClearScratch()
 
 void AbortUnlessScratchHoldsOnly(const std::vector<std::string>& names)
 {
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(ScratchFolder(), error))
-    {
-        const std::string name = entry.path().filename().string();
-        if (name != kHomeName && std::find(names.begin(), names.end(), name) == names.end())
-            std::abort();
-    }
+    std::vector<std::string> allowed = names;
+    allowed.push_back(kHomeName);
+    const fs::path scratch = ScratchPath();
+    AbortUnlessFolderHolds(scratch, allowed);
+    AbortUnlessFolderHolds(scratch.parent_path(), {kScratchName});
+    AbortUnlessFolderHolds(scratch.parent_path().parent_path(), {kOuterName});
 }
 
 std::string WriteScratchFile(const std::string& relative, const std::string& bytes)

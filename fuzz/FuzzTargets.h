@@ -50,6 +50,16 @@ int ControllersDescription(const uint8_t* data, size_t size);
 int IdentityReply(const uint8_t* data, size_t size);
 int SampleFile(const uint8_t* data, size_t size);
 int NksVendor(const uint8_t* data, size_t size);
+int PlaylistArchive(const uint8_t* data, size_t size);
+int ImageFile(const uint8_t* data, size_t size);
+int FontFile(const uint8_t* data, size_t size);
+int MidiPorts(const uint8_t* data, size_t size);
+int VelocityCurve(const uint8_t* data, size_t size);
+int NoteCurve(const uint8_t* data, size_t size);
+int XmlData(const uint8_t* data, size_t size);
+int Vst2Events(const uint8_t* data, size_t size);
+int HostEvents(const uint8_t* data, size_t size);
+int ComponentState(const uint8_t* data, size_t size);
 
 struct STarget
 {
@@ -97,5 +107,15 @@ inline constexpr STarget kTargets[] = {
     {"identity_reply", &IdentityReply},
     {"sample_file", &SampleFile},
     {"nks_vendor", &NksVendor},
+    {"playlist_archive", &PlaylistArchive},
+    {"image_file", &ImageFile},
+    {"font_file", &FontFile},
+    {"midi_ports", &MidiPorts},
+    {"velocity_curve", &VelocityCurve},
+    {"note_curve", &NoteCurve},
+    {"xml_data", &XmlData},
+    {"vst2_events", &Vst2Events},
+    {"host_events", &HostEvents},
+    {"component_state", &ComponentState},
 };
 } // namespace VexoFuzz

@@ -12,8 +12,13 @@
 #include "jucekelvoralib/src/actions/localpresets/LocalPresetFiles.h"
 #include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/Preset/Files/PresetBundle.h"
+#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "jucekelvoralib/src/SampleBrowser/ISamplesManager.h"
+#include "jucekelvoralib/src/widgets/curves/NoteCurveData.h"
+#include "jucekelvoralib/src/widgets/klavrov1/VelocityCurveFiles.h"
+
+#include <juce_graphics/juce_graphics.h>
 
 #include "enginelib/src/KelvoraProcessor/FilePathIndexer.h"
 
@@ -25,7 +30,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -518,6 +525,120 @@ void IdentityReplySeeds()
     Seed("identity_reply", "foreign_maker", std::string(good).replace(6, 2, "\x20\x29"));
     Seed("identity_reply", "short", good.substr(0, 12));
 }
+
+// A playlist archive as the toolbar exports one: the playlist file and a preset of each
+// playlist below the archive's top folder, named as the import reads it.
+void PlaylistArchiveSeeds(const fs::path& scratch)
+{
+    const std::string top = "Gig.qdplaylist/";
+    const std::string concert =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode><playlist name=\"Set 1\" notes=\"warm up\">"
+        "<preset name=\"Warm Pad\" path=\"0000000010/User/Live/Warm Pad\"/></playlist><playlist name=\"Set 2\" "
+        "notes=\"\"><preset name=\"Layered\" path=\"0000000011/User/Live/Layered\" samples=\"1\"/></playlist>"
+        "</rootnode>\n";
+    const auto presetFile = [&](PresetData preset) {
+        const fs::path path = scratch / "playlist_preset";
+        if (!JuceKelvoraLib::WritePresetFile(path.string(), preset))
+            return std::string();
+        return ReadFile(path);
+    };
+    std::ostringstream files;
+    JuceKelvoraLib::SaveFilesToImportToStream(files, {{"Samples/Low.wav", "RIFF....WAVEfmt "}});
+    ZipFile zip;
+    for (const auto& [name, bytes] :
+         {std::pair{top + "plugin.concert.xml", concert},
+          std::pair{top + "Set 1/0000000010/User/Live/Warm Pad", presetFile(SmallPreset())},
+          std::pair{top + "Set 2/0000000011/User/Live/Layered", presetFile(MultiPreset())},
+          std::pair{top + "Set 2/0000000011/User/Live/Layered.SampleExport", files.str()}})
+    {
+        std::istringstream entry(bytes);
+        zip.AddFile(name, entry);
+    }
+    std::ostringstream written;
+    zip.Write(written);
+    Seed("playlist_archive", "two_playlists", written.str());
+}
+
+// Images as the toolkit writes them (a skin's bitmaps), and the product's own small strips.
+void ImageSeeds(const fs::path& sourceRoot)
+{
+    juce::Image image(juce::Image::ARGB, 12, 7, true);
+    image.setPixelAt(3, 2, juce::Colours::orange);
+    for (auto& [name, format] : std::initializer_list<std::pair<const char*, juce::ImageFileFormat*>>{
+             {"written_png", new juce::PNGImageFormat()}, {"written_jpeg", new juce::JPEGImageFormat()}})
+    {
+        std::unique_ptr<juce::ImageFileFormat> owned(format);
+        juce::MemoryOutputStream out;
+        if (owned->writeImageToStream(image, out))
+            Seed("image_file", name, std::string(static_cast<const char*>(out.getData()), out.getDataSize()));
+    }
+    Seed("image_file", "ribbon_cursor", ReadFile(sourceRoot / "resources" / "images" / "ribbon_cursor.png"));
+}
+
+// The fonts the bundle ships, as the build made them (none when the folder is not given).
+void FontSeeds(const fs::path& fonts)
+{
+    std::error_code error;
+    for (const char* name : {"Kelvora.ttf"})
+        if (fs::is_regular_file(fonts / name, error))
+            Seed("font_file", name, ReadFile(fonts / name));
+}
+
+// The port choices as the output MIDI manager writes them, and the velocity curves, note
+// curves and algorithm files as their writers make them.
+void WidgetFileSeeds(const fs::path& scratch)
+{
+    Seed("midi_ports", "two_choices",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<midiports>\n  <port controller=\"Pads\" name=\"Pads MIDI 2\"/>\n"
+         "  <port controller=\"Keys\" name=\"Keys Port\"/>\n</midiports>\n");
+    namespace Curves = JuceKelvoraLib::VelocityCurveFiles;
+    const Curves::SFolders folders{(scratch / "vel/Factory").string(), (scratch / "vel/User").string()};
+    if (Curves::WriteCurve(folders, "Soft", {{0.0f, 0.0f}, {0.25f, 0.5f}, {1.0f, 1.0f}}))
+        Seed("velocity_curve", "soft", ReadFile(fs::path(folders.mUser) / "Soft.vel"));
+    JuceKelvoraLib::SNoteCurveData record;
+    record.nbPoints = 3;
+    record.x[1] = 0.5f;
+    record.x[2] = 1.0f;
+    record.y[1] = 0.25f;
+    record.y[2] = 1.0f;
+    record.bend[0] = 0.5f;
+    unsigned char bytes[JuceKelvoraLib::SNoteCurveData::kBytes];
+    JuceKelvoraLib::NoteCurveData::Encode(record, bytes);
+    // The lead byte: 32 points, a bend range of 1.
+    Seed("note_curve", "three_points", std::string(1, '\x68') + std::string(reinterpret_cast<char*>(bytes), sizeof bytes));
+    Seed("xml_data", "routes",
+         "<rootnode><dest id=\"0\"><src id=\"1\"/><src id=\"6\"/></dest><dest id=\"7\"><src id=\"2\"/></dest>"
+         "</rootnode>");
+}
+
+// A host's MIDI for two blocks: notes, a controller, pitch bend, a program change and a SysEx
+// dump, then a value the host set (the event input target's records).
+void HostEventSeeds()
+{
+    const auto midi = [](int status, int first, int second, int frame) {
+        return std::string{'\0', static_cast<char>(status), static_cast<char>(first), static_cast<char>(second),
+                           static_cast<char>(frame & 0xff), static_cast<char>(frame >> 8), '\0', '\0'};
+    };
+    const std::string dump("\xF0\x7E\x7F\x06\x01\xF7", 6);
+    std::string records = midi(0x90, 60, 100, 0) + midi(0xB0, 3, 64, 10) + midi(0xE1, 0, 64, 20) +
+                          midi(0xC0, 5, 0, 30) + std::string{'\1', '\3', '\0', '\40', '\0'} + dump +
+                          std::string{'\3', '\0', '\2'} + midi(0x80, 60, 0, 5) + std::string{'\2', '\x60', '\x80'};
+    Seed("vst2_events", "two_blocks", records);
+    // The same as a VST3 host gives them: a note on and off, key pressure and a SysEx dump.
+    const auto event = [](int kind, int channel, int pitch, int amount, int frame) {
+        return std::string{static_cast<char>(kind), static_cast<char>(frame), '\0', static_cast<char>(channel), '\0',
+                           static_cast<char>(pitch), '\0', static_cast<char>(amount)};
+    };
+    Seed("host_events", "notes_and_sysex",
+         event(0, 0, 60, 50, 0) + event(3, 0, 60, 32, 10) + event(1, 1, 60, 0, 20) + event(16 | 2, 0, 0, 0, 30) +
+             std::string(1, static_cast<char>(dump.size())) + dump);
+}
+
+// The component's state and the controller's, as the plug-in writes its host state.
+void ComponentStateSeeds()
+{
+    Seed("component_state", "small_then_multi", Archive(SmallPreset()) + VexoFuzz::kPartSeparator + Archive(MultiPreset()));
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -545,6 +666,12 @@ int main(int argc, char** argv)
     SoundDesignRuleSeeds();
     ControllersSeeds();
     IdentityReplySeeds();
+    PlaylistArchiveSeeds(scratch);
+    ImageSeeds(fs::path(VEXO_FUZZ_CORPUS).parent_path().parent_path());
+    FontSeeds(VEXO_FUZZ_FONTS);
+    WidgetFileSeeds(scratch);
+    HostEventSeeds();
+    ComponentStateSeeds();
     std::cout << "corpus written to " << gRoot << "\n";
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "FuzzTargets.h"
 #include "FuzzSupport.h"
+#include "ScratchBrowser.h"
 
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 
@@ -23,11 +24,7 @@ int BrowserLists(const uint8_t* data, size_t size)
     static const std::string product = GetInstrumentFullName(kThisInstrumentId);
     static std::unique_ptr<PresetBrowserController> browser = [] {
         WriteScratchFile("browser/presets/" + product + "/Factory/Pads/First", "not read here");
-        SBrowserControllerOptions options;
-        options.mSharedDataFolder = ScratchFolder() + "browser/shared";
-        options.mUserDataFolder = ScratchFolder() + "browser/data/" + product;
-        auto made = std::make_unique<PresetBrowserController>(ScratchFolder() + "browser/presets/db.db3", nullptr,
-                                                              std::vector<std::string>{product}, options);
+        std::unique_ptr<PresetBrowserController> made = MakeScratchBrowser();
         PresetDataId id;
         id.mName = "First";
         id.mPack = "Pads";

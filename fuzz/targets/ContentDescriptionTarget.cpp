@@ -5,12 +5,9 @@
 
 #include "FuzzTargets.h"
 #include "FuzzSupport.h"
+#include "ScratchBundle.h"
 
 #include "enginelib/src/KelvoraProcessor/ContentLoader/ContentLoader.h"
-#include "enginelib/src/KelvoraProcessor/Hosting/ProcessorDescriptors.h"
-#include "enginelib/src/Params/InstrumentParamDesc.h"
-
-#include "basictools/Resources.h"
 
 #include <cstdlib>
 #include <string>
@@ -32,8 +29,6 @@ public:
         return ReadContent("fuzz host");
     }
 };
-
-const char* const kResources = "Vexo V.vst3/Contents/Resources/";
 } // namespace
 
 int ContentDescription(const uint8_t* data, size_t size)
@@ -43,12 +38,7 @@ int ContentDescription(const uint8_t* data, size_t size)
     const std::string path = WriteScratchFile(std::string(kResources) + "Vexo V.xml", parts[0]);
     WriteScratchFile(std::string(kResources) + "included.xml", parts.size() > 1 ? parts[1] : std::string());
 
-    WrapperLib::ProcessorDescriptors::DeleteInstance();
-    WrapperLib::InstrumentParamDescArray::DeleteInstance();
-    CSingleton<Kelvora::Resources>::DeleteInstance();
-    Kelvora::Resources& resources = *CSingleton<Kelvora::Resources>::Instance();
-    resources.InitPaths(ScratchFolder() + "Vexo V.vst3/Contents/x86_64-linux/Vexo V.so");
-    resources.SetResourcesFolder(ScratchFolder() + kResources);
+    ResetScratchBundle();
 
     FreshContentLoader loader;
     const int result = loader.Read(path);

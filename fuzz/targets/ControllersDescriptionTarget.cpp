@@ -4,6 +4,7 @@
 
 #include "FuzzTargets.h"
 #include "FuzzSupport.h"
+#include "NoMidiPorts.h"
 
 #include "wrapperlib/src/Midi/ActionSenders.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
@@ -20,19 +21,6 @@ namespace VexoFuzz
 namespace
 {
 using WrapperLib::OutputMidiManager;
-
-// No system ports: the default controller's selection lists none and opens none.
-class NoPorts : public IMidiPortDirectory
-{
-public:
-    std::vector<SMidiPortInfo> GetInputs() override { return {}; }
-    std::vector<SMidiPortInfo> GetOutputs() override { return {}; }
-    std::unique_ptr<IMidiInputDevice> OpenInput(const std::string&, juce::MidiInputCallback*) override
-    {
-        return nullptr;
-    }
-    std::unique_ptr<IMidiOutputDevice> OpenOutput(const std::string&) override { return nullptr; }
-};
 
 uint32_t ResolveFixed(const std::string& name)
 {

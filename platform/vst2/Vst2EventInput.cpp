@@ -179,9 +179,11 @@ bool Vst2EventInput::ProgramChange(int32 channel, int32 program, ParamID& id, Pa
 
 void Vst2EventInput::Take(const ::Vst2::Events& events)
 {
+    // The host's list runs past the two pointers the record declares.
+    const ::Vst2::Event* const* list = events.events;
     for (int32_t index = 0; index < events.numEvents; ++index)
     {
-        const ::Vst2::Event* event = events.events[index];
+        const ::Vst2::Event* event = list[index];
         if (event == nullptr)
             continue;
         if (event->type == ::Vst2::kMidiType)

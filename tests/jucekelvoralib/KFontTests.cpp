@@ -2,6 +2,7 @@
 
 #include "jucekelvoralib/src/LookAndFeel/KLookAndFeel.h"
 #include "jucekelvoralib/src/LookAndFeel/KelvoraImageManager.h"
+#include "jucekelvoralib/src/LookAndFeel/LazyKerningTypeface.h"
 
 #include "basictools/Exception.h"
 
@@ -9,6 +10,8 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace
@@ -118,6 +121,69 @@ TEST_F(KFontTest, AnOversizedFileIsRefusedUnread)
     {
         EXPECT_EQ(std::string(error.what()), "Failed to open file " + path + "(LoadFont:128)");
     }
+}
+
+// A damaged font file (met by the font files' fuzzer): the toolkit's reader took FreeType's
+// missing face for a face and crashed; the file is refused and the fallback font drawn.
+TEST_F(KFontTest, AnUnreadableFileIsRefusedAndTheFallbackServes)
+{
+    std::filesystem::create_directories(ResourceFile("fonts"));
+    const std::string path = ResourceFile("fonts/damaged.ttf");
+    for (const std::string& bytes : {std::string("not a font at all"), std::string("\0\1\0\0\0\0\0\0", 8)})
+    {
+        SCOPED_TRACE(bytes.size());
+        CoreTest::WriteFile(path, bytes);
+        KFont::DeleteInstance();
+        try
+        {
+            Fonts().LoadFont("damaged.ttf");
+            ADD_FAILURE() << "no exception";
+        }
+        catch (const CException& error)
+        {
+            EXPECT_EQ(std::string(error.what()), "Font file " + path + " cannot be read(LoadFont:140)");
+        }
+        const juce::Font fallback(juce::Font::getDefaultSansSerifFontName(), 12.0f, juce::Font::plain);
+        EXPECT_EQ(Fonts().GetFontOr("damaged.ttf", fallback).getTypefaceName(), fallback.getTypefaceName());
+    }
+}
+
+// The shipped face with every height FreeType reads (the horizontal header's, then the OS/2
+// table's typographic and Windows ones) set to zero, as the font files' fuzzer made one: its
+// widths were infinite. It is refused like an unreadable file.
+TEST_F(KFontTest, AFaceWithoutHeightIsRefused)
+{
+    std::string bytes = CoreTest::ReadFile(std::string(VEXO_FONTS_DIR) + "/Kelvora.ttf");
+    ASSERT_GT(bytes.size(), 12u);
+    const auto word = [&](size_t at) {
+        return static_cast<uint32_t>(static_cast<unsigned char>(bytes[at])) << 24 |
+               static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 16 |
+               static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 8 |
+               static_cast<unsigned char>(bytes[at + 3]);
+    };
+    const size_t tables = static_cast<size_t>(word(4) >> 16);
+    int zeroed = 0;
+    for (size_t table = 0; table < tables; ++table)
+    {
+        const size_t entry = 12 + 16 * table;
+        const std::string tag = bytes.substr(entry, 4);
+        const size_t offset = word(entry + 8);
+        // hhea: ascender at 4, descender at 6; OS/2: typographic at 68 and 70, Windows at 74 and 76.
+        const std::vector<size_t> fields = tag == "hhea" ? std::vector<size_t>{4, 6}
+                                           : tag == "OS/2" ? std::vector<size_t>{68, 70, 74, 76}
+                                                           : std::vector<size_t>{};
+        for (size_t field : fields)
+        {
+            bytes[offset + field] = 0;
+            bytes[offset + field + 1] = 0;
+            ++zeroed;
+        }
+    }
+    ASSERT_EQ(zeroed, 6);
+    EXPECT_EQ(JuceKelvoraLib::LazyKerningTypeface::FromData(bytes.data(), bytes.size()), nullptr);
+    std::filesystem::create_directories(ResourceFile("fonts"));
+    CoreTest::WriteFile(ResourceFile("fonts/flat.ttf"), bytes);
+    EXPECT_THROW(Fonts().LoadFont("flat.ttf"), CException);
 }
 
 TEST_F(KFontTest, TheLetterCaseOfAFontIsCheckedEvenWithTheImageCheckOff)

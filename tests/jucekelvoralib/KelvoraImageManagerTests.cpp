@@ -110,6 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SHeaderCase{"Png", kPngHeader, true, 256, 128},
         SHeaderCase{"ShortPng", kPngHeader.substr(0, 23), false, 0, 0},
+        // A PNG's sizes stop at 2^31 - 1: a larger one is damage, not a negative size.
+        SHeaderCase{"PngWiderThanAnInt", std::string(kPngHeader).replace(16, 1, 1, '\x80'), false, 0, 0},
+        SHeaderCase{"PngTallerThanAnInt", std::string(kPngHeader).replace(20, 1, 1, '\xff'), false, 0, 0},
         SHeaderCase{"Gif", Bytes({'G', 'I', 'F', '8', '9', 'a', 0x40, 0x01, 0xF0, 0x00}, 24), true, 320, 240},
         // SOF0 right after the start of image: height 0x00F0, width 0x0140.
         SHeaderCase{"JpegSof0", Bytes({0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0x00, 0xF0, 0x01, 0x40}, 24), true, 320,

@@ -17,6 +17,7 @@ namespace
 {
 constexpr int kLineNotInFolder = 122;
 constexpr int kLineCannotOpen = 128;
+constexpr int kLineUnreadable = 140;
 } // namespace
 
 KFont::KFont(size_t limit) : mFonts(limit), mSystemTypefaces(juce::Font::findAllTypefaceNames())
@@ -111,10 +112,11 @@ juce::Typeface::Ptr KFont::LoadFont(const std::string& name)
     file.seekg(0);
     if (!file.read(bytes.data(), size))
         throw CException("Failed to open file " + path, "LoadFont", kLineCannotOpen);
-    // Read with lazy kerning; the toolkit's typeface (which stays empty) for what FreeType refuses.
+    // Read with lazy kerning. What FreeType refuses is refused: the toolkit's typeface reads
+    // through FreeType too and took its missing face for a face.
     if (LazyKerningTypeface::Ptr typeface = LazyKerningTypeface::FromData(bytes.data(), bytes.size()))
         return juce::Typeface::Ptr(typeface.get());
-    return juce::Typeface::createSystemTypefaceFor(bytes.data(), bytes.size());
+    throw CException("Font file " + path + " cannot be read", "LoadFont", kLineUnreadable);
 }
 
 std::string KFont::GetFontName(const std::string& typefaceName) const

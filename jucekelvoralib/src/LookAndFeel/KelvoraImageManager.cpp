@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <unistd.h>
@@ -239,8 +240,13 @@ bool KelvoraImageManager::GetImageFileSize(const std::string& path, int& width, 
     static const unsigned char kIhdr[4] = {0x49, 0x48, 0x44, 0x52};
     if (std::equal(kPng, kPng + 8, b) && std::equal(kIhdr, kIhdr + 4, b + 12))
     {
-        width = static_cast<int>(BigEndian32(b + 16));
-        height = static_cast<int>(BigEndian32(b + 20));
+        // The format's sizes stop at 2^31 - 1: a larger one is damage, not a negative size.
+        const uint32_t pngWidth = BigEndian32(b + 16);
+        const uint32_t pngHeight = BigEndian32(b + 20);
+        if (pngWidth > uint32_t(INT32_MAX) || pngHeight > uint32_t(INT32_MAX))
+            return false;
+        width = static_cast<int>(pngWidth);
+        height = static_cast<int>(pngHeight);
         return true;
     }
     if (b[0] == 0x47 && b[1] == 0x49 && b[2] == 0x46)

@@ -127,6 +127,10 @@ LazyKerningTypeface::Ptr LazyKerningTypeface::FromData(const void* data, size_t 
 
 LazyKerningTypeface::Ptr LazyKerningTypeface::Make(std::unique_ptr<SFace> face)
 {
+    // Outlines, advances and kerning are scaled by the face's height: a face without one
+    // would give infinite widths.
+    if (face->mFace->ascender - face->mFace->descender <= 0)
+        return nullptr;
     return Ptr(new LazyKerningTypeface(std::move(face)));
 }
 

@@ -20,7 +20,8 @@ class LazyKerningTypeface : public juce::CustomTypeface
 public:
     using Ptr = juce::ReferenceCountedObjectPtr<LazyKerningTypeface>;
 
-    // The file's first face, null when FreeType cannot read it.
+    // The file's first face, null when FreeType cannot read it or it has no height (ascender
+    // above descender) to scale it by.
     static Ptr FromFile(const juce::File& file);
     // A copy of the bytes' first face, named by the face's family and style; null when unreadable.
     static Ptr FromData(const void* data, size_t size);

@@ -5,10 +5,13 @@
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 
 #include "basictools/Log.h"
+#include "basictools/XmlTools.h"
 
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace WrapperLib
 {
@@ -92,19 +95,35 @@ void OutputMidiManager::ReadPortChoices()
 {
     if (mPortChoicesFile.empty())
         return;
-    const juce::File file(mPortChoicesFile);
-    if (!file.existsAsFile())
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(mPortChoicesFile, error))
         return;
-    const std::unique_ptr<juce::XmlElement> root = juce::XmlDocument::parse(file);
-    if (root == nullptr || !root->hasTagName(kRootTag))
+    // Read with the product's own parser: the toolkit's never returned from some damaged files.
+    XmlTools::Document document;
+    std::string text;
+    const XmlTools::Node* root = nullptr;
+    try
+    {
+        if (XmlTools::LoadDocumentFile(mPortChoicesFile, document, text, false))
+            root = document.first_node(kRootTag);
+    }
+    catch (const std::exception&)
+    {
+        root = nullptr;
+    }
+    if (root == nullptr)
     {
         CLog::Instance()->Log("midi", CLog::kWarning, "Unreadable MIDI port choices, ignored: ", mPortChoicesFile);
         return;
     }
-    for (const juce::XmlElement* port : root->getChildWithTagNameIterator(kPortTag))
+    const auto value = [](const XmlTools::Node& node, const char* name) {
+        const XmlTools::Attribute* attribute = node.first_attribute(name);
+        return attribute == nullptr ? std::string() : std::string(attribute->value(), attribute->value_size());
+    };
+    for (XmlTools::NamedChildIterator port(root, kPortTag), end; port != end; ++port)
     {
-        const std::string controller = port->getStringAttribute(kControllerAttribute).toStdString();
-        const std::string name = port->getStringAttribute(kNameAttribute).toStdString();
+        const std::string controller = value(*port, kControllerAttribute);
+        const std::string name = value(*port, kNameAttribute);
         if (!controller.empty() && !name.empty())
             mChosenPorts[controller] = name;
     }

@@ -29,6 +29,8 @@ constexpr size_t kExternalAttributesOffset = 38;
 constexpr uint32_t kUnixTypeMask = 0170000;
 constexpr uint32_t kUnixLink = 0120000;
 
+constexpr const char* kCutZip64Record = "the archive's end cuts off the size of a ZIP64 end record";
+
 void LogArchiveUnpack(const std::string& text)
 {
     CSingleton<CLog>::Instance()->Log("playlist", CLog::kError, text);
@@ -36,9 +38,10 @@ void LogArchiveUnpack(const std::string& text)
 
 // A ZIP64 end record gives the size of what follows its size field, and the archive reader
 // allocates that much before it reads: a record that claims more than the file holds after it
-// is damage, refused before the reader meets it. (Compressed data can spell the record's four
-// signature bytes too; they count only when the eight bytes after them overrun the file as
-// well.)
+// is damage, refused before the reader meets it, and so is one whose size field the file's end
+// cuts off (the reader takes the short field's bytes as the size). (Compressed data can spell
+// the record's four signature bytes too; they count only when the eight bytes after them
+// overrun the file as well.)
 void RefuseOverrunningZip64Records(std::istream& in)
 {
     constexpr char kSignature[] = {'P', 'K', 6, 6};
@@ -61,6 +64,8 @@ void RefuseOverrunningZip64Records(std::istream& in)
         for (size_t at = window.find(kSignature, 0, sizeof(kSignature)); at != std::string::npos;
              at = window.find(kSignature, at + 1, sizeof(kSignature)))
         {
+            if (windowStart + static_cast<std::streamoff>(at + sizeof(kSignature) + kSizeField) > length)
+                throw Poco::DataFormatException(kCutZip64Record);
             // A record cut by the read's end: the kept bytes bring it whole into the next read.
             if (at + sizeof(kSignature) + kSizeField > window.size())
                 break;
@@ -225,17 +230,22 @@ bool UnpackPlaylistArchive(const std::string& archivePath, const std::string& to
     {
         LogArchiveUnpack("The playlist archive " + archivePath + " could not be read: " + error.what());
     }
+    catch (...)
+    {
+        LogArchiveUnpack("The playlist archive " + archivePath + " could not be read");
+    }
     return false;
 }
 
 void UnpackProjectArchive(const std::string& archivePath, const std::string& folder, const SArchiveLimits& limits)
 {
+    std::ifstream in(archivePath, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("Cannot open project archive " + archivePath);
     std::string refusal;
+    // Whatever the zip library throws, an allocation it cannot make included, is damage.
     try
     {
-        std::ifstream in(archivePath, std::ios::binary);
-        if (!in)
-            throw std::runtime_error("Cannot open project archive " + archivePath);
         const SArchiveCheck check = CheckEntries(in, {}, limits);
         if (!check.mRefusal.empty())
             refusal = check.mTooLarge ? "too large" : check.mEntry;
@@ -245,6 +255,14 @@ void UnpackProjectArchive(const std::string& archivePath, const std::string& fol
     catch (const Poco::Exception& error)
     {
         refusal = "damaged (" + error.displayText() + ")";
+    }
+    catch (const std::exception& error)
+    {
+        refusal = "damaged (" + std::string(error.what()) + ")";
+    }
+    catch (...)
+    {
+        refusal = "damaged";
     }
     if (refusal.empty())
         return;

@@ -234,8 +234,17 @@ void PlaylistController::InitFromFile()
             LOG_PLAYLIST_FILE("preset", CLog::kError, "InitFromFile", "[Playlist] Playlist XML File ", path,
                               " could not be found ! Presets might have been lost.");
             const std::string project = projects.ReadProjectDescription();
-            if (!project.empty() && projects.LoadProject(project, true, true, false))
-                return;
+            try
+            {
+                if (!project.empty() && projects.LoadProject(project, true, true, false))
+                    return;
+            }
+            catch (const std::exception& error)
+            {
+                // A damaged current project is the user's to see in its list: the start goes on.
+                LOG_PLAYLIST_FILE("preset", CLog::kError, "InitFromFile", "[Playlist] The project ", project,
+                                  " could not be loaded: ", error.what());
+            }
             LoadPlaylists();
             return;
         }

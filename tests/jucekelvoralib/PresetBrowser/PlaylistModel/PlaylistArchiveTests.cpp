@@ -3,6 +3,7 @@
 // be refused before anything is written. Each case checks that its private unpack folder went.
 
 #include "CraftedArchives.h"
+#include "CutZip64Records.h"
 #include "PlaylistFixture.h"
 
 #include "jucekelvoralib/src/PresetBrowserViews/Views/BrowserToolbarPreset.h"
@@ -204,5 +205,32 @@ TEST_F(PlaylistArchiveTest, ADamagedOrMissingArchiveAnswersFalseWithoutThrowing)
     EXPECT_TRUE(Playlists().mPlaylists.empty() || PresetNames(0).empty());
     EXPECT_TRUE(TemporaryFolderIsEmpty());
     EXPECT_FALSE(Import(mDir.File("missing.qdplaylist")));
+}
+// The toolbar's import of an archive whose end cuts off a ZIP64 end record's size: refused by
+// name before the zip library would allocate what the short field spells, nothing imported.
+TEST_F(PlaylistArchiveTest, AnArchiveWhoseEndCutsAZip64EndRecordsSizeIsRefusedByNameWithBoundedMemory)
+{
+    const std::string valid =
+        CoreTest::ReadFile(MakeArchive({{std::string(kArchive) + "/plugin.concert.xml", Description({{"A", {"p"}}})},
+                                        {Entry("A", 0, "p"), PresetBytes("p")}}));
+    for (const CutZip64Records::SCase& item : CutZip64Records::Cases(valid))
+    {
+        SCOPED_TRACE(item.mLabel);
+        CoreTest::WriteFile(mDir.File(kArchive), item.mBytes);
+        const CutZip64Records::SReaderRun read = CutZip64Records::RunReader(mDir.File("report"), [&] {
+            std::string report = Import(mDir.File(kArchive)) ? "imported" : "refused";
+            report += ", " + std::to_string(Playlists().mPlaylists.size()) + " playlists";
+            for (const std::string& line : SinkLines())
+                if (line.find("The playlist archive") != std::string::npos)
+                    report += "\n" + line;
+            return report;
+        });
+        ASSERT_TRUE(read.mRun.mExited);
+        EXPECT_EQ(read.mRun.mCode, 0);
+        EXPECT_EQ(read.mReport.rfind("refused, 0 playlists\n", 0), 0u) << read.mReport;
+        EXPECT_NE(read.mReport.find(CutZip64Records::kNamed), std::string::npos) << read.mReport;
+        EXPECT_LT(read.mRun.mGrowthBytes, CutZip64Records::kGrowthLimit);
+        EXPECT_TRUE(TemporaryFolderIsEmpty());
+    }
 }
 } // namespace

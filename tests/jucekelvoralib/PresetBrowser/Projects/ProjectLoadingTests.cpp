@@ -2,6 +2,7 @@
 // store's temporary user data folder; archives from elsewhere are made here, some by hand.
 
 #include "CraftedArchives.h"
+#include "CutZip64Records.h"
 #include "ProjectStoreFixture.h"
 
 #include <stdexcept>
@@ -316,6 +317,37 @@ TEST_F(ProjectLoadingTest, AZip64EndRecordClaimingMoreThanTheFileHoldsIsRefusedA
     }
     EXPECT_FALSE(fs::exists(Folder() + "/tmp"));
     EXPECT_EQ(Listed(), std::vector<std::string>{});
+}
+
+// The current project's load, as a start without a playlist file makes it: an archive whose
+// end cuts off a ZIP64 end record's size is refused by name, before the zip library would
+// allocate what the short field spells; nothing is unpacked and the live data stays.
+TEST_F(ProjectLoadingTest, AnArchiveWhoseEndCutsAZip64EndRecordsSizeIsRefusedByNameWithBoundedMemory)
+{
+    Store("Good", "good");
+    const std::string valid = CoreTest::ReadFile(Archive("Good"));
+    for (const CutZip64Records::SCase& item : CutZip64Records::Cases(valid))
+    {
+        SCOPED_TRACE(item.mLabel);
+        PlaceArchive("Evil", item.mBytes);
+        const CutZip64Records::SReaderRun read = CutZip64Records::RunReader(mDir.File("report"), [&] {
+            try
+            {
+                return std::string(Projects().LoadProject("Evil", true, true, false) ? "loaded" : "not loaded");
+            }
+            catch (const std::exception& error)
+            {
+                return std::string(error.what());
+            }
+        });
+        ASSERT_TRUE(read.mRun.mExited);
+        EXPECT_EQ(read.mRun.mCode, 0);
+        EXPECT_EQ(read.mReport.rfind("Unsafe project archive: damaged", 0), 0u) << read.mReport;
+        EXPECT_NE(read.mReport.find(CutZip64Records::kNamed), std::string::npos) << read.mReport;
+        EXPECT_LT(read.mRun.mGrowthBytes, CutZip64Records::kGrowthLimit);
+        EXPECT_FALSE(fs::exists(Projects().GetLoadFolder()));
+        EXPECT_EQ(Live(), "good");
+    }
 }
 
 TEST_F(ProjectLoadingTest, AnExportReadsBackWithItsStoredRoot)
