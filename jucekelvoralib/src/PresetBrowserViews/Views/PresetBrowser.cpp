@@ -320,6 +320,12 @@ void PresetBrowser::ShowResultRow(int32_t row)
         mList->SetHighlightedRow(row);
 }
 
+void PresetBrowser::ShowFailure(const std::string& title, const std::string& text)
+{
+    if (mMessagePopup != nullptr)
+        DeclarativeUI::ShowMessageWithOk(*mMessagePopup, title, text);
+}
+
 void PresetBrowser::SetResultRowFavorite(int64_t key, bool favorite)
 {
     if (mList == nullptr)
