@@ -37,4 +37,14 @@ public:
     virtual void OpenComponent(const std::string& effect) = 0;
     virtual void CloseComponent(const std::string& effect) = 0;
 };
+
+// The popup opened on a message with its title and an "Ok" that closes it.
+inline void ShowMessageWithOk(IMessagePopup& popup, const std::string& title, const std::string& text)
+{
+    popup.ShowInfo();
+    popup.SetTitleText(title);
+    popup.SetMessage(text);
+    popup.SetButton(0, "Ok", nullptr, true, true);
+    popup.OpenComponent(std::string());
+}
 } // namespace JuceKelvoraLib::DeclarativeUI

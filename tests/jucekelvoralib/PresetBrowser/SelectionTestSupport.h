@@ -74,8 +74,14 @@ public:
     {
         mCalls.push_back("heart " + std::to_string(key) + (favorite ? " on" : " off"));
     }
+    void ShowFailure(const std::string& title, const std::string& text) override
+    {
+        mPopups.push_back(title + ": " + text);
+    }
 
     std::vector<std::string> mCalls;
+    // What the popup was asked to tell.
+    std::vector<std::string> mPopups;
     IProjectView mProject;
 };
 

@@ -1,7 +1,7 @@
 // Deleting a preset as a user does: the info viewer's menu offers "Delete Preset" for a user's
 // preset, the editor's message popup asks first; cancelled, everything stays; confirmed, the
-// file, the database rows and the row of the list go. A factory preset's menu offers no
-// deletion.
+// file, the database rows and the row of the list go, and the sound stays loaded. A factory
+// preset's menu offers no deletion.
 
 #include "BrowserInHostFixture.h"
 
@@ -188,11 +188,13 @@ TEST_F(PresetDeletionInHostTest, AUserPresetGoesAfterTheQuestionAndAFactoryPrese
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Id WHERE key_id = " + key + " OR name = 'Aardwolf Pad'"), 0);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Name_Search WHERE rowid = " + key), 0) << "the search forgets it";
 
-    // The list refreshed without it: its first row is loaded, and its row now holds the next name.
+    // Nothing loads in its place: the sound, and the name it was saved under, stay.
+    TestWaits::PumpQueued();
+    EXPECT_EQ(LoadedName(), "Aardwolf Pad");
+    // The list refreshed without it: its row now holds the next name.
     std::vector<std::string> remaining = order;
     remaining.erase(remaining.begin() + doomedRow);
     mNames.erase(std::find(mNames.begin(), mNames.end(), "Aardwolf Pad"));
-    EXPECT_TRUE(WaitLoaded(remaining[0])) << LoadedName();
     ClickRow(doomedRow);
     EXPECT_TRUE(WaitLoaded(remaining[static_cast<size_t>(doomedRow)])) << LoadedName();
 

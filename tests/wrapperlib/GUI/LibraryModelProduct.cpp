@@ -11,8 +11,10 @@
 #include "basictools/Resources.h"
 
 #include "tests/support/FirstStartSeed.h"
+#include "tests/support/UnremovableFolder.h"
 
 #include "jucekelvoralib/src/MidiList/KelvoraToolbarMidiConfig.h"
+#include "jucekelvoralib/src/dialogs/MessagePopup.h"
 #include "jucekelvoralib/src/widgets/text/TextBox.h"
 
 #include <chrono>
@@ -482,6 +484,48 @@ bool LibraryModelProduct::ToggleHeart(const SPresetName& preset)
     if (list == nullptr || row < 0 || !ClickListRow(row, list->GetFavoriteX() + list->GetRowHeight() / 2))
         return false;
     return WaitUntilSettled();
+}
+
+bool LibraryModelProduct::DismissPopupSaying(const std::string& text)
+{
+    auto* builder = mController->GetEditor().GetUIBuilder(0);
+    auto* popup = builder != nullptr ? dynamic_cast<JuceKelvoraLib::MessagePopup*>(builder->FindComponent("MessagePopup"))
+                                     : nullptr;
+    if (popup == nullptr || !popup->isVisible() || popup->GetMessageText().find(text) == std::string::npos)
+        return false;
+    // What its Ok does: the message asks nothing.
+    popup->CloseComponent(std::string());
+    return WaitUntilSettled();
+}
+
+bool LibraryModelProduct::FavoriteWhileLocked(const SPresetName& preset)
+{
+    return WhileLocked([&] { return ToggleHeart(preset) && DismissPopupSaying("could not be"); });
+}
+
+bool LibraryModelProduct::DeleteCutShortAndRestart(const SPresetName& preset)
+{
+    std::string key, path;
+    if (!FindRow(preset, key, path))
+        return false;
+    const std::filesystem::path file = Browser().ResolvePresetFilePath(path);
+    return ChangeBehindAndRestart([&] {
+        std::error_code error;
+        std::filesystem::rename(file, file.parent_path() / ("." + file.filename().string() + ".deleting"), error);
+        return !error;
+    });
+}
+
+bool LibraryModelProduct::MoveFromUnremovableBank(const SPresetName& preset, const std::string& bank)
+{
+    std::string key, path;
+    if (!FindRow(preset, key, path))
+        return false;
+    CoreTest::UnremovableFolder folder(
+        std::filesystem::path(Browser().ResolvePresetFilePath(path)).parent_path().string());
+    if (!folder.IsSet())
+        return Load(preset);
+    return MoveToBank(preset, bank) && DismissPopupSaying("could not be changed");
 }
 
 bool LibraryModelProduct::Delete(const SPresetName& preset)

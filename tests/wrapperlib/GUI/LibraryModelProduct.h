@@ -80,6 +80,15 @@ public:
     bool LinkPackAndRestart(const std::string& pack, const std::string& name, float knob);
     // A click on the row's heart.
     bool ToggleHeart(const SPresetName& preset);
+    // The heart clicked while another connection holds the write lock: true when the popup
+    // told that it could not be kept (and was closed).
+    bool FavoriteWhileLocked(const SPresetName& preset);
+    // While no instance runs, the preset's file left set aside as a deletion cut short leaves
+    // it; then a start.
+    bool DeleteCutShortAndRestart(const SPresetName& preset);
+    // The bank move of a preset whose folder lets no file go: true when the popup told that it
+    // was refused (and was closed), or, where no folder can be made so, when it loaded.
+    bool MoveFromUnremovableBank(const SPresetName& preset, const std::string& bank);
     bool Delete(const SPresetName& preset);
     // A click on the row; the preset loads.
     bool Load(const SPresetName& preset);
@@ -120,6 +129,8 @@ private:
     bool WaitUntilSettled();
     void SetKnob(float knob);
     bool ClickListRow(int row, int x, juce::ModifierKeys keys = {});
+    // The message popup shows the text: then closed; false when it does not.
+    bool DismissPopupSaying(const std::string& text);
     JuceKelvoraLib::PresetInfoViewer* InfoViewer();
 };
 } // namespace LibraryModel

@@ -172,7 +172,8 @@ bool StepEntry(const SState& model, const SStep& step, size_t& playlist, size_t&
 bool IsRefusal(EStepKind kind)
 {
     return kind == EStepKind::kRenameToTakenName || kind == EStepKind::kRenameWhileDatabaseLocked ||
-           kind == EStepKind::kDeleteWhileDatabaseLocked;
+           kind == EStepKind::kDeleteWhileDatabaseLocked || kind == EStepKind::kFavoriteWhileDatabaseLocked ||
+           kind == EStepKind::kMoveFromUnremovableBank;
 }
 
 namespace
@@ -239,16 +240,20 @@ bool Applies(const SState& model, const SStep& step)
     case EStepKind::kMoveToBank:
     case EStepKind::kMoveToBankBesidePlaylistCopies:
     case EStepKind::kMoveToFactoryNamedBank:
+    case EStepKind::kMoveFromUnremovableBank:
     {
         const SPreset* target = UserPresetAt(model, step.mA);
         const std::string& bank = BankOf(step);
         return target != nullptr && target->mPack != bank && !state.NameTaken(bank, target->mName) &&
-               (step.mKind != EStepKind::kMoveToBank || !model.mCopiesMade) &&
+               ((step.mKind != EStepKind::kMoveToBank && step.mKind != EStepKind::kMoveFromUnremovableBank) ||
+                !model.mCopiesMade) &&
                (step.mKind != EStepKind::kMoveToBankBesidePlaylistCopies || model.mCopiesMade);
     }
     case EStepKind::kFavorite:
+    case EStepKind::kFavoriteWhileDatabaseLocked:
     case EStepKind::kDelete:
     case EStepKind::kDeleteWhileDatabaseLocked:
+    case EStepKind::kDeleteCutShortAfterSetAside:
     case EStepKind::kFileRemovedBehind:
         return UserPresetAt(model, step.mA) != nullptr;
     case EStepKind::kFileChangedBehind:
@@ -354,7 +359,19 @@ void Apply(SState& model, const SStep& step)
     case EStepKind::kRenameToTakenName:
     case EStepKind::kRenameWhileDatabaseLocked:
     case EStepKind::kDeleteWhileDatabaseLocked:
+    case EStepKind::kFavoriteWhileDatabaseLocked:
         // Refused: nothing changes.
+        return;
+    case EStepKind::kMoveFromUnremovableBank:
+    {
+        // The row is clicked (it loads); the move is refused.
+        const SPreset* target = UserPresetAt(model, step.mA);
+        model.mLoaded = {SLoaded::EKind::kPreset, target->mPack, target->mName, false, 0, 0};
+        return;
+    }
+    case EStepKind::kDeleteCutShortAfterSetAside:
+        // The next start puts the file back: nothing is lost.
+        Restart(model);
         return;
     case EStepKind::kMultiEdit:
     case EStepKind::kMultiEditWithHearts:

@@ -46,6 +46,12 @@ bool DoInProduct(LibraryModelProduct& product, const SState& before, const SStep
         return !product.RenameWhileLocked(NameOf(*UserPresetAt(before, step.mA)), PresetNameOf(step.mB));
     case EStepKind::kDeleteWhileDatabaseLocked:
         return !product.DeleteWhileLocked(NameOf(*UserPresetAt(before, step.mA)));
+    case EStepKind::kFavoriteWhileDatabaseLocked:
+        return product.FavoriteWhileLocked(NameOf(*UserPresetAt(before, step.mA)));
+    case EStepKind::kDeleteCutShortAfterSetAside:
+        return product.DeleteCutShortAndRestart(NameOf(*UserPresetAt(before, step.mA)));
+    case EStepKind::kMoveFromUnremovableBank:
+        return product.MoveFromUnremovableBank(NameOf(*UserPresetAt(before, step.mA)), BankOf(step));
     case EStepKind::kMultiEdit:
     case EStepKind::kMultiEditWithHearts:
         return product.EditDesignerOfTwo(NameOf(*UserPresetAt(before, step.mA)), NameOf(*UserPresetAt(before, step.mB)),

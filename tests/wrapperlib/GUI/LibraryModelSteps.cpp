@@ -60,6 +60,9 @@ const char* KindName(EStepKind kind)
     case EStepKind::kRestart: return "Restart";
     case EStepKind::kSecondInstance: return "SecondInstance";
     case EStepKind::kSecondInstanceInFirstSession: return "SecondInstanceInFirstSession";
+    case EStepKind::kFavoriteWhileDatabaseLocked: return "FavoriteWhileDatabaseLocked";
+    case EStepKind::kDeleteCutShortAfterSetAside: return "DeleteCutShortAfterSetAside";
+    case EStepKind::kMoveFromUnremovableBank: return "MoveFromUnremovableBank";
     }
     return "?";
 }

@@ -53,8 +53,11 @@ enum class EStepKind
     kRestart,
     kSecondInstance,
     kSecondInstanceInFirstSession,
+    kFavoriteWhileDatabaseLocked,
+    kDeleteCutShortAfterSetAside,
+    kMoveFromUnremovableBank,
 };
-constexpr EStepKind kLastStepKind = EStepKind::kSecondInstanceInFirstSession;
+constexpr EStepKind kLastStepKind = EStepKind::kMoveFromUnremovableBank;
 
 struct SStep
 {

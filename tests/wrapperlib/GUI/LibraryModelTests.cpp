@@ -68,6 +68,12 @@ const char* const kShortestSequences[] = {
     "AddToPlaylist(0,0,0) LoadEntry(0,0,0) RemoveLoadedEntry(0,0,0) SaveAs(0,0,0)",
     // The Save of the linked bank's "Brass Fog" wrote nothing: the link leaves the tree.
     "LinkedPack(1,0,0) Load(9,0,0) Save(0,0,1)",
+    // The heart clicked under another connection's write lock lit, and its file took it.
+    "SaveAs(0,0,0) FavoriteWhileDatabaseLocked(0,0,0)",
+    // The preset whose deletion was cut short after its set-aside was gone after the restart.
+    "SaveAs(0,0,0) DeleteCutShortAfterSetAside(0,0,0)",
+    // The move out of a bank that lets no file go left the old file, listed again in "Mine".
+    "SaveAs(0,0,0) MoveFromUnremovableBank(0,1,0)",
 };
 
 bool AllKindsEnabled(const std::vector<SStep>& steps)

@@ -213,8 +213,8 @@ public:
     virtual void ShowResultRow(int32_t /*row*/) {}
     // Marks the result row of that preset key as favourite or not (names repeat across banks).
     virtual void SetResultRowFavorite(int64_t /*key*/, bool /*favorite*/) {}
-    // The layout's message popup, with one "Ok".
-    virtual void ShowMessage(const std::string& /*title*/, const std::string& /*text*/) {}
+    // Tells the user in the layout's message popup what could not be done.
+    virtual void ShowFailure(const std::string& /*title*/, const std::string& /*text*/) {}
 
     // The browse tree's views: the button that stands for a node of that name, null when
     // the view has none.

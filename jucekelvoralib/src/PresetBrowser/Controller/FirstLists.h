@@ -49,6 +49,9 @@ struct SPlaylistImportRead
     uint64_t mChanges = 0;
     // Copies the library had registered visible were hidden: the first lists still show them.
     bool mCopiesHidden = false;
+    // The file had missed a change the database holds: the database's playlists were read,
+    // and the file is written from them.
+    bool mFileBehind = false;
 };
 
 // What decides the lists: the lists read for one state are shown only while the browser is

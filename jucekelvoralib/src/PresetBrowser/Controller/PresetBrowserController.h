@@ -414,8 +414,11 @@ private:
     void StepPlaylist(int32_t direction);
     void MakeEntryCurrent(int32_t index);
     // The favourite write of SetFavorite; refilter: once after all keys, when the rows show.
-    // False when a file could not keep the flag (its row and heart are set back).
+    // False when a preset's row or file could not keep the flag: both and its heart are as
+    // before, and the popup names it.
     bool WriteFavorites(const std::vector<std::string>& keys, bool favorite, bool refilter);
+    // One preset's flag in its row and its file (a shipped one's side file), or in neither.
+    bool WriteFavorite(int64_t key, bool favorite);
     // Stops timer 1 when it runs, else starts it.
     void TogglePendingTimer(int milliseconds);
     // The toolbar's steps: a jump moves between sibling nodes of the browse tree.

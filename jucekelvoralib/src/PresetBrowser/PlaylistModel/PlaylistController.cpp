@@ -173,7 +173,7 @@ void PlaylistController::ReadPlaylistRows()
 void PlaylistController::ShowPlaylists(const std::string& previousPath)
 {
     ++mChanges;
-    SaveToFile();
+    KeepFileInStep(SaveToFile());
     for (IView* view : mViews)
         view->OnPlaylistsChanged();
     // The same file is already loaded: only the row follows it.

@@ -102,8 +102,8 @@ public:
     // name, a folder of that name already on disk, or a failed folder rename or statement.
     bool RenamePlaylist(int32_t idx, const std::string& name);
     // Deletes the playlists, their copies and their folders, all or nothing (indices are
-    // sorted in place).
-    void DeletePlaylists(std::vector<int32_t>& indices);
+    // sorted in place); false, told in the popup, when the database refused the change.
+    bool DeletePlaylists(std::vector<int32_t>& indices);
     bool DeleteAllPlaylists();
     void SetPlaylistNotes(int32_t index, const std::string& notes);
     // Removes the instrument's playlists from the database before the playlist file is
@@ -141,22 +141,26 @@ public:
     static PresetData MakeCopyOf(const PresetData& preset);
     // Reads the files and adds the readable ones; true when every file was added.
     bool DropInConcert(const std::vector<std::string>& paths, int32_t playlist, int32_t position);
-    // toIndex out of range: the end. Across playlists the copy's folder moves along.
-    void MovePreset(int32_t fromPlaylist, int32_t fromIndex, int32_t toPlaylist, int32_t toIndex);
+    // toIndex out of range: the end. Across playlists the copy's folder moves along. False when
+    // it was not moved (a failure of the library is told in the popup).
+    bool MovePreset(int32_t fromPlaylist, int32_t fromIndex, int32_t toPlaylist, int32_t toIndex);
     // Renames a copy: new file, identity and row; the old file goes in a task of its own.
     // A name whose file exists beside the copy is refused, refusal (when given) telling the
     // user why; the copy's own file name renames the entry alone, its file untouched.
     bool RenamePreset(int32_t playlist, int32_t index, const std::string& newName, std::string* refusal = nullptr);
     // Renames the entry alone, its file having been renamed beside it; false when it is missing.
     bool RenameEntry(int32_t playlist, int32_t position, const std::string& newName);
+    // The playlist and position of the entry whose copy is the file; false when none is.
+    bool FindEntryOfFile(const std::string& path, int32_t& playlist, int32_t& position) const;
     // The pattern with every "%" replaced by a random lower-case hexadecimal digit.
     std::string MakeUniqueId(const std::string& pattern) const;
     // Waits for the pending rename task (the destructor and the next rename do as well).
     void WaitForRenameTask();
 
     // Removes the playlist copies at the paths: their rows, their places in their playlists
-    // and their copy folders; stops at the first path it cannot place, then reloads.
-    void RemovePresetFromPlaylists(const std::vector<std::string>& paths);
+    // and their copy folders; stops at the first path it cannot place, then reloads. False,
+    // nothing removed and the popup telling it, when the database refused the change.
+    bool RemovePresetFromPlaylists(const std::vector<std::string>& paths);
 
     // --- The playlist file.
     // Fills playlists from the file (emptied first). True when the file was read, also
@@ -243,6 +247,13 @@ private:
     bool HideCopiesFromBrowser();
     // The rebuilt rows written to the file and shown, the row of previousPath selected.
     void ShowPlaylists(const std::string& previousPath);
+    // Reads whether the file is behind the database.
+    bool IsFileBehind();
+    // After a write of the file: a failed one (once the file was read) is noted for the next
+    // start and told in the popup; a written one clears the note.
+    void KeepFileInStep(bool written);
+    // Logs the text and shows it in the browser's popup (only logged without a browser view).
+    void TellFailure(const std::string& text) const;
     // InitFromFile's read of a parsed file into the database (a backup of a file read in part).
     void LoadFileIntoDatabase(std::vector<SPlaylist>& list);
     // InitFromFile with the read taken with the first lists; false when that read is stale.
@@ -289,6 +300,9 @@ private:
     // Set once InitFromFile has read and loaded the file (or found none) and by every
     // written file; cleared while InitFromFile reads, so it stays clear for a file it cannot read.
     bool mInitializedFromFile = false;
+    // The file could not take a change the database holds (a Status row keeps it for the next
+    // start, which then writes the file from the database).
+    bool mFileBehind = false;
     Clock mClock;
     IPresetManager* mPresetManager;
     PresetBrowserController* mBrowser;

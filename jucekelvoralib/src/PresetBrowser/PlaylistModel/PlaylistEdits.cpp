@@ -23,6 +23,9 @@ namespace
 {
 namespace fs = std::filesystem;
 
+const char* const kPlaylistsNotDeleted = "The playlists could not be deleted: the preset library is busy or could not "
+                                         "be written. They are left as they were.";
+
 // "Name (12)" gives "Name"; any other name stays.
 std::string WithoutNumberSuffix(const std::string& name)
 {
@@ -84,28 +87,34 @@ bool PlaylistController::CreatePlaylist(const std::string& name, int32_t index, 
         if (folder.empty())
             return false;
 
+        // From here a refusal is the library's, not the name's: the user is told.
+        const std::string notMade = "The playlist \"" + finalName +
+                                    "\" could not be made: the preset library is busy or could not be written.";
         Database::Transaction transaction(database);
-        if (!transaction.IsOpen())
-            return false;
-        if (position < count &&
-            database.executeValues("UPDATE Playlists SET idx = idx + 1 WHERE idx >= ? AND instrument_id = ?",
-                                   {static_cast<int64_t>(position), id}, nullptr, nullptr) != 0)
-            return false;
-        if (database.executeValues("INSERT INTO Playlists (name, idx, instrument_id) VALUES (?, ?, ?)",
+        if (!transaction.IsOpen() ||
+            (position < count &&
+             database.executeValues("UPDATE Playlists SET idx = idx + 1 WHERE idx >= ? AND instrument_id = ?",
+                                    {static_cast<int64_t>(position), id}, nullptr, nullptr) != 0) ||
+            database.executeValues("INSERT INTO Playlists (name, idx, instrument_id) VALUES (?, ?, ?)",
                                    {finalName, static_cast<int64_t>(position), id}, nullptr, nullptr) != 0)
+        {
+            TellFailure(notMade);
             return false;
+        }
         // The folder before the commit: a playlist without its folder would lose its copies.
         std::error_code error;
         const bool existed = fs::is_directory(folder, error);
         if (!existed && (!fs::create_directories(folder, error) || error))
         {
             LogPlaylistProblem("Playlist folder " + folder + " could not be created: " + error.message());
+            TellFailure(notMade);
             return false;
         }
         if (transaction.Commit() != 0)
         {
             if (!existed)
                 fs::remove(folder, error);
+            TellFailure(notMade);
             return false;
         }
         Reload(previous);
@@ -123,7 +132,7 @@ bool PlaylistController::CreateUntitledPlaylist()
     return CreatePlaylist("Untitled " + GetPlaylistNoun(false), static_cast<int32_t>(mPlaylists.size()), true);
 }
 
-void PlaylistController::DeletePlaylists(std::vector<int32_t>& indices)
+bool PlaylistController::DeletePlaylists(std::vector<int32_t>& indices)
 {
     std::sort(indices.begin(), indices.end(), std::greater<int32_t>());
     indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
@@ -137,8 +146,8 @@ void PlaylistController::DeletePlaylists(std::vector<int32_t>& indices)
             Database::Transaction transaction(database);
             if (!transaction.IsOpen())
             {
-                LogPlaylistProblem("Playlists not deleted: the database refused the change.");
-                return;
+                TellFailure(kPlaylistsNotDeleted);
+                return false;
             }
             for (const int32_t index : indices)
             {
@@ -165,8 +174,8 @@ void PlaylistController::DeletePlaylists(std::vector<int32_t>& indices)
                                             {static_cast<int64_t>(index), id}, nullptr, nullptr) == 0;
                 if (!ok)
                 {
-                    LogPlaylistProblem("Playlists not deleted: a statement failed; nothing was changed.");
-                    return;
+                    TellFailure(kPlaylistsNotDeleted);
+                    return false;
                 }
                 const int32_t header = FindHeaderRow(index);
                 if (index >= 0 && static_cast<size_t>(index) < mPlaylists.size() && header != -1)
@@ -174,18 +183,21 @@ void PlaylistController::DeletePlaylists(std::vector<int32_t>& indices)
             }
             if (transaction.Commit() != 0)
             {
-                LogPlaylistProblem("Playlists not deleted: the change could not be committed.");
-                return;
+                TellFailure(kPlaylistsNotDeleted);
+                return false;
             }
         }
         for (const std::string& folder : folders)
             RemoveFolderBelowRoot(folder, 1);
         Reload(previous);
+        return true;
     }
     catch (const std::exception& error)
     {
         LogPlaylistProblem(std::string("Playlists could not be deleted: ") + error.what());
     }
+    TellFailure(kPlaylistsNotDeleted);
+    return false;
 }
 
 bool PlaylistController::DeleteAllPlaylists()
@@ -193,8 +205,7 @@ bool PlaylistController::DeleteAllPlaylists()
     std::vector<int32_t> indices;
     for (int32_t i = 0; i < static_cast<int32_t>(mPlaylists.size()); ++i)
         indices.push_back(i);
-    DeletePlaylists(indices);
-    return true;
+    return DeletePlaylists(indices);
 }
 
 void PlaylistController::SetPlaylistNotes(int32_t index, const std::string& notes)

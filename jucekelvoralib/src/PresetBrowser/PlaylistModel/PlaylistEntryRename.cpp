@@ -1,5 +1,5 @@
 // A playlist entry renamed after its copy's file and row were: the entry follows the file,
-// in the playlists and in the rows shown from them.
+// in the playlists and in the rows shown from them. The entry of a copy is found by its file.
 
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 
@@ -27,5 +27,26 @@ bool PlaylistController::RenameEntry(int32_t playlist, int32_t position, const s
             mRows[row].mPreset = entry;
     }
     return true;
+}
+
+bool PlaylistController::FindEntryOfFile(const std::string& path, int32_t& playlist, int32_t& position) const
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path wanted = fs::weakly_canonical(path, error);
+    if (path.empty() || error)
+        return false;
+    for (size_t list = 0; list < mPlaylists.size(); ++list)
+        for (size_t entry = 0; entry < mPlaylists[list].mPresets.size(); ++entry)
+        {
+            const fs::path file = fs::weakly_canonical(mPlaylists[list].mPresets[entry].mFilePath, error);
+            if (!error && file == wanted)
+            {
+                playlist = static_cast<int32_t>(list);
+                position = static_cast<int32_t>(entry);
+                return true;
+            }
+        }
+    return false;
 }
 } // namespace JuceKelvoraLib

@@ -248,6 +248,16 @@ void PlaylistController::InitFromFile()
             LoadPlaylists();
             return;
         }
+        // The file missed a change the database holds: the database's playlists are written
+        // to it.
+        if (IsFileBehind())
+        {
+            mInitializedFromFile = true;
+            LOG_PLAYLIST_FILE("preset", CLog::kWarning, "InitFromFile", "[Playlist] Playlist XML File ", path,
+                              " is behind the library: written from the library");
+            LoadPlaylists();
+            return;
+        }
         std::vector<SPlaylist> list;
         if (!ParseFromFile(list, path, mClock))
         {

@@ -64,6 +64,12 @@ std::unique_ptr<SPlaylistImportRead> PlaylistController::ReadImport(PresetBrowse
         read->mCopiesHidden = copy.HideCopiesFromBrowser();
         copy.ReadPlaylistRows();
     }
+    else if (copy.IsFileBehind())
+    {
+        read->mCopiesHidden = copy.HideCopiesFromBrowser();
+        copy.ReadPlaylistRows();
+        read->mFileBehind = true;
+    }
     else
     {
         std::vector<SPlaylist> list;
@@ -96,6 +102,7 @@ bool PlaylistController::ShowImportRead()
         mBrowseRow = -1;
     }
     mInitializedFromFile = true;
+    mFileBehind = read->mFileBehind;
     const std::string previous = GetCurrentPreset().mFilePath;
     mPlaylists = std::move(read->mPlaylists);
     mRows = std::move(read->mRows);

@@ -26,6 +26,8 @@ namespace
 namespace fs = std::filesystem;
 
 constexpr const char* kUniquePattern = "%%%%%%%%%%";
+constexpr const char* kPresetNotMoved =
+    "The preset could not be moved: the preset library is busy or could not be written. It is left as it was.";
 constexpr int32_t kPartsChangingInstrument = 60;
 
 
@@ -194,6 +196,8 @@ bool PlaylistController::AddPresetsToPlaylist(const std::vector<PresetData>& pre
             return false;
         }
         int32_t pos = position;
+        // The rows of copies registered but not placed in the playlist: they go with their files.
+        std::vector<int64_t> unplaced;
         for (const PresetData& preset : presets)
         {
             PresetData copy = MakeCopyOf(preset);
@@ -212,6 +216,7 @@ bool PlaylistController::AddPresetsToPlaylist(const std::vector<PresetData>& pre
             if (presetKey == PresetBrowserController::kAddFailed)
             {
                 LogPlaylistProblem("Preset " + path + " was written but could not be added to database");
+                RemoveCopyFiles(path);
                 continue;
             }
             Database::Transaction transaction(database);
@@ -221,6 +226,8 @@ bool PlaylistController::AddPresetsToPlaylist(const std::vector<PresetData>& pre
             {
                 LogPlaylistProblem("Preset " + path +
                             " was written but could not be added to playlist database (index shifting failed)");
+                unplaced.push_back(presetKey);
+                RemoveCopyFiles(path);
                 continue;
             }
             if (database.executeValues("INSERT INTO Preset_Playlists (preset_key, playlist_key, idx) VALUES (?, ?, ?)",
@@ -229,6 +236,8 @@ bool PlaylistController::AddPresetsToPlaylist(const std::vector<PresetData>& pre
                 transaction.Commit() != 0)
             {
                 LogPlaylistProblem("Preset " + path + " was written but could not be added to playlist database");
+                unplaced.push_back(presetKey);
+                RemoveCopyFiles(path);
                 continue;
             }
             ++pos;
@@ -237,15 +246,24 @@ bool PlaylistController::AddPresetsToPlaylist(const std::vector<PresetData>& pre
         const bool onHeader = mCurrentRow >= 0 && static_cast<size_t>(mCurrentRow) < mRows.size() &&
                               mRows[static_cast<size_t>(mCurrentRow)].mIsPlaylist;
         const int32_t header = onHeader ? mRows[static_cast<size_t>(mCurrentRow)].mPlaylist.mIdx : -1;
+        for (const int64_t unplacedKey : unplaced)
+            database.executeValues("DELETE FROM Preset_Id WHERE key_id = ?", {unplacedKey}, nullptr, nullptr);
         Reload(previous);
         if (onHeader)
             mCurrentRow = FindHeaderRow(header);
-        return pos - position == static_cast<int32_t>(presets.size());
+        const size_t added = static_cast<size_t>(pos - position);
+        if (added != presets.size())
+            TellFailure(std::to_string(presets.size() - added) + " of " + std::to_string(presets.size()) +
+                        (presets.size() == 1 ? " preset" : " presets") + " could not be added to the playlist \"" +
+                        name + "\": the preset library is busy or could not be written.");
+        return added == presets.size();
     }
     catch (const std::exception& error)
     {
         LogPlaylistProblem(std::string("Presets could not be added to the playlist: ") + error.what());
     }
+    TellFailure("The presets could not be added to the playlist: the preset library is busy or could not be "
+                "written.");
     return false;
 }
 
@@ -267,29 +285,32 @@ bool PlaylistController::DropInConcert(const std::vector<std::string>& paths, in
     return AddPresetsToPlaylist(presets, playlist, position) && presets.size() == paths.size();
 }
 
-void PlaylistController::MovePreset(int32_t fromPlaylist, int32_t fromIndex, int32_t toPlaylist, int32_t toIndex)
+bool PlaylistController::MovePreset(int32_t fromPlaylist, int32_t fromIndex, int32_t toPlaylist, int32_t toIndex)
 {
     try
     {
         const int64_t srcKey = FindPlaylistKey(fromPlaylist);
         if (srcKey < 0)
-            return;
+            return false;
         const int64_t dstKey = toPlaylist == fromPlaylist ? srcKey : FindPlaylistKey(toPlaylist);
         if (dstKey < 0)
-            return;
+            return false;
         Database& database = GetDatabase();
         std::string countText;
         if (database.ExecuteText("SELECT CASE WHEN max(idx + 1) IS NOT NULL THEN max(idx + 1) ELSE 0 END FROM "
                                  "Preset_Playlists WHERE playlist_key = ?",
                                  &countText, {dstKey}) != 0 ||
             countText.empty())
-            return;
+        {
+            TellFailure(kPresetNotMoved);
+            return false;
+        }
         int32_t count = std::atoi(countText.c_str());
         std::string link;
         if (database.ExecuteText("SELECT key_id FROM Preset_Playlists WHERE idx = ? AND playlist_key = ?", &link,
                                  {static_cast<int64_t>(fromIndex), srcKey}) != 0 ||
             link.empty())
-            return;
+            return false;
         const int64_t linkKey = std::atoll(link.c_str());
         if (toPlaylist == fromPlaylist)
             --count;
@@ -298,7 +319,7 @@ void PlaylistController::MovePreset(int32_t fromPlaylist, int32_t fromIndex, int
         if (toPlaylist == fromPlaylist)
         {
             if (target == fromIndex)
-                return;
+                return true;
             Database::Transaction transaction(database);
             const bool down = fromIndex < target;
             const bool ok =
@@ -313,13 +334,13 @@ void PlaylistController::MovePreset(int32_t fromPlaylist, int32_t fromIndex, int
                 database.executeValues("UPDATE Preset_Playlists SET idx = ? WHERE key_id = ?",
                                        {static_cast<int64_t>(target), linkKey}, nullptr, nullptr) == 0 &&
                 transaction.Commit() == 0;
-            if (!ok)
-                LogPlaylistProblem("Preset of playlist " + std::to_string(fromPlaylist) + " could not be moved");
             Reload(previous);
-            return;
+            if (!ok)
+                TellFailure(kPresetNotMoved);
+            return ok;
         }
         if (count >= GetMaxPresetsPerPlaylist())
-            return;
+            return false;
         std::string movedTo;
         const std::string source = fromPlaylist >= 0 && static_cast<size_t>(fromPlaylist) < mPlaylists.size() &&
                                            fromIndex >= 0 &&
@@ -330,15 +351,21 @@ void PlaylistController::MovePreset(int32_t fromPlaylist, int32_t fromIndex, int
                                              .mFilePath
                                        : std::string();
         if (!MovePresetAcross(fromPlaylist, fromIndex, toPlaylist, srcKey, dstKey, linkKey, target, movedTo))
-            return;
+        {
+            TellFailure(kPresetNotMoved);
+            return false;
+        }
         if (previous == source)
             previous = movedTo;
         Reload(previous);
+        return true;
     }
     catch (const std::exception& error)
     {
         LogPlaylistProblem(std::string("Preset could not be moved: ") + error.what());
     }
+    TellFailure(kPresetNotMoved);
+    return false;
 }
 
 bool PlaylistController::MovePresetAcross(int32_t fromPlaylist, int32_t fromIndex, int32_t toPlaylist,

@@ -136,12 +136,13 @@ PlaylistController::ECopyRemoval PlaylistController::RemovePresetRowsOfCopy(cons
     return done ? ECopyRemoval::kRemoved : ECopyRemoval::kFailed;
 }
 
-void PlaylistController::RemovePresetFromPlaylists(const std::vector<std::string>& paths)
+bool PlaylistController::RemovePresetFromPlaylists(const std::vector<std::string>& paths)
 {
     // One transaction: a failed statement leaves every playlist as it was. The files go
     // only after the commit, and the views are reloaded on every exit so that they never
     // fall behind the database.
     std::vector<std::string> removed;
+    bool refused = true;
     try
     {
         Database::Transaction transaction(GetDatabase());
@@ -164,7 +165,8 @@ void PlaylistController::RemovePresetFromPlaylists(const std::vector<std::string
             else if (committed = transaction.Commit(); committed != 0)
                 LogPlaylistProblem("Presets not removed from their playlists: the commit failed (" +
                                    std::to_string(committed) + ")");
-            if (failed || committed != 0)
+            refused = failed || committed != 0;
+            if (refused)
                 removed.clear();
         }
     }
@@ -176,5 +178,11 @@ void PlaylistController::RemovePresetFromPlaylists(const std::vector<std::string
     for (const std::string& path : removed)
         RemoveCopyFiles(path);
     LoadPlaylists();
+    if (refused)
+        TellFailure(paths.size() == 1 ? "The preset could not be removed from its playlist: the preset library is busy "
+                                        "or could not be written. It is left as it was."
+                                      : "The presets could not be removed from their playlists: the preset library is "
+                                        "busy or could not be written. They are left as they were.");
+    return !refused;
 }
 } // namespace JuceKelvoraLib

@@ -1,10 +1,11 @@
 // What the user changes of presets. The info panel's edits, applied to one preset: a new name or
 // pack moves the file, the identity is rewritten into it, and its row follows; a target that
-// exists already is refused, and the new file is written whole and its row committed before the
-// old one goes. The favourite flag, kept in the rows and in the files (a factory preset's in its
-// ".info" side file), and the favourite mark of a result row. Deleting presets: a preset's rows
-// and its file (set aside until the rows' deletion is committed), or, for a playlist copy, its
-// removal from its playlist through the playlist controller.
+// exists already is refused, and the new file is written whole, the old one set aside and the
+// row committed before the old one goes. The favourite flag, kept in the rows and in the files
+// (a factory preset's in its ".info" side file) in one transaction, and the favourite mark of a
+// result row. Deleting presets: a preset's rows and its file (set aside until the rows'
+// deletion is committed), or, for a playlist copy, its removal from its playlist through the
+// playlist controller.
 
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 
@@ -18,6 +19,7 @@
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 #include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 #include "jucekelvoralib/src/Preset/Records/PresetNameValidation.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/NotDoneText.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/RowReaders.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
@@ -31,6 +33,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace JuceKelvoraLib
@@ -217,6 +220,20 @@ bool PresetBrowserController::updatePreset(const SPresetInfoEdits& edits, const 
         LogPresetUpdate("Cannot write preset " + target.string());
         return false;
     }
+    // The old file is set aside before the row moves: a folder that does not let it go
+    // refuses the edit, where a file left behind would be listed again in its old bank.
+    std::optional<SetAsideFile> old;
+    if (moved)
+    {
+        old.emplace(path);
+        if (!old->IsSetAside())
+        {
+            RemoveFile(target);
+            LogPresetUpdate("The old file " + path + " cannot be removed (" + old->GetError() + "): key_id=" + key +
+                            " left unchanged");
+            return false;
+        }
+    }
     const std::string targetPath = GetCanonicalPath(target.string());
     const int64_t modified = GetModificationTime(targetPath);
     SPresetRowUpdate update;
@@ -261,13 +278,13 @@ bool PresetBrowserController::updatePreset(const SPresetInfoEdits& edits, const 
     }
     if (result != 0)
     {
-        const bool undone = moved ? RemoveFile(target) : WriteFileAtomically(path, previous);
+        const bool undone = moved ? RemoveFile(target) && old->PutBack() : WriteFileAtomically(path, previous);
         LogPresetUpdate("The row of key_id=" + key + " could not be written (" + std::to_string(result) + "); " +
                         (undone ? "the file is left as it was" : "the file could not be put back"));
         return false;
     }
-    if (moved && !RemoveFile(path))
-        LogPresetUpdate("The old file " + path + " could not be removed");
+    if (old)
+        old->Remove();
     if (browsersCurrent && record.mId.mInstrumentIndex != 0 && !targetPath.empty())
     {
         mModel.mCurrentPresetId = record.mId;
@@ -295,63 +312,100 @@ void PresetBrowserController::SetFavorite(const std::vector<std::string>& keys, 
     WriteFavorites(keys, favorite, true);
 }
 
+bool PresetBrowserController::WriteFavorite(int64_t key, bool favorite)
+{
+    Database& database = mModel.mDatabase;
+    const std::string path = RowWriter().GetPresetPath(database, std::to_string(key));
+    PresetData record;
+    // A row whose file cannot be read takes the flag alone; the next scan of the file reads it.
+    const bool readable = !path.empty() && ReadPresetFile(path, record, true, false, true);
+    if (!readable)
+        LogPreset("[PresetBrowserController::SetFavorite] Cannot read preset " + path);
+    std::unique_ptr<Database::Transaction> transaction;
+    if (!UpdateTask().IsBusy())
+    {
+        transaction = std::make_unique<Database::Transaction>(database);
+        if (!transaction->IsOpen())
+        {
+            LogPreset("[PresetBrowserController::SetFavorite] The library is busy: " + path + " left as it was");
+            return false;
+        }
+    }
+    // Row and file in one transaction: the row is rolled back when the file cannot take the
+    // flag, the file put back when the row cannot be committed.
+    if (database.executeValues("UPDATE Preset_Id SET favorite = ? WHERE key_id = ?",
+                               {static_cast<int64_t>(favorite ? 1 : 0), key}, nullptr, nullptr) != 0)
+    {
+        LogPreset("[PresetBrowserController::SetFavorite] Cannot write the row of " + path);
+        return false;
+    }
+    fs::path written;
+    std::string previous;
+    bool hadPrevious = false;
+    if (readable)
+    {
+        record.mId.mFavorite = favorite;
+        bool stored = false;
+        if (record.mId.mFactory)
+        {
+            // The side file mirrors the shipped preset's folders, which nothing else makes.
+            written = GetFactoryModifiedInfoPath(path);
+            hadPrevious = ReadWholeFile(written.string(), previous);
+            std::error_code error;
+            fs::create_directories(written.parent_path(), error);
+            stored = !error && WriteFactoryModifiedInfo(path, record.mId);
+        }
+        else
+        {
+            written = path;
+            hadPrevious = ReadWholeFile(path, previous);
+            stored = hadPrevious && WritePresetFile(path, record);
+        }
+        if (!stored)
+        {
+            LogPreset("[PresetBrowserController::SetFavorite] Cannot write preset " + path);
+            return false;
+        }
+    }
+    const int result = transaction != nullptr ? transaction->Commit() : 0;
+    if (result == 0)
+        return true;
+    std::error_code error;
+    const bool back = written.empty() || (hadPrevious ? WriteFileAtomically(written.string(), previous)
+                                                      : fs::remove(written, error));
+    LogPreset("[PresetBrowserController::SetFavorite] The row of " + path + " could not be committed (" +
+              std::to_string(result) + "); " + (back ? "the file is left as it was" : "the file could not be put back"));
+    return false;
+}
+
 bool PresetBrowserController::WriteFavorites(const std::vector<std::string>& keys, bool favorite, bool refilter)
 {
-    // Keys are written back as integers: nothing but a number reaches the statement.
-    const auto joined = [](const std::vector<int64_t>& numbers) {
-        std::string list;
-        for (const int64_t number : numbers)
-            list += (list.empty() ? "" : ", ") + std::to_string(number);
-        return list;
-    };
     std::vector<int64_t> numbers;
     for (const std::string& key : keys)
         if (!key.empty())
             numbers.push_back(std::atoll(key.c_str()));
     if (numbers.empty())
         return true;
-    const auto setRows = [&](const std::vector<int64_t>& which, bool value) {
-        mModel.mDatabase.executeValues(std::string("UPDATE Preset_Id SET favorite = ") + (value ? "1" : "0") +
-                                           " WHERE key_id IN (" + joined(which) + ")",
-                                       {}, nullptr, nullptr);
-    };
-    setRows(numbers, favorite);
     bool shown = false;
-    std::vector<int64_t> unwritten;
+    std::vector<std::string> unwritten;
     for (const int64_t key : numbers)
     {
-        const std::string path = RowWriter().GetPresetPath(mModel.mDatabase, std::to_string(key));
-        PresetData record;
-        if (path.empty() || !ReadPresetFile(path, record, true, false, true))
-        {
-            LogPreset("[PresetBrowserController::SetFavorite] Cannot read preset " + path);
-            continue;
-        }
-        record.mId.mFavorite = favorite;
-        bool written = false;
-        if (record.mId.mFactory)
-        {
-            // The side file mirrors the shipped preset's folders, which nothing else makes.
-            std::error_code error;
-            fs::create_directories(GetFactoryModifiedInfoPath(path).parent_path(), error);
-            written = !error && WriteFactoryModifiedInfo(path, record.mId);
-        }
-        else
-            written = WritePresetFile(path, record);
+        // The heart shows what row and file keep: a flag the file does not keep would be lost
+        // at the next scan, one the row does not keep would not be listed.
+        const bool written = WriteFavorite(key, favorite);
         if (!written)
-        {
-            // Row and heart go back: a flag the file does not keep would be lost at the next scan.
-            LogPreset("[PresetBrowserController::SetFavorite] Cannot write preset " + path);
-            unwritten.push_back(key);
-        }
+            unwritten.push_back(fs::path(RowWriter().GetPresetPath(mModel.mDatabase, std::to_string(key)))
+                                    .filename()
+                                    .string());
         if (mViews.mBrowserView != nullptr)
         {
             mViews.mBrowserView->SetResultRowFavorite(key, written ? favorite : !favorite);
             shown = true;
         }
     }
-    if (!unwritten.empty())
-        setRows(unwritten, !favorite);
+    if (!unwritten.empty() && mViews.mBrowserView != nullptr)
+        mViews.mBrowserView->ShowFailure(favorite ? "Like Presets" : "Unlike Presets",
+                                         PresetsNotDoneText(unwritten, favorite ? "liked" : "unliked"));
     // Once for all keys: a refilter per key would move the entries under the later ones.
     if (shown && refilter)
         Refilter(true, true);
@@ -415,8 +469,9 @@ bool PresetBrowserController::DeletePreset(const std::string& key, const std::st
             // The playlist controller writes on its own connection; this transaction only read.
             if (mPlaylistController != nullptr)
             {
-                mPlaylistController->RemovePresetFromPlaylists({copyPath});
+                const bool removed = mPlaylistController->RemovePresetFromPlaylists({copyPath});
                 AnnouncePresetRowsChanged();
+                return removed;
             }
             else
                 CSingleton<CLog>::Instance()->Log("preset", CLog::kError, LOG_SOURCE,

@@ -10,7 +10,7 @@ bool PresetBrowserController::RefuseWhileReadOnly(const std::string& what)
     if (!mModel.mDatabase.IsReadOnly())
         return false;
     if (mViews.mBrowserView != nullptr)
-        mViews.mBrowserView->ShowMessage(
+        mViews.mBrowserView->ShowFailure(
             "Read-Only Presets Folder", what + " could not be stored: the presets folder \"" + GetDatabaseFolder() +
                                             "\" is read-only.\nThe library is left as it is.");
     return true;

@@ -133,6 +133,8 @@ public:
     // Writes the current project's archive. False without a current project or when a module's
     // data did not reach the project; a failed write throws and leaves the old archive.
     virtual bool SaveProject();
+    // Saves the current project under the name, which it takes once its archive is written;
+    // false (the name as before) when the name is taken or the archive could not be written.
     bool SaveProjectAs(const std::string& name);
     // Removes the project's archive from the projects folder; false when there is none.
     bool DeleteProject(const std::string& name);
@@ -203,7 +205,8 @@ private:
     // The info file (project_info.xml). Entries with an empty date are kept when rewriting
     // but never count as read.
     std::vector<SProjectInfoEntry> ReadProjectList(bool withUndated) const;
-    void WriteProjectInfo(const std::vector<SProjectInfoEntry>& entries) const;
+    // False, logged, when the file could not be written.
+    bool WriteProjectInfo(const std::vector<SProjectInfoEntry>& entries) const;
     // Adds an undated entry for each name the file does not list yet, keeping all it holds (its
     // current project among it): any store may list, also one that never read the file.
     void AddUndatedProjectEntries(const std::vector<std::string>& names) const;

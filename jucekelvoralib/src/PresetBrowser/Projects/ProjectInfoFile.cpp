@@ -124,11 +124,11 @@ std::vector<SProjectInfoEntry> ProjectController::ReadProjectList(bool withUndat
     return entries;
 }
 
-void ProjectController::WriteProjectInfo(const std::vector<SProjectInfoEntry>& entries) const
+bool ProjectController::WriteProjectInfo(const std::vector<SProjectInfoEntry>& entries) const
 {
     const std::string path = GetProjectInfoPath();
     if (path.empty())
-        return;
+        return false;
     const std::lock_guard<std::recursive_mutex> lock(InfoFileMutex());
     XmlTools::Document document;
     XmlTools::Node* root = XmlTools::CreateDocumentWithRoot(&document);
@@ -136,7 +136,10 @@ void ProjectController::WriteProjectInfo(const std::vector<SProjectInfoEntry>& e
         XmlTools::AppendNodeWithAttributes(document, "project", root, "name", entry.mName, "date", entry.mDate);
     XmlTools::AppendNodeWithAttributes(document, kProjectInfoCurrent, root, "name", mCurrentProjectName, kProjectInfoChanged,
                                        InfoFlagText(mModified));
-    XmlTools::SaveDocument(path, &document);
+    if (XmlTools::SaveDocument(path, &document))
+        return true;
+    CSingleton<CLog>::Instance()->Log("internal", CLog::kError, "Cannot write the list of projects " + path);
+    return false;
 }
 
 void ProjectController::AddUndatedProjectEntries(const std::vector<std::string>& names) const

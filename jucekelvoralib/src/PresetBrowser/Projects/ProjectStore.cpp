@@ -344,9 +344,23 @@ bool ProjectController::SaveProjectAs(const std::string& name)
 {
     if (!IsProjectNameAvailable(name))
         return false;
+    // The name changes once its archive exists: a view naming a project without a file would
+    // save the next changes nowhere the list shows.
+    const std::string previous = mCurrentProjectName;
     mCurrentProjectName = name;
+    bool saved = false;
+    try
+    {
+        saved = SaveProject();
+    }
+    catch (const std::exception& error)
+    {
+        LogStore(CLog::kError, "Cannot save project " + name + ": " + error.what());
+    }
+    if (!saved)
+        mCurrentProjectName = previous;
     ShowCurrentProject();
-    return SaveProject();
+    return saved;
 }
 
 bool ProjectController::DeleteProject(const std::string& name)

@@ -174,6 +174,41 @@ std::optional<int64_t> ReadHighestPresetKey(Database& database)
 {
     return ReadInteger(database, "SELECT COALESCE(max(key_id), 0) FROM Preset_Id");
 }
+
+// A deletion cut short (the host ended between the set-aside and the removal) left its file
+// hidden. Its row still naming the path means the deletion was not committed: the file goes
+// back and is listed under its key with what hangs on it. Without a row the deletion was
+// committed and the file goes; with a file at the name again, both stay.
+void SettleSetAsideFiles(SListedFolder& folder, const KnownPresetFiles& known)
+{
+    for (const std::string& name : folder.mSetAside)
+    {
+        const std::string path = folder.mPath + "/" + name;
+        const fs::path aside = fs::path(folder.mPath) / ("." + name + ".deleting");
+        std::error_code error;
+        if (fs::exists(fs::symlink_status(path, error)))
+            continue;
+        if (known.find(path) == known.end())
+        {
+            if (!fs::remove(aside, error) || error)
+                LogPreset(CLog::kWarning, "A deleted preset's file stays hidden at " + aside.string());
+            continue;
+        }
+        fs::rename(aside, path, error);
+        if (error)
+        {
+            LogPreset(CLog::kError, "The preset " + path + " a deletion left set aside could not be put back: " +
+                                        error.message());
+            continue;
+        }
+        LogPreset(CLog::kWarning, "The preset " + path + " whose deletion was cut short is back");
+        SListedFile& file = folder.mFiles.emplace_back();
+        file.mName = name;
+        file.mPath = path;
+        file.mTime = GetModificationTime(path);
+    }
+    folder.mSetAside.clear();
+}
 } // namespace
 
 LibraryScanner::LibraryScanner(const SLibraryScanSources& sources, IPresetRowLookups& lookups,
@@ -288,6 +323,7 @@ bool LibraryScanner::ScanLibrary(Database& database, bool synchronous)
     }
     if (mStopRequested)
         return true;
+    mSetAsideSettled = true;
 
     // A walk that could not list the presets folder saw nothing: every row is looked at.
     RemoveMissingPresets(database, error ? nullptr : &known);
@@ -368,6 +404,9 @@ bool LibraryScanner::CollectFolderFiles(const std::string& instrumentFolder, Kno
     // start.
     if (!ListPackFolders(folders, ScanReaderCount(mOptions.mScanReaders), mStopRequested))
         return false;
+    if (!mSetAsideSettled)
+        for (SListedFolder& folder : folders)
+            SettleSetAsideFiles(folder, known);
     size_t listed = 0;
     for (const SListedFolder& folder : folders)
         listed += folder.mFiles.size();

@@ -176,5 +176,8 @@ private:
     // its end (a scan that does not end leaves it paused: the next start makes it).
     bool mFirstScan = false;
     bool mSearchIndexPausedByScan = false;
+    // The files a deletion set aside and a host's end left behind are settled once, at the
+    // start's walk: later, one may be a deletion of this instance under way.
+    bool mSetAsideSettled = false;
 };
 } // namespace JuceKelvoraLib

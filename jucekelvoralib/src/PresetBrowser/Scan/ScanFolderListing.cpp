@@ -48,8 +48,16 @@ bool ListFolder(SListedFolder& folder, const std::atomic<bool>& stop)
         if (stop)
             return false;
         std::string name = file->path().filename().string();
-        if (name.empty() || name[0] == '.' || !file->is_regular_file(entryError))
+        if (name.empty() || !file->is_regular_file(entryError))
             continue;
+        if (name[0] == '.')
+        {
+            static const std::string kAside = ".deleting";
+            if (name.size() > kAside.size() + 1 &&
+                name.compare(name.size() - kAside.size(), kAside.size(), kAside) == 0)
+                folder.mSetAside.push_back(name.substr(1, name.size() - kAside.size() - 1));
+            continue;
+        }
         SListedFile& listed = folder.mFiles.emplace_back();
         listed.mPath.reserve(folder.mPath.size() + 1 + name.size());
         listed.mPath.assign(folder.mPath).append("/").append(name);

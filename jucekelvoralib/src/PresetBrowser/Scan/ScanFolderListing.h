@@ -25,9 +25,11 @@ struct SListedFolder
     // The folder as walked; its canonical form is filled by the listing.
     std::string mPath;
     std::vector<SListedFile> mFiles;
+    // The names of the files a deletion set aside (".name.deleting") and did not remove.
+    std::vector<std::string> mSetAside;
 };
 
-// Lists the visible regular files (links followed) of every folder, in the order the folder
+// Lists the visible regular files (links followed) of every folder, and the set-aside ones, in the order the folder
 // gives them, with `threads` threads (the caller's among them; fewer when there are few
 // folders), until `stop` is set. The first exception a task throws stops the others and is
 // thrown again here once every thread has ended. False when the stop came first.

@@ -257,13 +257,8 @@ void PlaylistComponent::SetSelectedRow(int32_t row)
 
 void PlaylistComponent::ShowMessage(const std::string& title, const std::string& text)
 {
-    if (mMessagePopup == nullptr)
-        return;
-    mMessagePopup->ShowInfo();
-    mMessagePopup->SetTitleText(title);
-    mMessagePopup->SetMessage(text);
-    mMessagePopup->SetButton(0, "Ok", nullptr, true, true);
-    mMessagePopup->OpenComponent(std::string());
+    if (mMessagePopup != nullptr)
+        DeclarativeUI::ShowMessageWithOk(*mMessagePopup, title, text);
 }
 
 void PlaylistComponent::OpenPopupPresetDuplication()

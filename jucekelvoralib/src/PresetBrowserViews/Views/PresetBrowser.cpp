@@ -320,13 +320,10 @@ void PresetBrowser::ShowResultRow(int32_t row)
         mList->SetHighlightedRow(row);
 }
 
-void PresetBrowser::ShowMessage(const std::string& title, const std::string& text)
+void PresetBrowser::ShowFailure(const std::string& title, const std::string& text)
 {
-    if (mMessagePopup == nullptr)
-        return;
-    // Its information state has the one "Ok".
-    mMessagePopup->ShowInfo(title, text);
-    mMessagePopup->OpenComponent(std::string());
+    if (mMessagePopup != nullptr)
+        DeclarativeUI::ShowMessageWithOk(*mMessagePopup, title, text);
 }
 
 void PresetBrowser::SetResultRowFavorite(int64_t key, bool favorite)

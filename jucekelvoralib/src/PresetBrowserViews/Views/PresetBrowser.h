@@ -67,7 +67,7 @@ public:
     bool PassKeyToResultList(int keyCode) override;
     void ShowResultRow(int32_t row) override;
     void SetResultRowFavorite(int64_t key, bool favorite) override;
-    void ShowMessage(const std::string& title, const std::string& text) override;
+    void ShowFailure(const std::string& title, const std::string& text) override;
     void CloseFilterPanel() override;
     void OpenLibraryPanels() override;
     SScreenRect GetScreenBounds() const override;

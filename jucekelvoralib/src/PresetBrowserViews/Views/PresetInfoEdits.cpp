@@ -1,6 +1,7 @@
 // The info viewer's edits written: the editors are read into one record, checked as a whole,
 // and only then handed to the controller preset by preset, with the characteristics and tags
-// of the shown presets, the playlist entry of a renamed copy and the refreshed browser.
+// of the shown presets, the playlist entry of a renamed copy with the playlists file (or the
+// copy's old name back), and the refreshed browser.
 
 #include "jucekelvoralib/src/PresetBrowserViews/Views/PresetInfoViewer.h"
 
@@ -12,6 +13,8 @@
 #include "jucekelvoralib/src/PresetBrowserViews/Views/PresetInfoEditChecks.h"
 #include "jucekelvoralib/src/widgets/controls/Button.h"
 #include "jucekelvoralib/src/widgets/text/TextBox.h"
+#include "basictools/Log.h"
+#include "basictools/Singleton.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -204,26 +207,8 @@ bool PresetInfoViewer::ApplyChanges()
     const bool characteristicsWritten = WriteCharacteristics(shown.presetKeys, multiple);
     const bool tagsWritten = WriteTags(shown.presetKeys, multiple);
 
-    // A playlist's copy: its entry follows the file that the write below renames.
+    // A playlist's copy: its entry, found by the copy's file, follows the rename below.
     PlaylistController* playlists = controller.GetPlaylistControllerObject();
-    int32_t entryPlaylist = -1;
-    int32_t entryPosition = -1;
-    const PresetDataId& edited = mPresetManager.GetEditedPreset().mPreset.mId;
-    if (!multiple && edited.mHideInBrowser != 0 && typedName != edited.mName && playlists != nullptr &&
-        playlists->mCurrentRow != -1)
-    {
-        const int32_t current = playlists->mCurrentRow;
-        if (current >= 0 && static_cast<size_t>(current) < playlists->mRows.size())
-            for (int32_t row = current; row >= 0; --row)
-                if (playlists->mRows[static_cast<size_t>(row)].mIsPlaylist)
-                {
-                    entryPlaylist = playlists->mRows[static_cast<size_t>(row)].mPlaylist.mIdx;
-                    if (!playlists->mRows[static_cast<size_t>(current)].mIsPlaylist)
-                        entryPosition = current - row - 1;
-                    break;
-                }
-    }
-
     const bool writeComment = shown.presetKeys.size() == 1 || !edits.mComment.empty();
     std::vector<std::string> unchanged;
     for (const std::string& key : shown.presetKeys)
@@ -231,9 +216,12 @@ bool PresetInfoViewer::ApplyChanges()
         if (key.empty())
             continue;
         const std::string before = controller.RowWriter().GetPresetPath(database, key);
-        const bool written = controller.updatePreset(edits, key, writeComment, characteristicsWritten, tagsWritten);
-        if (written && entryPlaylist != -1 && entryPosition != -1 && !edits.mName.empty())
-            playlists->RenameEntry(entryPlaylist, entryPosition, edits.mName);
+        int32_t entryPlaylist = -1;
+        int32_t entryPosition = -1;
+        const bool copy = playlists != nullptr && playlists->FindEntryOfFile(before, entryPlaylist, entryPosition);
+        bool written = controller.updatePreset(edits, key, writeComment, characteristicsWritten, tagsWritten);
+        if (written && copy)
+            written = FollowRenamedCopy(*playlists, entryPlaylist, entryPosition, key, before);
         if (!written)
             unchanged.push_back(std::filesystem::path(before).filename().string());
     }
@@ -242,8 +230,6 @@ bool PresetInfoViewer::ApplyChanges()
 
     controller.Scanner().CleanOrphanRows(database, false);
     controller.UpdateSmartFilledControllers(true);
-    if (playlists != nullptr)
-        playlists->SaveToFile();
     controller.Scanner().CleanOrphanRows(database, true);
 
     if (nameKept)
@@ -261,6 +247,28 @@ bool PresetInfoViewer::ApplyChanges()
     if (view != nullptr && controller.AreViewsAttached() && hasKeyboardFocus(true))
         view->FocusResultList();
     return true;
+}
+
+bool PresetInfoViewer::FollowRenamedCopy(PlaylistController& playlists, int32_t playlist, int32_t position,
+                                         const std::string& key, const std::string& before)
+{
+    PresetBrowserController& controller = Controller();
+    const std::string after = controller.RowWriter().GetPresetPath(controller.GetModel().mDatabase, key);
+    const std::string oldName = std::filesystem::path(before).filename().string();
+    const std::string newName = std::filesystem::path(after).filename().string();
+    if (after.empty() || newName == oldName)
+        return true;
+    // The next start reads the entries from the playlists file: one that names the old file
+    // would lose the entry. The file goes back to its name when the file cannot be written.
+    if (playlists.RenameEntry(playlist, position, newName) && playlists.SaveToFile())
+        return true;
+    playlists.RenameEntry(playlist, position, oldName);
+    SPresetInfoEdits back;
+    back.mName = oldName;
+    if (!controller.updatePreset(back, key, false, true, true))
+        CSingleton<CLog>::Instance()->Log("gui", CLog::kError, "PresetInfoViewer",
+                                          "The playlist copy " + after + " could not be given its name back");
+    return false;
 }
 
 bool PresetInfoViewer::WriteCharacteristics(const std::vector<std::string>& keys, bool multiple)

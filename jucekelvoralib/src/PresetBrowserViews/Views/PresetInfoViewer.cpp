@@ -198,13 +198,8 @@ void PresetInfoViewer::InitAsynchronouslyAtTheEnd()
 
 void PresetInfoViewer::ShowMessage(const std::string& title, const std::string& text)
 {
-    if (mMessagePopupAlive == nullptr)
-        return;
-    mMessagePopup->ShowInfo();
-    mMessagePopup->SetTitleText(title);
-    mMessagePopup->SetMessage(text);
-    mMessagePopup->SetButton(0, "Ok", nullptr, true, true);
-    mMessagePopup->OpenComponent(std::string());
+    if (mMessagePopupAlive != nullptr)
+        DeclarativeUI::ShowMessageWithOk(*mMessagePopup, title, text);
 }
 
 bool PresetInfoViewer::keyPressed(const juce::KeyPress& key)

@@ -26,6 +26,7 @@ namespace JuceKelvoraLib
 class BrowserCombobox;
 class Button;
 class MessagePopup;
+class PlaylistController;
 class PresetBrowserController;
 class SmartFilledComponent;
 class TextBox;
@@ -144,6 +145,10 @@ private:
     // True when they were written: a multiple selection whose lists have no item keeps its own.
     bool WriteCharacteristics(const std::vector<std::string>& keys, bool multiple);
     bool WriteTags(const std::vector<std::string>& keys, bool multiple);
+    // A playlist copy renamed: its entry and the playlists file take the copy's new file name,
+    // or the copy's file and row go back to the name before; false then.
+    bool FollowRenamedCopy(PlaylistController& playlists, int32_t playlist, int32_t position, const std::string& key,
+                           const std::string& before);
 
     PresetInfoSelection mInfo;
     IPresetManager& mPresetManager;

@@ -5,6 +5,7 @@
 
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/NotDoneText.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 
 #include <filesystem>
@@ -99,12 +100,7 @@ void PresetInfoViewer::DeletePresets(int value)
 
 std::string PresetInfoViewer::NotChangedText(const std::vector<std::string>& names, const std::string& done)
 {
-    std::string list;
-    for (const std::string& name : names)
-        list += (list.empty() ? "\"" : ", \"") + name + "\"";
-    return (names.size() == 1 ? "The preset " : "The presets ") + list + " could not be " + done +
-           ": the preset library is busy or could not be written.\n" +
-           (names.size() == 1 ? "It is left as it was." : "They are left as they were.");
+    return PresetsNotDoneText(names, done);
 }
 
 bool PresetInfoViewer::OnDeleteConfirmed(const SPendingDeletion& deletion)
@@ -113,6 +109,7 @@ bool PresetInfoViewer::OnDeleteConfirmed(const SPendingDeletion& deletion)
     Database& database = controller.GetModel().mDatabase;
     if (!deletion.mPlaylistPath.empty())
     {
+        // A refusal is told by the playlists in the popup, as the failures below are.
         if (PlaylistController* playlists = controller.GetPlaylistControllerObject())
             playlists->RemovePresetFromPlaylists({deletion.mPlaylistPath});
         controller.Scanner().CleanOrphanRows(database, true);
@@ -128,8 +125,9 @@ bool PresetInfoViewer::OnDeleteConfirmed(const SPendingDeletion& deletion)
     controller.OnPresetsDeleted();
     controller.Scanner().CleanOrphanRows(database, true);
     controller.UpdateSmartFilledControllers(true);
+    // No preset is loaded in its place: the sound and its edits stay, a deleted current
+    // preset without a row until Save or Save As stores it again.
     controller.Refilter(true, true);
-    controller.LoadEntry(0);
     return true;
 }
 } // namespace JuceKelvoraLib

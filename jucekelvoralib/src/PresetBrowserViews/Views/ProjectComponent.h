@@ -88,6 +88,9 @@ public:
     void NewProject();
     // Saves the project under the name (numbered when taken); false when refused or not saved.
     bool SendSaveProjectAs(const std::string& name);
+    // The current project saved under the new name and its old archive removed, or, told in
+    // the popup, nothing done when the old archive cannot go.
+    void RenameCurrentProject(const std::string& old, const std::string& name);
     void ShowProjectMenu();
     // The pristine demo, opened afresh (a demo already open goes back to its shipped state);
     // the message popup says so when it cannot be opened.

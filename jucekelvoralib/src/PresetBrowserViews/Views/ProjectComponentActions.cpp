@@ -7,6 +7,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/IMessagePopup.h"
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
+#include "jucekelvoralib/src/PresetBrowser/Presets/SetAsideFile.h"
 #include "jucekelvoralib/src/PresetBrowserViews/Playlists/PlaylistComponent.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
 #include "jucekelvoralib/src/Preset/Records/PresetNameValidation.h"
@@ -159,7 +160,7 @@ void ProjectComponent::SaveProjectAsThen(const Continuation& then)
                     if (then)
                         then();
                 }
-                else if (then)
+                else
                     self->ShowRefusal("The " + word + " \"" + name +
                                       "\" could not be saved. Nothing else was done; its playlists are as they were.");
             });
@@ -222,12 +223,31 @@ void ProjectComponent::RenameProject()
                     self->ShowRefusal("This " + word + " name already exists.");
                     return;
                 }
-                ProjectController& projects = self->Projects();
-                if (self->SendSaveProjectAs(name))
-                    projects.DeleteProject(old);
+                self->RenameCurrentProject(old, name);
             });
         },
         std::string());
+}
+
+void ProjectComponent::RenameCurrentProject(const std::string& old, const std::string& name)
+{
+    ProjectController& projects = Projects();
+    const std::string notRenamed = "The " + TypeWord() + " \"" + old + "\" could not be renamed";
+    // The old archive must be able to go, or the rename would keep both.
+    {
+        SetAsideFile probe(projects.GetProjectArchivePath(old));
+        if (!probe.IsSetAside())
+        {
+            ShowRefusal(notRenamed + ": its file cannot be removed. It is left as it was.");
+            return;
+        }
+    }
+    juce::Component::SafePointer<ProjectComponent> self(this);
+    if (!SendSaveProjectAs(name) || self == nullptr)
+        return;
+    if (!projects.DeleteProject(old))
+        ShowRefusal(notRenamed + ": it was saved as \"" + projects.GetCurrentProjectName() +
+                    "\", and its file could not be removed. Both are kept.");
 }
 
 bool ProjectComponent::SendSaveProjectAs(const std::string& name)
@@ -253,7 +273,10 @@ bool ProjectComponent::SendSaveProjectAs(const std::string& name)
     juce::Component::SafePointer<ProjectComponent> self(this);
     ProjectController& projects = Projects();
     if (!projects.SaveProjectAs(candidate))
+    {
+        ShowRefusal("The " + TypeWord() + " \"" + candidate + "\" could not be saved. Nothing was changed.");
         return false;
+    }
     if (self == nullptr)
         return true;
     const std::vector<std::string> after = projects.ListProjects();

@@ -99,14 +99,16 @@ void ProjectList::DeleteProject(const std::string& name, bool closeView)
     juce::Component::SafePointer<ProjectList> self(this);
     popup->SetButton(
         0, "Delete",
-        [self, name, closeView] {
+        [self, name, closeView, word, popup] {
             if (self == nullptr)
                 return true;
             self->Guard("delete", [&] {
                 if (closeView)
                     self->ClosePlaylistView();
-                if (self != nullptr && self->Projects() != nullptr)
-                    self->Projects()->DeleteProject(name);
+                if (self != nullptr && self->Projects() != nullptr && !self->Projects()->DeleteProject(name))
+                    ShowProjectRefusal(popup, "The " + word + " \"" + name +
+                                                         "\" could not be deleted: its file cannot be removed. It "
+                                                         "is left as it was.");
             });
             return true;
         },

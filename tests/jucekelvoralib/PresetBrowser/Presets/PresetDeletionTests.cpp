@@ -277,3 +277,64 @@ TEST_F(PresetDeletionTest, EveryChangeOfThePresetRowsTellsTheManagersListeners)
     }
 }
 } // namespace
+
+// A deletion cut short after its set-aside (the host ended there): the next start puts the
+// file back when its row still names it, under its key with its tag and heart; a file whose
+// row went is removed; a file at the name again keeps both.
+TEST_F(PresetDeletionTest, AFileADeletionLeftSetAsideIsSettledAtTheNextStart)
+{
+    struct SCase
+    {
+        const char* mWhat;
+        bool mRowKept;
+        bool mNameTaken;
+        std::vector<std::string> mFolder;
+        uint64_t mRows;
+    };
+    const SCase cases[] = {
+        {"its row kept", true, false, {"Lead"}, 1},
+        {"its row gone", false, false, {}, 0},
+        {"its name taken", true, true, {".Lead.deleting", "Lead"}, 1},
+    };
+    for (const SCase& test : cases)
+    {
+        SCOPED_TRACE(test.mWhat);
+        fs::remove_all(OwnFolder() + "/User/Mine");
+        SPresetFields fields;
+        fields.mTags = {"Warm"};
+        fields.mFavorite = true;
+        const std::string path = WritePreset("Mine", "Lead", fields);
+        const std::string bytes = CoreTest::ReadFile(path);
+        mController->PresetBrowserController::Initialize(true, false, false);
+        const int64_t key = mController->RowWriter().GetPresetKeyForPath(Db(), path);
+        ASSERT_GT(key, 0);
+        const std::string aside = OwnFolder() + "/User/Mine/.Lead.deleting";
+        fs::rename(path, aside);
+        if (!test.mRowKept)
+            for (const char* table : {"Preset_Tags", "Preset_Id"})
+                Run(std::string("DELETE FROM ") + table + (std::string(table) == "Preset_Id" ? " WHERE key_id = ?"
+                                                                                              : " WHERE preset_key = ?"),
+                    {key});
+        if (test.mNameTaken)
+            CoreTest::WriteFile(path, bytes);
+        // The plug-in closed and started again.
+        mController.reset();
+        mController = std::make_unique<SelectionController>(
+            DatabaseFile(), &mManager, std::vector<std::string>{GetInstrumentFullName(kThisInstrumentId)},
+            MakeOptions());
+        mController->Initialize(true, false, false);
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(OwnFolder() + "/User/Mine"))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, test.mFolder);
+        EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Id WHERE name = 'Lead'"), test.mRows);
+        if (test.mRowKept)
+        {
+            EXPECT_EQ(CoreTest::ReadFile(path), bytes);
+            EXPECT_EQ(mController->RowWriter().GetPresetKeyForPath(Db(), path), key) << "under its key";
+            EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Tags WHERE preset_key = ?", {key}), 1u) << "its tag";
+            EXPECT_EQ(Count("SELECT COUNT(*) FROM Preset_Id WHERE key_id = ? AND favorite = 1", {key}), 1u);
+        }
+    }
+}

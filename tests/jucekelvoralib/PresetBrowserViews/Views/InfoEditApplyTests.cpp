@@ -533,10 +533,37 @@ TEST_F(PlaylistCopyEditFixture, ARenamedCopyIsRenamedOnceAndItsEntryFollows)
     EXPECT_TRUE(std::filesystem::exists(mPaths["Pad"])) << "the browser's preset is another";
 }
 
-TEST_F(PlaylistCopyEditFixture, WithoutACurrentRowTheEntryKeepsItsName)
+// A browser row's selection clears the playlist's current row: the entry is found by its copy
+// all the same, and the playlists file names the copy's new file.
+TEST_F(PlaylistCopyEditFixture, WithoutACurrentRowTheEntryFollowsItsCopy)
 {
     ShowCopy(-1);
     mViewer->GetNameEditor()->SetText("Pad 2");
+    EXPECT_TRUE(mViewer->ApplyChanges());
+    const std::string renamed = (std::filesystem::path(mCopy).parent_path() / "Pad 2").string();
+    const JuceKelvoraLib::SPlaylistPreset& entry = Playlists()->mPlaylists.at(0).mPresets.at(0);
+    EXPECT_EQ(entry.mName, "Pad 2");
+    EXPECT_EQ(entry.mFilePath, renamed);
+    EXPECT_TRUE(std::filesystem::exists(renamed));
+    EXPECT_NE(CoreTest::ReadFile(Playlists()->GetFilePath()).find("Pad 2"), std::string::npos);
+}
+
+// The playlists file cannot take the new name: the copy keeps its old file, row and entry, and
+// the popup says so.
+TEST_F(PlaylistCopyEditFixture, ACopyWhoseEntryCannotBeSavedKeepsItsName)
+{
+    ShowCopy(1);
+    const std::string file = Playlists()->GetFilePath();
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file + "/blocked");
+    mViewer->GetNameEditor()->SetText("Pad 2");
     mViewer->ApplyChanges();
+    EXPECT_TRUE(std::filesystem::exists(mCopy));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(mCopy).parent_path() / "Pad 2"));
+    EXPECT_EQ(CopyRow("name"), "Pad");
     EXPECT_EQ(Playlists()->mPlaylists.at(0).mPresets.at(0).mName, "Pad");
+    EXPECT_EQ(Playlists()->mPlaylists.at(0).mPresets.at(0).mFilePath, mCopy);
+    EXPECT_TRUE(mMessage->isVisible());
+    EXPECT_NE(mMessage->GetMessageText().find("The preset \"Pad\" could not be changed"), std::string::npos)
+        << mMessage->GetMessageText();
 }

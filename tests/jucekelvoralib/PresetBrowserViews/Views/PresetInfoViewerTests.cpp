@@ -267,9 +267,11 @@ TEST_F(InfoViewerFixture, DeletionAsksWithTheCountAndDeletesWhatItAskedAbout)
     for (const char* name : {"Lead", "Keys A", "Idea"})
         EXPECT_FALSE(std::filesystem::exists(mPaths[name])) << name;
     EXPECT_TRUE(std::filesystem::exists(mPaths["Sub Bass"]));
-    ASSERT_GE(mController->mCalls.size(), 2u);
-    EXPECT_EQ(mController->mCalls.back(), "load 0");
-    EXPECT_EQ(mController->mCalls[mController->mCalls.size() - 2], "refilter rebuild select");
+    // The list is refreshed, and nothing loads in the deleted presets' place: the sound stays.
+    ASSERT_FALSE(mController->mCalls.empty());
+    EXPECT_EQ(mController->mCalls.back(), "refilter rebuild select");
+    for (const std::string& call : mController->mCalls)
+        EXPECT_NE(call.rfind("load", 0), 0u) << call;
 }
 
 TEST_F(InfoViewerFixture, DeletionOfOneOrNoneOrWhenNotAllowed)

@@ -1,14 +1,19 @@
 // What the project views tell the user when an action writes nothing: an export refused or
 // failed (from the panel's menu and from the list's row menu, each proposing the same file the
 // import takes), a save that fails before the action it was asked for, and a question about a
-// dropped-on project dismissed without an answer.
+// dropped-on project dismissed without an answer; Save As, rename and delete in a projects
+// folder that cannot be written, or on a disk that takes no more bytes.
 
+#include "FileSizeLimit.h"
 #include "ProjectComponentTestSupport.h"
+#include "UnremovableFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -174,6 +179,69 @@ TEST_F(ProjectFailureRoadsTest, DroppedPresetsWhoseQuestionIsDismissedGoToNoProj
     ASSERT_TRUE(PumpQueued());
     EXPECT_EQ(Store().GetCurrentProjectName(), "C");
     EXPECT_TRUE(LastPlaylist().empty()) << "C takes none of the presets dropped on B";
+}
+
+// Each road under each failure: the archives, the current name and the list are as the popup
+// says. Only a deletion on a full disk is done: it writes nothing but the list file.
+TEST_F(ProjectFailureRoadsTest, SaveAsRenameAndDeleteThatCannotWriteKeepWhatThePopupSays)
+{
+    MakeProjects({"B", "Live"});
+    Store().SetCurrentProjectName("Live");
+    ASSERT_TRUE(BuildPanel()) << mError;
+    SetDisplayActiveness(1);
+    struct SCase
+    {
+        const char* mWhat;
+        bool mFullDisk;
+        std::function<void()> mRun;
+        const char* mPopup;
+        std::vector<std::string> mArchives;
+    };
+    const std::vector<std::string> both{"B.kplst", "Live.kplst"};
+    const SCase cases[] = {
+        {"Save As, the folder read-only", false, [&] { Choose(ProjectComponent::kSaveAsItem); AnswerName("Gig"); },
+         "\"Gig\" could not be saved", both},
+        {"Save As, the disk full", true, [&] { Choose(ProjectComponent::kSaveAsItem); AnswerName("Gig"); },
+         "\"Gig\" could not be saved", both},
+        {"rename, the folder read-only", false, [&] { Choose(ProjectComponent::kRenameItem); AnswerName("Gig"); },
+         "\"Live\" could not be renamed", both},
+        {"rename, the disk full", true, [&] { Choose(ProjectComponent::kRenameItem); AnswerName("Gig"); },
+         "\"Gig\" could not be saved", both},
+        {"delete, the folder read-only", false, [&] { mList->DeleteProject("B", false); AnswerPopup(0); },
+         "\"B\" could not be deleted", both},
+        {"delete, the disk full", true, [&] { mList->DeleteProject("B", false); AnswerPopup(0); }, nullptr,
+         {"Live.kplst"}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        ClosePopups();
+        {
+            std::optional<CoreTest::UnremovableFolder> readOnly;
+            std::optional<TestSupport::ScopedFileSizeLimit> full;
+            if (c.mFullDisk)
+                full.emplace(64);
+            else
+            {
+                readOnly.emplace(Store().GetProjectsFolder());
+                if (!readOnly->IsSet())
+                    GTEST_SKIP() << "this file system cannot make a folder read-only for this user";
+            }
+            ASSERT_NO_FATAL_FAILURE(c.mRun());
+        }
+        ASSERT_TRUE(PumpQueued());
+        if (c.mPopup != nullptr)
+            EXPECT_THAT(Refusal(), ::testing::HasSubstr(c.mPopup));
+        else
+            EXPECT_EQ(Refusal(), "no popup");
+        EXPECT_EQ(Archives(), c.mArchives);
+        EXPECT_EQ(Store().GetCurrentProjectName(), "Live");
+        EXPECT_EQ(mName->GetText(), "Live");
+        std::vector<std::string> rows;
+        for (const std::string& archive : c.mArchives)
+            rows.push_back(fs::path(archive).stem().string());
+        EXPECT_EQ(RowNames(), rows);
+    }
 }
 } // namespace
 } // namespace ProjectPanelTest

@@ -1,0 +1,117 @@
+// Playlist changes the library refuses: a deletion of a playlist, a move across playlists, a
+// copy's delete, an added preset and a new playlist, each under another connection's write lock and with a
+// commit that fails, answer false, leave the playlists, their rows, their files and the
+// playlists file as they were, and tell the user in the popup.
+
+#include "FailingNextCommit.h"
+#include "PlaylistFixture.h"
+
+#include <functional>
+#include <optional>
+
+namespace
+{
+using namespace PlaylistTest;
+
+class PlaylistFailuresTest : public PlaylistFixture
+{
+protected:
+    void SetUp() override
+    {
+        PlaylistFixture::SetUp();
+        mController->setBrowserComponent(&mView);
+        FillPlaylists(Playlists(), {{"A", {WritePreset("Pack", "a")}}, {"B", {WritePreset("Pack", "b")}}});
+        mExtra = ReadPreset(WritePreset("Pack", "c"));
+        mView.mPopups.clear();
+    }
+    // What a user could see or lose: the playlists, their rows, the files under the playlist
+    // folder and the playlists file.
+    std::string Everything()
+    {
+        std::string text;
+        for (const SPlaylist& playlist : Playlists().mPlaylists)
+        {
+            text += playlist.mName + ":";
+            for (const SPlaylistPreset& preset : playlist.mPresets)
+                text += " " + preset.mName + "@" + preset.mFilePath;
+            text += "\n";
+        }
+        Database::Rows rows;
+        Db().ExecuteRows("SELECT pl.name, pp.idx, pi.file_path FROM Preset_Playlists pp JOIN Playlists pl ON pl.key_id "
+                         "= pp.playlist_key JOIN Preset_Id pi ON pi.key_id = pp.preset_key ORDER BY pl.idx, pp.idx",
+                         {}, rows);
+        for (const auto& row : rows)
+            for (const auto& column : row)
+                text += column.value_or("null") + (&column == &row.back() ? "\n" : " ");
+        text += "rows " + std::to_string(Db().ExecuteCount("SELECT COUNT(*) FROM Preset_Id")) + "\n";
+        for (const auto& entry : fs::recursive_directory_iterator(Playlists().GetFolder()))
+            text += entry.path().string() + "\n";
+        text += CoreTest::ReadFile(Playlists().GetFilePath());
+        return text;
+    }
+    std::string CopyKey(int32_t playlist)
+    {
+        return Text("SELECT key_id FROM Preset_Id WHERE file_path = ?", {PresetPath(playlist, 0)});
+    }
+
+    PresetData mExtra;
+    RecordingView mView;
+};
+
+TEST_F(PlaylistFailuresTest, ARefusedChangeLeavesEverythingAndSaysSo)
+{
+    struct SRoad
+    {
+        const char* mWhat;
+        std::function<bool()> mRun;
+    };
+    const SRoad roads[] = {
+        {"a playlist deleted",
+         [&] {
+             std::vector<int32_t> first{0};
+             return Playlists().DeletePlaylists(first);
+         }},
+        {"an entry moved across playlists", [&] { return Playlists().MovePreset(0, 0, 1, -1); }},
+        {"a copy deleted", [&] { return mController->DeletePreset(CopyKey(0), PresetPath(0, 0)); }},
+        {"a preset added", [&] { return Playlists().AddPresetsToPlaylist({mExtra}, 1, -1); }},
+        {"a new playlist", [&] { return Playlists().CreatePlaylist("C", -1, false); }},
+    };
+    for (const bool locked : {true, false})
+        for (const SRoad& road : roads)
+        {
+            SCOPED_TRACE(std::string(road.mWhat) + (locked ? ", another connection's lock" : ", a failing commit"));
+            const std::string before = Everything();
+            mView.mPopups.clear();
+            bool done = true;
+            {
+                std::optional<Database> other;
+                std::optional<Database::Transaction> held;
+                std::optional<CoreTest::FailingNextCommit> failing;
+                if (locked)
+                {
+                    SDatabaseOptions options;
+                    options.mCheckIntegrity = false;
+                    other.emplace(DatabaseFile(), options);
+                    held.emplace(*other);
+                    ASSERT_TRUE(held->IsOpen());
+                    Playlists().GetDatabase().SetBusyTimeout(20);
+                    mController->GetModel().mDatabase.SetBusyTimeout(20);
+                }
+                else
+                {
+                    failing.emplace(Playlists().GetDatabase());
+                    ASSERT_TRUE(failing->IsSet());
+                }
+                done = road.mRun();
+                if (failing)
+                    EXPECT_TRUE(failing->HasFired());
+            }
+            Playlists().GetDatabase().SetBusyTimeout(1000);
+            mController->GetModel().mDatabase.SetBusyTimeout(1000);
+            EXPECT_FALSE(done);
+            EXPECT_EQ(Everything(), before);
+            ASSERT_EQ(mView.mPopups.size(), 1u);
+            EXPECT_NE(mView.mPopups[0].find("could not be"), std::string::npos) << mView.mPopups[0];
+        }
+}
+} // namespace
