@@ -1177,8 +1177,8 @@ TEST(EditorInHost, AValueTheRemoteConsoleSetsTurnsItsKnobInTheOpenEditorNeedsDis
 
 // The macro panel in the built bundle, as a new user tries it: a click on the first macro's
 // name opens it over the Output panel with Brightness's two targets in rows 1 and 2; Assign
-// and a click on Attack add it as row 3; a click on row 1 selects it; Delete removes it; Close
-// hides the panel again.
+// and a click on Attack add it as row 3; a click on row 1 selects it; Delete removes it and the
+// rows below move up; Close hides the panel again.
 TEST_F(EditorMidiLearnInHost, AMacrosNameOpensItsPanelWhereTargetsAreAddedSelectedAndDeletedNeedsDisplay)
 {
     const juce::Point<int> origin(Number("OUT_LEFT"), Number("PANEL_TOP"));
@@ -1226,10 +1226,10 @@ TEST_F(EditorMidiLearnInHost, AMacrosNameOpensItsPanelWhereTargetsAreAddedSelect
                                                    [&](const juce::Image& image) { return rowsRead(image, chosen); });
     EXPECT_TRUE(rowsRead(third, chosen)) << "row 1 selected";
 
-    const std::vector<juce::Colour> deleted = {empty, shown, shown, empty};
+    const std::vector<juce::Colour> deleted = {shown, shown, empty, empty};
     const juce::Image fourth = ShootOnNewHomesUntil(bundle, {name, assign, attack, firstRow}, {"{Delete}"},
                                                     [&](const juce::Image& image) { return rowsRead(image, deleted); });
-    EXPECT_TRUE(rowsRead(fourth, deleted)) << "row 1's mapping removed, rows 2 and 3 kept";
+    EXPECT_TRUE(rowsRead(fourth, deleted)) << "row 1's mapping removed, Resonance and Attack moved up without a gap";
 
     // Closed: the Output panel shows again where the rows were.
     const juce::Image plain = Shot({});

@@ -7,6 +7,7 @@
 
 #include "jucekelvoralib/src/widgets/envelopes/ADSREnvelope.h"
 #include "jucekelvoralib/src/widgets/sliders/ISlider.h"
+#include "jucekelvoralib/src/widgets/tooltips/MessageManager.h"
 
 #include "PixelChecks.h"
 #include "tests/support/Waits.h"
@@ -15,7 +16,9 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #if defined(VEXO_TEST_INSTALLATION_DIR)
 namespace
@@ -208,6 +211,45 @@ TEST_F(ProductEnvelopeShapeTest, TurningTheReleaseAndSustainMovesTheirPoints)
     EXPECT_TRUE(TestWaits::PumpUntil(
         [&] { return std::abs(InEditor(3).y - (Area().getBottom() - 0.25 * Area().getHeight())) <= 1.0; }))
         << InEditor(3).y;
+}
+// A drag names the dragged point's stages in the message line, each with its knob's text (the
+// decay's point also moves the sustain).
+TEST_F(ProductEnvelopeShapeTest, DraggingAPointNamesItsStagesWithTheirKnobsTextsInTheMessageLine)
+{
+    ADSREnvelope* shape = Shape();
+    ASSERT_NE(shape, nullptr);
+    JuceKelvoraLib::MessageManager* messages = mBuilder->GetMessageManager();
+    ASSERT_NE(messages, nullptr);
+    const auto knobLine = [&](const std::string& stage) {
+        auto* knob = dynamic_cast<JuceKelvoraLib::ISlider*>(mBuilder->FindComponent("Knob_" + stage));
+        if (knob == nullptr)
+            throw std::runtime_error("no knob " + stage);
+        std::vector<JuceKelvoraLib::DeclarativeUI::SParamInfo> lines;
+        knob->GetParamInfos(lines);
+        return lines.empty() ? std::string() : lines[0].mName + ": " + lines[0].mValueText;
+    };
+    struct SCase
+    {
+        int mPoint;
+        std::vector<std::string> mStages;
+    };
+    for (const SCase& row : {SCase{2, {"Attack"}}, SCase{3, {"Decay", "Sustain"}}, SCase{4, {"Release"}}})
+    {
+        SCOPED_TRACE(row.mStages[0]);
+        messages->HideNotificationAndPopup();
+        JuceKelvoraLib::DraggablePoint& point = *shape->GetPoint(row.mPoint);
+        const juce::Point<float> centre = point.getLocalBounds().getCentre().toFloat();
+        point.mouseDown(PressEvent(point, centre, centre));
+        point.mouseDrag(PressEvent(point, centre + juce::Point<float>(4, -3), centre));
+        std::string expected;
+        for (const std::string& stage : row.mStages)
+            expected += (expected.empty() ? "" : ", ") + knobLine(stage);
+        EXPECT_EQ(expected.find("0.000000"), std::string::npos) << expected;
+        EXPECT_TRUE(TestWaits::PumpUntil(
+            [&] { return messages->GetNotification().GetText().rfind(expected, 0) == 0; }))
+            << "shown \"" << messages->GetNotification().GetText() << "\", expected \"" << expected << "\"";
+        point.mouseUp(PressEvent(point, centre + juce::Point<float>(4, -3), centre));
+    }
 }
 } // namespace
 #endif

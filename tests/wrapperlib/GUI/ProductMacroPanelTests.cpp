@@ -14,6 +14,7 @@
 #include "jucekelvoralib/src/widgets/envelopes/BasicMultiPointEnvelopEditor.h"
 #include "jucekelvoralib/src/widgets/controls/Button.h"
 #include "jucekelvoralib/src/widgets/text/TextBoxControlled.h"
+#include "jucekelvoralib/src/widgets/tooltips/MessageManager.h"
 #include "jucekelvoralib/src/widgets/sliders/ISlider.h"
 
 #include "jucekelvoralib/src/Preset/Records/MappedParameterBytes.h"
@@ -310,6 +311,39 @@ TEST_F(ProductMacroPanelTest, AMacroWithoutTargetsHidesEveryRowAndDisablesItsKno
     Manager().SetMappedParameterModel(IdOf("Macro 4"), WrapperLib::kInvalidParamId, 0);
     EXPECT_THAT(RowTexts(), ElementsAre("(hidden)", "(hidden)", "(hidden)", "(hidden)"));
     EXPECT_FALSE(Panel().GetMacroSlider()->isEnabled());
+}
+
+// One macro per target: Attack assigned in Brightness's panel is taken from Time, and the
+// message line says so. Time's cell and rows then show what Time still drives, without the
+// gap, each mapping at its stored index; a row's Delete removes the mapping it shows.
+TEST_F(ProductMacroPanelTest, ATargetTakenFromAnotherMacroIsToldAndLeavesNoGapInItsCellAndRows)
+{
+    const uint32_t none = WrapperLib::kInvalidParamId;
+    ASSERT_EQ(TargetOf("Macro 3", 0), IdOf("Attack"));
+    OpenOn(1);
+    CallSlot(Panel(), "EnterAssignMode");
+    ASSERT_TRUE(Manager().IsMapAssignModeOn());
+    // What a click on Attack's knob in assign mode does.
+    Manager().AssignParamToMacro(IdOf("Attack"));
+    EXPECT_EQ(TargetOf("Macro 1", 2), IdOf("Attack")) << "the move stays";
+    EXPECT_EQ(TargetOf("Macro 3", 0), none);
+    EXPECT_EQ(TargetOf("Macro 3", 1), IdOf("Decay"));
+    EXPECT_EQ(TargetOf("Macro 3", 2), IdOf("Release"));
+    EXPECT_EQ(mBuilder->GetMessageManager()->GetNotification().GetText(), "Attack: taken from Time");
+    EXPECT_EQ(Find<WrapperLib::ParamSelector>("Target_Macro 3").GetText(), "Decay");
+    EXPECT_EQ(Find<WrapperLib::ParamSelector>("Target_Macro 1").GetText(), "Cutoff");
+    EXPECT_THAT(RowTexts(), ElementsAre("Cutoff", "Resonance", "Attack", "(hidden)"));
+
+    Manager().SetEditedMacro(2);
+    EXPECT_THAT(RowTexts(), ElementsAre("Decay", "Release", "(hidden)", "(hidden)"));
+    EXPECT_EQ(BoundId(*Panel().GetRows()[0].mMinSlider), IdOf("Macro3_Min2"));
+    EXPECT_EQ(BoundId(*Panel().GetRows()[1].mMacroEnv, 0), IdOf("Macro3_Env3_X1"));
+    Click(Row(1));
+    ASSERT_TRUE(Panel().keyPressed(juce::KeyPress(juce::KeyPress::deleteKey)));
+    EXPECT_EQ(TargetOf("Macro 3", 1), none) << "Decay's own mapping removed";
+    EXPECT_EQ(TargetOf("Macro 3", 2), IdOf("Release"));
+    EXPECT_THAT(RowTexts(), ElementsAre("Release", "(hidden)", "(hidden)", "(hidden)"));
+    EXPECT_EQ(Find<WrapperLib::ParamSelector>("Target_Macro 3").GetText(), "Release");
 }
 
 TEST_F(ProductMacroPanelTest, TheRowOfTheCurrentAssignTargetIsToggledOnAfterARefresh)

@@ -169,10 +169,17 @@ TEST_F(ProductMacroSelectorTest, AChoiceMapsTheTargetOrClearsIt)
     EXPECT_EQ(TargetOf("Macro 2"), IdOf("Cutoff"));
     EXPECT_EQ(Logged("[param selector] update text to  Cutoff"), 1u);
 
+    // Cleared, the cell shows the macro's next target, which keeps its own mapping; cleared
+    // again, that one goes and the cell is empty.
+    PressRecorded(target)->Choose(ParamSelector::kClearId);
+    EXPECT_EQ(target.GetText(), "Sustain");
+    EXPECT_EQ(TargetOf("Macro 2"), WrapperLib::kInvalidParamId);
+    EXPECT_EQ(TargetOf("Macro 2", 1), IdOf("Sustain"));
+    EXPECT_EQ(Logged("[param selector] reset"), 1u);
+    EXPECT_TRUE(target.IsParamDefined());
     PressRecorded(target)->Choose(ParamSelector::kClearId);
     EXPECT_EQ(target.GetText(), "-");
-    EXPECT_EQ(TargetOf("Macro 2"), WrapperLib::kInvalidParamId);
-    EXPECT_EQ(Logged("[param selector] reset"), 1u);
+    EXPECT_EQ(TargetOf("Macro 2", 1), WrapperLib::kInvalidParamId);
     EXPECT_FALSE(target.IsParamDefined());
 }
 

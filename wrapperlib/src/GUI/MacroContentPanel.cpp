@@ -5,11 +5,13 @@
 
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 
+#include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
 #include "jucekelvoralib/src/widgets/envelopes/BasicMultiPointEnvelopEditor.h"
 #include "jucekelvoralib/src/widgets/controls/Button.h"
 #include "jucekelvoralib/src/Support/GuiBoundary.h"
 #include "jucekelvoralib/src/Support/MenuPresenter.h"
 #include "jucekelvoralib/src/widgets/text/TextBoxControlled.h"
+#include "jucekelvoralib/src/widgets/tooltips/MessageManager.h"
 #include "jucekelvoralib/src/widgets/sliders/ISlider.h"
 
 #include "basictools/Exception.h"
@@ -210,5 +212,11 @@ void MacroContentPanel::EmitPanelSignal(const std::string& name, int value)
     else
         CLog::Instance()->Log("gui", CLog::kError, "[MacroContentPanel] no signal ", name, " on ",
                               getName().toStdString());
+}
+
+void MacroContentPanel::ShowMessage(const std::string& text)
+{
+    if (mShared != nullptr && mShared->mMessageManager != nullptr)
+        mShared->mMessageManager->ShowTimedMessage(text, kMessageMs);
 }
 } // namespace WrapperLib

@@ -79,6 +79,9 @@ public:
     void UpdateEnablement() override;
     void BindRowsToFamily(const FamilyMappings& family) override;
     void EmitPanelSignal(const std::string& name, int value) override;
+    // For as long as an undo's message stays in the editor's message line.
+    void ShowMessage(const std::string& text) override;
+    static constexpr int kMessageMs = 2000;
 
     // Tests put a recording presenter in place of the toolkit's menu.
     void SetMenuPresenter(std::shared_ptr<JuceKelvoraLib::IMenuPresenter> presenter);
@@ -104,9 +107,13 @@ private:
     // The target of mapping i of its owner; -1 when none.
     int32_t TargetOf(const FamilyMappings& family, size_t i);
     std::string LabelOf(int32_t target);
+    // The family's mappings in the rows' order: those with a target first, then the free
+    // ones, each in stored order, so a taken or removed target leaves no empty row between.
+    std::vector<size_t> RowOrder(const FamilyMappings& family);
     // A converted multi preset with both parts filled: part targets read "P" + part.
     bool ShowsPartPrefix() const;
-    // Steps 1 to 4 of a deletion; false when the row has no owner to remove from.
+    // Steps 1 to 4 of a deletion of the mapping a row shows; false when the row has no owner
+    // to remove from.
     bool DeleteMapping(const FamilyMappings& family, size_t row);
     void SetAssignMode(bool on);
     void ShowPopupMenu(size_t row);

@@ -21,11 +21,13 @@ namespace DUI = JuceKelvoraLib::DeclarativeUI;
 
 bool MacroContentPanel::DeleteMapping(const FamilyMappings& family, size_t row)
 {
-    if (row >= family.mOwnerIds.size() || family.mOwnerIds[row] == -1)
+    const std::vector<size_t> order = RowOrder(family);
+    if (row >= order.size() || family.mOwnerIds[order[row]] == -1)
         return false;
+    const size_t mapping = order[row];
     mMappingMgr->SetSelectedParamId(-1);
-    mMappingMgr->SetMappedParameterModel(static_cast<uint32_t>(family.mOwnerIds[row]), kInvalidParamId,
-                                         static_cast<uint32_t>(row));
+    mMappingMgr->SetMappedParameterModel(static_cast<uint32_t>(family.mOwnerIds[mapping]), kInvalidParamId,
+                                         static_cast<uint32_t>(mapping));
     mMappingMgr->AnnounceMainSlotEdit();
     RefreshRows();
     return true;
@@ -91,8 +93,9 @@ void MacroContentPanel::SelectRow(DUI::SmartComponent* component, const FamilyMa
         if (button.GetToggleState())
         {
             grabKeyboardFocus();
-            if (mMappingMgr->GetCurrentSlot() <= 2 && j < family.mOwnerIds.size())
-                selected = TargetOf(family, j);
+            const std::vector<size_t> order = RowOrder(family);
+            if (mMappingMgr->GetCurrentSlot() <= 2 && j < order.size())
+                selected = TargetOf(family, order[j]);
         }
         mMappingMgr->SetSelectedParamId(selected);
     }

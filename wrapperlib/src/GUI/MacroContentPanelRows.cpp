@@ -72,6 +72,16 @@ int32_t MacroContentPanel::TargetOf(const FamilyMappings& family, size_t i)
     return static_cast<int32_t>(target);
 }
 
+std::vector<size_t> MacroContentPanel::RowOrder(const FamilyMappings& family)
+{
+    std::vector<size_t> order;
+    std::vector<size_t> empty;
+    for (size_t i = 0; i < UsableRows(family); ++i)
+        (TargetOf(family, i) != -1 ? order : empty).push_back(i);
+    order.insert(order.end(), empty.begin(), empty.end());
+    return order;
+}
+
 std::string MacroContentPanel::LabelOf(int32_t target)
 {
     if (target == -1)
@@ -121,9 +131,9 @@ void MacroContentPanel::BindRow(const MacroRow& row, const FamilyMappings& famil
 
 void MacroContentPanel::BindRowsToFamily(const FamilyMappings& family)
 {
-    const size_t count = std::min(family.mMappingParamIds.size(), mRows.size());
-    for (size_t i = 0; i < count; ++i)
-        BindRow(mRows[i], family, i);
+    const std::vector<size_t> order = RowOrder(family);
+    for (size_t r = 0; r < order.size() && order[r] < family.mMappingParamIds.size(); ++r)
+        BindRow(mRows[r], family, order[r]);
 }
 
 void MacroContentPanel::RefreshRows()
@@ -149,14 +159,15 @@ void MacroContentPanel::RefreshRows()
     const int32_t edited = manager.GetCurrentAssignTarget();
     const bool prefixed = ShowsPartPrefix();
     bool anyTarget = false;
-    const size_t count = UsableRows(family);
-    if (count > 0)
+    const std::vector<size_t> order = RowOrder(family);
+    if (!order.empty())
     {
         if (family.mOwnerIds[0] != -1)
             manager.SelectMappable(static_cast<uint32_t>(family.mOwnerIds[0]));
-        for (size_t i = 0; i < count; ++i)
+        for (size_t r = 0; r < order.size(); ++r)
         {
-            const MacroRow& row = mRows[i];
+            const size_t i = order[r];
+            const MacroRow& row = mRows[r];
             BindRow(row, family, i);
             const int32_t target = TargetOf(family, i);
             const std::string label = LabelOf(target);

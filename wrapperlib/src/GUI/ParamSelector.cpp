@@ -102,6 +102,14 @@ void ParamSelector::SetMenuPresenter(std::shared_ptr<JuceKelvoraLib::IMenuPresen
     mMenuPresenter = std::move(presenter);
 }
 
+uint32_t ParamSelector::WrittenMappingIndex()
+{
+    uint32_t paramId = 0;
+    if (mAttributes.mMappingIndex < 0 || !FindOwnId(paramId))
+        return static_cast<uint32_t>(mAttributes.mMappingIndex);
+    return static_cast<uint32_t>(mMappingMgr.StoredMappingIndex(paramId, mAttributes.mMappingIndex));
+}
+
 bool ParamSelector::FindOwnId(uint32_t& outId) const
 {
     return mMappingMgr.GetDescriptors().FindSlotParamIdByName(0, mParamName, outId);
@@ -355,7 +363,7 @@ void ParamSelector::OnChosen(int id, const std::vector<SelectorMenuItem>& candid
     SetText(item.mLabel);
     repaint();
     // The manager looks the name up again: a list that went stale in the meantime resets.
-    if (!mMappingMgr.SetMappingByName(mParamName, item.mName, static_cast<uint32_t>(mAttributes.mMappingIndex),
+    if (!mMappingMgr.SetMappingByName(mParamName, item.mName, WrittenMappingIndex(),
                                       mAttributes.mIndirection))
         Reset();
     CLog::Instance()->Log("gui", CLog::kNotice, "[param selector] update text to  ", GetText());
@@ -366,7 +374,7 @@ void ParamSelector::Assign(const std::string& capturedText)
     const uint32_t part = mMappingMgr.GetCurrentPart();
     if (capturedText.empty() && part == 0)
     {
-        mMappingMgr.SetMappingByName(mParamName, "Empty", static_cast<uint32_t>(mAttributes.mMappingIndex),
+        mMappingMgr.SetMappingByName(mParamName, "Empty", WrittenMappingIndex(),
                                      mAttributes.mIndirection);
         SetText(std::string());
         repaint();
@@ -401,10 +409,12 @@ void ParamSelector::Assign(const std::string& capturedText)
 void ParamSelector::Reset()
 {
     CLog::Instance()->Log("gui", CLog::kNotice, "[param selector] reset");
-    // The removal has the manager write the empty text: "-" comes after it.
-    mMappingMgr.SetMappingByName(mParamName, "-", static_cast<uint32_t>(mAttributes.mMappingIndex),
+    // The removal has the manager write the empty text: "-" comes after it, unless a macro's
+    // next target moved up into this selector.
+    mMappingMgr.SetMappingByName(mParamName, "-", WrittenMappingIndex(),
                                  mAttributes.mIndirection);
-    SetText(std::string("-"));
+    if (!IsParamDefined())
+        SetText(std::string("-"));
     repaint();
 }
 } // namespace WrapperLib

@@ -101,6 +101,9 @@ private:
     void OnChosen(int id, const std::vector<SelectorMenuItem>& candidates, const std::string& capturedText);
     void Assign(const std::string& capturedText);
     bool FindOwnId(uint32_t& outId) const;
+    // The mapping a choice writes: the one this selector shows (a macro shows its targets
+    // without gaps), not always the one of its "mapping-index".
+    uint32_t WrittenMappingIndex();
     void EmitPanel(const std::string& name, int value);
 
     static constexpr size_t kSignalCount = 5;

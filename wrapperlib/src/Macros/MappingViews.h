@@ -44,5 +44,7 @@ public:
     // The panel's named signals the selectors raise: "OpenEditViewPanel" (with the part),
     // "OpenMacroPanel" and "CloseMacroPanel" (the value unused).
     virtual void EmitPanelSignal(const std::string& /*name*/, int /*value*/) {}
+    // A short notice in the editor's message line.
+    virtual void ShowMessage(const std::string& /*text*/) {}
 };
 } // namespace WrapperLib

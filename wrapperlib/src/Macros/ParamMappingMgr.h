@@ -86,6 +86,12 @@ public:
     void SetBuildingEditor(bool on);
     bool IsBuildingEditor() const { return mBuildingEditor; }
     void RefreshMappableComponents(uint32_t mappableId, uint32_t targetId, int32_t mappingIndex);
+    // A macro's selectors and panel rows list its mappings that hold a target, in stored
+    // order and without gaps: the stored index shown at that position. Past the last one, the
+    // first free mapping (where a new target goes). Any other mappable's index as is.
+    int32_t StoredMappingIndex(uint32_t mappableId, int32_t shown);
+    // The macro's own name ("Time"), else its parameter's.
+    std::string MacroDisplayName(uint32_t macroId);
 
     // --- Queries and macro assignment.
     bool GetNthMappedParamId(uint32_t mappableId, uint32_t& outTargetId, uint32_t mappingNumber);
@@ -306,7 +312,8 @@ private:
     const MappingFamily* FindFamilyByName(const std::string& name) const;
     // True when following the chain from 'from' reaches the mappable (or runs too long).
     bool ReachesMappable(uint32_t from, uint32_t mappableId, int depth);
-    void ReleaseTargetFromOtherMacros(uint32_t targetId, uint32_t mappableId, uint32_t mappingIndex);
+    // The name of the macro the target was taken from; empty when none had it.
+    std::string ReleaseTargetFromOtherMacros(uint32_t targetId, uint32_t mappableId, uint32_t mappingIndex);
     // Which mapping of its owner the family's position is.
     uint32_t OccurrenceOf(const FamilyMappings& family, size_t position) const;
     void OnParamChanged(uint32_t paramId, const ParamValue& value, int32_t source);

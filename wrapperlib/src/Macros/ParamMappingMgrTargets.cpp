@@ -43,8 +43,10 @@ bool ParamMappingMgr::ReachesMappable(uint32_t from, uint32_t mappableId, int de
     return false;
 }
 
-void ParamMappingMgr::ReleaseTargetFromOtherMacros(uint32_t targetId, uint32_t mappableId, uint32_t mappingIndex)
+std::string ParamMappingMgr::ReleaseTargetFromOtherMacros(uint32_t targetId, uint32_t mappableId,
+                                                          uint32_t mappingIndex)
 {
+    std::string takenFrom;
     ParamInterface* edited = ReservedParam(MappingOptionalParam::kMacroEdited);
     const int32_t macros = edited != nullptr ? edited->GetItemCount() : 0;
     for (uint32_t slot = 0; slot < mSlots.size(); ++slot)
@@ -69,9 +71,14 @@ void ParamMappingMgr::ReleaseTargetFromOtherMacros(uint32_t targetId, uint32_t m
                 // is not slot 0's parameter 25.
                 const int32_t stored = StoredTargetOf(mappings.mMappingParamIds[j]);
                 if (stored != -1 && DecodeStoredTarget(stored, family->mDestSlot, slot) == targetId)
+                {
                     SetMappedParameterModel(static_cast<uint32_t>(owner), kNoMappingParam, number);
+                    if (takenFrom.empty())
+                        takenFrom = MacroDisplayName(static_cast<uint32_t>(owner));
+                }
             }
         }
+    return takenFrom;
 }
 
 void ParamMappingMgr::SetMappedParameterModel(uint32_t mappableId, uint32_t targetId, uint32_t mappingIndex)
@@ -155,6 +162,7 @@ void ParamMappingMgr::SetMappedParameterModel(uint32_t mappableId, uint32_t targ
             OnMappedParamSet(kSourceProgrammatic, oldTarget, value);
         }
     }
+    std::string takenFrom;
     if (taken != kNoMappingParam)
     {
         ListenToParam(taken);
@@ -162,7 +170,7 @@ void ParamMappingMgr::SetMappedParameterModel(uint32_t mappableId, uint32_t targ
             OnMappableParamChanged(kSourceProgrammatic, taken, BaseValueOf(taken));
         else
         {
-            ReleaseTargetFromOtherMacros(taken, mappableId, mappingIndex);
+            takenFrom = ReleaseTargetFromOtherMacros(taken, mappableId, mappingIndex);
             const float value = ParamFloat(taken);
             ResetMapping(record);
             const auto write = [this](uint32_t id, float v) {
@@ -186,6 +194,12 @@ void ParamMappingMgr::SetMappedParameterModel(uint32_t mappableId, uint32_t targ
             break;
         }
     if (mMacroContentPanel != nullptr)
+    {
         mMacroContentPanel->RefreshRows();
+        // One macro per target: the user is told which macro lost it (an undo step says so
+        // in its own message).
+        if (!takenFrom.empty() && (undo == nullptr || !undo->IsBusy()))
+            mMacroContentPanel->ShowMessage(GetMappedParamName(taken, false) + ": taken from " + takenFrom);
+    }
 }
 } // namespace WrapperLib

@@ -7,6 +7,8 @@
 #include "enginelib/src/Params/InstrumentParamDescProxy.h"
 #include "enginelib/src/Params/ParamInterface.h"
 
+#include <algorithm>
+
 namespace WrapperLib
 {
 std::vector<SlotMappingEntry> ParamMappingMgr::GetMappingsOfCurrentSlot()
@@ -55,6 +57,41 @@ void ParamMappingMgr::SetBuildingEditor(bool on)
     }
 }
 
+std::string ParamMappingMgr::MacroDisplayName(uint32_t macroId)
+{
+    const SlotMappings& current = mSlots[mCurrentSlot < 3 ? mCurrentSlot : 0];
+    for (size_t k = 0; k < current.mMacroParamIds.size(); ++k)
+        if (current.mMacroParamIds[k] == macroId && k < current.mMacroNames.size() && !current.mMacroNames[k].empty())
+            return current.mMacroNames[k];
+    return mParameterDescriptors.GetParamDisplayName(macroId);
+}
+
+int32_t ParamMappingMgr::StoredMappingIndex(uint32_t mappableId, int32_t shown)
+{
+    const int32_t count = mParameterDescriptors.GetDescriptorFromParamId(mappableId).mNbMapping;
+    uint32_t slot = 0;
+    if (shown < 0 || count < 2 || !mParameterDescriptors.GetSlotIdFromParamId(mappableId, slot) ||
+        slot >= mSlots.size())
+        return shown;
+    const std::vector<uint32_t>& macros = mSlots[slot].mMacroParamIds;
+    if (std::find(macros.begin(), macros.end(), mappableId) == macros.end())
+        return shown; // a controller's mappings keep their places
+    int32_t seen = 0;
+    int32_t firstFree = -1;
+    for (int32_t j = 0; j < count; ++j)
+    {
+        uint32_t target = kInvalidParamId;
+        if (GetNthMappedParamId(mappableId, target, static_cast<uint32_t>(j)))
+        {
+            if (seen++ == shown)
+                return j;
+        }
+        else if (firstFree == -1)
+            firstFree = j;
+    }
+    return firstFree != -1 ? firstFree : shown;
+}
+
 void ParamMappingMgr::RefreshMappableComponents(uint32_t mappableId, uint32_t targetId, int32_t mappingIndex)
 {
     if (mappableId == kInvalidParamId)
@@ -66,54 +103,50 @@ void ParamMappingMgr::RefreshMappableComponents(uint32_t mappableId, uint32_t ta
     const auto info = tables.mMappables.find(mappableId);
     if (info == tables.mMappables.end())
         return;
-
-    std::string text;
-    std::string prefix;
-    if (targetId != kInvalidParamId)
-    {
-        uint32_t targetSlot = 0;
-        if (mParameterDescriptors.GetSlotIdFromParamId(targetId, targetSlot) && targetSlot < 3)
-        {
-            BuildMappedParamName(targetId, text, prefix);
-            prefix = info->second.mFamily->mSlotPrefixes[targetSlot];
-        }
-    }
-    ParamInterface* mode = ReservedParam(MappingOptionalParam::kMapAssignModeOn);
-    const bool modeOn = mode != nullptr && mode->GetValue().GetFloat() > 0.0f;
     const auto components = tables.mMappableComponents.find(mappableId);
     if (components == tables.mMappableComponents.end())
         return;
+    const bool macro = info->second.mNbMapping >= 2;
+    ParamInterface* mode = ReservedParam(MappingOptionalParam::kMapAssignModeOn);
+    const bool modeOn = mode != nullptr && mode->GetValue().GetFloat() > 0.0f;
+    const auto showTarget = [&](IMappableComponent& component, uint32_t target) {
+        std::string text;
+        std::string prefix;
+        uint32_t targetSlot = 0;
+        if (target != kInvalidParamId && mParameterDescriptors.GetSlotIdFromParamId(target, targetSlot) &&
+            targetSlot < 3)
+        {
+            BuildMappedParamName(target, text, prefix);
+            prefix = info->second.mFamily->mSlotPrefixes[targetSlot];
+        }
+        component.SetTextWithoutNotification(component.GetShowPrefix() && !text.empty() ? prefix + text : text);
+        component.Repaint();
+        component.SetParamDefined(!text.empty());
+        if (!modeOn)
+            component.EmitSignal("SetParamDefined", component.IsParamDefined() ? 1 : 0);
+    };
     for (IMappableComponent* component : components->second)
     {
-        // A macro's own selector (no mapping index) shows the macro's name, also when the
-        // refresh names no mapping (a renamed macro): it never shows a target.
-        bool selectorOfIndex =
-            component->GetMappingIndex() == mappingIndex && !(mappingIndex == -1 && info->second.mNbMapping >= 2);
-        if (!selectorOfIndex && component->GetMappingIndex() == -1)
+        const int32_t index = component->GetMappingIndex();
+        if (index == -1 && macro)
         {
-            if (info->second.mNbMapping == 1)
-                selectorOfIndex = true;
-            else
-            {
-                std::string macroName;
-                const SlotMappings& current = mSlots[mCurrentSlot < 3 ? mCurrentSlot : 0];
-                for (size_t k = 0; k < current.mMacroParamIds.size(); ++k)
-                    if (current.mMacroParamIds[k] == mappableId && k < current.mMacroNames.size())
-                        macroName = current.mMacroNames[k];
-                if (macroName.empty())
-                    macroName = mParameterDescriptors.GetParamDisplayName(mappableId);
-                component->SetTextWithoutNotification(macroName);
-                component->Repaint();
-            }
-        }
-        if (selectorOfIndex)
-        {
-            component->SetTextWithoutNotification(component->GetShowPrefix() && !text.empty() ? prefix + text : text);
+            // A macro's own selector shows the macro's name, also when the refresh names no
+            // mapping (a renamed macro): it never shows a target.
+            component->SetTextWithoutNotification(MacroDisplayName(mappableId));
             component->Repaint();
-            component->SetParamDefined(!text.empty());
-            if (!modeOn)
-                component->EmitSignal("SetParamDefined", component->IsParamDefined() ? 1 : 0);
         }
+        else if (macro && index >= 0 && mappingIndex >= 0)
+        {
+            // A macro's selectors list the targets it has, without the gap a target taken by
+            // another macro leaves: any change of one mapping can move them all.
+            uint32_t target = kInvalidParamId;
+            const int32_t stored = StoredMappingIndex(mappableId, index);
+            if (!GetNthMappedParamId(mappableId, target, static_cast<uint32_t>(stored)))
+                target = kInvalidParamId;
+            showTarget(*component, target);
+        }
+        else if (!macro && (index == mappingIndex || index == -1))
+            showTarget(*component, targetId);
     }
     const uint32_t described = targetId == kInvalidParamId ? mappableId : targetId;
     const ParamDescriptor& descriptor = mParameterDescriptors.GetDescriptorFromParamId(described);

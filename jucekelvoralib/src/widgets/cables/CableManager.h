@@ -128,6 +128,9 @@ protected:
     void RecountStacks();
     // False for a stacking end that has no room left; any other end takes a cable.
     static bool TakesACable(const juce::Component* end);
+    // Whether a menu may plug input `position` into item `index`: a stacking output takes a
+    // cable only while it has room, as for a drag.
+    bool PlugFits(size_t position, int index);
     // The shown rings of the stacking ends: brighter for the one under the pointer.
     void HighlightMarkerUnder(juce::Point<int> pointer);
     // The end of every drag, released or abandoned: closes its undo step, un-highlights the

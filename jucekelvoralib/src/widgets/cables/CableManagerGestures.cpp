@@ -156,13 +156,11 @@ void CableManager::StartDrag(SmartComponent& jack, juce::Point<int> pointer)
         {
             mDragState = 2;
             from = JackCentre(*output);
-            HighlightJacks(true, false);
         }
         else
         {
             mDragState = 1;
             from = JackCentre(jack);
-            HighlightJacks(false, true);
         }
         mDragSource = &jack;
         mCurrentCable.Reset(from.x, from.y, pointer.x, pointer.y);
@@ -178,6 +176,9 @@ void CableManager::StartDrag(SmartComponent& jack, juce::Point<int> pointer)
         WriteItemIndex(*k, mNoneIndex, true);
         if (self == nullptr)
             return;
+        // Lit once unplugged: the rings then say what a release takes, the freed input among
+        // them.
+        HighlightJacks(mDragState == 2, mDragState == 1);
         mCurrentCable.GetStyle().setVisible(true);
         Wake();
         return;
@@ -186,7 +187,8 @@ void CableManager::StartDrag(SmartComponent& jack, juce::Point<int> pointer)
     {
         mDragState = 3;
         mDragSource = &jack;
-        HighlightJacks(true, false);
+        // A full output's cable goes nowhere: no input is lit for it.
+        HighlightJacks(TakesACable(&jack), false);
         mCurrentCable.SetColour(mOutputs[*t]->GetCableColour());
         const juce::Point<int> from = JackCentre(jack);
         mCurrentCable.Reset(from.x, from.y, pointer.x, pointer.y);

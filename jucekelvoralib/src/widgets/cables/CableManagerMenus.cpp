@@ -42,6 +42,15 @@ bool OffersEntry(const std::vector<CableSubMenu>& menus, int value)
 }
 } // namespace
 
+bool CableManager::PlugFits(size_t position, int index)
+{
+    // Replugging an input leaves its own end as free as before; the output must have room
+    // unless the input hangs on it already.
+    if (position < mParamIds.size() && GetParamController(mParamIds[position])->GetItemIndex() == index)
+        return true;
+    return index < 0 || TakesACable(GetOutput(static_cast<size_t>(index)));
+}
+
 void CableManager::onSmartComponentClicked(SmartComponent* component, const juce::MouseEvent& event)
 {
     GuardGui(*this, "onSmartComponentClicked", [&] {
@@ -69,7 +78,7 @@ void CableManager::ShowOutputMenu(size_t slot, SmartComponent& jack)
             if (k < 0 || static_cast<size_t>(k) >= mParamIds.size())
                 continue;
             SMenuItem entry(k + kEntryIdBase, GetParamController(mParamIds[static_cast<size_t>(k)])->GetName());
-            entry.mEnabled = enabled;
+            entry.mEnabled = enabled && PlugFits(static_cast<size_t>(k), static_cast<int>(slot));
             sub.mSubItems.push_back(std::move(entry));
         }
         items.push_back(std::move(sub));
@@ -99,7 +108,8 @@ void CableManager::ApplyOutputMenuChoice(size_t slot, int id)
     else if (id >= kEntryIdBase)
     {
         const int k = id - kEntryIdBase;
-        if (static_cast<size_t>(k) < mParamIds.size() && OffersEntry(mInputSubMenus, k))
+        if (static_cast<size_t>(k) < mParamIds.size() && OffersEntry(mInputSubMenus, k) &&
+            PlugFits(static_cast<size_t>(k), static_cast<int>(slot)))
             WriteItemIndex(static_cast<size_t>(k), static_cast<int>(slot), true);
     }
 }
@@ -121,7 +131,7 @@ void CableManager::ShowInputMenu(size_t position, SmartComponent& jack)
             if (t < 0 || static_cast<size_t>(t) >= names.size())
                 continue;
             SMenuItem entry(t + kEntryIdBase, names[static_cast<size_t>(t)]);
-            entry.mEnabled = enabled;
+            entry.mEnabled = enabled && PlugFits(position, t);
             entry.mTicked = t == current;
             sub.mTicked = sub.mTicked || entry.mTicked;
             sub.mSubItems.push_back(std::move(entry));
@@ -163,7 +173,7 @@ void CableManager::ApplyInputMenuChoice(size_t position, int id)
     else if (id >= kEntryIdBase)
     {
         const int t = id - kEntryIdBase;
-        if (t < controller->GetItemCount() && OffersEntry(mOutputSubMenus, t))
+        if (t < controller->GetItemCount() && OffersEntry(mOutputSubMenus, t) && PlugFits(position, t))
             WriteItemIndex(position, t, true);
     }
 }

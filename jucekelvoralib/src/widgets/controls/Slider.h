@@ -179,6 +179,10 @@ public:
     const MappingTools::PotardMapping& GetSliderMapping() const { return mMapping; }
     TimerReset& GetTimerReset() { return mTimerReset; }
     void SetPointerPort(ISliderPointerPort* port) { mPointerPort = port; }
+    // Makes the press under way unbounded when the slider asks for it and the port can (an
+    // owner may switch it on after the press began); only what a press made unbounded its
+    // release bounds again and places the pointer for.
+    void StartUnboundedDrag(const juce::MouseEvent& event);
     static bool IsVerticalStyle(SliderStyle style);
     static bool IsHorizontalStyle(SliderStyle style);
 
@@ -231,6 +235,8 @@ public:
 
 protected:
     bool mHasMoved = false;
+    // The press under way made the pointer unbounded.
+    bool mUnboundedActive = false;
     int mNbImages = 0;
     int mNbDiscreteValues = -1;
     int mNbDiscretizationSteps = -1;

@@ -78,6 +78,14 @@ float Slider::GetDragSensitivity(const juce::MouseEvent& event)
     return 250.0f;
 }
 
+void Slider::StartUnboundedDrag(const juce::MouseEvent& event)
+{
+    if (mUnboundedActive || !mUnboundedDrag || !Port().CanMoveUnbounded(event))
+        return;
+    Port().SetUnbounded(event, true);
+    mUnboundedActive = true;
+}
+
 void Slider::mouseDown(const juce::MouseEvent& event)
 {
     if (!isEnabled())
@@ -114,8 +122,7 @@ void Slider::mouseDown(const juce::MouseEvent& event)
             }
         }
         mGuiOldValueNormalized = GetDisplayValue();
-        if (mUnboundedDrag && Port().CanMoveUnbounded(event))
-            Port().SetUnbounded(event, true);
+        StartUnboundedDrag(event);
     });
     if (self != nullptr && !learning)
         SmartComponent::mouseDown(event);
@@ -222,8 +229,9 @@ void Slider::mouseUp(const juce::MouseEvent& event)
         {
             // Disabled during the drag: the host still waits for the end of the gesture.
             EndGesture();
-            if (mUnboundedDrag && Port().CanMoveUnbounded(event))
+            if (mUnboundedActive)
                 Port().SetUnbounded(event, false);
+            mUnboundedActive = false;
             return;
         }
         // The toggle is written inside the gesture, so that the host records one edit.
@@ -234,8 +242,9 @@ void Slider::mouseUp(const juce::MouseEvent& event)
                 return;
         }
         EndGesture();
-        if (mUnboundedDrag && Port().CanMoveUnbounded(event))
+        if (mUnboundedActive)
         {
+            mUnboundedActive = false;
             Port().SetUnbounded(event, false);
             if (mHasMoved)
                 Port().MovePointerTo(localPointToGlobal(PointerPlaceAfterDrag()));

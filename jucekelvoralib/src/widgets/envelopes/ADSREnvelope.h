@@ -80,6 +80,11 @@ public:
                      const juce::MouseEvent& event) override;
     float GetAutoZoomValue() override;
     DraggablePoint* GetScrolledPoint(int index) override;
+    // The message line of a drag: the pressed point's stages ("Decay: 250 ms, Sustain: 70 %"),
+    // each in its knob's text; before any press, the first parameter's.
+    void GetParamInfos(std::vector<DeclarativeUI::SParamInfo>& infos) override;
+    // The plain value in the parameter's own precision, as its knob shows it.
+    std::string GetParamValueText(uint32_t paramId) override;
 
     // ---- Its own operations ----
     // Recomputes the pixel value of a role from its parameter; whether it changed.
@@ -146,6 +151,8 @@ private:
     int mReferenceHeight = 0;
     int mMargin = 0;
     float mDragAnchorX = 0.0f;
+    // The point the last press took, for the message line; -1 before one.
+    int mPressedPoint = -1;
     std::array<float, kRoleCount> mPixelValues;
     std::array<std::unique_ptr<DraggablePoint>, kPointCount> mPoints;
     bool mUsingRates = false;

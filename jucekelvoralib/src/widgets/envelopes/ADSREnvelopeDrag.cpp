@@ -6,6 +6,9 @@
 
 #include "jucekelvoralib/src/Support/FailureOf.h"
 #include "jucekelvoralib/src/widgets/envelopes/MousePrecision.h"
+#include "jucekelvoralib/src/widgets/sliders/ISlider.h"
+
+#include "basictools/StringUtils.h"
 
 #include <algorithm>
 
@@ -81,6 +84,7 @@ void ADSREnvelope::OnPointDown(DraggablePoint* /*point*/, int index, juce::Point
         return;
     GuardedPointCall("OnPointDown", [&] {
         CloseDragGestures();
+        mPressedPoint = index;
         const SADSRPointRoles& roles = kADSRPointRoles[index];
         OpenGesture(roles.mTime);
         OpenGesture(roles.mLevel);
@@ -115,6 +119,37 @@ void ADSREnvelope::OnPointUp(DraggablePoint* /*point*/, int index, juce::Point<i
         CloseDragGestures();
         NotifyListeners([&](ISmartComponentListener* listener) { listener->onSmartComponentMouseUp(this, event); });
     });
+}
+
+void ADSREnvelope::GetParamInfos(std::vector<SParamInfo>& infos)
+{
+    if (mPressedPoint <= 0 || mPressedPoint >= kPointCount)
+    {
+        IViewControlled::GetParamInfos(infos);
+        return;
+    }
+    infos.clear();
+    const SADSRPointRoles& roles = kADSRPointRoles[mPressedPoint];
+    for (const int role : {roles.mTime, roles.mLevel})
+    {
+        if (!IsBound(role))
+            continue;
+        IParameterController* controller = GetParamControllerById(RoleId(role));
+        SParamInfo info;
+        info.mParamId = static_cast<int32_t>(RoleId(role));
+        info.mName = controller->GetDisplayName();
+        info.mValueText = controller->GetValueText();
+        info.mValueString = StringUtils::FloatToString(controller->GetValue(), 6);
+        info.mParamName = controller->GetName();
+        infos.push_back(std::move(info));
+    }
+}
+
+std::string ADSREnvelope::GetParamValueText(uint32_t paramId)
+{
+    IParameterController* controller = GetParamControllerById(paramId);
+    const MappingTools::PotardMapping& mapping = controller->GetMapping();
+    return PlainValueText(mapping, mapping.ToPlain(controller->GetValue()));
 }
 
 void ADSREnvelope::Drag(int i, juce::Point<int> centre, const juce::MouseEvent& event)

@@ -336,6 +336,10 @@ void StepSequencer::onSmartComponentMouseDown(SmartComponent* child, const juce:
         {
             mMode = kSingleStep;
             SetStepsForwarding(false);
+            // The step took the press before it was told: the pointer is unbounded from here,
+            // so that its release may place it.
+            if (auto* slider = dynamic_cast<Slider*>(child))
+                slider->StartUnboundedDrag(event);
         }
         mAnchorStep = mDragStep = StepUnder(x);
         mAnchorValue = getHeight() > 0 ? ValueAtHeight(y) : 0.0f;

@@ -33,6 +33,12 @@ float RoundToDisplayPrecision(const MappingTools::PotardMapping& mapping, float 
     return Decimals(value, mapping.precisionFineTune) - Decimals(value, mapping.precision);
 }
 
+std::string PlainValueText(const MappingTools::PotardMapping& precision, float mapped)
+{
+    const bool fine = RoundToDisplayPrecision(precision, mapped) != 0.0f;
+    return StringUtils::FloatToString(mapped, fine ? precision.precisionFineTune : precision.precision);
+}
+
 ISlider::ISlider(const std::string& name, const ISliderAttribute& attributes,
                  DeclarativeUI::IParameterControllerGenerator* generator, const std::vector<uint32_t>& paramIds)
     : DeclarativeUI::SmartComponent(name), DeclarativeUI::IViewControlled(generator, paramIds, this),
@@ -305,9 +311,7 @@ std::string ISlider::GetParamValueText(uint32_t paramId)
         return std::to_string(index + mDiscreteValueOffset);
     }
     const float mapped = MappingFor(paramId).ToPlain(controller->GetValue());
-    const MappingTools::PotardMapping& precision = mOwnPrecision ? mMapping : controller->GetMapping();
-    const bool fine = RoundToDisplayPrecision(precision, mapped) != 0.0f;
-    return StringUtils::FloatToString(mapped, fine ? precision.precisionFineTune : precision.precision);
+    return PlainValueText(mOwnPrecision ? mMapping : controller->GetMapping(), mapped);
 }
 
 void ISlider::GetParamInfos(std::vector<DeclarativeUI::SParamInfo>& infos)

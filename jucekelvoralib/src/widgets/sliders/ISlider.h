@@ -32,6 +32,9 @@ constexpr int64_t kMaxSliderPrecision = 20;
 
 // dec(v, fine-tune precision) - dec(v, precision): what fine positioning adds to a coarse value.
 float RoundToDisplayPrecision(const MappingTools::PotardMapping& mapping, float value);
+// The plain value's text as a knob shows it: `mapped` in the precision's decimals, the fine
+// ones where the value needs them.
+std::string PlainValueText(const MappingTools::PotardMapping& precision, float mapped);
 
 class ISlider : public DeclarativeUI::SmartComponent,
                 public DeclarativeUI::IViewControlled,

@@ -7,6 +7,7 @@
 
 #include "jucekelvoralib/src/widgets/cables/StackableCableEnds.h"
 
+#include <algorithm>
 #include <map>
 
 using namespace CableTest;
@@ -527,4 +528,87 @@ TEST_F(CablePatchingTest, AStackingOutputTakesCablesUpToItsMaximum)
     EXPECT_EQ(stack->GetNbCables(), 1);
     Select(*manager, kIn3, 1);
     EXPECT_EQ(stack->GetNbCables(), 2);
+}
+
+// Whoever plugs asks a stacking end first: a full output's menu entries are disabled and their
+// answers write nothing, as a drag onto it is refused; the rings lit by a drag are those a
+// release takes, the dragged-from input (free once unplugged) among them, none for a full
+// output's cable.
+TEST_F(CablePatchingTest, AFullStackingOutputIsRefusedByMenusAndTheRingsShowWhatAReleaseTakes)
+{
+    for (uint32_t id : kPatchIns)
+        mBuilder->Add(id, "In " + std::to_string(id - kIn1 + 1), {"None", "Osc", "Lfo"});
+    std::string xml = R"(<cablemanager title="M" x="0" y="0" w="200" h="100" nb-inputs="3" nb-outputs="3" none-index="0">)" +
+                      Params({"In 1", "In 2", "In 3"}) +
+                      R"(<input-submenu title="Voices" display-order="0_1_2"/><output-submenu title="Sources" display-order="1_2"/>)";
+    for (int i = 0; i < 3; ++i)
+        xml += "<stackable_cableinput title=\"M In " + std::to_string(i + 1) + "\" x=\"10\" y=\"" +
+               std::to_string(10 + 20 * i) + "\" w=\"6\" h=\"6\" param=\"In " + std::to_string(i + 1) + "\"/>";
+    xml += R"(<cableoutput title="M Out 1" x="180" y="10" w="6" h="6" out-target="None"/>)"
+           R"(<stackable_cableoutput title="M Out 2" x="150" y="30" w="30" h="30" out-target="Osc" stack-max="2"/>)"
+           R"(<cableoutput title="M Out 3" x="180" y="70" w="6" h="6" out-target="Lfo"/></cablemanager>)";
+    CableManager* manager = Build(xml);
+    ASSERT_NE(manager, nullptr);
+    mPresenter = std::make_shared<MenuTest::RecordingPresenter>();
+    manager->SetMenuPresenter(mPresenter);
+    const auto ringed = [&](size_t input) {
+        return dynamic_cast<JuceKelvoraLib::IStackableCableIO&>(*manager->GetInput(input)).mShowMarker;
+    };
+    // In 1 and In 2 fill Osc; In 3 hangs on Lfo.
+    Select(*manager, kIn1, 1);
+    Select(*manager, kIn2, 1);
+    Select(*manager, kIn3, 2);
+    ClearWrites();
+
+    struct SMenuCase
+    {
+        const char* mJack;
+        int mAnswer;
+        std::string mRow;
+        uint32_t mWritten; // the parameter the answer writes; 0 for none
+    };
+    const SMenuCase menus[] = {
+        {"in 3", 11, "  11 Osc disabled", 0},
+        {"in 3", 12, "  12 Lfo ticked", kIn3},
+        {"in 1", 11, "  11 Osc ticked", kIn1},
+        {"out 1", 12, "  12 In 3 disabled", 0},
+        {"out 1", 10, "  10 In 1", kIn1},
+        {"out 2", 12, "  12 In 3", kIn3},
+    };
+    for (const SMenuCase& each : menus)
+    {
+        SCOPED_TRACE(std::string(each.mJack) + " answered " + std::to_string(each.mAnswer));
+        ClearWrites();
+        SmartComponent* jack = Jack(*manager, each.mJack);
+        jack->mouseUp(PatchJackEvent(*jack, {3.0f, 3.0f}, kPatchRight));
+        const std::vector<std::string> rows = mPresenter->Rows();
+        EXPECT_NE(std::find(rows.begin(), rows.end(), each.mRow), rows.end());
+        mPresenter->Choose(each.mAnswer);
+        for (uint32_t id : kPatchIns)
+            EXPECT_EQ(Writes(id).empty(), id != each.mWritten) << "In " << id - kIn1 + 1;
+        EXPECT_EQ(dynamic_cast<JuceKelvoraLib::IStackableCableIO&>(*manager->GetOutput(1)).GetNbCables(), 2);
+    }
+
+    // Dragging In 3 off Lfo: its own ring is lit, as a drop back on it is taken.
+    SmartComponent* in3 = manager->GetInput(2);
+    Drag(*in3, kPatchLeft);
+    EXPECT_TRUE(ringed(2)) << "the dragged-from input";
+    EXPECT_FALSE(ringed(0)) << "a full input";
+    ReleaseOver(*manager, in3);
+    Release(*in3);
+    EXPECT_FALSE(ringed(2)) << "no ring after the release";
+
+    // From the full output: no input is lit, and a release on a free one changes nothing.
+    Select(*manager, kIn3, 0);
+    ClearWrites();
+    SmartComponent* out2 = manager->GetOutput(1);
+    Drag(*out2, kPatchLeft);
+    for (size_t k = 0; k < 3; ++k)
+    {
+        EXPECT_FALSE(manager->GetInput(k)->GetBorder()) << k;
+        EXPECT_FALSE(ringed(k)) << k;
+    }
+    ReleaseOver(*manager, in3);
+    Release(*out2);
+    EXPECT_TRUE(Writes(kIn3).empty());
 }

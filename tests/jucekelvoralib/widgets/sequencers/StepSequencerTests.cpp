@@ -2,6 +2,7 @@
 // and ties it shows, its picture, the draw, line and reset tools driven through the step
 // sliders' own mouse handlers, the edit gestures the host sees, and its layout errors.
 
+#include "../sliders/SliderTestSupport.h"
 #include "../xy/XYTestSupport.h"
 
 #include "jucekelvoralib/src/widgets/controls/Slider.h"
@@ -390,6 +391,35 @@ TEST_F(StepSequencerTest, AControlDragMovesThePressedStepAlone)
     Release();
     EXPECT_FLOAT_EQ(Value(1), 0.5f);
     EXPECT_FLOAT_EQ(Value(5), 0.75f);
+}
+
+// A Control-drag makes the pressed step's pointer unbounded from the press, before the first
+// move, so that the release bounds it again and places it where the value is; a drag of the
+// draw tool leaves the pointer alone.
+TEST_F(StepSequencerTest, AControlDragIsUnboundedFromThePressAndPlacesThePointerAtTheRelease)
+{
+    StepSequencer& sequencer = Build();
+    SetSteps(0.1f);
+    std::vector<SliderTest::RecordingPointerPort> ports(kSteps);
+    for (int i = 0; i < kSteps; ++i)
+        Step(sequencer, i).SetPointerPort(&ports[static_cast<size_t>(i)]);
+    const juce::ModifierKeys ctrl(juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::leftButtonModifier);
+    Press(sequencer, 2, 10.0f, 50.0f, ctrl);
+    EXPECT_EQ(ports[2].mUnbounded, std::vector<bool>{true}) << "before the first move";
+    DragTo(2 * kStepWidth + 10, 20.0f);
+    Release();
+    EXPECT_EQ(ports[2].mUnbounded, (std::vector<bool>{true, false}));
+    EXPECT_EQ(ports[2].mMoves.size(), 1u) << "placed once, at the release";
+
+    ports[2] = SliderTest::RecordingPointerPort();
+    Press(sequencer, 2, 10.0f, 50.0f);
+    DragTo(4 * kStepWidth + 10, 25.0f);
+    Release();
+    for (int i = 0; i < kSteps; ++i)
+    {
+        EXPECT_TRUE(ports[static_cast<size_t>(i)].mUnbounded.empty()) << "step " << i;
+        EXPECT_TRUE(ports[static_cast<size_t>(i)].mMoves.empty()) << "step " << i;
+    }
 }
 
 TEST_F(StepSequencerTest, ToolNumbersOutsideTheThreeAreIgnored)
