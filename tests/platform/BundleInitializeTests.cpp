@@ -1,6 +1,7 @@
 // An installed bundle initialised and terminated as a host does: what the host sees, what
 // reaches the processor, and how failures end.
 #include "BundleInstance.h"
+#include "HostParameterIds.h"
 
 #include <gmock/gmock.h>
 
@@ -64,19 +65,24 @@ TEST_F(BundleInitializeTest, TheHostSeesTheDescriptionsParametersUnitsProgramsAn
     IPtr<IEditController> controller = Query<IEditController>(component);
     ASSERT_TRUE(controller);
     std::set<std::string> titles;
-    std::vector<ParamID> ids;
+    std::vector<BundleTest::SHostRow> rows;
     for (int32 i = 0; i < controller->getParameterCount(); ++i)
     {
         ParameterInfo info{};
         ASSERT_EQ(controller->getParameterInfo(i, info), kResultOk);
         titles.insert(Utf8Name(info.title));
-        ids.push_back(info.id);
+        rows.push_back({info.id, Utf8Name(info.title), (info.flags & ParameterInfo::kCanAutomate) != 0});
     }
     for (const char* name : {"Volume", "Waveform", "Cutoff", "Release", "Input Level", "Meter"})
         EXPECT_EQ(titles.count(name), 1u) << name;
-    // Host parameters of the main slot are numbered from 0 in description order.
-    ASSERT_FALSE(ids.empty());
-    EXPECT_EQ(ids.front(), 0u);
+    // Host parameters of the main slot are numbered from 0 in description order: the ids that
+    // configurations and automation hold stay those of the committed list.
+    std::string error;
+    const std::vector<BundleTest::SListedRow> listed =
+        BundleTest::ReadHostIdList(CoreTest::ReadFile(BundleTest::CommittedHostIdListPath()), error);
+    ASSERT_EQ(error, "");
+    ASSERT_FALSE(listed.empty());
+    EXPECT_THAT(BundleTest::HostIdChanges(rows, listed), ::testing::IsEmpty());
 
     IPtr<IUnitInfo> units = Query<IUnitInfo>(component);
     ASSERT_TRUE(units);

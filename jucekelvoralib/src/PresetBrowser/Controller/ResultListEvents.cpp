@@ -6,26 +6,12 @@
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
+#include "jucekelvoralib/src/PresetBrowser/Filters/ResultColumns.h"
 
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 
 namespace JuceKelvoraLib
 {
-namespace
-{
-// The sort order of a type of the header's third column; 0 (no order) beyond the three.
-int32_t ColumnTypeOrder(uint64_t typeIndex)
-{
-    switch (typeIndex)
-    {
-    case 0: return 3;
-    case 1: return 5;
-    case 2: return 4;
-    default: return 0;
-    }
-}
-} // namespace
-
 void PresetBrowserController::OnRowClicked(int32_t row, bool /*doubleClick*/)
 {
     LoadEntry(row);
@@ -66,34 +52,26 @@ void PresetBrowserController::SaveSortOrderAsSecondary()
 
 void PresetBrowserController::OnColumnTypeChanged(uint64_t column, uint64_t typeIndex, bool refresh)
 {
-    if (column != 2)
+    using namespace ResultColumns;
+    if (column != kTypedColumn)
         return;
     if (mPresetManager != nullptr)
         mPresetManager->SetPreferenceFloat(kPrefResultListColumn2Type, static_cast<float>(typeIndex), true);
-    const int32_t order = ColumnTypeOrder(typeIndex);
-    if (mList.mSortOrder >= 3 && mList.mSortOrder <= 5)
+    const int32_t order = SortValueOfColumn(kTypedColumn, typeIndex);
+    if (IsKeyOfColumn(mList.mSortOrder, kTypedColumn))
         mList.mSortOrder = order;
-    else if (mList.mSecondarySortOrder >= 3 && mList.mSecondarySortOrder <= 5)
+    else if (IsKeyOfColumn(mList.mSecondarySortOrder, kTypedColumn))
         mList.mSecondarySortOrder = order;
     Refilter(refresh, true);
 }
 
 void PresetBrowserController::OnSortColumnChanged(uint64_t column, uint64_t typeIndex, bool ascending)
 {
-    const bool byName = mList.mSortOrder == 1 || mList.mSortOrder == 6;
-    if (column == 0)
-    {
-        if (!byName)
-            SaveSortOrderAsSecondary();
-        mList.mSortOrder = 1;
-    }
-    else
-    {
-        const int32_t order = column == 1 ? 2 : ColumnTypeOrder(typeIndex);
-        if (byName)
-            SaveSortOrderAsSecondary();
-        mList.mSortOrder = order;
-    }
+    // The saved order keeps the last of the other group: the name's orders or the columns'.
+    const int32_t order = ResultColumns::SortValueOfColumn(column, typeIndex);
+    if (ResultColumns::OrdersByName(mList.mSortOrder) != ResultColumns::OrdersByName(order))
+        SaveSortOrderAsSecondary();
+    mList.mSortOrder = order;
     mList.mSortDescending = !ascending;
     if (mViews.mBrowserView != nullptr && mViews.mBrowserView->HasHeader() && mList.mFeaturedFirst)
     {
@@ -120,10 +98,10 @@ void PresetBrowserController::OnFeaturedToggled(bool on, bool refresh)
     if (on && mViews.mBrowserView != nullptr && mViews.mBrowserView->HasHeader())
     {
         mViews.mBrowserView->ClearHeaderSelections(-1);
-        if (mList.mSortOrder != 1 && mList.mSortOrder != 6)
+        if (!ResultColumns::OrdersByName(mList.mSortOrder))
         {
             SaveSortOrderAsSecondary();
-            mList.mSortOrder = 1;
+            mList.mSortOrder = ResultColumns::kByName;
             mList.mSortDescending = false;
         }
     }

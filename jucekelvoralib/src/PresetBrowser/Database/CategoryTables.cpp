@@ -199,23 +199,6 @@ bool NamesJoinedTable(const std::string& sql)
     return false;
 }
 
-ESortSource SortSourceOf(const std::string& expression, bool asciiLower)
-{
-    if (asciiLower && expression == "LOWER(pi.name)")
-        return ESortSource::kLowerName;
-    if (expression == "LOWER(st.name)")
-        return ESortSource::kSubtype;
-    if (expression == "LOWER(sd.name)")
-        return ESortSource::kDesigner;
-    if (expression == "LOWER(i.name)")
-        return ESortSource::kInstrument;
-    if (expression == "LOWER(p.name)")
-        return ESortSource::kPack;
-    if (expression == "f.featured_idx")
-        return ESortSource::kFeatured;
-    return ESortSource::kColumn;
-}
-
 void ReadAsciiLower(const PlatformSqlite::SSqliteApi& api, sqlite3_value* value, SSortValue& lowered)
 {
     if (api.mValueType(value) == SQLITE_NULL)

@@ -174,20 +174,6 @@ bool Resolve(const SCategoryTables& tables, const PlatformSqlite::SSqliteApi& ap
 // followed by a dot); such a condition keeps the joins.
 bool NamesJoinedTable(const std::string& sql);
 
-// Where a sort term's value comes from: the statement's next key column, the lowered name
-// of the preset or of the row's subtype, designer, instrument or bank, or its featured index.
-enum class ESortSource
-{
-    kColumn,
-    // LOWER(pi.name) made from the name column, for a library whose LOWER is ASCII only.
-    kLowerName,
-    kSubtype,
-    kDesigner,
-    kInstrument,
-    kPack,
-    kFeatured,
-};
-ESortSource SortSourceOf(const std::string& expression, bool asciiLower);
 // LOWER(value) as an ASCII-only LOWER gives it: NULL for NULL, else the value's text with
 // A to Z lowered.
 void ReadAsciiLower(const PlatformSqlite::SSqliteApi& api, sqlite3_value* value, SSortValue& lowered);

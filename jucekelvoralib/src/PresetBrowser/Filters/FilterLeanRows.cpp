@@ -109,7 +109,10 @@ bool ResultQuery::ReadLeanRowsAndLists(const SFilterConditions& pieces, const SS
     bool rankColumnOnly = true;
     for (const SSortTerm& term : terms)
     {
-        const LeanRows::ESortSource source = LeanRows::SortSourceOf(term.mExpression, asciiLower);
+        // The lowered name is made here only as an ASCII-only LOWER makes it.
+        const LeanRows::ESortSource source = term.mSource == LeanRows::ESortSource::kLowerName && !asciiLower
+                                                 ? LeanRows::ESortSource::kColumn
+                                                 : term.mSource;
         mSortSources.push_back(source);
         if (source == LeanRows::ESortSource::kColumn)
         {

@@ -6,6 +6,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/SearchIndex.h"
+#include "jucekelvoralib/src/PresetBrowser/Filters/ResultColumns.h"
 
 #include "basictools/Timing.h"
 
@@ -17,41 +18,32 @@ namespace JuceKelvoraLib
 {
 namespace
 {
-// The expression of a sort key; empty for a value outside 1..6.
+bool RankedFeaturedFirst(const ResultColumns::SSortKey& key, bool featuredFirst)
+{
+    using ResultColumns::EFeatured;
+    return key.mFeatured == EFeatured::kAlways || (key.mFeatured == EFeatured::kWhenFeaturedFirst && featuredFirst);
+}
+
+// The expression of a sort key; empty for no order.
 std::string SortExpression(int32_t order, bool descending, bool featuredFirst)
 {
-    std::string expression;
-    switch (order)
-    {
-    case 1: expression = featuredFirst ? "f.featured_idx DESC, LOWER(pi.name)" : "LOWER(pi.name)"; break;
-    case 2: expression = "LOWER(st.name)"; break;
-    case 3: expression = "LOWER(sd.name)"; break;
-    case 4: expression = "LOWER(i.name)"; break;
-    case 5: expression = "LOWER(p.name)"; break;
-    case 6: expression = "f.featured_idx DESC, LOWER(pi.name)"; break;
-    default: return {};
-    }
-    return expression + (descending ? " DESC " : " ASC ");
+    const ResultColumns::SSortKey* key = ResultColumns::FindSortKey(order);
+    if (key == nullptr)
+        return {};
+    const std::string featured =
+        RankedFeaturedFirst(*key, featuredFirst) ? std::string(ResultColumns::kFeaturedExpression) + " DESC, " : "";
+    return featured + key->mExpression + (descending ? " DESC " : " ASC ");
 }
 
 // The same keys as terms, for the order put beside the statement.
 void AppendSortTerms(std::vector<SSortTerm>& terms, int32_t order, bool descending, bool featuredFirst)
 {
-    const bool featured = order == 6 || (order == 1 && featuredFirst);
-    const char* expression = nullptr;
-    switch (order)
-    {
-    case 1:
-    case 6: expression = "LOWER(pi.name)"; break;
-    case 2: expression = "LOWER(st.name)"; break;
-    case 3: expression = "LOWER(sd.name)"; break;
-    case 4: expression = "LOWER(i.name)"; break;
-    case 5: expression = "LOWER(p.name)"; break;
-    default: return;
-    }
-    if (featured)
-        terms.push_back({"f.featured_idx", true});
-    terms.push_back({expression, descending});
+    const ResultColumns::SSortKey* key = ResultColumns::FindSortKey(order);
+    if (key == nullptr)
+        return;
+    if (RankedFeaturedFirst(*key, featuredFirst))
+        terms.push_back({ResultColumns::kFeaturedExpression, true, LeanRows::ESortSource::kFeatured});
+    terms.push_back({key->mExpression, descending, key->mSource});
 }
 
 int ReadFirstColumnIntoSet(void* param, int columnCount, char** texts, char** /*names*/)

@@ -3,6 +3,8 @@
 // What the result list is filtered and ordered by, beside the categories' selections: one
 // record, so that the first lists' reader takes it and compares it whole.
 
+#include "jucekelvoralib/src/PresetBrowser/Filters/ResultColumns.h"
+
 #include <cstdint>
 #include <string>
 
@@ -27,9 +29,10 @@ struct SResultListState
     // The smart-filled controllers' lists from one pass (with the fast paths on); off runs
     // one statement per category, as the comparison tests and the benchmark do.
     bool mCategoryRefillInOnePass = true;
-    int32_t mSortOrder = 1;
+    // Values of ResultColumns::kSortKeys.
+    int32_t mSortOrder = ResultColumns::kByName;
     bool mSortDescending = false;
-    int32_t mSecondarySortOrder = 3;
+    int32_t mSecondarySortOrder = ResultColumns::kByDesigner;
     bool mSecondarySortDescending = false;
 
     bool operator==(const SResultListState& other) const

@@ -7,6 +7,8 @@
 // order they came in, as SQLite's sorter keeps them. Sorting rows of 22 columns inside the
 // statement costs more than reading them.
 
+#include "jucekelvoralib/src/PresetBrowser/Database/SortSource.h"
+
 #include "platform/sqlite/SqliteApi.h"
 
 #include <cstdint>
@@ -19,6 +21,8 @@ struct SSortTerm
 {
     std::string mExpression;
     bool mDescending = false;
+    // Where the rows ordered beside the statement take the term's value.
+    LeanRows::ESortSource mSource = LeanRows::ESortSource::kColumn;
 };
 
 struct SSortValue

@@ -1,6 +1,7 @@
 #include "jucekelvoralib/src/PresetBrowserViews/Views/PresetBrowserResultListHeader.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
+#include "jucekelvoralib/src/PresetBrowser/Filters/ResultColumns.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 #include "jucekelvoralib/src/widgets/controls/Button.h"
 #include "jucekelvoralib/src/Support/GuiBoundary.h"
@@ -43,8 +44,10 @@ PresetBrowserResultListHeader::PresetBrowserResultListHeader(const std::string& 
     : ResultListHeader(name, HeaderInfos(infos)), mNumSelectedText(*this, "NumSelectedText"),
       mNumSelectedShowResultsText(*this, "NumSelectedShowResultsText")
 {
-    SetColumns({HeaderColumn(0.35f, 0.067f, {"NAME"}), HeaderColumn(0.30f, 0.021f, {"TYPE"}),
-                HeaderColumn(0.30f, 0.017f, {"DESIGNER", "BANK"})});
+    // The options' titles are the sort keys' (ResultColumns.h); widths and insets are the layout's.
+    SetColumns({HeaderColumn(0.35f, 0.067f, ResultColumns::OptionTitles(0)),
+                HeaderColumn(0.30f, 0.021f, ResultColumns::OptionTitles(1)),
+                HeaderColumn(0.30f, 0.017f, ResultColumns::OptionTitles(ResultColumns::kTypedColumn))});
 }
 
 PresetBrowserResultListHeader::~PresetBrowserResultListHeader()

@@ -6,6 +6,7 @@
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 #include "jucekelvoralib/src/Preset/Manager/IPlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Filters/ResultColumns.h"
 #include "jucekelvoralib/src/widgets/controls/Button.h"
 
 namespace JuceKelvoraLib
@@ -42,8 +43,11 @@ void PresetBrowser::UpdateView(bool selectCurrent)
     PresetBrowserController& controller = Controller();
     const ResultEntries& entries = controller.GetModel().mEntries;
     size_t option = 0;
-    if (mHeader != nullptr && mHeader->GetColumns().size() >= 3)
-        option = mHeader->GetColumns()[2].mChoice;
+    if (mHeader != nullptr && mHeader->GetColumns().size() > ResultColumns::kTypedColumn)
+        option = mHeader->GetColumns()[ResultColumns::kTypedColumn].mChoice;
+    // The typed column shows the value its type sorts by.
+    const ResultColumns::SSortKey* typed = ResultColumns::FindColumnKey(ResultColumns::kTypedColumn, option);
+    const LeanRows::ESortSource shown = typed != nullptr ? typed->mSource : LeanRows::ESortSource::kColumn;
     std::vector<SBrowserRow> rows;
     rows.reserve(entries.size());
     PresetBrowserEntry scratch;
@@ -53,11 +57,11 @@ void PresetBrowser::UpdateView(bool selectCurrent)
         SBrowserRow row;
         row.mName = entry.id.mName;
         row.mType = MakeTypeText(entry);
-        switch (option)
+        switch (shown)
         {
-        case 0: row.mThirdColumn = entry.id.mSoundDesigner; break;
-        case 1: row.mThirdColumn = entry.id.mPack; break;
-        case 2: row.mThirdColumn = controller.GetInstrumentName(entry.id); break;
+        case LeanRows::ESortSource::kDesigner: row.mThirdColumn = entry.id.mSoundDesigner; break;
+        case LeanRows::ESortSource::kPack: row.mThirdColumn = entry.id.mPack; break;
+        case LeanRows::ESortSource::kInstrument: row.mThirdColumn = controller.GetInstrumentName(entry.id); break;
         default: break;
         }
         row.mTwoPartMulti = IsTwoPartMulti(entry.id);

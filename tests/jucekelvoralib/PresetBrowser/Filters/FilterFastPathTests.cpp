@@ -9,6 +9,8 @@
 
 #include "BrowserControllerTestSupport.h"
 
+#include "jucekelvoralib/src/PresetBrowser/Filters/ResultColumns.h"
+
 #include <algorithm>
 #include <sstream>
 
@@ -159,18 +161,25 @@ protected:
         }
     }
 
+    // Every sort key of the table, no order (0) and the first value past the keys, as primary
+    // and as secondary, each way, and with the featured ranking first: a key whose sort source
+    // disagrees with its SQL orders the rows otherwise than SQLite does.
     static std::vector<SArgs> Orders()
     {
+        std::vector<int32_t> values{0, JuceKelvoraLib::ResultColumns::PastLastSortValue()};
+        for (const JuceKelvoraLib::ResultColumns::SSortKey& key : JuceKelvoraLib::ResultColumns::kSortKeys)
+            values.push_back(key.mValue);
         std::vector<SArgs> cases;
-        for (int32_t sort = 0; sort <= 6; ++sort)
-            for (int32_t secondary : {0, 1, 3, 5})
-                for (bool descending : {false, true})
+        for (int32_t sort : values)
+            for (int32_t secondary : values)
+                for (int way = 0; way < 3; ++way)
                 {
                     SArgs a;
                     a.mSort = sort;
                     a.mSecondary = secondary;
-                    a.mDescending = descending;
-                    a.mSecondaryDescending = !descending;
+                    a.mDescending = way == 1;
+                    a.mSecondaryDescending = way != 1;
+                    a.mFeaturedFirst = way == 2;
                     cases.push_back(a);
                 }
         return cases;

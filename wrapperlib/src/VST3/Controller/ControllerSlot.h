@@ -20,16 +20,13 @@ struct SControllerSlot
     // 0: no instrument in the slot.
     uint32_t mInstrumentIndex = 0;
     std::vector<std::unique_ptr<ParamInterface>> mInternalParameters;
-    // The host parameters of a part slot (slot 0's live in the edit controller's
-    // container, where the host sees them).
+    // The host parameters of a part slot; slot 0's stay empty here, held by the controller's
+    // mMainHostParams (the SDK's container stays empty too).
     std::vector<std::unique_ptr<VstParam>> mHostParameters;
     ActionDescription::SSlotActions mActions;
     Preferences mPreferences;
     // Not owned; set while the slot's editor exists.
     JucedUIBuilder* mUIBuilder = nullptr;
     bool mRefreshPending = false;
-    bool mChanged = false;
-    int32_t mRefreshReason = 0;
-    int32_t mRefreshCount = 0;
 };
 } // namespace WrapperLib
