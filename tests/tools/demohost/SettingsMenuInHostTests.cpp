@@ -167,7 +167,10 @@ TEST_F(SettingsMenuInHostTest, CtrlAndTheKeypadsMinusZoomOutStepByStepNeedsDispl
     for (const double fraction : {0.9, 0.75})
     {
         Click(Scaled(4, Number("HEADER_H") + 4));
-        TestWaits::PumpQueued();
+        // The keys go where the keyboard focus is: typed once the click has given it to the
+        // editor (on a loaded machine the click's events can come after a first turn).
+        ASSERT_TRUE(TestWaits::PumpUntil([&] { return mEditor->hasKeyboardFocus(true); }))
+            << "the editor takes the keyboard on a click in its margin";
         juce::String error;
         ASSERT_TRUE(mReader.SetControlKey(true, error)) << error;
         const bool typed = mReader.TypeKey("KP_Subtract", error);
