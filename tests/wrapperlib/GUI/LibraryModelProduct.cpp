@@ -170,6 +170,11 @@ std::string LibraryModelProduct::MidiFilePath() const
     return Kelvora::UserDataFolder() + "/tmp/plugin.prefmidi.xml";
 }
 
+std::string LibraryModelProduct::MidiBesidePath() const
+{
+    return Kelvora::UserDataFolder() + "/tmp/plugin.prefmidi.recovered.xml";
+}
+
 bool LibraryModelProduct::SaveMidiConfig(const std::string& name)
 {
     auto* builder = mController->GetEditor().GetUIBuilder(0);
