@@ -13,6 +13,7 @@
 #include "tests/support/FirstStartSeed.h"
 
 #include "jucekelvoralib/src/MidiList/KelvoraToolbarMidiConfig.h"
+#include "jucekelvoralib/src/dialogs/MessagePopup.h"
 #include "jucekelvoralib/src/widgets/text/TextBox.h"
 
 #include <chrono>
@@ -187,7 +188,15 @@ bool LibraryModelProduct::SaveMidiConfig(const std::string& name)
     if (toolbar == nullptr || editor == nullptr)
         return false;
     editor->mEditor.setText(name, false);
-    const bool saved = toolbar->SaveCurrentConfigAs();
+    bool saved = toolbar->SaveCurrentConfigAs();
+    // The first save beside a damaged user file says so, and the user closes the notice; any
+    // other popup tells a failure.
+    auto* popup = dynamic_cast<JuceKelvoraLib::MessagePopup*>(builder->FindComponent("MessagePopup"));
+    if (popup != nullptr && popup->isVisible())
+    {
+        saved = saved && popup->GetMessageText().rfind("The MIDI configuration file ", 0) == 0;
+        popup->CloseComponent(std::string());
+    }
     return WaitUntilSettled() && saved;
 }
 
