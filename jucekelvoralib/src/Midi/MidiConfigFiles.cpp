@@ -306,10 +306,15 @@ bool MidiConfigManager::WriteDocument(const std::string& path, XmlTools::Documen
 
 bool MidiConfigManager::SaveMIDIConfigs(const std::string& path)
 {
+    if (!IsReservedName(mCurrentConfigName) && mCurrentConfig.mModified)
+        StoreCurrentConfig();
+    return WriteConfigs(path);
+}
+
+bool MidiConfigManager::WriteConfigs(const std::string& path)
+{
     try
     {
-        if (!IsReservedName(mCurrentConfigName) && mCurrentConfig.mModified)
-            StoreCurrentConfig();
         XmlTools::Document document;
         XmlTools::Node* root = XmlTools::CreateDocumentWithRoot(&document);
         if (root == nullptr)

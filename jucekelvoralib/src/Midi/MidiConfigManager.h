@@ -100,8 +100,38 @@ public:
     void KeepLoadedConfigs();
     // SaveMIDIConfigs after the file at path, read again, was merged in: another instance's
     // saves and deletions since this start stay, and so do this instance's. False, the file
-    // untouched, when it exists and cannot be read.
-    bool SaveMergedMIDIConfigs(const std::string& path);
+    // untouched, when it exists and cannot be read. storeWorkingCopy: a modified working copy
+    // is stored first, as at close; a save the user asks for stores only what it names.
+    bool SaveMergedMIDIConfigs(const std::string& path, bool storeWorkingCopy = true);
+
+    // --- The user's files: the user file, and beside it the file saves go to while the user
+    // file cannot be read (it is never written over then). Every save merges under one lock
+    // file, so that instances of other processes saving at the same time keep each other's.
+    enum class EUserSave
+    {
+        // Written; also when no user file is kept (none opened).
+        kSaved,
+        // Written beside the user file, which could not be read: answered by the first such
+        // write of this session only, later ones answer kSaved.
+        kSavedBeside,
+        // Not written: the list keeps the change, the close tries again.
+        kFailed,
+        // Neither the user file nor the one beside it could be read: neither is written.
+        kUnreadable,
+    };
+    // Reads the user file, then the file beside it when one is there, and chooses where the
+    // saves go. The list as the user file left it is what the merges go by.
+    void OpenUserFiles(const std::string& userFile, const std::string& besideFile);
+    EUserSave SaveUserConfigs(bool storeWorkingCopy);
+    // The save at close (the working copy stored); no save goes to the files after it.
+    EUserSave CloseUserFiles();
+    const std::string& GetUserFilePath() const { return mUserFile; }
+    const std::string& GetBesideFilePath() const { return mBesideFile; }
+    // The file the saves go to: the user file, the one beside it, or none.
+    const std::string& GetSaveFilePath() const { return mSaveTarget; }
+    // Runs inside every merge, after the file was read and before it is written: tests hold
+    // a save there.
+    void SetHoldBetweenReadAndWrite(std::function<void()> hold) { mHoldBetweenReadAndWrite = std::move(hold); }
     void ResetTakeoverStates();
     void AddListener(IListener* listener);
     void RemoveListener(IListener* listener);
@@ -166,9 +196,23 @@ protected:
     std::set<IListener*> mListeners;
     MidiLearnAudioFace mAudioFace;
     ParamCheck mUserParamCheck;
+    // Empty until OpenUserFiles and after CloseUserFiles: nothing is written then.
+    std::string mUserFile;
+    std::string mBesideFile;
+    // The file the saves go to; empty when neither file could be read.
+    std::string mSaveTarget;
+    // The beside file's configurations joined the list at the start: once the user file holds
+    // them, the beside file goes (read at every start, it would undo later saves).
+    bool mBesideFileToFold = false;
+    bool mToldSavedBeside = false;
+    std::function<void()> mHoldBetweenReadAndWrite;
 
 private:
     bool WriteDocument(const std::string& path, rapidxml::xml_document<char>& document);
+    // SaveMIDIConfigs without storing the working copy first.
+    bool WriteConfigs(const std::string& path);
+    // LoadPluginConfigs of a file that is there; true for a file that is not.
+    bool LoadUserFileIfThere(const std::string& path);
     // Calls each listener of a copy of the set: a listener may leave during its call.
     template <class Call>
     void ForEachListener(Call call)

@@ -83,7 +83,7 @@ void MidiConfigManager::KeepLoadedConfigs()
     mLoadedConfigs = mConfigs;
 }
 
-bool MidiConfigManager::SaveMergedMIDIConfigs(const std::string& path)
+bool MidiConfigManager::SaveMergedMIDIConfigs(const std::string& path, bool storeWorkingCopy)
 {
     std::vector<MidiConfig> onDisk;
     std::error_code error;
@@ -113,7 +113,9 @@ bool MidiConfigManager::SaveMergedMIDIConfigs(const std::string& path)
             return false;
         }
     }
-    if (!IsReservedName(mCurrentConfigName) && mCurrentConfig.mModified)
+    if (mHoldBetweenReadAndWrite)
+        mHoldBetweenReadAndWrite();
+    if (storeWorkingCopy && !IsReservedName(mCurrentConfigName) && mCurrentConfig.mModified)
         StoreCurrentConfig();
     if (present)
     {
@@ -138,6 +140,6 @@ bool MidiConfigManager::SaveMergedMIDIConfigs(const std::string& path)
         mConfigs = std::move(merged);
     }
     mLoadedConfigs = mConfigs;
-    return SaveMIDIConfigs(path);
+    return WriteConfigs(path);
 }
 } // namespace JuceKelvoraLib

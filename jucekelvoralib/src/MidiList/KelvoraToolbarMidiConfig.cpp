@@ -309,6 +309,7 @@ void KelvoraToolbarMidiConfig::OnMenuChosen(int id, const std::vector<std::strin
     case kSaveItem:
         mManager->StoreCurrentConfig();
         UpdateConfigNameLabel();
+        WriteUserConfigs("Save Current Config");
         return;
     case kDeleteItem:
     {
@@ -391,6 +392,7 @@ void KelvoraToolbarMidiConfig::OpenPopupSaveConfig(std::function<void()> pending
             MidiConfig copy = self->mManager->GetCurrentConfig(false);
             copy.SetName(name);
             self->mManager->AddConfig(name, copy, false);
+            self->WriteUserConfigs(kSwitchTitle);
             pending();
             return true;
         },
@@ -462,6 +464,7 @@ bool KelvoraToolbarMidiConfig::SaveCurrentConfigAs()
     mManager->AddConfig(name, copy, false);
     mManager->SelectConfig(name);
     UpdateConfigNameLabel();
+    WriteUserConfigs(kSaveAsText);
     return true;
 }
 
@@ -473,6 +476,7 @@ bool KelvoraToolbarMidiConfig::DeleteCurrentConfig()
     mManager->SelectConfig(kDefaultName);
     UpdateConfigNameLabel();
     UpdateMidiAssignmentDisplay();
+    WriteUserConfigs("Delete Current Config");
     return true;
 }
 
@@ -537,11 +541,42 @@ void KelvoraToolbarMidiConfig::LaunchChooser(const SFileChooserRequest& request,
 void KelvoraToolbarMidiConfig::ImportFile(const std::string& path)
 {
     // A file that is no configuration file tells the user so, as a failed export does.
-    if (!mManager->ImportMIDIConfigFromFile(path) && mMessagePopup != nullptr)
+    if (mManager->ImportMIDIConfigFromFile(path))
+        WriteUserConfigs(kImportTitle);
+    else if (mMessagePopup != nullptr)
     {
         Ask(kImportTitle, "The configuration could not be imported from " + path);
         mMessagePopup->OpenComponent(std::string());
     }
+}
+
+void KelvoraToolbarMidiConfig::WriteUserConfigs(const std::string& title)
+{
+    using EUserSave = MidiConfigManager::EUserSave;
+    const EUserSave result = mManager->SaveUserConfigs(false);
+    std::string message;
+    switch (result)
+    {
+    case EUserSave::kSaved:
+        return;
+    case EUserSave::kSavedBeside:
+        message = "The MIDI configuration file " + mManager->GetUserFilePath() +
+                  " could not be read and is left as it is: the configurations are saved in " +
+                  mManager->GetBesideFilePath();
+        break;
+    case EUserSave::kFailed:
+        message = "The MIDI configurations could not be written to " + mManager->GetSaveFilePath() +
+                  ": the change is kept until the plug-in closes, which writes it again";
+        break;
+    case EUserSave::kUnreadable:
+        message = "Neither " + mManager->GetUserFilePath() + " nor " + mManager->GetBesideFilePath() +
+                  " could be read: both are left as they are, and the change is kept only until the plug-in closes";
+        break;
+    }
+    if (mMessagePopup == nullptr)
+        return;
+    Ask(title, message);
+    mMessagePopup->OpenComponent(std::string());
 }
 
 void KelvoraToolbarMidiConfig::ExportFile(const std::string& path)

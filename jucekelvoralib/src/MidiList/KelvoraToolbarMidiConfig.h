@@ -124,6 +124,9 @@ private:
     void SetNameEditorText(const std::string& text);
     void Ask(const std::string& title, const std::string& message);
     void ShowExportFailure(const std::string& path);
+    // The list as this change left it goes to the user's file at once; a failure, or a file
+    // written beside an unreadable one, is told under the change's title.
+    void WriteUserConfigs(const std::string& title);
     void LaunchChooser(const SFileChooserRequest& request, std::function<void(const std::string&)> onChosen);
     // The action run after the save popup's answer, once; cancelled by resetting it.
     void CancelPending();

@@ -281,6 +281,9 @@ std::optional<SBroken> CheckMidi(const SState& model, const SFound& found)
     {
         if (found.mMidiFileText != kDamagedMidiFile)
             return Broken(kMidi, "the damaged user file unchanged", found.mMidiFileText.substr(0, 200));
+        if (PoolNames(found.mMidiConfigsBeside) != PoolNames(model.mMidiConfigsInFile))
+            return Broken(kMidi, "beside the damaged user file " + Joined(PoolNames(model.mMidiConfigsInFile)),
+                          Joined(PoolNames(found.mMidiConfigsBeside)));
         return std::nullopt;
     }
     if (PoolNames(found.mMidiConfigsInFile) != PoolNames(model.mMidiConfigsInFile))

@@ -155,6 +155,10 @@ SFound Observe(LibraryModelProduct& product)
         found.mMidiConfigsInFile.insert(name);
     std::ifstream stream(product.MidiFilePath(), std::ios::binary);
     found.mMidiFileText.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    JuceKelvoraLib::MidiConfigManager beside;
+    if (fs::exists(product.MidiBesidePath()) && beside.LoadPluginConfigs(product.MidiBesidePath()))
+        for (const std::string& name : beside.GetConfigNames())
+            found.mMidiConfigsBeside.insert(name);
     return found;
 }
 } // namespace LibraryModel

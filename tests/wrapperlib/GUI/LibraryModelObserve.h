@@ -71,12 +71,13 @@ struct SFound
     JuceKelvoraLib::PresetDataId mEdited;
     std::vector<std::string> mProjects;
     std::string mCurrentProject;
-    // The MIDI configurations of this instance and of the user file (read when it loads), and
-    // the file's text.
+    // The MIDI configurations of this instance and of the user file (read when it loads), the
+    // file's text, and those of the file beside it.
     std::set<std::string> mMidiConfigs;
     bool mMidiFileRead = false;
     std::set<std::string> mMidiConfigsInFile;
     std::string mMidiFileText;
+    std::set<std::string> mMidiConfigsBeside;
 };
 
 SFound Observe(LibraryModelProduct& product);

@@ -172,6 +172,11 @@ std::string LibraryModelProduct::MidiFilePath() const
     return Kelvora::UserDataFolder() + "/tmp/plugin.prefmidi.xml";
 }
 
+std::string LibraryModelProduct::MidiBesidePath() const
+{
+    return Kelvora::UserDataFolder() + "/tmp/plugin.prefmidi.recovered.xml";
+}
+
 bool LibraryModelProduct::SaveMidiConfig(const std::string& name)
 {
     auto* builder = mController->GetEditor().GetUIBuilder(0);
@@ -184,7 +189,15 @@ bool LibraryModelProduct::SaveMidiConfig(const std::string& name)
     if (toolbar == nullptr || editor == nullptr)
         return false;
     editor->mEditor.setText(name, false);
-    const bool saved = toolbar->SaveCurrentConfigAs();
+    bool saved = toolbar->SaveCurrentConfigAs();
+    // The first save beside a damaged user file says so, and the user closes the notice; any
+    // other popup tells a failure.
+    auto* popup = dynamic_cast<JuceKelvoraLib::MessagePopup*>(builder->FindComponent("MessagePopup"));
+    if (popup != nullptr && popup->isVisible())
+    {
+        saved = saved && popup->GetMessageText().rfind("The MIDI configuration file ", 0) == 0;
+        popup->CloseComponent(std::string());
+    }
     return WaitUntilSettled() && saved;
 }
 

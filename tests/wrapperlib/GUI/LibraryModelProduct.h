@@ -112,6 +112,8 @@ public:
     // While no instance runs, the user's MIDI configurations file written with that text.
     bool DamageMidiFileAndRestart(const std::string& text);
     std::string MidiFilePath() const;
+    // Where the saves go while the user file cannot be read.
+    std::string MidiBesidePath() const;
 
     // The whole log of the run, to tell why a step failed.
     std::string Log() const { return LoggedText(); }

@@ -38,22 +38,24 @@ void FollowRemoval(SState& model, size_t playlist, size_t entry)
         --loaded.mEntry;
 }
 
-// The instance closes (writing its MIDI configurations, those another instance saved kept
-// beside them, unless its file failed to load) and a new one starts on the library's default.
+// The instance writes its MIDI configurations into their file, those another instance saved
+// since its start kept beside them, and its list takes them in.
+void WriteMidiConfigs(SState& model)
+{
+    std::set<std::string> written = model.mMidiConfigs;
+    for (const std::string& name : model.mMidiConfigsInFile)
+        if (!model.mMidiConfigsAtStart.count(name))
+            written.insert(name);
+    model.mMidiConfigsInFile = written;
+    model.mMidiConfigs = written;
+    model.mMidiConfigsAtStart = written;
+}
+
+// The instance closes (writing its MIDI configurations) and a new one starts on the library's
+// default.
 void Restart(SState& model)
 {
-    if (!model.mMidiFileDamaged)
-    {
-        std::set<std::string> written = model.mMidiConfigs;
-        for (const std::string& name : model.mMidiConfigsInFile)
-            if (!model.mMidiConfigsAtStart.count(name))
-                written.insert(name);
-        model.mMidiConfigsInFile = written;
-        model.mMidiConfigs = written;
-    }
-    else
-        model.mMidiConfigs.clear();
-    model.mMidiConfigsAtStart = model.mMidiConfigs;
+    WriteMidiConfigs(model);
     model.mLoaded = SLoaded();
     model.mFirstSession = false;
 }
@@ -534,21 +536,26 @@ void Apply(SState& model, const SStep& step)
         model.mPresets.push_back({kLinkedPackName, PresetNameOf(step.mA), false, false, KnobValueOf(step.mC)});
         Restart(model);
         return;
+    // Written at once.
     case EStepKind::kSaveMidiConfig:
         model.mMidiConfigs.insert(MidiConfigNameOf(step.mA));
+        WriteMidiConfigs(model);
         return;
     case EStepKind::kDeleteMidiConfig:
         model.mMidiConfigs.erase(MidiConfigNameOf(step.mA));
+        WriteMidiConfigs(model);
         return;
     case EStepKind::kSecondInstanceSavesMidiConfig:
         model.mMidiConfigsInFile.insert(MidiConfigNameOf(step.mA));
         return;
     case EStepKind::kMidiFileDamagedBehind:
-        // Damaged while no instance runs: the next one starts without the user's configurations.
+        // Damaged while no instance runs: the next one starts without the user's configurations,
+        // and saves them beside the damaged file, where no file was yet.
         Restart(model);
         model.mMidiFileDamaged = true;
         model.mMidiConfigs.clear();
         model.mMidiConfigsAtStart.clear();
+        model.mMidiConfigsInFile.clear();
         return;
     case EStepKind::kRestart:
         Restart(model);

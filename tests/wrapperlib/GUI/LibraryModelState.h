@@ -63,11 +63,12 @@ struct SState
     std::string mCurrentProject;
     SLoaded mLoaded;
     // The user's MIDI configurations: this instance's list, the names it read at its start,
-    // and what the user file holds (written when an instance closes).
+    // and what the file they are kept in holds (written by every save and when an instance
+    // closes): the user file, or once that was damaged, the file beside it.
     std::set<std::string> mMidiConfigs;
     std::set<std::string> mMidiConfigsAtStart;
     std::set<std::string> mMidiConfigsInFile;
-    // The user file was damaged while no instance ran: it must stay as it is.
+    // The user file was damaged while no instance ran: it must stay as it is, the saves go beside it.
     bool mMidiFileDamaged = false;
     // No restart yet: the instance that made the library still runs.
     bool mFirstSession = true;

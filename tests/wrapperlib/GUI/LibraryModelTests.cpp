@@ -49,6 +49,10 @@ const char* const kShortestSequences[] = {
     "Restart(0,0,0) SecondInstanceSavesMidiConfig(0,0,0) Restart(0,0,0)",
     // The damaged user file is written over at the close.
     "MidiFileDamagedBehind(0,0,0) Restart(0,0,0)",
+    // The saved configuration reaches the user file only at the close.
+    "SaveMidiConfig(0,0,0)",
+    // The configuration saved while the user file was damaged is gone after the restart.
+    "MidiFileDamagedBehind(0,0,0) SaveMidiConfig(0,0,0) Restart(0,0,0)",
     // The rename under another connection's write lock reports success.
     "SaveAs(0,0,0) RenameWhileDatabaseLocked(0,1,0)",
     // Next from "Default" does not load the linked bank's "Amber".

@@ -7,6 +7,8 @@
 
 #include "tests/support/AnsweringFileChooser.h"
 #include "tests/support/DisplayLock.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/UnremovableFolder.h"
 #include "tests/support/RecordingMenuPresenter.h"
 #include "tests/support/Waits.h"
 #include "tests/support/WindowFocus.h"
@@ -20,6 +22,7 @@
 
 #include "PixelChecks.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -100,6 +103,45 @@ protected:
         volume.mouseUp(ProductLayoutSupport::PressEvent(volume, middle, middle));
         mController->setParamNormalized(Helper(20, 0), 100.0 / 127.0);
     }
+
+    // The editor goes, then the plug-in.
+    void ClosePlugIn()
+    {
+        mToolbar = nullptr;
+        mBuilder.reset();
+        mRoot.reset();
+        mController->setComponentHandler(nullptr);
+        mController->setProcessing(false);
+        mController->setActive(false);
+        mController->terminate();
+        mController->release();
+        mController = nullptr;
+    }
+    // The plug-in closes and starts again on the same home, its editor built anew.
+    void Restart()
+    {
+        ClosePlugIn();
+        mController = NewController();
+        mController->LocateDescriptionFiles("Vexo V.so");
+        ASSERT_EQ(mController->initialize(mContext.get()), Steinberg::kResultOk) << LoggedText();
+        ConnectHost();
+        BuildProductLayout(true);
+        ASSERT_TRUE(mBuilt) << mBuilder->GetLastError();
+        mToolbar = dynamic_cast<KelvoraToolbarMidiConfig*>(mBuilder->FindComponent("MidiConfigToolbar"));
+        ASSERT_NE(mToolbar, nullptr);
+        mToolbar->SetMenuPresenter(mMenus);
+    }
+    // "Save Current Config As... " with the name typed and Ok clicked.
+    void SaveAs(const std::string& name)
+    {
+        Menu("Save Current Config As... ");
+        auto* editor = dynamic_cast<JuceKelvoraLib::TextBox*>(&Find("Save MidiConfig Name Editor"));
+        ASSERT_NE(editor, nullptr);
+        editor->mEditor.setText(name, false);
+        Click(Find("MidiConfig Save Buttons Ok"));
+    }
+    JuceKelvoraLib::MessagePopup& Messages() { return dynamic_cast<JuceKelvoraLib::MessagePopup&>(Find("MessagePopup")); }
+    std::string UserFile() const { return mController->GetDataFolder() + "/tmp/plugin.prefmidi.xml"; }
 
     KelvoraToolbarMidiConfig* mToolbar = nullptr;
     std::shared_ptr<MenuTest::RecordingPresenter> mMenus = std::make_shared<MenuTest::RecordingPresenter>();
@@ -232,14 +274,7 @@ TEST_F(ProductMidiToolbarTest, TheSavedConfigurationIsInTheUsersFileOnceThePlugi
     Menu("Save Current Config");
     const std::string file = mController->GetDataFolder() + "/tmp/plugin.prefmidi.xml";
     const uint32_t volume = IdOf("Volume");
-    mBuilder.reset();
-    mRoot.reset();
-    mController->setComponentHandler(nullptr);
-    mController->setProcessing(false);
-    mController->setActive(false);
-    mController->terminate();
-    mController->release();
-    mController = nullptr;
+    ClosePlugIn();
 
     JuceKelvoraLib::MidiConfigManager read;
     ASSERT_TRUE(read.LoadPluginConfigs(file)) << file;
@@ -253,5 +288,111 @@ TEST_F(ProductMidiToolbarTest, TheSavedConfigurationIsInTheUsersFileOnceThePlugi
     EXPECT_EQ(read.GetConfig("Default").FindCC(JuceKelvoraLib::MidiAssignmentConfig::GetCCKey(20, 0)), nullptr)
         << "\"Default\" unchanged";
 }
+// Save As writes the user's file at once: a write that fails says so and the close writes it
+// again; a user file that cannot be read is left as it is and the configuration goes beside
+// it; a host killed after the save loses nothing. "A" (CC 20 on Volume) is there after it all.
+enum class ESaveFault
+{
+    kSizeLimit,
+    kUnwritableFolder,
+    kDamagedUserFile,
+    kHostKilledAfterTheSave,
+};
+
+class ProductMidiSaveTest : public ProductMidiToolbarTest, public ::testing::WithParamInterface<ESaveFault>
+{
+};
+
+TEST_P(ProductMidiSaveTest, ASavedConfigurationIsInTheFileAtOnceOrThePopupSaysWhy)
+{
+    namespace fs = std::filesystem;
+    const std::string user = UserFile();
+    const std::string beside = mController->GetDataFolder() + "/tmp/plugin.prefmidi.recovered.xml";
+    const std::string damaged = "<rootnode><midiconfig name=\"Mine\"><assignment controller=\"20\"";
+    fs::create_directories(fs::path(user).parent_path());
+    if (GetParam() == ESaveFault::kDamagedUserFile)
+    {
+        CoreTest::WriteFile(user, damaged);
+        Restart();
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    LearnVolumeOnController20();
+    std::string expected;
+    switch (GetParam())
+    {
+    case ESaveFault::kSizeLimit:
+    {
+        const TestSupport::ScopedFileSizeLimit limit(64);
+        SaveAs("A");
+        expected = "The MIDI configurations could not be written to " + user +
+                   ": the change is kept until the plug-in closes, which writes it again";
+        break;
+    }
+    case ESaveFault::kUnwritableFolder:
+    {
+        const CoreTest::UnremovableFolder folder(fs::path(user).parent_path().string());
+        if (!folder.IsSet())
+            GTEST_SKIP() << "the folder could not be made unwritable here";
+        SaveAs("A");
+        expected = "The MIDI configurations could not be written to " + user +
+                   ": the change is kept until the plug-in closes, which writes it again";
+        break;
+    }
+    case ESaveFault::kDamagedUserFile:
+        SaveAs("A");
+        expected = "The MIDI configuration file " + user +
+                   " could not be read and is left as it is: the configurations are saved in " + beside;
+        break;
+    case ESaveFault::kHostKilledAfterTheSave:
+        SaveAs("A");
+        break;
+    }
+    EXPECT_EQ(Label(), "A");
+    if (expected.empty())
+        EXPECT_FALSE(Messages().isVisible()) << Messages().GetMessageText();
+    else
+    {
+        EXPECT_TRUE(Messages().isVisible());
+        EXPECT_EQ(Messages().GetTitleText(), "Save Current Config As... ");
+        EXPECT_EQ(Messages().GetMessageText(), expected);
+    }
+
+    const uint32_t volume = IdOf("Volume");
+    const auto holdsA = [&](JuceKelvoraLib::MidiConfigManager& configs) {
+        const JuceKelvoraLib::MidiCCAssignment* learned =
+            configs.GetConfig("A").FindCC(JuceKelvoraLib::MidiAssignmentConfig::GetCCKey(20, 0));
+        return configs.HasConfig("A") && learned != nullptr && learned->mParamId == volume;
+    };
+    if (GetParam() == ESaveFault::kHostKilledAfterTheSave)
+    {
+        // The host dies without closing the plug-in: the next start reads what the save left.
+        JuceKelvoraLib::MidiConfigManager read;
+        ASSERT_TRUE(read.LoadPluginConfigs(user));
+        EXPECT_TRUE(holdsA(read));
+        return;
+    }
+    Restart();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(holdsA(mController->GetMidiLearn()));
+    if (GetParam() == ESaveFault::kDamagedUserFile)
+        EXPECT_EQ(CoreTest::ReadFile(user), damaged);
+}
+
+std::string SaveFaultName(const ::testing::TestParamInfo<ESaveFault>& info)
+{
+    switch (info.param)
+    {
+    case ESaveFault::kSizeLimit: return "SizeLimit";
+    case ESaveFault::kUnwritableFolder: return "UnwritableFolder";
+    case ESaveFault::kDamagedUserFile: return "DamagedUserFile";
+    case ESaveFault::kHostKilledAfterTheSave: return "HostKilledAfterTheSave";
+    }
+    return "Unknown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ProductMidiSaveTest,
+                         ::testing::Values(ESaveFault::kSizeLimit, ESaveFault::kUnwritableFolder,
+                                           ESaveFault::kDamagedUserFile, ESaveFault::kHostKilledAfterTheSave),
+                         SaveFaultName);
 } // namespace
 #endif

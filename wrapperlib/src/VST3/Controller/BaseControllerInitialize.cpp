@@ -239,19 +239,12 @@ void BaseController::LoadMidiConfigurations()
     const std::string shared = CSingleton<Kelvora::Resources>::Instance()->GetResourcesFolder() + "/plugin.prefmidi.xml";
     if (CanRead(shared))
         mMidiLearn.LoadPluginConfigs(shared);
-    const std::string user = mDataFolder + "/tmp/plugin.prefmidi.xml";
-    std::error_code error;
-    // Anything but a plain absence (a status that cannot be read included) counts as a file.
-    const bool userFileThere =
-        std::filesystem::symlink_status(user, error).type() != std::filesystem::file_type::not_found;
     // A user file that is there and did not load holds the user's configurations all the
-    // same: terminate never writes over it.
-    mMidiConfigsLoaded = !userFileThere || (CanRead(user) && mMidiLearn.LoadPluginConfigs(user));
-    if (!mMidiConfigsLoaded)
-        Logger().Log("midi", CLog::kError, LOG_SOURCE, " The midi config file ", user,
-                     " did not load: it is left as it is at close");
-    // What another instance saves meanwhile is merged in at close, against this start's list.
-    mMidiLearn.KeepLoadedConfigs();
+    // same: it is never written over, the saves go beside it.
+    mMidiConfigsLoaded = !mDataFolder.empty();
+    if (mMidiConfigsLoaded)
+        mMidiLearn.OpenUserFiles(mDataFolder + "/tmp/plugin.prefmidi.xml",
+                                 mDataFolder + "/tmp/plugin.prefmidi.recovered.xml");
     // Throws when the hardware controllers' file cannot be read: initialize fails then.
     if (!mControllersXML.empty())
     {

@@ -86,10 +86,16 @@ Steinberg::tresult PLUGIN_API BaseController::terminate()
     });
     // Only what initialize loaded is written back: a start that failed before loading them
     // must not replace the user's files with empty ones. The file as it is now is merged in:
-    // another instance may have saved its own configurations since.
+    // another instance may have saved its own configurations since. No editor is left to
+    // tell a failure: the log names it, the file keeps what the last save wrote.
     if (mMidiConfigsLoaded && !mDataFolder.empty())
-        ok &= Guarded("midi configurations",
-                      [&] { mMidiLearn.SaveMergedMIDIConfigs(mDataFolder + "/tmp/plugin.prefmidi.xml"); });
+        ok &= Guarded("midi configurations", [&] {
+            const std::string path = mMidiLearn.GetUserFilePath();
+            const auto result = mMidiLearn.CloseUserFiles();
+            if (result == JuceKelvoraLib::MidiConfigManager::EUserSave::kFailed ||
+                result == JuceKelvoraLib::MidiConfigManager::EUserSave::kUnreadable)
+                log.Log("midi", CLog::kError, "The midi configurations could not be written at close: ", path, " keeps what the last save wrote");
+        });
     if (mSlotPreferences.IsLoaded())
         ok &= Guarded("preferences", [&] {
             for (uint32_t slot = 0; slot < kSlotCount; ++slot)
