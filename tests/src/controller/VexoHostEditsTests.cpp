@@ -20,6 +20,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Waits.h"
@@ -168,6 +169,35 @@ TEST_F(VexoHostEditsTest, TheHostHearsAsEditsOnlyTheVisibleParametersAUserChange
         EXPECT_EQ(GestureJournal::FirstBreak(mHost.mCalls, "perform"), "");
         if (action.mReadAgain)
             EXPECT_TRUE(AskedToReadValuesAgain()) << ::testing::PrintToString(mHost.mRestarts);
+    }
+}
+
+// A host's own choice of one voice, set or played, resets nothing: the host would hear neither
+// the reset nor record it, and the request to read every value again that could tell it would
+// overwrite what the host's automation thread set and has not delivered yet (JUCE's host
+// re-reads its whole copy): a state saved after would not give back what the host holds.
+TEST_F(VexoHostEditsTest, TheHostsOwnChoiceOfOneVoiceKeepsItsDetuneAndAsksForNoRereading)
+{
+    const uint32_t unison = IdOf("Unison");
+    const std::vector<std::pair<const char*, std::function<void()>>> roads = {
+        {"set on the controller", [&] { mController->setParamNormalized(unison, 0.0); }},
+        {"played in a block", [&] { PlayBlock(false, {{unison, 0.0}}); }},
+    };
+    for (const auto& [road, choose] : roads)
+    {
+        SCOPED_TRACE(road);
+        EditorEdit("Unison", 1.0f);
+        EditorEdit("Detune", 0.6f);
+        ASSERT_TRUE(TestWaits::PumpQueued());
+        Forget();
+
+        choose();
+        ASSERT_TRUE(TestWaits::PumpQueued());
+
+        EXPECT_FLOAT_EQ(Value("Unison"), 0.0f);
+        EXPECT_FLOAT_EQ(Value("Detune"), 0.6f);
+        EXPECT_FALSE(AskedToReadValuesAgain()) << ::testing::PrintToString(mHost.mRestarts);
+        EXPECT_EQ(Performed(), std::set<std::string>()) << ::testing::PrintToString(mHost.mCalls);
     }
 }
 

@@ -33,8 +33,8 @@ protected:
     }
 };
 
-// A single voice has nothing to detune: choosing it, the product's actions put Detune back to
-// its default.
+// A single voice has nothing to detune: the user choosing it, the product's actions put Detune
+// back to its default.
 TEST_F(ProductMacroResetTest, AfterOneVoiceResetsDetuneTheMacrosMoveAddsItsEffectToTheDefault)
 {
     uint32_t target = WrapperLib::kInvalidParamId;
@@ -52,7 +52,8 @@ TEST_F(ProductMacroResetTest, AfterOneVoiceResetsDetuneTheMacrosMoveAddsItsEffec
     MoveTimbreTo(at);
     ASSERT_NEAR(Detune(), 0.6, 1e-6);
 
-    mController->setParamNormalized(IdOf("Unison"), 0.0);
+    // The user's choice (a host's own resets nothing).
+    mController->SetParamValue(WrapperLib::kFirstControllerSource, IdOf("Unison"), 0.0f);
     const double reset = mController->GetDescProxy().GetDescriptorFromParamId(IdOf("Detune")).mResetValueNorm;
     ASSERT_NEAR(Detune(), reset, 1e-6) << "one voice resets Detune";
 

@@ -111,6 +111,7 @@ TEST_F(ParamReseterTest, PassiveChangesOnlyRememberTheValue)
         {"preset load", [&] { controller.mPresetLoading = true; }, [&] { controller.mPresetLoading = false; }, 10},
         {"state restore", [&] { controller.mRestoringState = true; }, [&] { controller.mRestoringState = false; }, 10},
         {"interface build", [&] { controller.mBuildingSlot = 2; }, [&] { controller.mBuildingSlot = 99; }, 10},
+        {"the host's own change", [] {}, [] {}, WrapperLib::kSourceHost},
         {"source 1", [] {}, [] {}, 1},
         {"source 4", [] {}, [] {}, 4},
     };

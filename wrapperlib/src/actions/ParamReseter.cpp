@@ -5,6 +5,7 @@
 #include "wrapperlib/src/Undo/UndoSystem.h"
 #include "wrapperlib/src/actions/IBaseController.h"
 
+#include "enginelib/src/Params/IParamManager.h"
 #include "enginelib/src/Params/InstrumentParamDescProxy.h"
 
 #include "basictools/Expression.h"
@@ -217,7 +218,11 @@ ParamReseter::ParamReseter(ValueResets valueResets, DataResets dataResets, uint3
 
 bool ParamReseter::IsPassive(int32_t source) const
 {
-    if (mController->IsPresetLoading() || mController->IsRestoringState() || source == 1 || source == 4)
+    // The host's own change (set or played) resets nothing, as it moves no linked value: the
+    // host would hear neither the reset nor record it, and asking it to read every value again
+    // would overwrite what its automation thread set and has not delivered yet.
+    if (mController->IsPresetLoading() || mController->IsRestoringState() || source == kSourceHost ||
+        source == kSourceState || source == kSourcePresetLoad)
         return true;
     for (uint32_t slot = 0; slot < 3; ++slot)
         if (mController->IsBuildingInterface(slot))
