@@ -75,27 +75,26 @@ protected:
         // window not yet painted whole (a few pixels of its background, or its top alone), whose
         // items would then be looked for in the wrong place; two quick reads can agree on that.
         // Under heavy load the toolkit may also close the menu at once (a release it reads as
-        // coming late, away from the menu): the click is then made again, as a user would.
+        // coming late, away from the menu): when no menu is seen, the click is made again, as a
+        // user would. A menu that shows but reads slowly (a sanitizer's build) is kept.
         juce::Rectangle<int> bounds;
+        const auto shown = [&] { return bounds.getWidth() > 8 && bounds.getHeight() > 8; };
         for (int attempt = 0; attempt < 3; ++attempt)
         {
             Click(button);
             bounds = {};
             auto heldSince = std::chrono::steady_clock::now();
-            const bool held = TestWaits::PumpUntil(
-                [&] {
-                    const juce::Rectangle<int> now = menu();
-                    if (now != bounds)
-                    {
-                        bounds = now;
-                        heldSince = std::chrono::steady_clock::now();
-                        return false;
-                    }
-                    return bounds.getWidth() > 8 && bounds.getHeight() > 8 &&
-                           std::chrono::steady_clock::now() - heldSince >= std::chrono::milliseconds(200);
-                },
-                std::chrono::milliseconds(10000));
-            if (held)
+            TestWaits::PumpUntil([&] {
+                const juce::Rectangle<int> now = menu();
+                if (now != bounds)
+                {
+                    bounds = now;
+                    heldSince = std::chrono::steady_clock::now();
+                    return false;
+                }
+                return shown() && std::chrono::steady_clock::now() - heldSince >= std::chrono::milliseconds(200);
+            });
+            if (shown())
                 break;
             bounds = {};
             MoveTo(juce::Point<int>(4, static_cast<int>(N("EDITOR_H")) - 4));
