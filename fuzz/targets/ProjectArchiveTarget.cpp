@@ -4,7 +4,7 @@
 #include "FuzzTargets.h"
 #include "FuzzSupport.h"
 
-#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistArchiveUnpack.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/PlaylistArchiveUnpack.h"
 #include "jucekelvoralib/src/PresetBrowser/Projects/ProjectController.h"
 
 #include <exception>

@@ -1,7 +1,7 @@
 // The preset database's costs: opening a 10 000-preset file with and without the integrity
 // check, and reading 10 000 rows through the bound road against sqlite3_exec.
 
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserModel.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserModel.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/RowReaders.h"
 
 #include <benchmark/benchmark.h>

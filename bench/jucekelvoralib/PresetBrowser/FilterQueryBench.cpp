@@ -7,7 +7,7 @@
 #include "../../BenchCallTiming.h"
 
 #include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/BrowserViewInterfaces.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/BrowserViewInterfaces.h"
 #include "jucekelvoralib/src/PresetBrowser/Filters/SmartFilledController.h"
 
 #include "basictools/Log.h"

@@ -9,7 +9,7 @@
 
 #include "wrapperlib/src/VST3/Parts/HardwarePresetBrowserController.h"
 
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserModel.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserModel.h"
 
 #include <juce_events/juce_events.h>
 

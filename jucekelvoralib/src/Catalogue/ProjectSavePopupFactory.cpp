@@ -2,7 +2,7 @@
 // the dialogs below the browser cannot name.
 
 #include "jucekelvoralib/src/DeclarativeUI/Builder/WidgetFactories.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/BrowserViewInterfaces.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/BrowserViewInterfaces.h"
 #include "jucekelvoralib/src/dialogs/ProjectSavePopup.h"
 
 namespace JuceKelvoraLib::DeclarativeUI

@@ -3,7 +3,7 @@
 #include "jucekelvoralib/src/sounddesign/SoundDesignerModeController.h"
 
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserTexts.h"
 
 #include "basictools/PathTools.h"
 

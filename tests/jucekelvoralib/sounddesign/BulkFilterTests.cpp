@@ -4,7 +4,7 @@
 #include "FileSizeLimit.h"
 #include "BulkTestSupport.h"
 
-#include "jucekelvoralib/src/PresetBrowser/Controller/BrowserViewInterfaces.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/BrowserViewInterfaces.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "ValidationTestSupport.h"
 
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserTexts.h"
 #include "jucekelvoralib/src/sounddesign/PackExports.h"
 
 #include <gtest/gtest.h>

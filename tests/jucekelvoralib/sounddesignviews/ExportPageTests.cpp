@@ -6,7 +6,7 @@
 #include "AnsweringFileChooser.h"
 #include "PixelChecks.h"
 
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserTexts.h"
 #include "jucekelvoralib/src/sounddesign/Views/TabExport.h"
 
 #include <gtest/gtest.h>

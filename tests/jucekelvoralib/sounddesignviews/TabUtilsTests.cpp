@@ -4,7 +4,7 @@
 #include "SoundDesignViewsSupport.h"
 
 #include "jucekelvoralib/src/Preset/Files/PresetFile.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserTexts.h"
 #include "jucekelvoralib/src/sounddesign/Views/TabUtils.h"
 
 #include <gtest/gtest.h>

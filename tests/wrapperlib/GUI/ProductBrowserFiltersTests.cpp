@@ -8,7 +8,7 @@
 #include "jucekelvoralib/src/Preset/Records/PresetVocabulary.h"
 #include "jucekelvoralib/src/PresetBrowserViews/FilterPanels/SmartFilledTypes.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
-#include "jucekelvoralib/src/PresetBrowser/Filters/FilterCallback.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/FilterCallback.h"
 #include "jucekelvoralib/src/PresetBrowser/Filters/SmartFilledController.h"
 #include "jucekelvoralib/src/widgets/lists/EditableButton.h"
 

@@ -6,7 +6,7 @@
 #include "PixelChecks.h"
 
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
-#include "jucekelvoralib/src/PresetBrowser/Filters/FilterCallback.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/FilterCallback.h"
 #include "jucekelvoralib/src/PresetBrowserViews/FilterPanels/SimpleFilledComponent.h"
 #include "jucekelvoralib/src/PresetBrowserViews/FilterPanels/SmartFilledTypes.h"
 #include "jucekelvoralib/src/PresetBrowserViews/Views/PresetBrowserResultList.h"

@@ -3,7 +3,7 @@
 
 #include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"
 #include "../../../BenchCallTiming.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/BrowserViewInterfaces.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/BrowserViewInterfaces.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowserViews/Search/SearchResultDialog.h"
 

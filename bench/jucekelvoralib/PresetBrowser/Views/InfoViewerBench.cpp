@@ -14,7 +14,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Database/Database.h"
 #include "jucekelvoralib/src/PresetBrowserViews/FilterPanels/SmartFilledComponent.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserTexts.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/RowReaders.h"
 #include "jucekelvoralib/src/PresetBrowserViews/Views/BrowserCombobox.h"
 #include "jucekelvoralib/src/PresetBrowserViews/Views/PresetInfoViewer.h"

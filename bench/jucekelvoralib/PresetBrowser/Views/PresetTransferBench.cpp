@@ -11,7 +11,7 @@
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowserViews/Views/BrowserToolbarPreset.h"
-#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistArchiveUnpack.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/PlaylistArchiveUnpack.h"
 #include "jucekelvoralib/src/Support/FileChooser.h"
 
 #include <Poco/DateTime.h>

@@ -4,7 +4,7 @@
 // a node of the browse tree, the browse walk and what a browse step shows, the attached views,
 // the list of active filters, and the info panel's edits of a preset.
 
-#include "jucekelvoralib/src/PresetBrowser/Filters/FilterCallback.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/FilterCallback.h"
 
 #include <cstdint>
 #include <string>

@@ -5,7 +5,7 @@
 // and the lists the views read.
 
 #include "jucekelvoralib/src/Preset/Manager/IPlaylistController.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserModel.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserModel.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/Database.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/SqlFragment.h"
 #include "jucekelvoralib/src/PresetBrowser/Filters/ResultListState.h"

@@ -10,7 +10,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Database/DatabaseLog.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/RowReaders.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
-#include "jucekelvoralib/src/PresetBrowser/Presets/PresetInfoSelection.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetInfoSelection.h"
 
 #include <type_traits>
 

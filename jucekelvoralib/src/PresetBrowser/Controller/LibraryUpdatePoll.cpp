@@ -4,7 +4,7 @@
 
 #include "jucekelvoralib/src/PresetBrowser/Controller/LibraryUpdateTask.h"
 
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserTexts.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/DatabaseLog.h"
 
 #include <cstdlib>

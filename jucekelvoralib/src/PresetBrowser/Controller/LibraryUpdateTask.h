@@ -11,7 +11,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Controller/BrowserControllerOptions.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/FirstLists.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/LibraryUpdateHooks.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserModel.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserModel.h"
 
 #include <juce_events/juce_events.h>
 

@@ -16,7 +16,7 @@
 #include "jucekelvoralib/src/Preset/Manager/IPresetDatabaseFiles.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/RemoteConsoleLookups.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserConditions.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserModel.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserModel.h"
 #include "jucekelvoralib/src/PresetBrowser/Projects/ProjectController.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/ResultListListeners.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/PresetRowWriter.h"

@@ -6,7 +6,7 @@
 
 #include "jucekelvoralib/src/PresetBrowser/Controller/IRemoteConsoleLookups.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserConditions.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserModel.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserModel.h"
 #include "jucekelvoralib/src/Preset/Manager/IPresetBrowserController.h"
 
 #include <cstdint>

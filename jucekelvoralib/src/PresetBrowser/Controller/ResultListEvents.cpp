@@ -2,10 +2,10 @@
 // state and its preferences, the toolbar's steps to the next or previous preset, and the
 // result list's row, focus and keys as the views and the hardware reach them.
 
-#include "jucekelvoralib/src/PresetBrowser/Controller/BrowserViewInterfaces.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/BrowserViewInterfaces.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserTexts.h"
 #include "jucekelvoralib/src/PresetBrowser/Filters/ResultColumns.h"
 
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"

@@ -3,7 +3,7 @@
 // subtype and characteristic lists come from the static tables alone.
 
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserTexts.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/RowReaders.h"
 
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"

@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/PresetBrowser/Database/RowReaders.h"
 
-#include "jucekelvoralib/src/PresetBrowser/Presets/PresetInfoFields.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/PresetInfoFields.h"
 
 #include <cstring>
 #include <string>

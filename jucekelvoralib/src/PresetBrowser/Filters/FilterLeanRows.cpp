@@ -4,7 +4,7 @@
 
 #include "jucekelvoralib/src/PresetBrowser/Filters/ResultQuery.h"
 
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserTexts.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/SearchIndex.h"
 #include "jucekelvoralib/src/PresetBrowser/Filters/CategoryKeyTerms.h"
 

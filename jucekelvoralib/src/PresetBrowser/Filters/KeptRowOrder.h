@@ -6,7 +6,7 @@
 // their places from that order in one walk instead of being sorted again. The order is the
 // one the stable sort gives: rows of equal values keep their key order in both.
 
-#include "jucekelvoralib/src/PresetBrowser/Controller/ResultEntries.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/ResultEntries.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/LeanRowCache.h"
 #include "jucekelvoralib/src/PresetBrowser/Filters/ResultRowOrder.h"
 

@@ -6,7 +6,7 @@
 // What it asks of the browser (its hooks and conditions, the categories' owner) comes through
 // IResultQueryHooks.
 
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserModel.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserModel.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/CategoryTables.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/LeanRowCache.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/SearchTexts.h"

@@ -3,7 +3,7 @@
 // The records of the result query's steps: the rows a statement hands over as they are read,
 // and the rows of the last refilter kept for the next (ResultQuery.h).
 
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserModel.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserModel.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/LeanRowCache.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/SqlFragment.h"
 #include "jucekelvoralib/src/PresetBrowser/Filters/ResultRowOrder.h"

@@ -5,7 +5,7 @@
 // panels that show the values are attached by the browser view.
 
 #include "jucekelvoralib/src/PresetBrowser/Controller/BrowserRecords.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/BrowserViewInterfaces.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/BrowserViewInterfaces.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/SqlFragment.h"
 
 #include <cstdint>

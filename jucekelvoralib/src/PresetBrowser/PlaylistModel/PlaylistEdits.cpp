@@ -6,7 +6,7 @@
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistLog.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistNameGate.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserTexts.h"
 #include "jucekelvoralib/src/Preset/Records/PresetNameValidation.h"
 
 #include "jucekelvoralib/src/Preset/Files/PresetPathRules.h"

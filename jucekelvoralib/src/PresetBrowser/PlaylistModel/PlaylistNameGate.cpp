@@ -2,7 +2,7 @@
 
 #include "jucekelvoralib/src/Preset/Files/PresetPathRules.h"
 #include "jucekelvoralib/src/Preset/Records/PresetNameValidation.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserTexts.h"
 
 #include <algorithm>
 #include <cctype>

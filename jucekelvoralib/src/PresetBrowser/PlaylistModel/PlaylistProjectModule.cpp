@@ -2,7 +2,7 @@
 // folder, and the project folder's "Playlist" folder prepared for export and import.
 
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserTexts.h"
 #include "jucekelvoralib/src/PresetBrowser/Projects/ProjectController.h"
 
 #include "basictools/Log.h"

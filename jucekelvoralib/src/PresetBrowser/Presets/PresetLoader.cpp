@@ -2,7 +2,7 @@
 
 #include "jucekelvoralib/src/PresetBrowser/Presets/PresetLoader.h"
 
-#include "jucekelvoralib/src/PresetBrowser/Presets/CanonicalPresetPath.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/CanonicalPresetPath.h"
 #include "jucekelvoralib/src/Preset/Manager/IPresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/IPresetDatabase.h"
 

@@ -2,7 +2,7 @@
 
 // The project controller the browser embeds, with the playlists' project module.
 
-#include "jucekelvoralib/src/PresetBrowser/Controller/BrowserViewInterfaces.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/BrowserViewInterfaces.h"
 #include "jucekelvoralib/src/PresetBrowser/Projects/ProjectArchive.h"
 #include "jucekelvoralib/src/Project/ProjectModule.h"
 

@@ -6,7 +6,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Projects/ProjectController.h"
 
 #include "jucekelvoralib/src/Preset/Records/PresetNameValidation.h"
-#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistArchiveUnpack.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/PlaylistArchiveUnpack.h"
 
 #include "basictools/Log.h"
 #include "basictools/Singleton.h"

@@ -5,7 +5,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Scan/LibraryScanner.h"
 
 #include "jucekelvoralib/src/PresetBrowser/Database/DatabaseLog.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserTexts.h"
 #include "jucekelvoralib/src/PresetBrowser/Scan/ScanCheckpointer.h"
 #include "jucekelvoralib/src/PresetBrowser/Scan/ScanFolderListing.h"
 #include "jucekelvoralib/src/PresetBrowser/Scan/ScanIdentityReads.h"

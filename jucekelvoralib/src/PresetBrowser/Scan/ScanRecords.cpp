@@ -1,6 +1,6 @@
 #include "jucekelvoralib/src/PresetBrowser/Scan/ScanRecords.h"
 
-#include "jucekelvoralib/src/PresetBrowser/Presets/CanonicalPresetPath.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/CanonicalPresetPath.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

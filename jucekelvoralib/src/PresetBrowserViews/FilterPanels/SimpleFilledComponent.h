@@ -7,7 +7,7 @@
 // IFilterPanel.
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/BrowserViewInterfaces.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/BrowserViewInterfaces.h"
 #include "jucekelvoralib/src/widgets/controls/Button.h"
 
 #include "basictools/XmlTools.h"

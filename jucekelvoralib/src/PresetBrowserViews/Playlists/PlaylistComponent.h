@@ -9,7 +9,7 @@
 
 #include "jucekelvoralib/src/Preset/Records/PresetData.h"
 #include "jucekelvoralib/src/Preset/Manager/SavePopupListener.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/BrowserViewInterfaces.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/BrowserViewInterfaces.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowserViews/Views/IPresetDragSource.h"
 #include "jucekelvoralib/src/PresetBrowserViews/Views/ViewSignal.h"

@@ -4,7 +4,7 @@
 // result dialog; a click applies it through its bar.
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
-#include "jucekelvoralib/src/PresetBrowser/Filters/FilterCallback.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/FilterCallback.h"
 
 namespace JuceKelvoraLib
 {

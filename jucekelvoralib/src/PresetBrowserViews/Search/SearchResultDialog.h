@@ -6,7 +6,7 @@
 // inside its zone. The bar moves its selection.
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
-#include "jucekelvoralib/src/PresetBrowser/Filters/FilterCallback.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/FilterCallback.h"
 #include "jucekelvoralib/src/PresetBrowserViews/Search/SearchResultComponent.h"
 
 #include "basictools/XmlTools.h"

@@ -10,7 +10,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 #include "jucekelvoralib/src/Preset/Manager/SavePopupListener.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/BrowserViewInterfaces.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/BrowserViewInterfaces.h"
 #include "jucekelvoralib/src/PresetBrowserViews/Views/ViewSignal.h"
 #include "jucekelvoralib/src/Support/FileChooser.h"
 #include "jucekelvoralib/src/Support/MenuPresenter.h"

@@ -5,7 +5,7 @@
 // from the edit's identity (the probe) and what the lookup answers.
 
 #include "jucekelvoralib/src/Preset/Records/PresetData.h"
-#include "jucekelvoralib/src/PresetBrowser/Presets/PresetInfoFields.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/PresetInfoFields.h"
 
 #include <memory>
 #include <optional>

@@ -11,7 +11,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 #include "jucekelvoralib/src/Preset/Records/PresetNaming.h"
-#include "jucekelvoralib/src/PresetBrowser/Presets/PresetInfoSelection.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetInfoSelection.h"
 #include "jucekelvoralib/src/PresetBrowserViews/Views/ViewSignal.h"
 
 #include "basictools/XmlTools.h"

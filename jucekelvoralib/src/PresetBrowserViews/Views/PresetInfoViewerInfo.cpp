@@ -6,7 +6,7 @@
 #include "jucekelvoralib/src/PresetBrowserViews/FilterPanels/SmartFilledComponent.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserTexts.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/RowReaders.h"
 #include "jucekelvoralib/src/PresetBrowserViews/Views/BrowserCombobox.h"
 #include "jucekelvoralib/src/widgets/controls/Button.h"

@@ -8,7 +8,7 @@
 // through asynchronous seams, and each answer acts only while the panel exists.
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/BrowserViewInterfaces.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/BrowserViewInterfaces.h"
 #include "jucekelvoralib/src/Support/FileChooser.h"
 #include "jucekelvoralib/src/Support/FunctionRef.h"
 #include "jucekelvoralib/src/Support/MenuPresenter.h"

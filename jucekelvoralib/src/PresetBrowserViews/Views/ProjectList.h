@@ -6,7 +6,7 @@
 // dropped on a row, or held over it to open it.
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent/MouseEnterGroup.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/BrowserViewInterfaces.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/BrowserViewInterfaces.h"
 #include "jucekelvoralib/src/Preset/Records/PresetData.h"
 #include "jucekelvoralib/src/Support/FileChooser.h"
 #include "jucekelvoralib/src/Support/FunctionRef.h"

@@ -5,7 +5,7 @@
 #include "jucekelvoralib/src/sounddesign/Views/StatusBoundary.h"
 
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserTexts.h"
 
 #include <string>
 #include <utility>

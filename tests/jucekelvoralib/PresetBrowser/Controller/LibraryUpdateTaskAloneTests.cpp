@@ -6,7 +6,7 @@
 #include "DatabaseTestSupport.h"
 
 #include "jucekelvoralib/src/PresetBrowser/Controller/LibraryUpdateTask.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserTexts.h"
 
 #include <atomic>
 #include <chrono>

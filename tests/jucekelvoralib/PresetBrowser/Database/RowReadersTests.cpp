@@ -2,7 +2,7 @@
 
 #include "DatabaseTestSupport.h"
 
-#include "jucekelvoralib/src/PresetBrowser/Presets/PresetInfoFields.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/PresetInfoFields.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/RowReaders.h"
 
 #include <map>

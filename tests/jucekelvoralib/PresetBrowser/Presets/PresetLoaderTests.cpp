@@ -3,7 +3,7 @@
 
 #include "PresetLoaderTestSupport.h"
 
-#include "jucekelvoralib/src/PresetBrowser/Presets/CanonicalPresetPath.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/CanonicalPresetPath.h"
 
 #include <gmock/gmock.h>
 

@@ -4,7 +4,7 @@
 
 #include "DatabaseTestSupport.h"
 
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserModel.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserModel.h"
 #include "jucekelvoralib/src/PresetBrowser/Scan/LibraryScanner.h"
 
 #include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"

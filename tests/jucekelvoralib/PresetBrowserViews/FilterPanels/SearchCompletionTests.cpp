@@ -6,7 +6,7 @@
 #include "PresetBrowser/BrowserControllerTestSupport.h"
 
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/BrowserViewInterfaces.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/BrowserViewInterfaces.h"
 #include "jucekelvoralib/src/PresetBrowserViews/FilterPanels/ActiveFiltersComponent.h"
 #include "jucekelvoralib/src/PresetBrowserViews/Search/SearchResultDialog.h"
 #include "jucekelvoralib/src/PresetBrowserViews/Search/SmartSearchBarPresetBrowser.h"

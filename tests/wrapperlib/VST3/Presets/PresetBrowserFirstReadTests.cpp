@@ -7,8 +7,8 @@
 #include "jucekelvoralib/src/Preset/Files/PresetFile.h"
 #include "jucekelvoralib/src/Preset/Files/PresetFolders.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserModel.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserModel.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserTexts.h"
 #include "tests/support/Waits.h"
 #include "wrapperlib/src/Remote/RemoteController.h"
 

@@ -5,7 +5,7 @@
 
 #include "enginelib/src/KelvoraProcessor/ProcessData/ProcessDataManager.h"
 #include "wrapperlib/src/VST3/Parts/HardwareDisplayName.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/BrowserViewInterfaces.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/BrowserViewInterfaces.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 

@@ -1,7 +1,7 @@
 // The filter history kept in step with what the filter lists show as selected: it lists, per
 // filter type, the values the user chose, in the order they were chosen.
 
-#include "jucekelvoralib/src/PresetBrowser/Controller/BrowserViewInterfaces.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/BrowserViewInterfaces.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 
 #include <algorithm>

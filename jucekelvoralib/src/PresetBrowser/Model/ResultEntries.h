@@ -9,7 +9,7 @@
 // that hands out an entry by reference (indexing, iteration, the vector itself) makes every
 // entry once, and the list is a plain vector from then on until the next refilter.
 
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserEntry.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserEntry.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/LeanRowCache.h"
 
 #include <cstdint>

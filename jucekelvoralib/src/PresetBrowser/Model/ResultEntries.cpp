@@ -1,4 +1,4 @@
-#include "jucekelvoralib/src/PresetBrowser/Controller/ResultEntries.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/ResultEntries.h"
 
 #include <algorithm>
 

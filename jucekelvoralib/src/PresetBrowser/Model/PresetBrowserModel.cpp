@@ -1,8 +1,8 @@
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserModel.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserModel.h"
 
 #include "jucekelvoralib/src/PresetBrowser/Database/DatabaseLog.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/LinkIndexes.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserTexts.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/PresetDatabaseSchema.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/SearchIndex.h"
 

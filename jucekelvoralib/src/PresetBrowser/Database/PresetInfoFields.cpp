@@ -1,4 +1,4 @@
-#include "jucekelvoralib/src/PresetBrowser/Presets/PresetInfoFields.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/PresetInfoFields.h"
 
 namespace JuceKelvoraLib
 {

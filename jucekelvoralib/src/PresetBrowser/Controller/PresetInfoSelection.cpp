@@ -1,7 +1,7 @@
-#include "jucekelvoralib/src/PresetBrowser/Presets/PresetInfoSelection.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetInfoSelection.h"
 
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserTexts.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/RowReaders.h"
 
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"

@@ -4,7 +4,7 @@
 
 #include "SelectionTestSupport.h"
 
-#include "jucekelvoralib/src/PresetBrowser/Presets/PresetInfoSelection.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/PresetInfoSelection.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserModel.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserModel.h"
 
 #include <charconv>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "jucekelvoralib/src/PresetBrowser/Filters/FilterCallback.h"
+#include "jucekelvoralib/src/PresetBrowser/Controller/FilterCallback.h"
 
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 

@@ -3,7 +3,7 @@
 
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserTexts.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserTexts.h"
 
 #include <cstdlib>
 #include <cstring>

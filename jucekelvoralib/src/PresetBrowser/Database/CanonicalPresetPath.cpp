@@ -1,4 +1,4 @@
-#include "jucekelvoralib/src/PresetBrowser/Presets/CanonicalPresetPath.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/CanonicalPresetPath.h"
 
 #include <filesystem>
 #include <system_error>

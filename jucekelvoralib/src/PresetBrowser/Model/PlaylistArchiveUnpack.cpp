@@ -1,4 +1,4 @@
-#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistArchiveUnpack.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/PlaylistArchiveUnpack.h"
 
 #include "basictools/Log.h"
 #include "basictools/Singleton.h"

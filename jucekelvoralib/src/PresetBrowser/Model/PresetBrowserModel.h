@@ -4,7 +4,7 @@
 // current preset and the instruments registered in the Instruments table. Used on the
 // message thread; the update task opens its own Database on the same file.
 
-#include "jucekelvoralib/src/PresetBrowser/Controller/ResultEntries.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/ResultEntries.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/Database.h"
 
 #include "jucekelvoralib/src/Preset/Records/InstrumentCatalogue.h"

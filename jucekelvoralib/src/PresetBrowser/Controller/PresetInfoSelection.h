@@ -4,7 +4,7 @@
 // characteristics and tags (of all of them or of one), a pack's key, and a pack, type or
 // subtype typed into one of its combo boxes. Message thread only.
 
-#include "jucekelvoralib/src/PresetBrowser/Presets/PresetInfoFields.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/PresetInfoFields.h"
 
 #include <cstdint>
 #include <map>
