@@ -1,10 +1,11 @@
 #pragma once
 
-// The small records of the preset browser controller: the description of a filter category,
-// a node of the browse tree, the browse walk and what a browse step shows, the attached views,
-// the list of active filters, and the info panel's edits of a preset.
+// The small records of the preset browser controller: a node of the browse tree, the browse
+// walk and what a browse step shows, the attached views, the list of active filters, and the
+// info panel's edits of a preset (a filter category's description: FilterCategoryInfo.h).
 
 #include "jucekelvoralib/src/PresetBrowser/Controller/FilterCallback.h"
+#include "jucekelvoralib/src/PresetBrowser/Filters/FilterCategoryInfo.h"
 
 #include <cstdint>
 #include <string>
@@ -19,18 +20,6 @@ class IBrowseNodeView;
 class IBrowserView;
 class IBrowserToolbar;
 class IPlaylistView;
-
-struct FilterCategoryInfo
-{
-    std::string table;
-    std::string column;
-    std::string label;
-    std::string restrictionColumn;
-    std::string restrictionValue;
-    int32_t restrictionMode = 0;
-    bool sortByName = true;
-    bool multipleSelection = false;
-};
 
 struct BrowseNode
 {

@@ -43,21 +43,6 @@ int ReadMetadataRow(void* param, int columnCount, char** texts, char** /*names*/
     static_cast<std::map<std::string, std::string>*>(param)->emplace(texts[0], texts[1] != nullptr ? texts[1] : "");
     return 0;
 }
-
-const char* Text(const char* text)
-{
-    return text != nullptr ? text : "";
-}
-
-int32_t Number(const char* text)
-{
-    return text != nullptr ? std::atoi(text) : 0;
-}
-
-bool IsOne(const char* text)
-{
-    return text != nullptr && std::strcmp(text, "1") == 0;
-}
 } // namespace
 
 PresetDataId PresetBrowserController::GetPresetIdFromDatabase(const std::string& condition, const SqlValues& values)
@@ -165,32 +150,9 @@ bool PresetBrowserController::PackExists(const std::string& pack) const
     return const_cast<PresetBrowserController*>(this)->PackNameExists(pack);
 }
 
-int PresetBrowserController::ReadPresetEntryRow(void* param, int columnCount, char** texts, char** /*names*/)
+int PresetBrowserController::ReadPresetEntryRow(void* model, int columnCount, char** texts, char** names)
 {
-    // 22 columns, 23 with a search text's rank.
-    if (param == nullptr || (columnCount != 22 && columnCount != 23))
-        return 0;
-    auto& model = *static_cast<PresetBrowserModel*>(param);
-    PresetBrowserEntry& entry = model.mEntries.emplace_back();
-    entry.id.mName = Text(texts[1]);
-    entry.id.mType = Text(texts[2]);
-    entry.id.mPack = Text(texts[3]);
-    entry.id.mSoundDesigner = Text(texts[6]);
-    entry.id.mSubtype = Text(texts[8]);
-    entry.key = texts[4] != nullptr ? std::atoll(texts[4]) : 0;
-    entry.filePath = Text(texts[5]);
-    entry.id.mInstrumentIndex = Number(texts[11]);
-    entry.id.mFavorite = IsOne(texts[12]);
-    entry.id.mFactory = IsOne(texts[13]);
-    entry.id.mMode = Number(texts[14]);
-    entry.featured = texts[15] != nullptr;
-    entry.id.mVariationIndex = Number(texts[16]);
-    entry.id.mInstrumentPart1 = static_cast<uint32_t>(Number(texts[17]));
-    entry.id.mInstrumentPart2 = static_cast<uint32_t>(Number(texts[18]));
-    entry.id.mInstrumentPart1VariationIdx = Number(texts[19]);
-    entry.id.mInstrumentPart2VariationIdx = Number(texts[20]);
-    entry.quodeckFactory = IsOne(texts[21]);
-    return 0;
+    return ResultQuery::ReadPresetEntryRow(model, columnCount, texts, names);
 }
 
 bool PresetBrowserController::AddOrUpdatePresetFile(const PresetDataId& id, const std::string& path, uint64_t time,

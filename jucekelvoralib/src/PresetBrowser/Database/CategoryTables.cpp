@@ -36,7 +36,7 @@ int ReadCategoryTableRow(void* param, const PlatformSqlite::SSqliteApi& api, sql
     {
         auto& featured = tables.mFeatured.emplace_back();
         featured.first = api.mValueInt64(key);
-        ResultRowOrder::ReadValue(api, api.mColumnValue(s, 4), featured.second);
+        ReadSortValue(api, api.mColumnValue(s, 4), featured.second);
         return 0;
     }
     SCategoryRow row;
@@ -47,7 +47,7 @@ int ReadCategoryTableRow(void* param, const PlatformSqlite::SSqliteApi& api, sql
     row.mNumber = TypedValues::Number(api, number);
     row.mIsOne = TypedValues::IsOne(api, number);
     SSortValue lower;
-    ResultRowOrder::ReadValue(api, api.mColumnValue(s, 3), lower);
+    ReadSortValue(api, api.mColumnValue(s, 3), lower);
     byIndex[index]->Add(api.mValueInt64(key), std::move(row), std::move(lower));
     return 0;
 }

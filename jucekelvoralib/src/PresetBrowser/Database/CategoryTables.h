@@ -6,7 +6,7 @@
 // eight tables on every row; each row's names, sort keys and values come from here, read as
 // the joins would have read them.
 
-#include "jucekelvoralib/src/PresetBrowser/Filters/ResultRowOrder.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/SortValues.h"
 
 #include <cstdint>
 #include <string>

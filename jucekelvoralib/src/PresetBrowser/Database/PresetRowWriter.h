@@ -5,7 +5,7 @@
 // the update task and the message thread; the writer keeps no state of its own.
 
 #include "jucekelvoralib/src/PresetBrowser/Database/Database.h"
-#include "jucekelvoralib/src/PresetBrowser/Scan/ScanRecords.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/PresetRowRecords.h"
 
 #include <cstdint>
 #include <map>

@@ -3,7 +3,6 @@
 // still offers under the other categories' filters.
 
 #include "jucekelvoralib/src/PresetBrowser/Database/DatabaseLog.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserTexts.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/SearchIndex.h"
 #include "jucekelvoralib/src/PresetBrowser/Filters/ResultColumns.h"
@@ -321,7 +320,7 @@ void ResultQuery::BuildFilterQuery(const std::string& searchText, bool favorites
         FillPendingSearchFound();
         // clear() keeps the reserved capacity.
         mModel.mEntries.clear();
-        ExecuteFragment(mModel.mDatabase, mLastFilterQuery, &PresetBrowserController::ReadPresetEntryRow, &mModel);
+        ExecuteFragment(mModel.mDatabase, mLastFilterQuery, &ReadPresetEntryRow, &mModel);
     }
     if (mList.mShuffle)
         mModel.mEntries.Shuffle(favoritesOnly, mRandomEngine);

@@ -3,6 +3,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Filters/ResultQuery.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/TypedValues.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace JuceKelvoraLib
@@ -10,6 +11,22 @@ namespace JuceKelvoraLib
 namespace
 {
 constexpr int kEntryColumns = 22;
+
+const char* Text(const char* text)
+{
+    return text != nullptr ? text : "";
+}
+
+int32_t Number(const char* text)
+{
+    return text != nullptr ? std::atoi(text) : 0;
+}
+
+bool IsOne(const char* text)
+{
+    return text != nullptr && std::strcmp(text, "1") == 0;
+}
+
 
 // The row's sort terms: statement columns in their order, the rest from the category rows
 // the row refers to; `lowerName` gives the lowered name.
@@ -50,6 +67,34 @@ void AddSortValues(RowsRead& read, const PlatformSqlite::SSqliteApi& api, sqlite
     }
 }
 } // namespace
+
+int ResultQuery::ReadPresetEntryRow(void* param, int columnCount, char** texts, char** /*names*/)
+{
+    // 22 columns, 23 with a search text's rank.
+    if (param == nullptr || (columnCount != 22 && columnCount != 23))
+        return 0;
+    auto& model = *static_cast<PresetBrowserModel*>(param);
+    PresetBrowserEntry& entry = model.mEntries.emplace_back();
+    entry.id.mName = Text(texts[1]);
+    entry.id.mType = Text(texts[2]);
+    entry.id.mPack = Text(texts[3]);
+    entry.id.mSoundDesigner = Text(texts[6]);
+    entry.id.mSubtype = Text(texts[8]);
+    entry.key = texts[4] != nullptr ? std::atoll(texts[4]) : 0;
+    entry.filePath = Text(texts[5]);
+    entry.id.mInstrumentIndex = Number(texts[11]);
+    entry.id.mFavorite = IsOne(texts[12]);
+    entry.id.mFactory = IsOne(texts[13]);
+    entry.id.mMode = Number(texts[14]);
+    entry.featured = texts[15] != nullptr;
+    entry.id.mVariationIndex = Number(texts[16]);
+    entry.id.mInstrumentPart1 = static_cast<uint32_t>(Number(texts[17]));
+    entry.id.mInstrumentPart2 = static_cast<uint32_t>(Number(texts[18]));
+    entry.id.mInstrumentPart1VariationIdx = Number(texts[19]);
+    entry.id.mInstrumentPart2VariationIdx = Number(texts[20]);
+    entry.quodeckFactory = IsOne(texts[21]);
+    return 0;
+}
 
 // The columns of ReadPresetEntryRow, the same fields from the same values.
 int ResultQuery::ReadTypedEntryRow(void* param, const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* s)

@@ -105,6 +105,8 @@ public:
     // indexes. False, with no list changed, when a statement failed, the indexes are missing
     // or a category restricts its values.
     bool RefillValueListsInOnePass(const SFilterConditions& pieces);
+    // The filter query's text rows into the model (param): 22 columns, 23 with a search text's rank.
+    static int ReadPresetEntryRow(void* model, int columnCount, char** texts, char** names);
 
 private:
     // The records of the steps: ResultQueryRecords.h.

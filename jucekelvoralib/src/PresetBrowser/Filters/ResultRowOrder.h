@@ -7,7 +7,7 @@
 // order they came in, as SQLite's sorter keeps them. Sorting rows of 22 columns inside the
 // statement costs more than reading them.
 
-#include "jucekelvoralib/src/PresetBrowser/Database/SortSource.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/SortValues.h"
 
 #include "platform/sqlite/SqliteApi.h"
 
@@ -17,25 +17,6 @@
 
 namespace JuceKelvoraLib
 {
-struct SSortTerm
-{
-    std::string mExpression;
-    bool mDescending = false;
-    // Where the rows ordered beside the statement take the term's value.
-    LeanRows::ESortSource mSource = LeanRows::ESortSource::kColumn;
-};
-
-struct SSortValue
-{
-    int mType = SQLITE_NULL;
-    int64_t mInteger = 0;
-    double mReal = 0.0;
-    std::string mBytes;
-};
-
-// <0, 0, >0 as SQLite orders the two values under the BINARY collation.
-int CompareSortValues(const SSortValue& left, const SSortValue& right);
-
 class ResultRowOrder
 {
 public:
@@ -45,7 +26,10 @@ public:
     void ReadRow(const PlatformSqlite::SSqliteApi& api, sqlite3_stmt* statement, int first);
     // The values of a new row, one per term, for the caller to set.
     SSortValue* AddRow();
-    static void ReadValue(const PlatformSqlite::SSqliteApi& api, sqlite3_value* column, SSortValue& value);
+    static void ReadValue(const PlatformSqlite::SSqliteApi& api, sqlite3_value* column, SSortValue& value)
+    {
+        ReadSortValue(api, column, value);
+    }
     // The source row of each position, stable; the storage is kept from one call to the next.
     std::vector<uint32_t>& Sort();
 

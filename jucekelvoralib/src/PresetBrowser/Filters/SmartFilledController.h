@@ -4,7 +4,7 @@
 // its values, its value lists and the condition its selection puts on the preset list. The
 // panels that show the values are attached by the browser view.
 
-#include "jucekelvoralib/src/PresetBrowser/Controller/BrowserRecords.h"
+#include "jucekelvoralib/src/PresetBrowser/Filters/FilterCategoryInfo.h"
 #include "jucekelvoralib/src/PresetBrowser/Model/BrowserViewInterfaces.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/SqlFragment.h"
 

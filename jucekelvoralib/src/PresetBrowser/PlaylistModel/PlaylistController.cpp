@@ -1,7 +1,7 @@
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 
 #include "jucekelvoralib/src/PresetBrowser/Model/BrowserViewInterfaces.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/FirstLists.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistImportRecords.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/Database.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserTexts.h"

@@ -1,7 +1,5 @@
 #include "jucekelvoralib/src/PresetBrowser/Scan/ScanRecords.h"
 
-#include "jucekelvoralib/src/PresetBrowser/Database/CanonicalPresetPath.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -31,30 +29,6 @@ std::string SScanFile::FileName() const
     return slash == std::string::npos ? *mPath : mPath->substr(slash + 1);
 }
 
-SPresetRowUpdate MakeRowUpdate(const std::string& key, const PresetDataId& id, const SPresetKeys& keys,
-                               uint64_t time, bool hideInBrowser)
-{
-    SPresetRowUpdate update;
-    update.mKey = key;
-    update.mSoundDesignerKey = std::to_string(keys.mSoundDesigner);
-    update.mFavorite = id.mFavorite;
-    update.mComment = id.mComment;
-    update.mTime = time;
-    update.mMode = std::to_string(id.mMode);
-    update.mTypeKey = std::to_string(keys.mType);
-    update.mSubtypeKey = std::to_string(keys.mSubtype);
-    update.mPackKey = std::to_string(keys.mPack);
-    update.mVariationKey = std::to_string(keys.mVariation);
-    update.mHideInBrowser = hideInBrowser;
-    update.mInstrument = static_cast<uint32_t>(id.mInstrumentIndex);
-    update.mPart1Instrument = id.mInstrumentPart1;
-    update.mPart2Instrument = id.mInstrumentPart2;
-    update.mPart1VariationKey = keys.mPart1Variation;
-    update.mPart2VariationKey = keys.mPart2Variation;
-    update.mMetadata = &id.mMetadata;
-    return update;
-}
-
 std::optional<int64_t> ReadInteger(Database& database, const std::string& sql)
 {
     std::string text;
@@ -70,19 +44,6 @@ std::optional<int64_t> ReadInteger(Database& database, const std::string& sql)
 std::optional<int64_t> ReadDataVersion(Database& database)
 {
     return ReadInteger(database, "PRAGMA data_version");
-}
-
-std::string GetCanonicalPath(const std::string& path)
-{
-    return CanonicalPresetPath(path);
-}
-
-int64_t GetModificationTime(const std::string& path)
-{
-    struct stat status{};
-    if (::stat(path.c_str(), &status) != 0)
-        return -1;
-    return static_cast<int64_t>(status.st_mtime);
 }
 
 int64_t GetModificationTimeAt(int folder, const char* name)
