@@ -98,7 +98,8 @@ TEST_F(ProductBrowserFiltersTest, ATypeChosenBySearchShowsItsChip)
     ASSERT_NE(chips, nullptr);
     ASSERT_TRUE(TestWaits::PumpUntil([&] { return Item(*types, "Bass") != nullptr; })) << "the first start's scan";
     ASSERT_NE(types->GetController(), nullptr);
-    JuceKelvoraLib::FilterCallback(1, "Bass", types->GetController()->mBrowserController).Invoke();
+    JuceKelvoraLib::PresetBrowserController& browser = JuceKelvoraLib::BrowserControllerOf(*mController->GetPresetManager());
+    JuceKelvoraLib::FilterCallback(1, "Bass", &browser).Invoke();
     EXPECT_EQ(types->GetSelectedNames(), std::vector<std::string>{"Bass"});
     EXPECT_EQ(Names(*chips), std::vector<std::string>{"Bass"});
 }

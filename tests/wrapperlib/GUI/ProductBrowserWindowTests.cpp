@@ -97,7 +97,8 @@ TEST_F(ProductBrowserWindowTest, AFilterChipShowsItsCrossAndAClickOnTheCrossRemo
     ASSERT_NE(types, nullptr);
     ASSERT_NE(chips, nullptr);
     ASSERT_NE(types->GetController(), nullptr);
-    JuceKelvoraLib::FilterCallback(1, "Bass", types->GetController()->mBrowserController).Invoke();
+    JuceKelvoraLib::PresetBrowserController& browser = JuceKelvoraLib::BrowserControllerOf(*mController->GetPresetManager());
+    JuceKelvoraLib::FilterCallback(1, "Bass", &browser).Invoke();
     ASSERT_EQ(chips->GetNbItems(), 1u);
     EditableButton* chip = chips->GetItem(0);
     ASSERT_NE(chip, nullptr);

@@ -221,8 +221,8 @@ void PresetBrowserController::CreatePlaylistController()
     namespace fs = std::filesystem;
     const std::string base = PathTools::GetParentPath(GetUserDataFolder());
     const fs::path folder = fs::path(base) / kPlaylistUserFolder / kPlaylistRootFolder;
-    auto playlists = std::make_unique<PlaylistController>(this, mPresetManager, mDatabaseFilePath, folder.string(),
-                                                          (folder / kConcertFileName).string());
+    auto playlists = std::make_unique<PlaylistController>(&HooksAs<IPlaylistHooks>(), mPresetManager, mDatabaseFilePath,
+                                                          folder.string(), (folder / kConcertFileName).string());
     if (!base.empty() && fs::path(base).is_absolute())
     {
         // One level each, as the file system reports them missing; errors propagate.

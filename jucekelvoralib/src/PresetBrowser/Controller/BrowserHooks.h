@@ -1,10 +1,11 @@
 #pragma once
 
-// The one object that answers what the browser's parts ask of it: the row writer's lookups
+// The one object that answers what the browser's parts ask of it: the row writer's lookup keys
 // and time (PresetRowWriter.h), the result query's hooks and conditions (ResultQuery.h), the
-// update task's body, lists and refreshes (LibraryUpdateTask.h) and the library scan's hooks
-// (LibraryScanner.h) and the lookup tables' connection test and text lookup (LookupTableHooks.h).
-// Each part is handed only its own interface of it.
+// update task's body, lists and refreshes (LibraryUpdateTask.h), the library scan's hooks
+// (LibraryScanner.h), the lookup tables' connection test and text lookup (LookupTableHooks.h),
+// the filter categories' (CategoryHooks.h) and the playlists' (PlaylistHooks.h). Each part is
+// handed only its own interface of it.
 
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 
@@ -12,11 +13,13 @@
 
 namespace JuceKelvoraLib
 {
-struct PresetBrowserController::Hooks final : IPresetRowLookups,
+struct PresetBrowserController::Hooks final : IPresetRowHooks,
                                              IResultQueryHooks,
                                              ILibraryUpdateHooks,
                                              ILibraryScanHooks,
-                                             ILookupTableHooks
+                                             ILookupTableHooks,
+                                             ICategoryHooks,
+                                             IPlaylistHooks
 {
     explicit Hooks(PresetBrowserController& owner) : mOwner(owner) {}
 
@@ -53,7 +56,7 @@ struct PresetBrowserController::Hooks final : IPresetRowLookups,
     std::array<SmartFilledController*, 8> GetFilterControllers() override { return mOwner.mCategories.GetFilterControllers(); }
     bool OwnsCategory(const SmartFilledController& category) const override
     {
-        return category.mBrowserController == &mOwner;
+        return category.mHooks == static_cast<const ICategoryHooks*>(this);
     }
 
     // The update task's (Now above too).
@@ -84,7 +87,7 @@ struct PresetBrowserController::Hooks final : IPresetRowLookups,
     void ImportPlaylists() override
     {
         if (mOwner.mPlaylistController != nullptr)
-            PlaylistController::ImportPlaylistLegacy(mOwner);
+            PlaylistController::ImportPlaylistLegacy(*this);
     }
 
     // The library scan's (RunVariationsPass and GetInstrumentCondition above too).
@@ -109,6 +112,45 @@ struct PresetBrowserController::Hooks final : IPresetRowLookups,
     {
         return mOwner.LookUpText(sql, values);
     }
+
+    // The filter categories' (Refilter and UpdateSmartFilledControllers above too).
+    Database& GetBrowserDatabase() override { return mOwner.mModel.mDatabase; }
+    IBrowserView* GetBrowserView() const override { return mOwner.GetBrowserView(); }
+    void OnFilterChanged(SmartFilledController* controller) override { mOwner.OnFilterChanged(controller); }
+    IPresetManager* GetPresetManager() const override { return mOwner.GetPresetManager(); }
+    void UpdateResultList() override { mOwner.UpdateResultList(); }
+    FilterCategories& Categories() override { return mOwner.Categories(); }
+    std::vector<std::string> BuildPacksQuery(int kind) override { return mOwner.BuildPacksQuery(kind); }
+    std::vector<PresetDataId> QueryPresetNames(int mode, const std::string& pack, int bank, const std::string& type,
+                                               uint32_t instrumentKey) override
+    {
+        return mOwner.QueryPresetNames(mode, pack, bank, type, instrumentKey);
+    }
+    std::string FindPresetFilePath(const PresetDataId& id, bool matchFactory) override
+    {
+        return mOwner.FindPresetFilePath(id, matchFactory);
+    }
+    bool DeletePresetAtPath(const std::string& path) override { return mOwner.DeletePresetAtPath(path); }
+    std::string GetDatabaseFolder() const override { return mOwner.GetDatabaseFolder(); }
+    void CleanOrphanRows() override { mOwner.Scanner().CleanOrphanRows(mOwner.mModel.mDatabase, true); }
+
+    // The playlists' (GetBrowserView and GetPresetManager above too).
+    ProjectController& GetProjectController() override { return mOwner.GetProjectController(); }
+    uint32_t addPresetFromFile(Database& database, const PresetDataId& id, const std::string& path, uint64_t time,
+                               bool ownTransaction, bool hideInBrowser) override
+    {
+        return mOwner.addPresetFromFile(database, id, path, time, ownTransaction, hideInBrowser);
+    }
+    void RefreshResultList(bool view) override { mOwner.RefreshResultList(view); }
+    bool LoadPresetFile(int32_t slot, const std::string& path, bool readOption) override
+    {
+        return mOwner.LoadPresetFile(slot, path, readOption);
+    }
+    IBrowserToolbar* GetToolbar() const override { return mOwner.GetToolbar(); }
+    const std::string& GetDatabaseFilePath() const override { return mOwner.GetDatabaseFilePath(); }
+    std::vector<std::string> GetInstrumentKeys() const override { return mOwner.GetInstrumentKeys(); }
+    PlaylistController* GetPlaylistControllerObject() const override { return mOwner.GetPlaylistControllerObject(); }
+    bool IsWaitingForUpdate() const override { return mOwner.UpdateTask().IsWaitingForUpdate(); }
 
     PresetBrowserController& mOwner;
 };

@@ -118,7 +118,7 @@ std::unique_ptr<SFirstLists> PresetBrowserController::ReadFirstLists(const SList
         try
         {
             lists->mPlaylistImport =
-                PlaylistController::ReadImport(*reader, *state.mPlaylistImport, lists->mPlaylistDatabase);
+                PlaylistController::ReadImport(reader->HooksAs<IPlaylistHooks>(), *state.mPlaylistImport, lists->mPlaylistDatabase);
         }
         catch (const std::exception& error)
         {

@@ -25,6 +25,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Scan/LookupTables.h"
 #include "jucekelvoralib/src/PresetBrowser/Scan/ScanRecords.h"
 #include "jucekelvoralib/src/PresetBrowser/Filters/FilterCategories.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistHooks.h"
 
 #include <juce_events/juce_events.h>
 
@@ -254,8 +255,8 @@ public:
     void RefreshFilterComponent(ActiveFilterList& filters, IFilterPanel* panel, int32_t kind);
 
     // --- Lists for the views. Instrument key 62 stands for every instrument, mode 2 for both.
-    static constexpr uint32_t kAllInstruments = 62;
-    static constexpr int kAllModes = 2;
+    static constexpr uint32_t kAllInstruments = ICategoryHooks::kAllInstruments;
+    static constexpr int kAllModes = ICategoryHooks::kAllModes;
     // factoryMode 0: factory packs, 1: user packs, other: all.
     std::vector<std::string> QueryPackNames(int factoryMode, int mode, uint32_t instrumentKey) override;
     // The preset menus' lists (IPresetBrowserController); pack and type names are bound.
@@ -370,6 +371,9 @@ public:
     const FilterCategories& Categories() const { return mCategories; }
 
     // --- State the tests and the neighbours read.
+    // Each part's own interface of the one object that answers what the parts ask (BrowserHooks.h): IPresetRowHooks,
+    // IResultQueryHooks, ILibraryUpdateHooks, ILibraryScanHooks, ILookupTableHooks, ICategoryHooks, IPlaylistHooks.
+    template <class IHooks> IHooks& HooksAs();
     PresetBrowserModel& GetModel() { return mModel; }
     const std::string& GetDatabaseFilePath() const { return mDatabaseFilePath; }
     // Makes the row of the result list current; nothing out of range.
@@ -387,13 +391,12 @@ public:
 private:
     // Made first and gone last: the category controllers point back at the browser.
     FilterCategories mCategories;
-    // The one object that answers the row writer, the result query, the update task and the scan (BrowserHooks.h);
-    // HooksAs hands each part its own interface of it.
+    // The one object that answers the row writer, the result query, the update task, the scan, the lookup tables,
+    // the filter categories and the playlists (BrowserHooks.h).
     struct Hooks;
     std::unique_ptr<Hooks> mHooks;
-    template <class IHooks> IHooks& HooksAs();
     LookupTables mLookupTables{HooksAs<ILookupTableHooks>()};
-    PresetRowWriter mRowWriter{HooksAs<IPresetRowLookups>()};
+    PresetRowWriter mRowWriter{HooksAs<IPresetRowHooks>()};
 
     // The first lists, once the connection is the message thread's.
     void MakeInitialLists();
@@ -463,6 +466,6 @@ private:
                               HooksAs<ILibraryUpdateHooks>()};
     // The library scan (PresetBrowserParts.cpp: its sources).
     SLibraryScanSources ScanSources();
-    LibraryScanner mScanner{ScanSources(), HooksAs<IPresetRowLookups>(), HooksAs<ILibraryScanHooks>()};
+    LibraryScanner mScanner{ScanSources(), HooksAs<IPresetRowHooks>(), HooksAs<ILibraryScanHooks>()};
 };
 } // namespace JuceKelvoraLib

@@ -228,7 +228,7 @@ void PresetBrowserController::SetUpFilterControllers()
         category.multipleSelection = setUp.mMultipleSelection;
         if (setUp.mRestrictToInstrument)
             category.restrictionValue = std::to_string(mInstrumentKey);
-        setUp.mController->Init(category, this, !mFirstLists.mDescriptionsPending);
+        setUp.mController->Init(category, &HooksAs<ICategoryHooks>(), !mFirstLists.mDescriptionsPending);
         if (setUp.mController == &mCategories.mVariationsController)
         {
             const SInstrumentVariation* variation = FindInstrumentVariation(mInstrumentKey);
@@ -310,7 +310,7 @@ void PresetBrowserController::timerCallback(int timerId)
                 return;
             stopTimer(kPlaylistImportTimer);
             if (mPlaylistController != nullptr)
-                PlaylistController::ImportPlaylistLegacy(*this);
+                PlaylistController::ImportPlaylistLegacy(HooksAs<IPlaylistHooks>());
             break;
         case kPendingEntryTimer:
             LoadPendingEntry();

@@ -60,9 +60,11 @@ template <class IHooks> IHooks& PresetBrowserController::HooksAs()
     return *mHooks;
 }
 // The parts' interfaces, instantiated here where the object is complete.
-template IPresetRowLookups& PresetBrowserController::HooksAs<IPresetRowLookups>();
+template IPresetRowHooks& PresetBrowserController::HooksAs<IPresetRowHooks>();
 template IResultQueryHooks& PresetBrowserController::HooksAs<IResultQueryHooks>();
 template ILibraryUpdateHooks& PresetBrowserController::HooksAs<ILibraryUpdateHooks>();
 template ILibraryScanHooks& PresetBrowserController::HooksAs<ILibraryScanHooks>();
 template ILookupTableHooks& PresetBrowserController::HooksAs<ILookupTableHooks>();
+template ICategoryHooks& PresetBrowserController::HooksAs<ICategoryHooks>();
+template IPlaylistHooks& PresetBrowserController::HooksAs<IPlaylistHooks>();
 } // namespace JuceKelvoraLib

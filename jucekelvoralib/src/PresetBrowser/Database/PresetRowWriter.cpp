@@ -102,11 +102,11 @@ void PresetRowWriter::ReadRowKeys(Database& database, const PresetDataId& id, bo
             keys.mSubtype = GetOrAddSubtypeKey(database, id.mSubtype, id.mType);
     }
     keys.mVariation =
-        mLookups.GetVariationKey(database, id.mVariationIndex, static_cast<uint32_t>(id.mInstrumentIndex), false);
+        mHooks.GetVariationKey(database, id.mVariationIndex, static_cast<uint32_t>(id.mInstrumentIndex), false);
     keys.mPart1Variation =
-        mLookups.GetVariationKey(database, id.mInstrumentPart1VariationIdx, id.mInstrumentPart1, false);
+        mHooks.GetVariationKey(database, id.mInstrumentPart1VariationIdx, id.mInstrumentPart1, false);
     keys.mPart2Variation =
-        mLookups.GetVariationKey(database, id.mInstrumentPart2VariationIdx, id.mInstrumentPart2, false);
+        mHooks.GetVariationKey(database, id.mInstrumentPart2VariationIdx, id.mInstrumentPart2, false);
 }
 
 uint32_t PresetRowWriter::addPresetFromFile(Database& database, const PresetDataId& id,
@@ -121,7 +121,7 @@ uint32_t PresetRowWriter::addPresetFromFile(Database& database, const PresetData
         SPresetRowValues row;
         row.mId = &id;
         row.mPath = path;
-        row.mTime = SettleTime(time, path, mLookups.Now());
+        row.mTime = SettleTime(time, path, mHooks.Now());
         row.mHideInBrowser = hideInBrowser;
         ReadRowKeys(database, id, true, row.mKeys);
         const int32_t key = InsertPresetRow(database, row);
@@ -147,7 +147,7 @@ uint32_t PresetRowWriter::AddOrUpdatePresetRow(Database& database, const PresetD
     std::optional<Database::Transaction> transaction;
     if (!Open(transaction, database, ownTransaction, "AddOrUpdatePresetRow"))
         return kAddFailed;
-    const uint64_t settled = SettleTime(time, path, mLookups.Now());
+    const uint64_t settled = SettleTime(time, path, mHooks.Now());
     AddInstrument(database, static_cast<uint32_t>(id.mInstrumentIndex));
     AddInstrument(database, id.mInstrumentPart1);
     AddInstrument(database, id.mInstrumentPart2);
@@ -158,11 +158,11 @@ uint32_t PresetRowWriter::AddOrUpdatePresetRow(Database& database, const PresetD
     keys.mType = GetOrAddTypeKey(database, id.mType);
     keys.mSubtype = GetOrAddSubtypeKey(database, id.mSubtype, id.mType);
     keys.mVariation =
-        mLookups.GetVariationKey(database, id.mVariationIndex, static_cast<uint32_t>(id.mInstrumentIndex), false);
+        mHooks.GetVariationKey(database, id.mVariationIndex, static_cast<uint32_t>(id.mInstrumentIndex), false);
     keys.mPart1Variation =
-        mLookups.GetVariationKey(database, id.mInstrumentPart1VariationIdx, id.mInstrumentPart1, false);
+        mHooks.GetVariationKey(database, id.mInstrumentPart1VariationIdx, id.mInstrumentPart1, false);
     keys.mPart2Variation =
-        mLookups.GetVariationKey(database, id.mInstrumentPart2VariationIdx, id.mInstrumentPart2, false);
+        mHooks.GetVariationKey(database, id.mInstrumentPart2VariationIdx, id.mInstrumentPart2, false);
 
     Database::Rows rows;
     database.ExecuteRows("SELECT key_id, hide_in_browser FROM Preset_Id WHERE file_path = ?", {path}, rows);
@@ -195,7 +195,7 @@ uint32_t PresetRowWriter::AddOrUpdatePresetRow(Database& database, const PresetD
 
 void PresetRowWriter::LinkPresetLookups(Database& database, const PresetDataId& id, const std::string& key)
 {
-    mLookups.InsertCharacteristicsTypes(database, id.mCharacteristics);
+    mHooks.InsertCharacteristicsTypes(database, id.mCharacteristics);
     linkPresetToCharacteristics(database, id.mCharacteristics, key, false);
     InsertTags(database, id.mTags);
     LinkPresetToTags(database, id.mTags, key, false);
@@ -284,7 +284,7 @@ int64_t PresetRowWriter::GetOrAddSubtypeKey(Database& database, const std::strin
 {
     if (type.empty())
         return 0;
-    const std::string typeKey = mLookups.GetTypeKey(database, type);
+    const std::string typeKey = mHooks.GetTypeKey(database, type);
     database.executeValues("INSERT OR IGNORE INTO Subtypes_V2 (name, type_key) VALUES (?, ?)", {subtype, typeKey},
                            nullptr, nullptr);
     return LookUpKey(database, "SELECT key_id FROM Subtypes_V2 WHERE name = ? AND type_key = ?", {subtype, typeKey});
@@ -378,7 +378,7 @@ void PresetRowWriter::linkPresetToCharacteristics(
             continue;
         }
         const std::vector<std::string> names = Distinct(listed);
-        const std::string typeKey = mLookups.GetCharacteristicsTypeKey(database, type);
+        const std::string typeKey = mHooks.GetCharacteristicsTypeKey(database, type);
         SqlValues query = ToValues(names);
         query.emplace_back(typeKey);
         std::vector<std::string> keys;

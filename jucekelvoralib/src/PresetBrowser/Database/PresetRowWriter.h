@@ -15,10 +15,10 @@
 namespace JuceKelvoraLib
 {
 // What the row writer asks of the browser: the time, and the lookup tables it links to.
-class IPresetRowLookups
+class IPresetRowHooks
 {
 public:
-    virtual ~IPresetRowLookups() = default;
+    virtual ~IPresetRowHooks() = default;
     // Seconds since 1970.
     virtual int64_t Now() const = 0;
     virtual int GetVariationKey(Database& database, int32_t index, uint32_t instrument, bool insert) = 0;
@@ -34,7 +34,7 @@ public:
     // What a writer that answers a key answers when its own transaction could not begin or commit.
     static constexpr uint32_t kAddFailed = 0xFFFFFFFF;
 
-    explicit PresetRowWriter(IPresetRowLookups& lookups) : mLookups(lookups) {}
+    explicit PresetRowWriter(IPresetRowHooks& hooks) : mHooks(hooks) {}
     PresetRowWriter(const PresetRowWriter&) = delete;
     PresetRowWriter& operator=(const PresetRowWriter&) = delete;
 
@@ -69,6 +69,6 @@ public:
     std::string GetPresetPath(Database& database, const std::string& key);
 
 private:
-    IPresetRowLookups& mLookups;
+    IPresetRowHooks& mHooks;
 };
 } // namespace JuceKelvoraLib

@@ -2,7 +2,7 @@
 // tree, its description file and its shared folder. Outside sound-design mode only a user
 // bank goes, and only its user presets: factory files are never touched there.
 
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Filters/CategoryHooks.h"
 #include "jucekelvoralib/src/Preset/Records/PresetNameValidation.h"
 #include "jucekelvoralib/src/PresetBrowser/Filters/SmartFilledController.h"
 
@@ -57,14 +57,14 @@ void RemoveEmptyFolder(const std::string& path)
 
 bool PacksController::DeleteBank(const std::string& name, int32_t /*index*/)
 {
-    PresetBrowserController* browser = mBrowserController;
-    if (browser == nullptr || name == "Factory" || !IsSafeNameComponent(name))
+    ICategoryHooks* hooks = mHooks;
+    if (hooks == nullptr || name == "Factory" || !IsSafeNameComponent(name))
     {
         LogRefusal(name);
         return false;
     }
-    const std::vector<std::string> packs = browser->BuildPacksQuery(2);
-    const bool soundDesign = browser->GetPresetManager() != nullptr && browser->GetPresetManager()->GetSoundDesignMode();
+    const std::vector<std::string> packs = hooks->BuildPacksQuery(2);
+    const bool soundDesign = hooks->GetPresetManager() != nullptr && hooks->GetPresetManager()->GetSoundDesignMode();
     if (std::find(packs.begin(), packs.end(), name) == packs.end() || (!soundDesign && !IsUserBank(name)))
     {
         LogRefusal(name);
@@ -72,8 +72,8 @@ bool PacksController::DeleteBank(const std::string& name, int32_t /*index*/)
     }
     // Origin 1 lists the user presets alone, 2 those of both origins.
     const int origin = soundDesign ? 2 : 1;
-    const std::vector<PresetDataId> presets = browser->QueryPresetNames(
-        PresetBrowserController::kAllModes, name, origin, "", PresetBrowserController::kAllInstruments);
+    const std::vector<PresetDataId> presets = hooks->QueryPresetNames(
+        ICategoryHooks::kAllModes, name, origin, "", ICategoryHooks::kAllInstruments);
     mKeptByDeletion.clear();
     bool ownPresets = false;
     for (const PresetDataId& preset : presets)
@@ -81,12 +81,12 @@ bool PacksController::DeleteBank(const std::string& name, int32_t /*index*/)
         if (preset.mInstrumentIndex != kThisInstrumentId)
             continue;
         ownPresets = true;
-        const std::string path = browser->FindPresetFilePath(preset, true);
-        if (!path.empty() && !browser->DeletePresetAtPath(path))
+        const std::string path = hooks->FindPresetFilePath(preset, true);
+        if (!path.empty() && !hooks->DeletePresetAtPath(path))
             mKeptByDeletion.push_back(preset.mName);
     }
 
-    const std::string root = browser->GetDatabaseFolder();
+    const std::string root = hooks->GetDatabaseFolder();
     if (ownPresets)
     {
         const std::string instrument = GetInstrumentFullName(kThisInstrumentId);
@@ -99,9 +99,9 @@ bool PacksController::DeleteBank(const std::string& name, int32_t /*index*/)
     {
         LogBankDeletion(CLog::kError, std::to_string(mKeptByDeletion.size()) + " presets of " + name +
                                           " could not be deleted: the bank stays");
-        browser->Scanner().CleanOrphanRows(browser->GetModel().mDatabase, true);
-        browser->UpdateSmartFilledControllers(false);
-        browser->Refilter(true, true);
+        hooks->CleanOrphanRows();
+        hooks->UpdateSmartFilledControllers(false);
+        hooks->Refilter(true, true);
         return false;
     }
     std::error_code error;
@@ -119,9 +119,9 @@ bool PacksController::DeleteBank(const std::string& name, int32_t /*index*/)
     if (sharedError)
         LogBankDeletion(CLog::kError, "could not remove " + shared + ": " + sharedError.message());
 
-    browser->Scanner().CleanOrphanRows(browser->GetModel().mDatabase, true);
-    browser->UpdateSmartFilledControllers(false);
-    browser->Refilter(true, true);
+    hooks->CleanOrphanRows();
+    hooks->UpdateSmartFilledControllers(false);
+    hooks->Refilter(true, true);
     return true;
 }
 } // namespace JuceKelvoraLib

@@ -2,7 +2,7 @@
 // a selection of presets, and the runs that store them.
 
 #include "jucekelvoralib/src/PresetBrowser/Database/DatabaseLog.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Filters/CategoryHooks.h"
 #include "jucekelvoralib/src/PresetBrowser/Filters/SmartFilledController.h"
 
 #include "jucekelvoralib/src/Preset/Records/PresetVocabulary.h"
@@ -125,8 +125,8 @@ SSqlFragment PacksController::BuildValuesQuery(const std::string& joins, const S
 bool SmartFilledController::RunValueQuery(const SSqlFragment& query)
 {
     std::vector<std::string> values;
-    if (mBrowserController != nullptr &&
-        ExecuteFragment(mBrowserController->GetModel().mDatabase, query, &ReadValueRow, &values) != 0)
+    if (mHooks != nullptr &&
+        ExecuteFragment(mHooks->GetBrowserDatabase(), query, &ReadValueRow, &values) != 0)
     {
         // A busy file must not cost the user the list and the selection.
         LogDatabase(CLog::kWarning, "[Filter] value query of ", mCategory.label, " failed, previous values kept");
@@ -161,7 +161,7 @@ void SmartFilledController::StoreValues(std::vector<std::string> values)
 void FilterSubtypesController::UpdateValues(const SSqlFragment& query)
 {
     SmartFilledController::UpdateValues(query);
-    if (mBrowserController == nullptr)
+    if (mHooks == nullptr)
     {
         mSubtypesByType.clear();
         UpdateComponent();
@@ -172,7 +172,7 @@ void FilterSubtypesController::UpdateValues(const SSqlFragment& query)
     if (from != std::string::npos)
         withType.mText.insert(from, " , t.name ");
     SubtypeGroups groups;
-    if (ExecuteFragment(mBrowserController->GetModel().mDatabase, withType, &ReadSubtypeRow, &groups) != 0)
+    if (ExecuteFragment(mHooks->GetBrowserDatabase(), withType, &ReadSubtypeRow, &groups) != 0)
     {
         LogDatabase(CLog::kWarning, "[Filter] subtype groups query failed, previous groups kept");
         return;
@@ -189,8 +189,8 @@ void FilterSubtypesController::StoreGroups(SubtypeGroups groups)
 void FilterCharacteristicsController::UpdateValues(const SSqlFragment& query)
 {
     SCharacteristicRows rows;
-    if (mBrowserController != nullptr &&
-        ExecuteFragment(mBrowserController->GetModel().mDatabase, query, &ReadCharacteristicValueRow, &rows) != 0)
+    if (mHooks != nullptr &&
+        ExecuteFragment(mHooks->GetBrowserDatabase(), query, &ReadCharacteristicValueRow, &rows) != 0)
     {
         LogDatabase(CLog::kWarning, "[Filter] value query of ", mCategory.label, " failed, previous values kept");
         return;
@@ -208,10 +208,10 @@ void FilterCharacteristicsController::StoreCharacteristics(std::vector<std::stri
 
 void FilterDesignersController::UpdateValues(const SSqlFragment& query)
 {
-    if (mBrowserController != nullptr)
+    if (mHooks != nullptr)
     {
         std::vector<std::pair<std::string, int32_t>> counts;
-        if (mBrowserController->GetModel().mDatabase.execute(
+        if (mHooks->GetBrowserDatabase().execute(
                 "SELECT sd.name, count(pi.key_id) FROM Sound_Designers sd JOIN Preset_Id pi ON pi.sound_designer = "
                 "sd.key_id GROUP BY sd.name ORDER BY count(pi.key_id) DESC;",
                 &ReadDesignerCountRow, &counts) == 0)

@@ -1,7 +1,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Filters/SmartFilledController.h"
 
 #include "jucekelvoralib/src/PresetBrowser/Database/DatabaseLog.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Filters/CategoryHooks.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/SqlValueGroups.h"
 
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
@@ -34,35 +34,34 @@ int ReadKeyRow(void* param, int columnCount, char** texts, char** /*names*/)
 }
 } // namespace
 
-void SmartFilledController::Init(const FilterCategoryInfo& category, PresetBrowserController* browser,
-                                  bool readDescriptions)
+void SmartFilledController::Init(const FilterCategoryInfo& category, ICategoryHooks* hooks, bool readDescriptions)
 {
     mCategory = category;
-    mBrowserController = browser;
+    mHooks = hooks;
     if (readDescriptions)
         ReadDescriptions();
 }
 
 void SmartFilledController::ReadDescriptions()
 {
-    if (mBrowserController == nullptr)
+    if (mHooks == nullptr)
         return;
     mDescriptions.clear();
-    mBrowserController->GetModel().mDatabase.executeValues(
+    mHooks->GetBrowserDatabase().executeValues(
         "SELECT name, description FROM Descriptions WHERE table_display_name = ?", {mCategory.label},
         &ReadDescriptionRow, this);
 }
 
 std::string SmartFilledController::BuildKeyTerms(const std::string& separator) const
 {
-    if ((mSelectedValues.empty() && mCategory.restrictionColumn.empty()) || mBrowserController == nullptr)
+    if ((mSelectedValues.empty() && mCategory.restrictionColumn.empty()) || mHooks == nullptr)
         return {};
     SqlValues names(mSelectedValues.begin(), mSelectedValues.end());
     std::string tail = ")";
     if (!mCategory.restrictionColumn.empty())
         tail += " AND " + mCategory.restrictionColumn + " = " + mCategory.restrictionValue;
     std::vector<long long> keys;
-    mBrowserController->GetModel().mDatabase.ExecuteForValueList(
+    mHooks->GetBrowserDatabase().ExecuteForValueList(
         "SELECT key_id FROM " + mCategory.table + " WHERE name IN (", names, tail, &ReadKeyRow, &keys);
     std::string terms;
     for (const long long key : keys)
@@ -246,15 +245,15 @@ void SmartFilledController::SelectValue(const std::string& value, bool add, bool
         if (!mCategory.multipleSelection && !mSelectedValues.empty() && !add)
             mSelectedValues.clear();
         mSelectedValues.insert(value);
-        if (mBrowserController != nullptr && mBrowserController->GetPresetManager() != nullptr)
-            mBrowserController->GetPresetManager()->IncrementStatistic("Filter " + mCategory.label, value);
+        if (mHooks != nullptr && mHooks->GetPresetManager() != nullptr)
+            mHooks->GetPresetManager()->IncrementStatistic("Filter " + mCategory.label, value);
     }
     else
         mSelectedValues.erase(value);
     UpdateComponent();
-    if (notify && mBrowserController != nullptr)
-        mBrowserController->OnFilterChanged(this);
-    if (mBrowserController != nullptr)
-        mBrowserController->UpdateResultList();
+    if (notify && mHooks != nullptr)
+        mHooks->OnFilterChanged(this);
+    if (mHooks != nullptr)
+        mHooks->UpdateResultList();
 }
 } // namespace JuceKelvoraLib

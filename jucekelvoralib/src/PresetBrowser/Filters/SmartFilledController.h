@@ -1,9 +1,11 @@
 #pragma once
 
-// The controller of one filter category: its description, its browser, the descriptions of
-// its values, its value lists and the condition its selection puts on the preset list. The
-// panels that show the values are attached by the browser view.
+// The controller of one filter category: its description, what it asks of its browser
+// (CategoryHooks.h), the descriptions of its values, its value lists and the condition its
+// selection puts on the preset list. The panels that show the values are attached by the
+// browser view.
 
+#include "jucekelvoralib/src/PresetBrowser/Filters/CategoryHooks.h"
 #include "jucekelvoralib/src/PresetBrowser/Filters/FilterCategoryInfo.h"
 #include "jucekelvoralib/src/PresetBrowser/Model/BrowserViewInterfaces.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/SqlFragment.h"
@@ -22,8 +24,6 @@ class Component;
 
 namespace JuceKelvoraLib
 {
-class PresetBrowserController;
-
 class SmartFilledController
 {
 public:
@@ -38,11 +38,10 @@ public:
     // Forgets a panel that goes away.
     virtual void DetachPanel(IFilterPanel* panel);
 
-    // Stores the description and the browser and loads the descriptions of the category's
-    // values from the browser's database (readDescriptions false leaves them for
+    // Stores the description and the browser's hooks and loads the descriptions of the
+    // category's values from the browser's database (readDescriptions false leaves them for
     // ReadDescriptions).
-    virtual void Init(const FilterCategoryInfo& category, PresetBrowserController* browser,
-                      bool readDescriptions = true);
+    virtual void Init(const FilterCategoryInfo& category, ICategoryHooks* hooks, bool readDescriptions = true);
     void ReadDescriptions();
 
     const std::map<std::string, std::string>& GetDescriptions() const { return mDescriptions; }
@@ -106,7 +105,7 @@ public:
     virtual void ForgetComponent(IFilterPanel* panel) { DetachPanel(panel); }
 
     FilterCategoryInfo mCategory;
-    PresetBrowserController* mBrowserController = nullptr;
+    ICategoryHooks* mHooks = nullptr;
     std::map<std::string, std::string> mDescriptions;
     bool mEnabled = true;
     // False: the panels show the selected values alone (set with SetPanelsShown).

@@ -2,7 +2,8 @@
 // images and descriptions of values, the browse tree's highlight, the subtype panels of the
 // types, the user's banks and a selection set as a whole.
 
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/Filters/CategoryHooks.h"
+#include "jucekelvoralib/src/PresetBrowser/Filters/FilterCategories.h"
 #include "jucekelvoralib/src/PresetBrowser/Filters/SmartFilledController.h"
 
 #include "basictools/Log.h"
@@ -19,8 +20,8 @@ void SmartFilledController::SetAllMatching(const std::vector<std::string>& names
 
 void SmartFilledController::RequestRefilter()
 {
-    if (mBrowserController != nullptr)
-        mBrowserController->Refilter(true, true);
+    if (mHooks != nullptr)
+        mHooks->Refilter(true, true);
 }
 
 std::string SmartFilledController::GetValueImage(const std::string& value)
@@ -30,15 +31,15 @@ std::string SmartFilledController::GetValueImage(const std::string& value)
 
 void SmartFilledController::HideDescription()
 {
-    if (mBrowserController != nullptr && mBrowserController->GetBrowserView() != nullptr)
-        mBrowserController->GetBrowserView()->HideFilterDescription();
+    if (mHooks != nullptr && mHooks->GetBrowserView() != nullptr)
+        mHooks->GetBrowserView()->HideFilterDescription();
 }
 
 void SmartFilledController::OnItemClicked(IFilterPanel* /*panel*/, int /*index*/, bool ctrlDown)
 {
-    if (mCategory.multipleSelection || ctrlDown || mBrowserController == nullptr)
+    if (mCategory.multipleSelection || ctrlDown || mHooks == nullptr)
         return;
-    if (IBrowserView* view = mBrowserController->GetBrowserView())
+    if (IBrowserView* view = mHooks->GetBrowserView())
         view->CloseFilterPanel();
 }
 
@@ -54,9 +55,9 @@ int PlaceHoverInside(int position, int viewSize, int panelSize)
 
 void SmartFilledController::ShowDescription(IFilterPanel* panel, int index, float scale)
 {
-    if (panel == nullptr || mBrowserController == nullptr)
+    if (panel == nullptr || mHooks == nullptr)
         return;
-    IBrowserView* view = mBrowserController->GetBrowserView();
+    IBrowserView* view = mHooks->GetBrowserView();
     const std::vector<std::string> names = panel->GetItemNames();
     if (view == nullptr || index < 0 || static_cast<size_t>(index) >= names.size())
         return;
@@ -99,7 +100,7 @@ void SmartFilledController::SelectHighlighted()
 std::vector<int> SmartFilledController::GetShownIndexes() const
 {
     std::vector<int> shown;
-    if (mBrowserController == nullptr)
+    if (mHooks == nullptr)
         return shown;
     for (size_t i = 0; i < mValues.size(); ++i)
     {
@@ -121,7 +122,7 @@ std::vector<std::string> SmartFilledController::GetShownValues() const
 std::vector<int> SmartFilledController::GetAvailableIndexes() const
 {
     std::vector<int> available;
-    if (mBrowserController == nullptr)
+    if (mHooks == nullptr)
         return available;
     for (size_t i = 0; i < mValues.size(); ++i)
         if (mAvailableValues.count(mValues[i]) != 0)
@@ -156,9 +157,9 @@ void FilterSubtypesController::UpdateComponent()
 
 void FilterSubtypesController::SetHighlightedIndex(int32_t index)
 {
-    if (mBrowserController == nullptr)
+    if (mHooks == nullptr)
         return;
-    const std::set<std::string>& types = mBrowserController->Categories().GetTypesController().mSelectedValues;
+    const std::set<std::string>& types = mHooks->Categories().GetTypesController().mSelectedValues;
     if (types.empty())
         return;
     const std::string& type = *types.begin();
@@ -203,9 +204,9 @@ void FilterSubtypesController::RegisterTypeComponent(const std::string& type, IF
 
 bool PacksController::IsUserBank(const std::string& name)
 {
-    if (mBrowserController == nullptr)
+    if (mHooks == nullptr)
         return false;
-    const std::vector<std::string> user = mBrowserController->BuildPacksQuery(1);
+    const std::vector<std::string> user = mHooks->BuildPacksQuery(1);
     return std::find(user.begin(), user.end(), name) != user.end();
 }
 
@@ -213,7 +214,7 @@ void SmartFilledController::SetSelectedValues(const std::vector<std::string>& va
 {
     mSelectedValues = std::set<std::string>(values.begin(), values.end());
     UpdateComponent();
-    if (notify && mBrowserController != nullptr)
-        mBrowserController->OnFilterChanged(this);
+    if (notify && mHooks != nullptr)
+        mHooks->OnFilterChanged(this);
 }
 } // namespace JuceKelvoraLib

@@ -3,8 +3,9 @@
 #include "jucekelvoralib/src/PresetBrowser/Model/BrowserViewInterfaces.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistImportRecords.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/Database.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistHooks.h"
 #include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserTexts.h"
+#include "jucekelvoralib/src/PresetBrowser/Projects/ProjectController.h"
 
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 
@@ -27,7 +28,7 @@ SDatabaseOptions PlaylistDatabaseOptions()
     return options;
 }
 
-PresetBrowserController* RequireBrowser(PresetBrowserController* browser)
+IPlaylistHooks* RequireBrowser(IPlaylistHooks* browser)
 {
     if (browser == nullptr)
         throw std::runtime_error("Creating a PlaylistController without a PresetBrowserController is not allowed !");
@@ -53,9 +54,9 @@ private:
 };
 } // namespace
 
-PlaylistController::PlaylistController(PresetBrowserController* browser, IPresetManager* presetManager,
+PlaylistController::PlaylistController(IPlaylistHooks* browser, IPresetManager* presetManager,
                                        const std::string& databasePath, std::string folder, std::string filePath)
-    : mPresetManager(presetManager), mBrowser(RequireBrowser(browser)),
+    : mPresetManager(presetManager), mHooks(RequireBrowser(browser)),
       mDatabasePath(databasePath), mPlaylistFolder(std::move(folder)),
       mPlaylistXmlFilePath(std::move(filePath))
 {
@@ -64,6 +65,11 @@ PlaylistController::PlaylistController(PresetBrowserController* browser, IPreset
 PlaylistController::~PlaylistController()
 {
     WaitForRenameTask();
+}
+
+std::vector<std::string> PlaylistController::GetInstrumentKeys() const
+{
+    return mHooks->GetInstrumentKeys();
 }
 
 void PlaylistController::KeepImportRead(std::unique_ptr<SPlaylistImportRead> read)
@@ -121,7 +127,7 @@ void PlaylistController::Reload(const std::string& previousPath)
     ReadPlaylistRows();
     ShowPlaylists(previousPath);
     if (copiesHidden)
-        mBrowser->RefreshResultList(true);
+        mHooks->RefreshResultList(true);
 }
 
 void PlaylistController::ReadPlaylistRows()
@@ -187,7 +193,7 @@ void PlaylistController::ShowPlaylists(const std::string& previousPath)
         mCurrentRow = -1;
         TellViewsOfRow();
     }
-    mBrowser->GetProjectController().SetModified(true);
+    mHooks->GetProjectController().SetModified(true);
 }
 
 const SPlaylist& PlaylistController::GetPlaylist(int32_t index) const
@@ -285,7 +291,7 @@ bool PlaylistController::SelectRow(int32_t row, bool noAutosave, bool noLoad, bo
                 if (load && mPresetManager != nullptr)
                     mPresetManager->BeginPresetChange(0);
                 mCurrentRow = row;
-                if (load && !mBrowser->LoadPresetFile(0, path, true))
+                if (load && !mHooks->LoadPresetFile(0, path, true))
                 {
                     // The preset that stays loaded keeps its row.
                     mCurrentRow = previousRow;
@@ -328,12 +334,12 @@ void PlaylistController::SaveCurrentPresetIfModified()
 
 void PlaylistController::SaveEditedPreset()
 {
-    IBrowserToolbar* toolbar = mBrowser->GetToolbar();
+    IBrowserToolbar* toolbar = mHooks->GetToolbar();
     if (toolbar == nullptr || mCurrentRow < 0 || static_cast<size_t>(mCurrentRow) >= mRows.size() ||
         mRows[static_cast<size_t>(mCurrentRow)].mIsPlaylist)
         return;
     toolbar->SavePreset();
-    mBrowser->GetProjectController().SetModified(true);
+    mHooks->GetProjectController().SetModified(true);
 }
 
 bool PlaylistController::SelectPresetByProgram(int32_t program)

@@ -22,7 +22,7 @@ namespace JuceKelvoraLib
 class Database;
 class IPresetManager;
 class ProjectController;
-class PresetBrowserController;
+class IPlaylistHooks;
 struct PresetData;
 struct SPlaylistImportPlan;
 struct SPlaylistImportRead;
@@ -54,9 +54,9 @@ public:
     static constexpr int kMaxUniqueTries = 64;
     static constexpr int kRenameRemovalAttempts = 10;
 
-    // Throws std::runtime_error without a browser controller. The folders are made by the
-    // browser controller, which computes them.
-    PlaylistController(PresetBrowserController* browser, IPresetManager* presetManager,
+    // Throws std::runtime_error without the browser controller's hooks. The folders are made by
+    // the browser controller, which computes them.
+    PlaylistController(IPlaylistHooks* browser, IPresetManager* presetManager,
                        const std::string& databasePath, std::string folder, std::string filePath);
     // Waits for the pending rename task.
     ~PlaylistController() override;
@@ -179,7 +179,7 @@ public:
     // The start-up of the playlists: the older storage carried over once, then the file
     // loaded. Nothing while the browser still waits for a database update; the runs are
     // counted.
-    static void ImportPlaylistLegacy(PresetBrowserController& browser);
+    static void ImportPlaylistLegacy(IPlaylistHooks& browser);
     // The playlists of a legacy file, their items' paths as the file has them; throws when
     // the file has no "rootnode" or lacks a required attribute.
     static std::vector<SPlaylist> ReadLegacyFile(const std::string& path);
@@ -191,7 +191,7 @@ public:
     // the playlists read back, as InitFromFile does them. Null, nothing written, when the step
     // needs the message thread (a project to load, an unreadable file, an
     // older storage to carry over first).
-    static std::unique_ptr<SPlaylistImportRead> ReadImport(PresetBrowserController& reader,
+    static std::unique_ptr<SPlaylistImportRead> ReadImport(IPlaylistHooks& reader,
                                                            const SPlaylistImportPlan& plan,
                                                            std::unique_ptr<Database>& database);
     // The read taken with the first lists: the first import's InitFromFile shows it in place
@@ -208,7 +208,8 @@ public:
     const std::string& GetInstrumentId() const { return mInstrumentId; }
     const std::vector<SPlaylist>& GetPlaylists() const { return mPlaylists; }
     int32_t GetPlaylistCount() const { return static_cast<int32_t>(mPlaylists.size()); }
-    PresetBrowserController& GetBrowser() const { return *mBrowser; }
+    // The instruments the browser serves.
+    std::vector<std::string> GetInstrumentKeys() const;
     int GetImportCount() const { return mImportCount; }
     // The playlists' own connection, opened at the first use: most instances never touch
     // their playlists, and an open costs the parse of the whole schema.
@@ -305,7 +306,7 @@ private:
     bool mFileBehind = false;
     Clock mClock;
     IPresetManager* mPresetManager;
-    PresetBrowserController* mBrowser;
+    IPlaylistHooks* mHooks;
     std::vector<IView*> mViews;
     std::future<void> mRenameTask;
     std::chrono::milliseconds mRenameRetryDelay{250};

@@ -6,7 +6,7 @@
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 
 #include "jucekelvoralib/src/PresetBrowser/Model/BrowserViewInterfaces.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistHooks.h"
 #include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserModel.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistLog.h"
 
@@ -58,7 +58,7 @@ void PlaylistController::KeepFileInStep(bool written)
 void PlaylistController::TellFailure(const std::string& text) const
 {
     LogPlaylistProblem("[Popup] " + text);
-    if (IBrowserView* view = mBrowser != nullptr ? mBrowser->GetBrowserView() : nullptr)
+    if (IBrowserView* view = mHooks != nullptr ? mHooks->GetBrowserView() : nullptr)
         view->ShowFailure("Playlists", text);
 }
 } // namespace JuceKelvoraLib

@@ -3,9 +3,10 @@
 // Nothing here throws to its caller; every failure is logged.
 
 #include "jucekelvoralib/src/PresetBrowser/Database/Database.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/PresetRowWriter.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistPaths.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistHooks.h"
 #include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserTexts.h"
 #include "jucekelvoralib/src/PresetBrowser/Projects/ProjectController.h"
 
@@ -227,7 +228,7 @@ void PlaylistController::InitFromFile()
             LoadPlaylists();
             return;
         }
-        ProjectController& projects = mBrowser->GetProjectController();
+        ProjectController& projects = mHooks->GetProjectController();
         if (IsMissingPath(path))
         {
             mInitializedFromFile = true;
@@ -353,8 +354,8 @@ bool PlaylistController::LoadFromFileIntoDB(const std::vector<SPlaylist>& playli
                     failed = true;
                     continue;
                 }
-                const uint32_t id = mBrowser->addPresetFromFile(database, data.mId, full, FileTime(full), true, true);
-                if (id == PresetBrowserController::kAddFailed)
+                const uint32_t id = mHooks->addPresetFromFile(database, data.mId, full, FileTime(full), true, true);
+                if (id == PresetRowWriter::kAddFailed)
                 {
                     LOG_PLAYLIST_FILE("internal", CLog::kError, "LoadFromFileIntoDB", "Adding Preset file ", full,
                                       " to db failed.");
@@ -420,9 +421,9 @@ void PlaylistController::ImportLegacyFile()
         ClearPlaylistsInDatabase({});
         // The database now holds what the file is to hold: the legacy playlists replace it.
         mInitializedFromFile = true;
-        ProjectController& projects = mBrowser->GetProjectController();
+        ProjectController& projects = mHooks->GetProjectController();
         projects.CreateNewProject(kLegacyPlaylistsProjectName, false, true);
-        std::string presets = PathTools::GetParentPath(mBrowser->GetDatabaseFilePath());
+        std::string presets = PathTools::GetParentPath(mHooks->GetDatabaseFilePath());
         if (presets.empty())
             presets = GetUserPresetsFolder();
         int imported = 0;
@@ -490,10 +491,10 @@ void PlaylistController::SplitIntoProjects(ProjectController& projects)
     }
 }
 
-void PlaylistController::ImportPlaylistLegacy(PresetBrowserController& browser)
+void PlaylistController::ImportPlaylistLegacy(IPlaylistHooks& browser)
 {
     PlaylistController* self = browser.GetPlaylistControllerObject();
-    if (self == nullptr || browser.UpdateTask().IsWaitingForUpdate())
+    if (self == nullptr || browser.IsWaitingForUpdate())
         return;
     // Counted once it has run, on every way out; the read taken with the first lists serves
     // this run only.

@@ -4,7 +4,7 @@
 
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistHooks.h"
 #include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserTexts.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/Database.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistLog.h"
@@ -20,7 +20,7 @@ bool PlaylistController::PlanImportRead(SPlaylistImportPlan& plan) const
     // Only the first import, before anything showed the playlists, and once.
     if (mImportCount != 0 || mInitializedFromFile || mImportReadInUse != nullptr || mImportRead != nullptr)
         return false;
-    IPresetManager* manager = mBrowser->GetPresetManager();
+    IPresetManager* manager = mHooks->GetPresetManager();
     const auto done = [manager](const std::string& name) {
         int present = 0;
         return manager != nullptr && manager->GetPreferenceInt(name, present);
@@ -33,7 +33,7 @@ bool PlaylistController::PlanImportRead(SPlaylistImportPlan& plan) const
     return true;
 }
 
-std::unique_ptr<SPlaylistImportRead> PlaylistController::ReadImport(PresetBrowserController& reader,
+std::unique_ptr<SPlaylistImportRead> PlaylistController::ReadImport(IPlaylistHooks& reader,
                                                                     const SPlaylistImportPlan& plan,
                                                                     std::unique_ptr<Database>& database)
 {
@@ -94,7 +94,7 @@ bool PlaylistController::ShowImportRead()
     // A rebuild since the plan may have written what the read does not hold.
     if (read->mChanges != mChanges)
         return false;
-    ProjectController& projects = mBrowser->GetProjectController();
+    ProjectController& projects = mHooks->GetProjectController();
     const bool unmodified = !projects.IsModified();
     if (read->mFromFile)
     {
@@ -111,7 +111,7 @@ bool PlaylistController::ShowImportRead()
         projects.SetModified(false);
     // The first lists were read before the copies were hidden.
     if (read->mCopiesHidden)
-        mBrowser->RefreshResultList(true);
+        mHooks->RefreshResultList(true);
     return true;
 }
 } // namespace JuceKelvoraLib

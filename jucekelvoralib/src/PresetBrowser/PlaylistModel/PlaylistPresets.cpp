@@ -4,9 +4,10 @@
 // unique folder; renaming it writes a new file and removes the old one in a task.
 
 #include "jucekelvoralib/src/PresetBrowser/Database/Database.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/PresetRowWriter.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistLog.h"
-#include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistHooks.h"
 #include "jucekelvoralib/src/Preset/Records/PresetNameValidation.h"
 
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
@@ -212,8 +213,8 @@ bool PlaylistController::AddPresetsToPlaylist(const std::vector<PresetData>& pre
                 continue;
             }
             // The copy is the playlist's: the browser's lists leave it out.
-            const uint32_t presetKey = mBrowser->addPresetFromFile(database, copy.mId, path, FileTime(path), true, true);
-            if (presetKey == PresetBrowserController::kAddFailed)
+            const uint32_t presetKey = mHooks->addPresetFromFile(database, copy.mId, path, FileTime(path), true, true);
+            if (presetKey == PresetRowWriter::kAddFailed)
             {
                 LogPlaylistProblem("Preset " + path + " was written but could not be added to database");
                 RemoveCopyFiles(path);

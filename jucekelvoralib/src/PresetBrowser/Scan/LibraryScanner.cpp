@@ -211,9 +211,9 @@ void SettleSetAsideFiles(SListedFolder& folder, const KnownPresetFiles& known)
 }
 } // namespace
 
-LibraryScanner::LibraryScanner(const SLibraryScanSources& sources, IPresetRowLookups& lookups,
+LibraryScanner::LibraryScanner(const SLibraryScanSources& sources, IPresetRowHooks& rowHooks,
                                ILibraryScanHooks& hooks)
-    : SLibraryScanSources(sources), mLookups(lookups), mHooks(hooks)
+    : SLibraryScanSources(sources), mRowHooks(rowHooks), mHooks(hooks)
 {
 }
 

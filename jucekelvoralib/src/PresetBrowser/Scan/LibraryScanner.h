@@ -4,7 +4,7 @@
 // instrument folder walked, new and changed files written in batches (each in a transaction of
 // its own that renews the update's claim), incomplete rows repaired, the orphan lookup rows
 // cleaned. Every step takes the connection it runs on: the update task's or the message
-// thread's. What it asks of the browser comes through the row writer's lookups and
+// thread's. What it asks of the browser comes through the row writer's hooks and
 // ILibraryScanHooks.
 
 #include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserModel.h"
@@ -70,7 +70,7 @@ public:
     // The rows of one transaction of the incomplete rows' repair.
     static constexpr size_t kMinBatchPresets = 50;
 
-    LibraryScanner(const SLibraryScanSources& sources, IPresetRowLookups& lookups, ILibraryScanHooks& hooks);
+    LibraryScanner(const SLibraryScanSources& sources, IPresetRowHooks& rowHooks, ILibraryScanHooks& hooks);
     LibraryScanner(const LibraryScanner&) = delete;
     LibraryScanner& operator=(const LibraryScanner&) = delete;
 
@@ -128,15 +128,15 @@ private:
     bool IsGone(const std::string& path) const;
     // The search index a first scan paused, made whole from the rows in a batch of its own.
     void ResumeSearchIndexAfterScan(Database& database);
-    int64_t Now() const { return mLookups.Now(); }
+    int64_t Now() const { return mRowHooks.Now(); }
     int GetVariationKey(Database& database, int32_t index, uint32_t instrument, bool insert)
     {
-        return mLookups.GetVariationKey(database, index, instrument, insert);
+        return mRowHooks.GetVariationKey(database, index, instrument, insert);
     }
     void InsertCharacteristicsTypes(Database& database,
                                     const std::map<std::string, std::vector<std::string>>& characteristics)
     {
-        mLookups.InsertCharacteristicsTypes(database, characteristics);
+        mRowHooks.InsertCharacteristicsTypes(database, characteristics);
     }
     void InsertTags(Database& database, const std::vector<std::string>& tags) { mRowWriter.InsertTags(database, tags); }
     void LinkPresetToMetadata(Database& database, const std::string& key,
@@ -156,7 +156,7 @@ private:
         return mHooks.GetInstrumentCondition(keys, withExclusion);
     }
 
-    IPresetRowLookups& mLookups;
+    IPresetRowHooks& mRowHooks;
     ILibraryScanHooks& mHooks;
     // The update's last batch could not begin: the scan writes nothing more.
     std::atomic<bool> mBatchRefused{false};

@@ -100,10 +100,10 @@ SmartFilledComponent* SmartFilledTypes::CreateSubtypePanel(EditableButton& item,
     item.AddChildWithRelativeBounds(owned.release());
 
     if (SmartFilledController* controller = mFilterController)
-        if (PresetBrowserController* browser = controller->mBrowserController)
+        if (ICategoryHooks* hooks = controller->mHooks)
         {
-            browser->Categories().GetSubtypesController().RegisterTypeComponent(type, &panel);
-            panel.FillWithNames(browser->Categories().GetSubtypesOfType(type), false, false);
+            hooks->Categories().GetSubtypesController().RegisterTypeComponent(type, &panel);
+            panel.FillWithNames(hooks->Categories().GetSubtypesOfType(type), false, false);
         }
     panel.setVisible(true);
     // Drawn by the types panel above the items; the item still owns and places it.

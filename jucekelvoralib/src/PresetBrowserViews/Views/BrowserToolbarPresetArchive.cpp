@@ -44,7 +44,7 @@ bool ReadArchivedPresets(PlaylistController& controller, const std::string& fold
     std::vector<SPlaylistPreset> entries = playlist.mPresets;
     std::stable_sort(entries.begin(), entries.end(),
                      [](const SPlaylistPreset& a, const SPlaylistPreset& b) { return a.mIdx < b.mIdx; });
-    const std::vector<std::string> keys = controller.GetBrowser().GetInstrumentKeys();
+    const std::vector<std::string> keys = controller.GetInstrumentKeys();
     bool complete = true;
     for (const SPlaylistPreset& entry : entries)
     {

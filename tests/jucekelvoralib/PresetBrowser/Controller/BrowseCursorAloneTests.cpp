@@ -23,8 +23,8 @@ protected:
     {
         BrowserFixture::SetUp();
         mBrowser = Make();
-        mPlaylists = std::make_unique<PlaylistController>(mBrowser.get(), nullptr, DatabaseFile(),
-                                                          PresetsFolder() + "/playlists",
+        mPlaylists = std::make_unique<PlaylistController>(&mBrowser->HooksAs<IPlaylistHooks>(), nullptr,
+                                                          DatabaseFile(), PresetsFolder() + "/playlists",
                                                           PresetsFolder() + "/playlists/concert.xml");
         // Rows: 0 "One" (1 a, 2 b), 3 "Empty", 4 "Two" (5 c).
         for (const auto& [name, presets] : std::vector<std::pair<std::string, std::vector<std::string>>>{

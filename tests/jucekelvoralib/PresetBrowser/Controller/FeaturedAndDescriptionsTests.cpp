@@ -88,7 +88,7 @@ TEST_F(FeaturedTest, DescriptionsAreStoredAsWrittenAndTheFirstOfTwoEqualItemsWin
     SmartFilledController types;
     FilterCategoryInfo category;
     category.label = "Types";
-    types.Init(category, mController.get());
+    types.Init(category, &mController->HooksAs<ICategoryHooks>());
     EXPECT_EQ(types.GetDescriptions(), (std::map<std::string, std::string>{{"Bass", "Deep"}}));
 }
 

@@ -15,7 +15,7 @@ namespace
 using namespace DatabaseTest;
 using namespace JuceKelvoraLib;
 
-class FakeLookups : public IPresetRowLookups
+class FakeRowHooks : public IPresetRowHooks
 {
 public:
     int64_t Now() const override { return 1234; }
@@ -59,8 +59,8 @@ protected:
     }
 
     PresetBrowserModel mModel{DbPath(), Options()};
-    FakeLookups mLookups;
-    PresetRowWriter mWriter{mLookups};
+    FakeRowHooks mRowHooks;
+    PresetRowWriter mWriter{mRowHooks};
     PresetDataId mId;
     const std::string mPath = "/no/such/folder/Warm.kpreset";
 };
@@ -86,7 +86,7 @@ TEST_F(RowWriterAloneTest, CharacteristicsAreRegisteredThroughTheViewThenLinked)
     mId.mCharacteristics = {{"Mood", {"Dark", "Soft"}}};
     const uint32_t key = mWriter.AddOrUpdatePresetRow(mModel.mDatabase, mId, mPath, 9, true);
     ASSERT_NE(key, PresetRowWriter::kAddFailed);
-    EXPECT_EQ(mLookups.mInserted, std::vector<size_t>{1});
+    EXPECT_EQ(mRowHooks.mInserted, std::vector<size_t>{1});
     EXPECT_EQ(QueryText(mModel.mDatabase, "SELECT group_concat(name, ',') FROM (SELECT c.name AS name FROM "
                                           "Preset_Characteristics pc INNER JOIN Characteristics c ON c.key_id = "
                                           "pc.characteristic_key ORDER BY c.name)"),

@@ -19,7 +19,7 @@ namespace
 using namespace DatabaseTest;
 using namespace JuceKelvoraLib;
 
-class PlainRowLookups : public IPresetRowLookups
+class PlainRowHooks : public IPresetRowHooks
 {
 public:
     int64_t Now() const override { return 1; }
@@ -86,8 +86,8 @@ protected:
     }
 
     PresetBrowserModel mModel{DbPath(), Options()};
-    PlainRowLookups mRowLookups;
-    PresetRowWriter mWriter{mRowLookups};
+    PlainRowHooks mRowHooks;
+    PresetRowWriter mWriter{mRowHooks};
     PacksController mBanks;
     FilterTypesController mTypes;
     FilterSubtypesController mSubtypes;

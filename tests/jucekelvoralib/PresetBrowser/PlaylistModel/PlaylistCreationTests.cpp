@@ -103,7 +103,7 @@ TEST_F(PlaylistCreationTest, TheImportWaitsForTheUpdateAndLoadsThePlaylists)
     const std::shared_future<void> released = release.get_future().share();
     mReader->mOnRead = [released](const std::string&, int) { released.wait(); };
     controller->Initialize(true, true, false);
-    PlaylistController::ImportPlaylistLegacy(*controller);
+    PlaylistController::ImportPlaylistLegacy(controller->HooksAs<IPlaylistHooks>());
     EXPECT_EQ(playlists.GetImportCount(), 0);
     release.set_value();
     ASSERT_TRUE(controller->UpdateTask().WaitForUpdateTask(std::chrono::seconds(60)));

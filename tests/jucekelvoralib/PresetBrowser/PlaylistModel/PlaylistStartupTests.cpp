@@ -11,7 +11,7 @@ using namespace PlaylistTest;
 class PlaylistStartupTest : public PlaylistFileFixture
 {
 protected:
-    void Import() { PlaylistController::ImportPlaylistLegacy(*mController); }
+    void Import() { PlaylistController::ImportPlaylistLegacy(mController->HooksAs<IPlaylistHooks>()); }
     void MarkMigrated()
     {
         mManager.mPreferences["LegacyPlaylistAlreadyLoaded"] = 1;

@@ -23,7 +23,7 @@ using namespace DatabaseTest;
 using namespace JuceKelvoraLib;
 namespace fs = std::filesystem;
 
-class ScannerFakeLookups : public IPresetRowLookups
+class ScannerFakeRowHooks : public IPresetRowHooks
 {
 public:
     int64_t Now() const override { return 1234; }
@@ -77,7 +77,7 @@ protected:
                                 mRefresh,
                                 mClaimHeld,
                                 mWriter},
-            mLookups, mHooks);
+            mRowHooks, mHooks);
         mHooks.mScanner = mScanner.get();
     }
 
@@ -114,8 +114,8 @@ protected:
     std::atomic<bool> mRefresh{false};
     std::atomic<bool> mClaimHeld{false};
     std::unique_ptr<PresetBrowserModel> mModel;
-    ScannerFakeLookups mLookups;
-    PresetRowWriter mWriter{mLookups};
+    ScannerFakeRowHooks mRowHooks;
+    PresetRowWriter mWriter{mRowHooks};
     ScannerFakeHooks mHooks;
     std::unique_ptr<LibraryScanner> mScanner;
 };

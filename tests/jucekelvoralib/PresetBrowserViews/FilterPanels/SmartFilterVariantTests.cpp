@@ -187,7 +187,7 @@ protected:
     {
         SmartFilterVariantTest::SetUp();
         mController->setBrowserComponent(&mView);
-        mPacks.mBrowserController = mController.get();
+        mPacks.mHooks = &mController->HooksAs<ICategoryHooks>();
         mPacks.mValues = {"Basics", "Factory", "Mine"};
         mPacks.mAvailableValues = {"Basics", "Factory", "Mine"};
         mBank = Read<SmartFilledBank>(R"(item-h="60" elem-by-row="3")", "Packs Filter");
