@@ -12,15 +12,24 @@ set(VEXO_LAYERS
   "enginelib|processors"
   # The UI library, from the bottom: the look and feel, the shared seams and the models; the
   # view base and the builder; the widgets; the dialogs; the browser's model (its result list
-  # speaks the widgets' list events); what is built on the widgets and the dialogs (the
-  # tutorials ask through the message popup); the sound-design mode, which works on the
+  # speaks the widgets' list events), folder by folder: the database, the records its parts
+  # share, the scan, the filter categories, the projects, the playlists, the preset loader and
+  # the controller, the facade that owns the parts; what is built on the widgets and the
+  # dialogs (the tutorials ask through the message popup); the sound-design mode, which works on the
   # presets and the browser; the browser's views, which open its window; and the catalogue,
   # which names every element and so sits on all of them.
   "jucekelvoralib/src/LookAndFeel|jucekelvoralib/src/Support|jucekelvoralib/src/Project|jucekelvoralib/src/Preset|jucekelvoralib/src/Midi|jucekelvoralib/src/SampleBrowser"
   "jucekelvoralib/src/DeclarativeUI"
   "jucekelvoralib/src/widgets"
   "jucekelvoralib/src/dialogs"
-  "jucekelvoralib/src/PresetBrowser"
+  "jucekelvoralib/src/PresetBrowser/Database"
+  "jucekelvoralib/src/PresetBrowser/Model"
+  "jucekelvoralib/src/PresetBrowser/Scan"
+  "jucekelvoralib/src/PresetBrowser/Filters"
+  "jucekelvoralib/src/PresetBrowser/Projects"
+  "jucekelvoralib/src/PresetBrowser/PlaylistModel"
+  "jucekelvoralib/src/PresetBrowser/Presets"
+  "jucekelvoralib/src/PresetBrowser/Controller"
   "jucekelvoralib/src/actions|jucekelvoralib/src/PresetWidgets|jucekelvoralib/src/MidiList|jucekelvoralib/src/Tutorials"
   "jucekelvoralib/src/sounddesign"
   "jucekelvoralib/src/PresetBrowserViews"
