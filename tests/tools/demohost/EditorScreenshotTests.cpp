@@ -288,7 +288,8 @@ void ExpectTheLayoutInTheHostsPicture(const std::optional<std::string>& software
 
     // The filter's response in its place in the Filter panel, drawn in OpenGL: at the low
     // frequencies the low-pass curve lies on the 0 dB line (60 of the 140 dB below the top),
-    // and high above it only the response's dark backdrop shows, not the panel's fill.
+    // and high above it, below the top's shading, the screen's own colour shows, the scope's,
+    // not the panel's fill.
     for (const char* name : {"SCREEN_LEFT", "SCREEN_TOP", "SCREEN_W", "SCREEN_H"})
         ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
     ASSERT_EQ(c.mColours.count("ACCENT"), 1u);
@@ -299,14 +300,14 @@ void ExpectTheLayoutInTheHostsPicture(const std::optional<std::string>& software
     for (double y = zeroDecibels - 4; y <= zeroDecibels + 4; y += 1.0 / scale)
         onTheLine = onTheLine || NearColour(at(screenLeft + c.Number("SCREEN_W") / 5, y), c.Colour("ACCENT"));
     EXPECT_TRUE(onTheLine) << "the curve in the accent colour on the 0 dB line";
-    const juce::Colour backdrop = at(screenLeft + c.Number("SCREEN_W") / 2, screenTop + c.Number("SCREEN_H") / 10);
+    ASSERT_EQ(c.mColours.count("KNOB_TRACK"), 1u);
+    const juce::Colour backdrop = at(screenLeft + c.Number("SCREEN_W") / 2, screenTop + c.Number("SCREEN_H") / 5);
     EXPECT_FALSE(NearColour(backdrop, c.Colour("BG_FILTER"))) << "the panel leaves the screen's place unpainted";
-    EXPECT_LT(backdrop.getPerceivedBrightness(), 0.1f) << "a dark backdrop above the curve";
+    EXPECT_TRUE(NearColour(backdrop, c.Colour("KNOB_TRACK"), 6)) << "the screen's colour above the curve";
 
     // The wave button names its waveform in bright ink.
     for (const char* name : {"ROW_TOP", "ROW_H", "CONTROL_LEFT", "CONTROL_SIDE", "LABEL_LEFT", "LEVEL_H"})
         ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
-    ASSERT_EQ(c.mColours.count("KNOB_TRACK"), 1u);
     const double controlSide = c.Number("CONTROL_SIDE");
     const double buttonLeft = c.Number("OSC_LEFT") + c.Number("CONTROL_LEFT");
     const double buttonTop = panelTop + c.Number("ROW_TOP") + (c.Number("ROW_H") - controlSide) / 2;
