@@ -23,7 +23,7 @@ namespace VexoFuzz
 namespace
 {
 // The controller's side as that host's controller answers it, with a known current preset.
-class ComponentStateHost : public WrapperLib::IHostStateView
+class ComponentStateHost : public WrapperLib::IHostStateHooks
 {
 public:
     JuceKelvoraLib::PresetData CaptureCurrentPreset() override

@@ -3,6 +3,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/Attributes/ParametersAttributes.h"
 #include "jucekelvoralib/src/DeclarativeUI/Builder/SShared.h"
 #include "jucekelvoralib/src/DeclarativeUI/Builder/UIBuilderUtils.h"
+#include "jucekelvoralib/src/LookAndFeel/KColour.h"
 #include "jucekelvoralib/src/widgets/controls/CopyFunctionComponent.h"
 #include "src/widgets/CombFilterScreen.h"
 #include "src/widgets/MultiModeBiquadScreen.h"
@@ -140,6 +141,11 @@ SmartComponent* VexoUIBuilder::CreateBoundWidget(const XmlTools::Node* element, 
     args.mGenerator = this;
     args.mShared = &mShared;
     const ProductWidgetCreator create = FindCreator(elementName);
-    return create ? create(args) : nullptr;
+    std::unique_ptr<SmartComponent> widget(create ? create(args) : nullptr);
+    if (auto* screen = filterScreen ? dynamic_cast<JuceKelvoraLib::Vexo::IFilterScreen*>(widget.get()) : nullptr)
+        screen->SetScreenColour(CSingleton<JuceKelvoraLib::KColour>::Instance()->GetColourAttributeOr(
+            JuceKelvoraLib::Vexo::IFilterScreen::kScreenColourAttribute, element, StyleOf(element, mShared),
+            screen->GetScreenColour(), mShared));
+    return widget.release();
 }
 } // namespace Vexo

@@ -87,6 +87,7 @@ void IFilterScreen::PaintBackground(juce::Graphics& graphics)
         return;
     const juce::Colour colour = GetForegroundColour();
     graphics.fillAll(juce::Colours::black);
+    graphics.fillAll(mScreenColour);
 
     // The curve's points hold two samples per pixel, upwards from the bottom.
     const auto toScreen = [height](const juce::Point<float>& point) {
@@ -131,6 +132,12 @@ void IFilterScreen::LayoutChildren()
         ReleaseFrameBuffers();
     else
         mFrameBuffersStale = true;
+    RequestRedraw();
+}
+
+void IFilterScreen::SetScreenColour(juce::Colour colour)
+{
+    mScreenColour = colour;
     RequestRedraw();
 }
 

@@ -12,7 +12,8 @@
 // "Cutoff", "Resonance" (the values shown) and "Cutoff_Cont", "Resonance_Cont" (the values a
 // drag edits; an axis whose role is unbound does not drag). Roles the screen does not know
 // are ignored. Colours: the component's "fg-color" (SetForegroundColour) for the curve, its
-// glow and the area, the drawable's "bg-color" (SetBgColour) for the 0 dB line.
+// glow and the area, the drawable's "bg-color" (SetBgColour) for the 0 dB line, and the
+// element's "screen-color" (SetScreenColour) for the screen under them.
 
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
@@ -39,6 +40,8 @@ public:
     static constexpr int kDragThreshold = 16;
     // Normalised change per pixel of drag.
     static constexpr float kDragSensitivity = 0.0013333333f;
+    // The layout attribute of the screen's colour.
+    static constexpr const char* kScreenColourAttribute = "screen-color";
 
     IFilterScreen(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
                   const std::vector<uint32_t>& paramIds, const std::vector<std::string>& roleNames);
@@ -67,6 +70,10 @@ public:
     virtual uint32_t GetVerticalDragParamId() const { return mResonanceContParamId; }
 
     // ---- What the drawing is made of (message thread) ----
+    // Filled under everything the screen draws; transparent (the default) leaves what lies
+    // below the screen, black in the software drawing.
+    void SetScreenColour(juce::Colour colour);
+    juce::Colour GetScreenColour() const { return mScreenColour; }
     // The vertical position of a response value in 0..height (y upward): -80 dB at 0, 60 dB at
     // height; below the range (or not a number) -10, above it height + 10.
     float DecibelsToY(float decibels, float height) const;
@@ -119,6 +126,7 @@ protected:
     int32_t mLastMouseY = 0;
     bool mDragHorizontal = false;
     bool mDragVertical = false;
+    juce::Colour mScreenColour{0x00000000u};
 
 private:
     void Drag(const juce::MouseEvent& event);

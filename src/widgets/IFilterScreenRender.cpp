@@ -1,7 +1,7 @@
 // The filter screen's frame in the shared OpenGL context: the curve rasterised at half
-// horizontal resolution and blurred vertically into a second buffer, then over the screen the
-// 0 dB line, the area under the curve, the horizontal blur of the glow, the curve itself and
-// the shading along the edges.
+// horizontal resolution and blurred vertically into a second buffer, then over the screen its
+// fill, the 0 dB line, the area under the curve, the horizontal blur of the glow, the curve
+// itself and the shading along the edges.
 
 #include "src/widgets/IFilterScreen.h"
 
@@ -26,6 +26,17 @@ constexpr int kBlurX = 4;
 void SetColour(juce::Colour colour, float alpha)
 {
     glColor4f(colour.getFloatRed(), colour.getFloatGreen(), colour.getFloatBlue(), alpha);
+}
+
+// A rectangle in the current colour, in the screen's 0..W by 0..H.
+void FillQuad(float left, float bottom, float right, float top)
+{
+    glBegin(GL_QUADS);
+    glVertex2f(left, bottom);
+    glVertex2f(right, bottom);
+    glVertex2f(right, top);
+    glVertex2f(left, top);
+    glEnd();
 }
 
 // The texture over the rectangles only (in the 0..width by 0..height of the current viewport,
@@ -200,16 +211,18 @@ void IFilterScreen::RenderOpenGLWithinParentContext()
         // Back on the screen, in the same coordinates.
         state.ApplyClip();
 
+        // The screen's own colour: the editor leaves the screen's place unpainted.
+        if (!mScreenColour.isTransparent())
+        {
+            SetColour(mScreenColour, mScreenColour.getFloatAlpha());
+            FillQuad(0.0f, 0.0f, width, height);
+        }
+
         // The 0 dB line.
         const juce::Colour line = mBgColour;
         const float y0 = DecibelsToY(0.0f, height);
         SetColour(line, line.getFloatAlpha());
-        glBegin(GL_QUADS);
-        glVertex2f(0.0f, y0 - 1.0f);
-        glVertex2f(width, y0 - 1.0f);
-        glVertex2f(width, y0);
-        glVertex2f(0.0f, y0);
-        glEnd();
+        FillQuad(0.0f, y0 - 1.0f, width, y0);
 
         // The area under the curve, fading out towards the top.
         GLUtils::DrawStencilMask(mFillPolygon, [&] {

@@ -165,8 +165,24 @@ SmartComponent* CreateBrowsableVelocityEditorWithDialogs(const SWidgetArgs& args
     W1(TutoListComponent, kGivesShared, false, "tuto-list")                                            \
     W1(TutoTextDisplay, kGivesShared, false, "tuto_text_display")
 
+// The rows that call their class's factory, except in the part slots where their element stands
+// for nothing (an empty component): (class, arguments, where, name).
+#define VEXO_PLACEHOLDER_WIDGETS(P)                                                                    \
+    P(PresetBrowser, kGivesPreset, kPartSlot, "presetbrowser")                                         \
+    P(PresetInfoViewer, kGivesSharedPreset, kPartSlot, "preset-viewer")                                \
+    P(PresetSavePopup, kGivesSharedPreset, kKlavroPartSlot, "preset-save-popup")                       \
+    P(KelvoraToolbarMidiConfig, kGivesSharedMidi, kPartSlot, "toolbar_midiconfig")                     \
+    P(ProjectComponent, kGivesSharedPreset, kPartSlot, "project-panel")                                \
+    P(ProjectSavePopup, kGivesShared, kPartSlot, "project-save-popup")
+
+// The rows with another class in a part slot of the Klavro instrument: (class, its class there,
+// arguments, name).
+#define VEXO_KLAVRO_PART_WIDGETS(K)                                                                    \
+    K(VelocityCurveEditor, DeprecatedVelocityCurveEditor, kGivesShared, "velocitycurveeditor")         \
+    K(ParamEQ, DeprecatedParamEQ, kGivesShared, "param-eq")
+
 // The rows whose element the builder builds by a rule of its own: its own classes (no factory),
-// a part slot's placeholder, the tables it keeps. (name, factory, factory in a Klavro part slot).
+// an argument it makes, the tables it keeps. (name, factory, factory in a Klavro part slot).
 #define VEXO_TELLING_WIDGETS(X)                                                                        \
     X("label", nullptr, nullptr)                                                                       \
     X("smartcomponent", nullptr, nullptr)                                                              \
@@ -177,27 +193,24 @@ SmartComponent* CreateBrowsableVelocityEditorWithDialogs(const SWidgetArgs& args
     X("logger_output", &CreateLoggerOutputView, nullptr)                                               \
     X("undosystemdisplay", &CreateUndoSystemDisplay, nullptr)                                          \
     X("browser_toolbar_preset", &CreateBrowserToolbarPreset, nullptr)                                  \
-    X("presetbrowser", &CreatePresetBrowser, nullptr)                                                  \
-    X("preset-viewer", &CreatePresetInfoViewer, nullptr)                                               \
-    X("preset-save-popup", &CreatePresetSavePopup, nullptr)                                            \
-    X("toolbar_midiconfig", &CreateKelvoraToolbarMidiConfig, nullptr)                                  \
-    X("velocitycurveeditor", &CreateVelocityCurveEditor, &CreateDeprecatedVelocityCurveEditor)         \
-    X("param-eq", &CreateParamEQ, &CreateDeprecatedParamEQ)                                            \
     X("sampleviewer", &CreateSampleViewer, nullptr)                                                    \
     X("windowresizerbutton", &CreateWindowResizerButton, nullptr)                                      \
     X("windowresizerbuttoncontrolled", &CreateWindowResizerButtonControlled, nullptr)                  \
-    X("project-panel", &CreateProjectComponent, nullptr)                                               \
-    X("project-save-popup", &CreateProjectSavePopup, nullptr)                                          \
     X("sample-missing-popup", &CreateSampleMissingPopup, nullptr)                                      \
     X("tuto_zones_selection", &CreateTutoZoneSelection, nullptr)
 
 #define VEXO_NAME_1(Class, Args, Children, Name) Name,
 #define VEXO_NAME_2(Class, Args, Children, Name1, Name2) Name1, Name2,
+#define VEXO_NAME_P(Class, Args, Where, Name) Name,
+#define VEXO_NAME_K(Class, KlavroClass, Args, Name) Name,
 #define VEXO_NAME(Name, Create, CreateInKlavroPart) Name,
-constexpr std::string_view kWidgetNames[] = {VEXO_PLAIN_WIDGETS(VEXO_NAME_1, VEXO_NAME_2)
-                                                 VEXO_TELLING_WIDGETS(VEXO_NAME)};
+constexpr std::string_view kWidgetNames[] = {
+    VEXO_PLAIN_WIDGETS(VEXO_NAME_1, VEXO_NAME_2) VEXO_PLACEHOLDER_WIDGETS(VEXO_NAME_P)
+        VEXO_KLAVRO_PART_WIDGETS(VEXO_NAME_K) VEXO_TELLING_WIDGETS(VEXO_NAME)};
 #undef VEXO_NAME_1
 #undef VEXO_NAME_2
+#undef VEXO_NAME_P
+#undef VEXO_NAME_K
 #undef VEXO_NAME
 static_assert(std::size(kWidgetNames) == 165, "the registry knows 165 element names");
 static_assert(HaveDistinctKeys(kWidgetNames), "two built-in element names share a key");
@@ -213,10 +226,16 @@ std::vector<SWidgetRow> BuiltInWidgetRows()
 #define VEXO_ROW_1(Class, Args, Children, Name) SWidgetRow{Name, Args, Children, &Create##Class},
 #define VEXO_ROW_2(Class, Args, Children, Name1, Name2)                                                \
     SWidgetRow{Name1, Args, Children, &Create##Class}, SWidgetRow{Name2, Args, Children, &Create##Class},
+#define VEXO_ROW_P(Class, Args, Where, Name)                                                           \
+    SWidgetRow{Name, Args, true, &Create##Class, nullptr, false, EPlaceholderIn::Where},
+#define VEXO_ROW_K(Class, KlavroClass, Args, Name) SWidgetRow{Name, Args, true, &Create##Class, &Create##KlavroClass},
 #define VEXO_ROW(Name, Create, CreateInKlavroPart) SWidgetRow{Name, 0, true, Create, CreateInKlavroPart, true},
-    return {VEXO_PLAIN_WIDGETS(VEXO_ROW_1, VEXO_ROW_2) VEXO_TELLING_WIDGETS(VEXO_ROW)};
+    return {VEXO_PLAIN_WIDGETS(VEXO_ROW_1, VEXO_ROW_2) VEXO_PLACEHOLDER_WIDGETS(VEXO_ROW_P)
+                VEXO_KLAVRO_PART_WIDGETS(VEXO_ROW_K) VEXO_TELLING_WIDGETS(VEXO_ROW)};
 #undef VEXO_ROW_1
 #undef VEXO_ROW_2
+#undef VEXO_ROW_P
+#undef VEXO_ROW_K
 #undef VEXO_ROW
 }
 } // namespace JuceKelvoraLib::DeclarativeUI

@@ -324,5 +324,21 @@ TEST_F(FilterResponseTest, WithoutOpenGLTheScreenPaintsItsLineAndCurveWithTheToo
     EXPECT_GT(area.getGreen(), area.getRed());
     EXPECT_GT(area.getGreen(), 20);
 }
+
+// The screen's colour stands in for the black in the toolkit's drawing too.
+TEST_F(FilterResponseTest, WithoutOpenGLTheScreenColourFillsTheScreen)
+{
+    const juce::Colour screenColour(0xff4a5360u);
+    auto screen = MultiMode(true);
+    screen->setSize(400, 200);
+    screen->SetForegroundColour(juce::Colour(0xff20e040));
+    screen->SetBgColour(juce::Colour(0xffc0c0c0));
+    screen->SetScreenColour(screenColour);
+    SetItem(*screen, kType, 1);
+    Set(*screen, kCutoff, 0.5f);
+    const juce::Image image = screen->createComponentSnapshot(screen->getLocalBounds(), true, 1.0f);
+    EXPECT_EQ(image.getPixelAt(5, 5).getARGB(), screenColour.getARGB());
+    EXPECT_EQ(image.getPixelAt(395, 20).getARGB(), screenColour.getARGB());
+}
 } // namespace
 } // namespace ProductWidgetTest

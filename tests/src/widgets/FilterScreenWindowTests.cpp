@@ -123,6 +123,23 @@ TEST_F(FilterScreenWindowTest, TheLineTheCurveItsGlowAndAreaAndTheEdgesNeedsDisp
     });
 }
 
+// The screen's colour fills it first: above the curve it shows alone where the window's
+// backdrop showed, and the 0 dB line and the area are drawn over it.
+TEST_F(FilterScreenWindowTest, TheScreenColourFillsTheScreenUnderTheLineAndTheCurveNeedsDisplay)
+{
+    const juce::Colour screen(0xff4a5360u);
+    mScreen->SetScreenColour(screen);
+    ASSERT_TRUE(mHost->Frame());
+    const int line = static_cast<int>(std::floor(kHeight * 4.0f / 7.0f)) - 1;
+    ASSERT_LT(CurveRowAt(300) + 40, 150) << "the curve lies higher than this test expects";
+    EXPECT_EQ(At(300, 150), screen.getARGB()) << juce::Colour(At(300, 150)).toString();
+    EXPECT_EQ(At(320, line + 2), screen.getARGB()) << "beside the line";
+    EXPECT_EQ(At(320, line), kLine.getARGB()) << "the line over the screen";
+    // Far under the curve the area tints the screen's colour.
+    const int curve = CurveRowAt(134);
+    EXPECT_GT(Red(At(134, curve - 50)), screen.getRed());
+}
+
 // Under the curve, beyond its glow and the edge shading, the area's colour at each row is the
 // curve's colour blended over the backdrop with an alpha rising linearly from 0 at 15 % of the
 // height to 0.4 at the top.

@@ -4,7 +4,10 @@
 // store on a new user's home.
 
 #include "../../jucekelvoralib/UiTestSupport.h"
+#include "EditorInHostFixture.h"
 #include "FirstStartSeed.h"
+#include "ProjectSeeding.h"
+#include "tests/support/Waits.h"
 
 #include <juce_core/juce_core.h>
 
@@ -63,25 +66,32 @@ TEST(EditorOpenLog, TheProductsEditorLogsOnlyTheBrowsersPlaceholdersAndNoMissedM
 }
 
 // A new user's first start makes the projects folder with no project in it and no work folder:
-// only the shipped demo, installed as the pristine copy its "Demo" key opens.
-TEST(EditorOpenLog, AFirstStartLeavesNoProjectButThePristineDemo)
+// only the shipped demo, installed as the pristine copy its "Demo" key opens. The set-up runs
+// once the browser's first lists are shown, so the user keeps the editor open until it has run:
+// its last step marks the playlists' import done in the preferences file.
+class FirstStartInHostTest : public DemoHost::EditorInHostTest
 {
-    CoreTest::TempDir folder;
-    CoreTest::ScopedEnv home("HOME", folder.File("home"));
-    CoreTest::ScopedEnv data("XDG_DATA_HOME", folder.File("home/.local/share"));
-    CoreTest::ScopedEnv config("XDG_CONFIG_HOME", folder.File("home/.config"));
-    std::filesystem::create_directories(folder.File("home"));
-    int exitCode = -1;
-    juce::String output;
-    {
-        UiTest::DisplayLock lock;
-        output = RunHostWithEditor({VEXO_DEMO_HOST, "--plugin", juce::File(VEXO_BUNDLE_DIR).getFullPathName(),
-                                    "--editor-screenshot", folder.File("editor.png")},
-                                   exitCode);
-    }
-    ASSERT_EQ(exitCode, 0) << output;
-    const std::filesystem::path projects = folder.File("home/.local/share/Kelvora/Vexo V/projects");
-    ASSERT_TRUE(std::filesystem::is_directory(projects)) << output;
+};
+
+TEST_F(FirstStartInHostTest, AFirstStartLeavesNoProjectButThePristineDemo)
+{
+    const std::filesystem::path product = DemoHost::ProductDataFolderIn(mHome / ".local/share");
+    const std::filesystem::path projects = product / "projects";
+    ASSERT_TRUE(OpenEditor());
+    const bool setUp = TestWaits::PumpUntil([&] {
+        return std::filesystem::exists(projects / "reserved/Demo Playlist.kplst") &&
+               DemoHost::ReadText(DemoHost::PreferencesFileIn(product)).find("LegacyPlaylistV2AlreadyLoaded") !=
+                   std::string::npos;
+    });
+    ASSERT_TRUE(setUp) << "the first start's project set-up did not run within the deadline";
+    // Closed as a host closes it: whatever the close writes is on disk before the check.
+    mEditor.reset();
+    mWindow.reset();
+    for (auto& plugin : mPlugins)
+        plugin->releaseResources();
+    mPlugins.clear();
+    DemoHost::DeliverPendingMessages();
+
     std::vector<std::string> entries;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(projects))
         entries.push_back(std::filesystem::relative(entry.path(), projects).string());

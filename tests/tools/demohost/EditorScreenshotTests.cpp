@@ -288,7 +288,8 @@ void ExpectTheLayoutInTheHostsPicture(const std::optional<std::string>& software
 
     // The filter's response in its place in the Filter panel, drawn in OpenGL: at the low
     // frequencies the low-pass curve lies on the 0 dB line (60 of the 140 dB below the top),
-    // and high above it only the response's dark backdrop shows, not the panel's fill.
+    // and high above it, below the top's shading, the screen's own colour shows, the scope's,
+    // not the panel's fill.
     for (const char* name : {"SCREEN_LEFT", "SCREEN_TOP", "SCREEN_W", "SCREEN_H"})
         ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
     ASSERT_EQ(c.mColours.count("ACCENT"), 1u);
@@ -299,14 +300,14 @@ void ExpectTheLayoutInTheHostsPicture(const std::optional<std::string>& software
     for (double y = zeroDecibels - 4; y <= zeroDecibels + 4; y += 1.0 / scale)
         onTheLine = onTheLine || NearColour(at(screenLeft + c.Number("SCREEN_W") / 5, y), c.Colour("ACCENT"));
     EXPECT_TRUE(onTheLine) << "the curve in the accent colour on the 0 dB line";
-    const juce::Colour backdrop = at(screenLeft + c.Number("SCREEN_W") / 2, screenTop + c.Number("SCREEN_H") / 10);
+    ASSERT_EQ(c.mColours.count("KNOB_TRACK"), 1u);
+    const juce::Colour backdrop = at(screenLeft + c.Number("SCREEN_W") / 2, screenTop + c.Number("SCREEN_H") / 5);
     EXPECT_FALSE(NearColour(backdrop, c.Colour("BG_FILTER"))) << "the panel leaves the screen's place unpainted";
-    EXPECT_LT(backdrop.getPerceivedBrightness(), 0.1f) << "a dark backdrop above the curve";
+    EXPECT_TRUE(NearColour(backdrop, c.Colour("KNOB_TRACK"), 6)) << "the screen's colour above the curve";
 
     // The wave button names its waveform in bright ink.
     for (const char* name : {"ROW_TOP", "ROW_H", "CONTROL_LEFT", "CONTROL_SIDE", "LABEL_LEFT", "LEVEL_H"})
         ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
-    ASSERT_EQ(c.mColours.count("KNOB_TRACK"), 1u);
     const double controlSide = c.Number("CONTROL_SIDE");
     const double buttonLeft = c.Number("OSC_LEFT") + c.Number("CONTROL_LEFT");
     const double buttonTop = panelTop + c.Number("ROW_TOP") + (c.Number("ROW_H") - controlSide) / 2;
@@ -318,12 +319,13 @@ void ExpectTheLayoutInTheHostsPicture(const std::optional<std::string>& software
 
     // The envelope's two step buttons show their chevrons in bright ink at the right end of the
     // Envelope panel's title bar.
-    for (const char* name : {"ENV_STEP_SIDE", "TITLE_H"})
+    for (const char* name : {"ENV_STEP_SIDE", "TITLE_H", "ENV_PREV_X", "ENV_NEXT_X"})
         ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
     const double stepSide = c.Number("ENV_STEP_SIDE");
     const double stepTop = panelTop + (c.Number("TITLE_H") - stepSide) / 2;
     const double panelRight = c.Number("ENV_LEFT") + c.Number("PANEL_W");
-    for (const double stepLeft : {panelRight - 8 - 2 * stepSide, panelRight - 4 - stepSide})
+    EXPECT_EQ(c.Number("ENV_NEXT_X") + stepSide + 8, c.Number("PANEL_W")) << "the next step at the title's right end";
+    for (const double stepLeft : {c.Number("ENV_LEFT") + c.Number("ENV_PREV_X"), c.Number("ENV_LEFT") + c.Number("ENV_NEXT_X")})
     {
         int stepInk = 0;
         for (double y = stepTop; y < stepTop + stepSide; y += 1.0 / scale)
@@ -523,7 +525,7 @@ TEST(EditorInHost, PointingAtCutoffWritesTheMessageLineNeedsDisplay)
 
     const juce::Rectangle<int> box(static_cast<int>(c.Number("MSG_LEFT")), static_cast<int>(c.Number("MSG_TOP")),
                                    static_cast<int>(c.Number("MSG_W")), static_cast<int>(c.Number("MSG_H")));
-    EXPECT_EQ(box, juce::Rectangle<int>(76, 36, 200, 24));
+    EXPECT_EQ(box, juce::Rectangle<int>(76, 36, 440, 24));
     const juce::Colour ink = c.Colour("INK_LABEL");
     int unlike = 0;
     int inked = 0;
@@ -558,7 +560,7 @@ TEST(EditorInHost, PressingC3LightsItsKeyNeedsDisplay)
     const int x = static_cast<int>(c.Number("KEYS_LEFT") + pitch / 2);
     const int pressY = static_cast<int>(c.Number("KEYS_TOP") + c.Number("KEYS_H") / 2);
     const int lookY = static_cast<int>(c.Number("KEYS_TOP") + c.Number("KEYS_H") * 5 / 6);
-    EXPECT_EQ(juce::Point<int>(x, pressY), juce::Point<int>(176, 620)) << "right of the pitch ribbon";
+    EXPECT_EQ(juce::Point<int>(x, pressY), juce::Point<int>(185, 620)) << "right of the pitch ribbon";
 
     const SHostHome home;
     const juce::File png(home.mFolder.File("pressed.png"));
@@ -638,8 +640,8 @@ TEST_F(EditorMidiLearnInHost, TheSwitchTintsTheKnobsAndAClickOutlinesOneNeedsDis
     const juce::Point<int> cutoff = Knob("FILTER_LEFT", 0);
     const juce::Point<int> resonance = Knob("FILTER_LEFT", 1);
     const juce::Point<int> volume = Knob("OUT_LEFT", 0);
-    EXPECT_EQ(LearnSwitch(), juce::Point<int>(751, 534)) << "at the foot of the Output panel";
-    EXPECT_EQ(cutoff, juce::Point<int>(345, 128));
+    EXPECT_EQ(LearnSwitch(), juce::Point<int>(946, 534)) << "at the foot of the Output panel";
+    EXPECT_EQ(cutoff, juce::Point<int>(410, 128));
 
     const juce::Image plain = Shot({});
     ASSERT_TRUE(plain.isValid());
@@ -1182,14 +1184,14 @@ TEST(EditorInHost, AValueTheRemoteConsoleSetsTurnsItsKnobInTheOpenEditorNeedsDis
 TEST_F(EditorMidiLearnInHost, AMacrosNameOpensItsPanelWhereTargetsAreAddedSelectedAndDeletedNeedsDisplay)
 {
     const juce::Point<int> origin(Number("OUT_LEFT"), Number("PANEL_TOP"));
-    ASSERT_EQ(origin, juce::Point<int>(679, 80));
+    ASSERT_EQ(origin, juce::Point<int>(874, 80));
     // The middle of the first macro's name, under its knob in the Oscillator panel.
     const juce::Point<int> namePoint(Number("OSC_LEFT") + Number("MACRO_GRID_LEFT") + 44,
                                      Number("PANEL_TOP") + Number("MACRO_TOP") + Number("CONTROL_SIDE") + 9);
     ASSERT_EQ(namePoint, juce::Point<int>(74, 429));
     const juce::String name = juce::String(namePoint.x) + "," + juce::String(namePoint.y);
     const juce::String assign = juce::String(origin.x + 12 + 44) + "," + juce::String(origin.y + 104 + 12);
-    const juce::String attack = "594,156";
+    const juce::String attack = juce::String(Number("ENV_LEFT") + Number("CONTROL_LEFT") + Number("CONTROL_SIDE") / 2) + ",156";
     const juce::String close = juce::String(origin.x + 149 + 24) + "," + juce::String(origin.y + 4 + 12);
     // Inside row n, right of its envelope.
     const auto row = [&](int n) { return origin + juce::Point<int>(192, 186 + 76 * (n - 1)); };
@@ -1212,7 +1214,7 @@ TEST_F(EditorMidiLearnInHost, AMacrosNameOpensItsPanelWhereTargetsAreAddedSelect
         return rowsRead(image, opened);
     });
     ASSERT_TRUE(first.isValid());
-    EXPECT_EQ(row(3), juce::Point<int>(871, 418));
+    EXPECT_EQ(row(3), juce::Point<int>(1066, 418));
     EXPECT_TRUE(rowsRead(first, opened)) << "Cutoff and Resonance in rows 1 and 2, rows 3 and 4 hidden";
 
     const std::vector<juce::Colour> added = {shown, shown, shown, empty};
@@ -1253,9 +1255,10 @@ TEST_F(EditorMidiLearnInHost, TheListButtonOpensTheMidiPanelWithTheFactoryAssign
     const juce::Point<int> origin(Number("OSC_LEFT"), Number("PANEL_TOP"));
     ASSERT_EQ(origin, juce::Point<int>(16, 80));
     const juce::Point<int> listButton(Number("OUT_LEFT") + 136 + 28, Number("PANEL_TOP") + Number("MIDILEARN_TOP") + 14);
-    ASSERT_EQ(listButton, juce::Point<int>(843, 534));
-    const juce::String list = "843,534";
-    const juce::String volume = "815,156";
+    ASSERT_EQ(listButton, juce::Point<int>(1038, 534));
+    const juce::String list = juce::String(listButton.x) + "," + juce::String(listButton.y);
+    const juce::String volume =
+        juce::String(Number("OUT_LEFT") + Number("CONTROL_LEFT") + Number("CONTROL_SIDE") / 2) + ",156";
     const juce::String close = juce::String(origin.x + 370 + 24) + "," + juce::String(origin.y + 4 + 12);
     // The list's origin (below the controller's and the port's rows), and points inside row n's
     // Min slider and left of it in its Control cell.
@@ -1315,7 +1318,7 @@ TEST_F(EditorMidiLearnInHost, TheMidiPanelsToolbarNamesTheCurrentConfigurationNe
         return count;
     };
     const juce::Image shot =
-        ShootOnNewHomesUntil(mInstalled.mBundle, {"843,534"}, {}, [&](const juce::Image& image) { return inked(image) > 10; });
+        ShootOnNewHomesUntil(mInstalled.mBundle, {juce::String(Number("OUT_LEFT") + 136 + 28) + ",534"}, {}, [&](const juce::Image& image) { return inked(image) > 10; });
     ASSERT_TRUE(shot.isValid());
     EXPECT_GT(inked(shot), 10) << "no name in the toolbar's label";
     EXPECT_TRUE(NearColour(shot.getPixelAt(label.getRight() + 4 + 4, label.getCentreY()), Layout().Colour("KNOB_TRACK")))
@@ -1462,7 +1465,7 @@ TEST(EditorInHost, TheInfoViewersFavouriteButtonMarksTheShownPresetsRowNeedsDisp
                              "PRL_BODY_TOP", "PRL_BODY_H", "PRL_PITCH", "PRL_HEADER_TOP", "INFO_LEFT", "INFO_W",
                              "BROWSER_PAD"})
         ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
-    ASSERT_EQ(c.Number("PRL_W"), 280.0);
+    ASSERT_EQ(c.Number("PRL_W"), 540.0);
     const auto point = [](double x, double y) {
         return juce::String(static_cast<int>(std::lround(x))) + "," + juce::String(static_cast<int>(std::lround(y)));
     };
@@ -1557,11 +1560,11 @@ TEST(EditorInHost, TheToolbarStepsToTheNextPresetAndSaveOpensThePopupNeedsDispla
         ASSERT_EQ(c.mNumbers.count(name), 1u) << "the layout defines no " << name;
     const int middle = static_cast<int>(c.Number("HEADER_H") / 2);
     const int presetLeft = static_cast<int>(c.Number("TOOL_LEFT") + c.Number("TOOL_PRESET_X")) + 4;
-    ASSERT_EQ(juce::Point<int>(presetLeft, middle), juce::Point<int>(332, 32));
+    ASSERT_EQ(juce::Point<int>(presetLeft, middle), juce::Point<int>(572, 32));
     const int nextX = static_cast<int>(c.Number("TOOL_LEFT") + c.Number("TOOL_NEXT_X") + c.Number("TOOL_STEP_W") / 2);
     const int saveX = static_cast<int>(c.Number("TOOL_LEFT") + c.Number("TOOL_KEEP_X") + c.Number("TOOL_KEEP_W") / 2);
-    ASSERT_EQ(nextX, 568);
-    ASSERT_EQ(saveX, 612);
+    ASSERT_EQ(nextX, 808);
+    ASSERT_EQ(saveX, 852);
     const juce::String next = juce::String(nextX) + "," + juce::String(middle);
     const juce::String save = juce::String(saveX) + "," + juce::String(middle);
 
@@ -1858,11 +1861,13 @@ TEST(EditorInHost, TheEnvelopeTitleBarShowsTheShapesNameBetweenItsStepsNeedsDisp
     const SInstalledLayout installed;
     ASSERT_TRUE(installed.mLayout.has_value()) << installed.mError;
     const DemoHost::SLayoutConstants& c = *installed.mLayout;
-    const int boxLeft = static_cast<int>(c.Number("ENV_LEFT") + c.Number("PANEL_W") - 84);
+    const int boxLeft = static_cast<int>(c.Number("ENV_LEFT") + c.Number("ENV_SHAPE_BOX_X"));
+    const int boxRight = boxLeft + static_cast<int>(c.Number("ENV_SHAPE_BOX_W"));
     const int titleTop = static_cast<int>(c.Number("PANEL_TOP"));
-    ASSERT_EQ(juce::Point<int>(boxLeft, titleTop + 4), juce::Point<int>(579, 84));
-    const juce::Point<int> inBox(622, 100);
-    const juce::Point<int> gap(629, 96);
+    ASSERT_EQ(juce::Point<int>(boxLeft, titleTop + 4), juce::Point<int>(710, 84));
+    ASSERT_EQ(boxRight + 4, static_cast<int>(c.Number("ENV_LEFT") + c.Number("ENV_NEXT_X"))) << "the next step after it";
+    const juce::Point<int> inBox(boxRight - 5, titleTop + 20);
+    const juce::Point<int> gap(boxRight + 2, titleTop + 16);
     const juce::Image image = ShootOnNewHomesUntil(installed.mBundle, {}, {}, [&](const juce::Image& shot) {
         return NearColour(shot.getPixelAt(inBox.x, inBox.y), c.Colour("KNOB_TRACK"), 2);
     });
@@ -2014,13 +2019,13 @@ TEST(EditorInHost, TheSettingsButtonOpensItsMenuUnderItNeedsDisplay)
     const int middle = static_cast<int>(c.Number("HEADER_H") / 2);
     const int left = static_cast<int>(c.Number("TOOL_LEFT") + c.Number("TOOL_SETTINGS_X"));
     const int centre = left + static_cast<int>(c.Number("TOOL_STEP_W") / 2);
-    ASSERT_EQ(juce::Point<int>(centre, middle), juce::Point<int>(656, 32));
+    ASSERT_EQ(juce::Point<int>(centre, middle), juce::Point<int>(896, 32));
 
     const juce::Image plain = ShootOnNewHome(installed.mBundle, {}, {});
     ASSERT_TRUE(plain.isValid());
     EXPECT_TRUE(NearColour(plain.getPixelAt(left + 3, middle), c.Colour("BG_TITLEBAR"))) << "the button off";
     // Taken again on a new home while a loaded machine has not painted the click's menu yet.
-    const juce::Image opened = ShootOnNewHomesUntil(installed.mBundle, {"656,32"}, {}, [&](const juce::Image& image) {
+    const juce::Image opened = ShootOnNewHomesUntil(installed.mBundle, {juce::String(centre) + "," + juce::String(middle)}, {}, [&](const juce::Image& image) {
         return NearColour(image.getPixelAt(centre, 80), juce::Colour(0xFF2E3033u));
     });
     ASSERT_TRUE(opened.isValid());

@@ -31,7 +31,11 @@ protected:
     juce::Rectangle<int> OpenInfoMenu()
     {
         const juce::Point<int> button = InfoMenuButton();
-        const juce::Rectangle<int> around(button.x - 300, button.y - 240, 600, 480);
+        // Inside the screen: the button sits near the right end of a wide editor.
+        const juce::Rectangle<int> screen =
+            juce::Desktop::getInstance().getDisplays().getTotalBounds(false) - mWindow->getScreenPosition();
+        const juce::Rectangle<int> around =
+            juce::Rectangle<int>(button.x - 300, button.y - 240, 600, 480).getIntersection(screen);
         const juce::Image before = AreaAt(around);
         const auto menu = [&] {
             const juce::Image now = AreaAt(around);

@@ -5,8 +5,6 @@
 // its own window (with the toolkit's repaint timer) is gone while the host's window keeps the same
 // child, and it comes back when the window is mapped again, key focus and poll included.
 
-#include "ProductEditorFixture.h"
-
 #include "cmake/JuceIdleWindow.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/ViewComp.h"
@@ -24,7 +22,7 @@
 #include <vector>
 
 // Last: Xlib's macros would break the headers above.
-#include "HostWindowFakes.h"
+#include "ProductEditorParentFixture.h"
 
 #if defined(VEXO_TEST_INSTALLATION_DIR)
 namespace
@@ -107,19 +105,15 @@ std::string Joined(const std::vector<std::string>& names)
     return text;
 }
 
-class ProductEditorIdleTest : public ProductLayoutSupport::ProductEditorTest
+class ProductEditorIdleTest : public ProductLayoutSupport::ProductEditorParentTest
 {
 protected:
     void TearDown() override
     {
-        if (mAttached && mView != nullptr)
-        {
-            mView->removed();
-            mView->setFrame(nullptr);
-        }
+        Detach();
         if (mX != nullptr)
             XCloseDisplay(mX);
-        ProductEditorTest::TearDown();
+        ProductEditorParentTest::TearDown();
     }
 
     // Hides the host's window until the editor sleeps, then shows it until the editor has drawn
@@ -143,20 +137,11 @@ protected:
     // The editor in the parent window, drawn once; null without an X server.
     JucedBaseView* AttachAndDraw()
     {
-        auto* view = dynamic_cast<JucedBaseView*>(mView);
-        if (view == nullptr || !mParent.IsOpen())
+        JucedBaseView* view = Attach();
+        if (view == nullptr)
             return nullptr;
-        mView->setFrame(&mFrame);
-        if (mView->attached(mParent.Handle(), Steinberg::kPlatformTypeX11EmbedWindowID) != Steinberg::kResultOk)
-            return nullptr;
-        mAttached = true;
         ViewComp* root = view->GetRootView();
-        if (!mFrame.ServeUntil([&] {
-                if (root->GetRenderedFrameCount() > 0)
-                    return true;
-                root->RequestOpenGLFrame();
-                return false;
-            }))
+        if (!ServeUntilFirstFrame(*root))
             return nullptr;
         // What the opening asked for has been drawn: no frame for one and a half seconds, within
         // a deadline of twenty. A loaded machine may draw the opening's last frames late: the
@@ -177,10 +162,7 @@ protected:
         return RunningTimers(view, mController->GetProcessDataManager(), mController->GetPresetManager());
     }
 
-    HostFakes::ParentWindow mParent{1400, 1000};
     Display* mX = XOpenDisplay(nullptr);
-    HostFakes::FakeFrame mFrame;
-    bool mAttached = false;
 };
 
 TEST_F(ProductEditorIdleTest, AShownEditorWithNothingChangingDrawsNoFrameNeedsDisplay)

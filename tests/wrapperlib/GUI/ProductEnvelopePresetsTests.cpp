@@ -183,8 +183,8 @@ TEST_F(ProductEnvelopePresetsTest, TheStepGlyphsShowInTheirBoxesOfTheTitleBar)
     const int titleHeight = static_cast<int>(shared.mConstants.at("TITLE_H"));
     EXPECT_EQ(side, 24);
     const int top = (titleHeight - side) / 2;
-    const juce::Rectangle<int> boxes[] = {{panel->getWidth() - 112, top, side, side},
-                                          {panel->getWidth() - 32, top, side, side}};
+    const juce::Rectangle<int> boxes[] = {{static_cast<int>(shared.mConstants.at("ENV_PREV_X")), top, side, side},
+                                          {panel->getWidth() - 8 - side, top, side, side}};
     EXPECT_EQ(Find("EnvPrev")->getBounds(), boxes[0]);
     EXPECT_EQ(Find("EnvNext")->getBounds(), boxes[1]);
     const juce::Image image = panel->createComponentSnapshot(panel->getLocalBounds(), true, 1.0f);
@@ -208,7 +208,11 @@ TEST_F(ProductEnvelopePresetsTest, TheShapesNameListsTheShippedShapesAndFollowsT
     auto* browser = dynamic_cast<JuceKelvoraLib::LocalPresetComboboxBrowser*>(Find("Envelope_Presets"));
     ASSERT_NE(browser, nullptr) << "the browser itself, not a placeholder";
     JuceKelvoraLib::DeclarativeUI::SmartComponent* panel = Find("Panel_Envelope");
-    EXPECT_EQ(browser->getBounds(), juce::Rectangle<int>(panel->getWidth() - 84, 4, 48, 24));
+    const auto& constants = mController->GetEditor().GetUIBuilder(0)->GetShared().mConstants;
+    EXPECT_EQ(browser->getBounds(), juce::Rectangle<int>(static_cast<int>(constants.at("ENV_SHAPE_BOX_X")), 4,
+                                                         static_cast<int>(constants.at("ENV_SHAPE_BOX_W")), 24));
+    EXPECT_EQ(browser->getRight() + 4, Find("EnvNext")->getX()) << "between the two steps";
+    EXPECT_EQ(Find("EnvPrev")->getRight() + 4, browser->getX());
     EXPECT_EQ(browser->GetText(), "None");
     auto menus = std::make_shared<MenuTest::RecordingPresenter>();
     browser->SetMenuPresenter(menus);

@@ -110,7 +110,7 @@ TEST_F(ProductEnvelopeShapeTest, TheWholeEnvelopeFitsItsBoxAtTheDefaultStagesAnd
     ASSERT_NE(shape, nullptr);
     for (const char* parameter : kStages)
         EXPECT_NE(shape->GetParamIdxFromId(IdOf(parameter)), -1) << parameter;
-    EXPECT_EQ(Box(), juce::Rectangle<int>(470, 416, 181, 128));
+    EXPECT_EQ(Box(), juce::Rectangle<int>(600, 416, 246, 128));
     EXPECT_EQ(shape->GetMargin(), Pixels("ENV_SHAPE_MARGIN"));
 
     for (const SShape& expected : kShapes)

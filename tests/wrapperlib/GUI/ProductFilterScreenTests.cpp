@@ -78,6 +78,9 @@ TEST_F(ProductFilterScreenTest, TheFilterPanelShowsTheLowPassOfCutoffAndResonanc
     EXPECT_LE(screen->getRight(), Pixels("PANEL_W"));
     EXPECT_LT(screen->getBottom(), Pixels("PANEL_H") - Pixels("GAP"));
     EXPECT_EQ(screen->GetForegroundColour(), Colour("ACCENT"));
+    // The screen in the scope's colour, its 0 dB line apart from it.
+    EXPECT_EQ(screen->GetScreenColour(), Colour("KNOB_TRACK"));
+    EXPECT_NE(screen->GetBgColour(), screen->GetScreenColour());
 
     std::vector<uint32_t> bound;
     for (const auto& controlled : screen->GetControlledParams())

@@ -102,8 +102,8 @@ TEST_F(ProductKeyboardTest, TheStripLiesBelowThePanelsFromC3ToC5)
     EXPECT_EQ(mKeyboard->NoteOfKey(24), 72);
     EXPECT_EQ(mKeyboard->GetWhiteKeyCount(), 15);
 
-    EXPECT_EQ(WhiteKey(0), juce::Point<int>(176, 652)) << "right of the pitch ribbon";
-    EXPECT_EQ(CSharp(), juce::Point<int>(200, 592));
+    EXPECT_EQ(WhiteKey(0), juce::Point<int>(185, 652)) << "right of the pitch ribbon";
+    EXPECT_EQ(CSharp(), juce::Point<int>(218, 592));
     EXPECT_TRUE(NearColour(At(WhiteKey(0)), Colour("INK_BRIGHT"))) << "C3 white";
     EXPECT_TRUE(NearColour(At(CSharp()), Colour("BG_EDITOR"))) << "C#3 black";
     EXPECT_TRUE(NearColour(At(WhiteKey(14)), Colour("INK_BRIGHT"))) << "C5 white";

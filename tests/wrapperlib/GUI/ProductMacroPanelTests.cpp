@@ -506,7 +506,7 @@ TEST_F(ProductMacroPanelTest, ThePanelLiesHiddenOverTheOutputPanelWithItsRowsApa
     SmartComponent& output = Find("Panel_Output");
     const juce::Rectangle<int> outputBox = mRoot->getLocalArea(&output, output.getLocalBounds());
     EXPECT_EQ(mRoot->getLocalArea(&panel, panel.getLocalBounds()), outputBox);
-    EXPECT_EQ(outputBox.getPosition(), juce::Point<int>(679, 80));
+    EXPECT_EQ(outputBox.getPosition(), juce::Point<int>(Pixels("OUT_LEFT"), Pixels("PANEL_TOP")));
     // Above the macro grid: a later child of the editor.
     EXPECT_GT(mRoot->getIndexOfChildComponent(&panel), mRoot->getIndexOfChildComponent(&Find("Group_Output")));
 

@@ -50,6 +50,22 @@ protected:
                 }
         return span;
     }
+    // The first run of ink in [x0, x1) × [y0, y1), up to three columns without any (more than
+    // letters leave between them): a title, not the sort arrow set apart right of it.
+    static std::pair<int, int> FirstInkRun(const juce::Image& image, juce::Colour background, int x0, int x1, int y0,
+                                           int y1)
+    {
+        std::pair<int, int> span = InkSpan(image, background, x0, x1, y0, y1);
+        span.second = span.first;
+        for (int x = span.first; span.first >= 0 && x < std::min(x1, image.getWidth()); ++x)
+        {
+            const std::pair<int, int> next = InkSpan(image, background, x, x + 3, y0, y1);
+            if (next.first < 0)
+                break;
+            span.second = std::max(span.second, next.second);
+        }
+        return span;
+    }
 };
 
 TEST_F(ProductResultListHeaderTest, NoColumnTitleLiesUnderAButtonAndEachIsWholeAtEveryResolution)
@@ -100,7 +116,7 @@ TEST_F(ProductResultListHeaderTest, NoColumnTitleLiesUnderAButtonAndEachIsWholeA
         {
             SCOPED_TRACE(column.mTitle);
             const std::pair<int, int> drawn =
-                InkSpan(image, background, column.mTextX, column.mTextX + column.mTextWidth, 0, inkBottom);
+                FirstInkRun(image, background, column.mTextX, column.mTextX + column.mTextWidth, 0, inkBottom);
             ASSERT_GE(drawn.first, column.mTextX) << "the title is drawn in its column";
 
             juce::Image alone(juce::Image::ARGB, 4 * width, height, true);

@@ -47,7 +47,7 @@ TEST_F(ProductScopeTest, TheScopeSitsUnderTheOutputRowsOnTheProcessorsStream)
     EXPECT_EQ(mScope->getParentComponent(), mBuilder->FindComponent("Panel_Output"));
     EXPECT_EQ(mScope->getBounds(), juce::Rectangle<int>(Pixels("SCOPE_LEFT"), Pixels("SCOPE_TOP"), Pixels("SCOPE_W"),
                                                         Pixels("SCOPE_H")));
-    EXPECT_EQ(mScope->getWidth(), 181);
+    EXPECT_EQ(mScope->getWidth(), Pixels("PANEL_W") - 2 * Pixels("LABEL_LEFT"));
     EXPECT_EQ(mScope->GetTextColour().getARGB(), Oscilloscope::kLabelColour);
     // The rate and the period side by side in the strip over the trace, each within its half
     // with the widest numbers they show.

@@ -61,11 +61,14 @@ TEST_F(ProductUndoTest, AtStartBothButtonsAreDisabledInTheHeaderBesideAbout)
     auto* history = dynamic_cast<JuceKelvoraLib::UndoSystemDisplay*>(Find("History"));
     ASSERT_NE(history, nullptr);
     EXPECT_EQ(history->getParentComponent(), Find("Header"));
-    EXPECT_EQ(history->getBounds(), juce::Rectangle<int>(776, 16, 68, 32));
-    EXPECT_EQ(UndoButton()->GetTooltipText(), "Undo");
     const auto& constants = mController->GetEditor().GetUIBuilder(0)->GetShared().mConstants;
+    const int editorW = static_cast<int>(constants.at("EDITOR_W"));
+    EXPECT_EQ(history->getBounds(), juce::Rectangle<int>(editorW - 16 - 32 - 8 - 68, 16, 68, 32));
+    EXPECT_EQ(UndoButton()->GetTooltipText(), "Undo");
     EXPECT_EQ(constants.at("MSG_LEFT"), constants.at("NAME_LEFT")) << "the message line sits under the name";
-    EXPECT_EQ(constants.at("MSG_W"), constants.at("NAME_W"));
+    EXPECT_GE(constants.at("MSG_W"), constants.at("NAME_W"));
+    EXPECT_LT(constants.at("MSG_LEFT") + constants.at("MSG_W"), constants.at("TOOL_LEFT"))
+        << "and ends before the toolbar";
     EXPECT_EQ(constants.at("BROWSE_LEFT") + constants.at("BROWSE_W"), constants.at("UNDO_LEFT") - 8)
         << "the toggle sits left of the buttons";
 }

@@ -22,7 +22,7 @@ uint32_t PartId(uint32_t slot, uint32_t index)
 }
 
 // Slot 0's names, each part's own names and controller targets, and switch values.
-class FakeSlots : public WrapperLib::ISlotTransferView
+class FakeSlots : public WrapperLib::ISlotTransferHooks
 {
 public:
     std::map<std::string, uint32_t> mNames[3];

@@ -99,6 +99,10 @@ void MacroRangeDisplay::Bind(const SKnob& knob)
         slider.SetParamIdForIndex(amountIdx, driver->mAmountParamId);
         slider.SetParamIdForIndex(baseIdx, driver->mBaseValueParamId);
     }
+    // The share on the knob's line is the macro's, by the name its user gave it.
+    ParamMappingMgr* manager = &mMappingMgr;
+    const uint32_t macro = driver->mMappableId;
+    display.SetShareNamer([manager, macro] { return manager->MacroDisplayName(macro); });
     display.SetHasModulation(true);
     if (rebound)
         slider.repaint();

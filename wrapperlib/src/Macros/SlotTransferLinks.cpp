@@ -39,7 +39,7 @@ std::unique_ptr<SlotTransferLinks::STable> SlotTransferLinks::BuildTable() const
     drafts.reserve(kFirstBuildRoom);
 
     uint32_t panic = 0;
-    if (mView.FindSlotParam(0, kPanicName, panic))
+    if (mHooks.FindSlotParam(0, kPanicName, panic))
         for (uint32_t part = 1; part <= 2; ++part)
             drafts.push_back(SDraft{panic, part, 0, false, false, 0});
 
@@ -49,16 +49,16 @@ std::unique_ptr<SlotTransferLinks::STable> SlotTransferLinks::BuildTable() const
     {
         const std::string name = BuiltInParameterNames::kReservedControllers[index].mName;
         uint32_t shared = 0;
-        const bool hasShared = mView.FindSlotParam(0, name, shared);
+        const bool hasShared = mHooks.FindSlotParam(0, name, shared);
         for (uint32_t part = 1; part <= 2; ++part)
         {
             const std::string prefix = std::to_string(part) + "_";
             uint32_t condition = 0;
-            const bool hasCondition = mView.FindSlotParam(0, "SlotTransfer" + prefix + name, condition);
+            const bool hasCondition = mHooks.FindSlotParam(0, "SlotTransfer" + prefix + name, condition);
             if (hasShared)
                 drafts.push_back(SDraft{shared, part, index, true, hasCondition, condition});
             uint32_t only = 0;
-            if (mView.FindSlotParam(0, "OnlySlot" + prefix + name, only))
+            if (mHooks.FindSlotParam(0, "OnlySlot" + prefix + name, only))
                 drafts.push_back(SDraft{only, part, index, true, hasCondition, condition});
         }
     }
@@ -90,7 +90,7 @@ void SlotTransferLinks::BuildSlotTransferLinks(uint32_t slot)
         table = BuildTable().release();
         mTable.store(table, std::memory_order_release);
     }
-    const bool loaded = mView.IsSlotLoaded(slot);
+    const bool loaded = mHooks.IsSlotLoaded(slot);
     for (SLink& link : table->mLinks)
     {
         if (link.mSlot != slot)
@@ -98,9 +98,9 @@ void SlotTransferLinks::BuildSlotTransferLinks(uint32_t slot)
         uint32_t target = 0;
         bool found = false;
         if (loaded && link.mReserved)
-            found = mView.GetPartControllerTarget(slot, link.mControllerIndex, target);
+            found = mHooks.GetPartControllerTarget(slot, link.mControllerIndex, target);
         else if (loaded)
-            found = mView.FindSlotParam(slot, kPanicName, target);
+            found = mHooks.FindSlotParam(slot, kPanicName, target);
         link.mTarget.store(PackTarget(found ? target : 0, found), std::memory_order_release);
     }
 }
@@ -110,7 +110,7 @@ bool SlotTransferLinks::ConditionHolds(const SLink& link) const
     if (!link.mHasCondition)
         return true;
     float value = -1.0f;
-    if (!mView.ReadSwitchValue(link.mConditionId, value))
+    if (!mHooks.ReadSwitchValue(link.mConditionId, value))
         return false;
     return value != 0.0f && !std::isnan(value);
 }

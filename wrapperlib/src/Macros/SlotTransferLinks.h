@@ -13,7 +13,7 @@
 namespace WrapperLib
 {
 // What the links need of the controller.
-class ISlotTransferView
+class ISlotTransferHooks
 {
 public:
     // The id of the parameter named name in slot; false when there is none.
@@ -26,7 +26,7 @@ public:
     virtual bool ReadSwitchValue(uint32_t paramId, float& value) const = 0;
 
 protected:
-    ~ISlotTransferView() = default;
+    ~ISlotTransferHooks() = default;
 };
 
 class SlotTransferLinks
@@ -37,7 +37,7 @@ public:
     // At most one target per part.
     static constexpr std::size_t kMaxTargetsPerKey = 2;
 
-    explicit SlotTransferLinks(const ISlotTransferView& view) : mView(view) {}
+    explicit SlotTransferLinks(const ISlotTransferHooks& hooks) : mHooks(hooks) {}
     ~SlotTransferLinks();
     SlotTransferLinks(const SlotTransferLinks&) = delete;
     SlotTransferLinks& operator=(const SlotTransferLinks&) = delete;
@@ -77,7 +77,7 @@ private:
     std::unique_ptr<STable> BuildTable() const;
     bool ConditionHolds(const SLink& link) const;
 
-    const ISlotTransferView& mView;
+    const ISlotTransferHooks& mHooks;
     // Built once and never changed in size afterwards; published whole.
     std::atomic<STable*> mTable{nullptr};
 };

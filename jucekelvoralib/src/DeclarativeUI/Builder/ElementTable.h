@@ -38,6 +38,15 @@ constexpr unsigned kGivesSharedMidi = kGivesShared | kGivesMidi;
 constexpr unsigned kGivesSharedPresetMidi = kGivesShared | kGivesPreset | kGivesMidi;
 constexpr unsigned kGivesSharedPresetBuilder = kGivesShared | kGivesPreset | kGivesBuilder;
 
+// Where a widget row's element stands for nothing: an empty component whose children are not
+// built (a part slot has no browser, MIDI toolbar or project panel of its own).
+enum class EPlaceholderIn
+{
+    kNowhere,
+    kPartSlot,
+    kKlavroPartSlot,
+};
+
 struct SWidgetRow
 {
     std::string_view mName;
@@ -47,9 +56,10 @@ struct SWidgetRow
     WidgetFactory mCreate = nullptr;
     // Built instead in a part slot of the Klavro instrument, when set.
     WidgetFactory mCreateInKlavroPart = nullptr;
-    // The builder applies a rule of its own to this element (a part slot's placeholder, a
-    // table it keeps): it calls the factory itself.
+    // The builder applies a rule of its own to this element (an argument it makes, a table it
+    // keeps): it calls the factory itself.
     bool mTelling = false;
+    EPlaceholderIn mPlaceholderIn = EPlaceholderIn::kNowhere;
 };
 
 struct SActionRow

@@ -57,8 +57,13 @@ SmartComponent* UIBuilder::CreateWidget(const XmlTools::Node* element, const std
     const SWidgetRow* row = elementName.empty() || mElements == nullptr ? nullptr : mElements->FindWidget(elementName);
     if (row != nullptr && !row->mTelling)
     {
+        if ((row->mPlaceholderIn == EPlaceholderIn::kPartSlot && partSlot) ||
+            (row->mPlaceholderIn == EPlaceholderIn::kKlavroPartSlot && klavroPart))
+            return placeholder();
         buildChildren = row->mBuildChildren;
-        return row->mCreate(args(row->mGiven));
+        const WidgetFactory create =
+            klavroPart && row->mCreateInKlavroPart != nullptr ? row->mCreateInKlavroPart : row->mCreate;
+        return create(args(row->mGiven));
     }
     // The builder's own classes, with or without a table.
     if (!elementName.empty())
@@ -101,34 +106,6 @@ SmartComponent* UIBuilder::CreateWidget(const XmlTools::Node* element, const std
         case Key("browser_toolbar_preset"):
             buildChildren = !partSlot;
             return row->mCreate(args(kGivesSharedPresetBuilder));
-        case Key("presetbrowser"):
-            if (partSlot)
-                return placeholder();
-            return row->mCreate(args(kGivesPreset));
-        case Key("preset-viewer"):
-            if (partSlot)
-                return placeholder();
-            return row->mCreate(args(kGivesSharedPreset));
-        case Key("preset-save-popup"):
-            if (klavroPart)
-                return placeholder();
-            return row->mCreate(args(kGivesSharedPreset));
-        case Key("toolbar_midiconfig"):
-            if (partSlot)
-                return placeholder();
-            return row->mCreate(args(kGivesSharedMidi));
-        case Key("velocitycurveeditor"):
-            return (klavroPart ? row->mCreateInKlavroPart : row->mCreate)(args(kGivesShared));
-        case Key("param-eq"):
-            return (klavroPart ? row->mCreateInKlavroPart : row->mCreate)(args(kGivesShared));
-        case Key("project-panel"):
-            if (partSlot)
-                return placeholder();
-            return row->mCreate(args(kGivesSharedPreset));
-        case Key("project-save-popup"):
-            if (partSlot)
-                return placeholder();
-            return row->mCreate(args(kGivesShared));
         case Key("sampleviewer"):
         {
             const int index = UIBuilderUtils::GetRequiredAttributeWithMax<int>(

@@ -411,6 +411,8 @@ private:
     void LoadPendingEntry();
     PresetLoader* Loader() const;
     void SaveSortOrderAsSecondary();
+    // The primary sort into its preference, which the view reads back when it builds the header.
+    void KeepSortOrder();
     bool IsPlaylistStepping();
     // Walks the playlist rows from the current one; the first row without a leading text is selected (and loads), the
     // others become current on the way.

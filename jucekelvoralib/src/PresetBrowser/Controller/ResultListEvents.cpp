@@ -50,6 +50,13 @@ void PresetBrowserController::SaveSortOrderAsSecondary()
     mList.mSecondarySortDescending = mList.mSortDescending;
 }
 
+void PresetBrowserController::KeepSortOrder()
+{
+    if (mPresetManager != nullptr)
+        mPresetManager->SetPreferenceFloat(
+            kPrefResultListSort, ResultColumns::StoredSort(mList.mSortOrder, mList.mSortDescending), true);
+}
+
 void PresetBrowserController::OnColumnTypeChanged(uint64_t column, uint64_t typeIndex, bool refresh)
 {
     using namespace ResultColumns;
@@ -59,7 +66,10 @@ void PresetBrowserController::OnColumnTypeChanged(uint64_t column, uint64_t type
         mPresetManager->SetPreferenceFloat(kPrefResultListColumn2Type, static_cast<float>(typeIndex), true);
     const int32_t order = SortValueOfColumn(kTypedColumn, typeIndex);
     if (IsKeyOfColumn(mList.mSortOrder, kTypedColumn))
+    {
         mList.mSortOrder = order;
+        KeepSortOrder();
+    }
     else if (IsKeyOfColumn(mList.mSecondarySortOrder, kTypedColumn))
         mList.mSecondarySortOrder = order;
     Refilter(refresh, true);
@@ -73,6 +83,7 @@ void PresetBrowserController::OnSortColumnChanged(uint64_t column, uint64_t type
         SaveSortOrderAsSecondary();
     mList.mSortOrder = order;
     mList.mSortDescending = !ascending;
+    KeepSortOrder();
     if (mViews.mBrowserView != nullptr && mViews.mBrowserView->HasHeader() && mList.mFeaturedFirst)
     {
         // A column sort and the featured ordering exclude each other.
@@ -103,6 +114,7 @@ void PresetBrowserController::OnFeaturedToggled(bool on, bool refresh)
             SaveSortOrderAsSecondary();
             mList.mSortOrder = ResultColumns::kByName;
             mList.mSortDescending = false;
+            KeepSortOrder();
         }
     }
     mList.mFeaturedFirst = on;

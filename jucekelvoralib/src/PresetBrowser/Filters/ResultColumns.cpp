@@ -1,6 +1,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Filters/ResultColumns.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace JuceKelvoraLib::ResultColumns
@@ -62,5 +63,21 @@ std::vector<std::string> OptionTitles(uint64_t column)
          key = KeyAt(column, titles.size()))
         titles.push_back(key->mTitle);
     return titles;
+}
+
+float StoredSort(int32_t value, bool descending)
+{
+    return static_cast<float>(descending ? -value : value);
+}
+
+const SSortKey* StoredSortKey(float stored, bool& descending)
+{
+    if (!std::isfinite(stored) || stored != std::trunc(stored) || std::abs(stored) >= PastLastSortValue())
+        return nullptr;
+    const SSortKey* key = FindSortKey(static_cast<int32_t>(std::abs(stored)));
+    if (key == nullptr || key->mColumn < 0)
+        return nullptr;
+    descending = stored < 0.0f;
+    return key;
 }
 } // namespace JuceKelvoraLib::ResultColumns

@@ -86,4 +86,9 @@ bool OrdersByName(int32_t value);
 bool IsKeyOfColumn(int32_t value, uint64_t column);
 // The titles of the column's options, by type index.
 std::vector<std::string> OptionTitles(uint64_t column);
+// The sort as a preference keeps it: the key's value, negated when descending.
+float StoredSort(int32_t value, bool descending);
+// The key of a stored sort when a header column's button picks it, with its direction; null
+// for any other number (the preferences file is the user's).
+const SSortKey* StoredSortKey(float stored, bool& descending);
 } // namespace JuceKelvoraLib::ResultColumns

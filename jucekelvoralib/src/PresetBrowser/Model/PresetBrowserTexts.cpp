@@ -69,6 +69,7 @@ const std::string kStatusUpdateCounter = "UpdateCounter";
 const std::string kPrefResultListColumn2Type = "Pref_presetbrowserresultlist_column2_type";
 const std::string kPrefResultListFavorites = "Pref_presetbrowserresultlist_favorites";
 const std::string kPrefResultListFeatured = "Pref_presetbrowserresultlist_featured";
+const std::string kPrefResultListSort = "Pref_presetbrowserresultlist_sort";
 const std::string kPrefWarnAboutPresetDuplication = "Pref_WarnAboutPresetDuplication";
 const std::string kPrefBypassPlaylistPresetAutosave = "BypassPlaylistPresetAutosave";
 const std::string kPrefLegacyPlaylistAlreadyLoaded = "LegacyPlaylistAlreadyLoaded";

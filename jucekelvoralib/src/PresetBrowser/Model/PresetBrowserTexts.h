@@ -47,6 +47,8 @@ extern const std::string kStatusUpdateCounter;
 extern const std::string kPrefResultListColumn2Type;
 extern const std::string kPrefResultListFavorites;
 extern const std::string kPrefResultListFeatured;
+// The result list's sort (ResultColumns::StoredSort).
+extern const std::string kPrefResultListSort;
 extern const std::string kPrefWarnAboutPresetDuplication;
 extern const std::string kPrefBypassPlaylistPresetAutosave;
 // Present once the legacy playlist file, and then the split into projects, were handled.

@@ -146,6 +146,16 @@ void PlaylistComponent::BuildItems()
     mPlaylistNbChanged.Emit(*this, mController.GetPlaylistCount());
 }
 
+std::string PlaylistComponent::GetEntryKey(const EditableButton& item) const
+{
+    if (const auto* header = dynamic_cast<const PlaylistDetailComponent*>(&item))
+        return "playlist:" + header->mPlaylist.mName;
+    if (const auto* entry = dynamic_cast<const PresetsDetailComponent*>(&item);
+        entry != nullptr && !entry->mPreset.mFilePath.empty())
+        return "entry:" + entry->mPreset.mFilePath;
+    return {};
+}
+
 void PlaylistComponent::ClearItems()
 {
     mClipboard.clear();

@@ -70,6 +70,8 @@ public:
     void ClearItems() override;
     bool IsItemHighlighted(int row) const override;
     std::string GetDragDescription() const override { return kDragDescription; }
+    // A playlist's row by its name (unique), an entry's by its copy's file (one per entry).
+    std::string GetEntryKey(const EditableButton& item) const override;
     void NotifySelectionChanged() override;
     void NotifyShowingChanged(bool showing) override;
     void OnItemActivated(int row) override;

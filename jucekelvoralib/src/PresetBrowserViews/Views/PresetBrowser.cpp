@@ -6,6 +6,7 @@
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/ScopedViewUpdate.h"
+#include "jucekelvoralib/src/PresetBrowser/Filters/ResultColumns.h"
 #include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserTexts.h"
 #include "jucekelvoralib/src/PresetBrowserViews/Search/SmartSearchBar.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
@@ -154,6 +155,7 @@ void PresetBrowser::ApplyPreferences(PresetBrowserResultListHeader& header)
             third.mTitle = third.mChoices[third.mChoice];
         }
     }
+    RestoreSort(header);
     present = mManager.GetPreferenceFloat(kPrefResultListFavorites, value);
     if (present && header.GetFavoritesButton() != nullptr)
     {
@@ -167,6 +169,24 @@ void PresetBrowser::ApplyPreferences(PresetBrowserResultListHeader& header)
         header.GetFeaturedButton()->SetToggleState(on);
         header.TellFeaturedToggled(on, false);
     }
+}
+
+void PresetBrowser::RestoreSort(PresetBrowserResultListHeader& header)
+{
+    float value = 0.0f;
+    bool descending = false;
+    const ResultColumns::SSortKey* key =
+        mManager.GetPreferenceFloat(kPrefResultListSort, value) ? ResultColumns::StoredSortKey(value, descending) : nullptr;
+    if (key == nullptr)
+        return;
+    // Only where the column shows the key: the third column's type is restored before.
+    const auto column = static_cast<size_t>(key->mColumn);
+    if (ResultColumns::FindColumnKey(column, header.GetColumnChoice(column)) != key)
+        return;
+    header.ShowSortDirection(column, !descending);
+    PresetBrowserController& controller = Controller();
+    const ResultQuery& query = controller.Query();
+    controller.SetSortState(key->mValue, descending, query.GetSecondarySortOrder(), query.IsSecondarySortDescending());
 }
 
 void PresetBrowser::InitAfterAllGUILoaded(SmartComponent* root)

@@ -101,6 +101,9 @@ private:
     PresetBrowserController& Controller() const;
     void RegisterSlots();
     void ApplyPreferences(PresetBrowserResultListHeader& header);
+    // The stored sort in the header and the controller, before the featured ordering, which
+    // may set it aside.
+    void RestoreSort(PresetBrowserResultListHeader& header);
     void HideHoverPanel();
     // Hides the hover panel and emits "CloseFilterPanels"; false when the panel went with it.
     bool CloseFilterPanels();

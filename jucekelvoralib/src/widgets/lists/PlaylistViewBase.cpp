@@ -154,6 +154,7 @@ void PlaylistViewBase::ClearItems()
 {
     // Deleted now, the pressed row would lose the release it is waiting for (a rebuild often
     // runs inside its own press). A row held before and released since goes now.
+    ++mClears;
     const int pressedRow = mPressedItem != nullptr ? RowOfItem(mPressedItem) : -1;
     if (mHeldItem != nullptr && (mPressedItem == nullptr || pressedRow >= 0))
     {
@@ -354,7 +355,10 @@ int PlaylistViewBase::RowOfItem(const SmartComponent* component) const
 
 void PlaylistViewBase::onSmartComponentClicked(SmartComponent* component, const juce::MouseEvent& event)
 {
-    const int row = RowOfItem(component);
+    int row = RowOfItem(component);
+    // Rebuilt between its press and this release, the row is held: the click is its entry's.
+    if (row < 0 && component != nullptr && component == mHeldItem.get())
+        row = RowOfEntry(GetEntryKey(*mHeldItem), -1);
     if (row < 0)
         return;
     juce::Component::SafePointer<juce::Component> self(this);
@@ -394,14 +398,9 @@ void PlaylistViewBase::onSmartComponentClicked(SmartComponent* component, const 
         mAnchorRow = row;
         activate = !popup && !IsHeaderItem(row) && !event.mouseWasDraggedSinceMouseDown();
     }
-    // The selection's receivers may rebuild the rows: the click then belongs to the row that shows
-    // the clicked entry now, or to none, never to whatever took its old index.
-    const juce::Component::SafePointer<juce::Component> clicked(component);
-    const std::string text = GetItem(row) != nullptr ? GetItem(row)->GetText() : std::string();
-    NotifySelectionChanged();
+    const int target = NotifySelectionOfClick(row);
     if (self == nullptr)
         return;
-    const int target = RowAfterSelectionChange(clicked.getComponent(), row, text);
     RefreshItemStates();
     if (target < 0)
         return;
@@ -415,16 +414,49 @@ void PlaylistViewBase::onSmartComponentClicked(SmartComponent* component, const 
         OnItemActivated(target);
 }
 
-int PlaylistViewBase::RowAfterSelectionChange(const juce::Component* clicked, int row, const std::string& text) const
+int PlaylistViewBase::NotifySelectionOfClick(int row)
 {
-    // The clicked item still exists: it is no row unless it is still one of the items.
-    if (clicked != nullptr)
-        return RowOfItem(dynamic_cast<const SmartComponent*>(clicked));
-    // Rebuilt: the row that shows the same entry, at the same place first.
-    if (EditableButton* item = GetItem(row); item != nullptr && item->GetText() == text)
-        return row;
+    // The selection's receivers may rebuild the rows: the click then belongs to the row that
+    // shows the clicked entry now, or to none, never to whatever took its old index or label.
+    const std::string clicked = GetEntryKey(*GetItem(row));
+    std::set<std::string> selectedEntries;
+    for (int selectedRow : mSelection)
+        if (const EditableButton* item = GetItem(selectedRow))
+            selectedEntries.insert(GetEntryKey(*item));
+    selectedEntries.erase(std::string());
+    const bool anchored = mAnchorRow == row;
+    juce::Component::SafePointer<juce::Component> self(this);
+    int clears = mClears;
+    NotifySelectionChanged();
+    int target = row;
+    for (bool told = false; self != nullptr && clears != mClears; told = true)
+    {
+        target = RowOfEntry(clicked, target);
+        if (target < 0)
+            return -1;
+        // The rebuild emptied the selection: the selected entries are selected again where they
+        // show now, and told once; a receiver that rebuilds again at that gets no further word.
+        for (int other = 0; other < GetItemCount(); ++other)
+            if (selectedEntries.count(GetEntryKey(*GetItem(other))) != 0)
+                mSelection.insert(other);
+        if (anchored)
+            mAnchorRow = target;
+        clears = mClears;
+        if (!told && !mSelection.empty())
+            NotifySelectionChanged();
+    }
+    return self == nullptr ? -1 : target;
+}
+
+int PlaylistViewBase::RowOfEntry(const std::string& entry, int near) const
+{
+    if (entry.empty())
+        return -1;
+    // Nearest the old place first: a view's keys need not be unique.
+    if (const EditableButton* item = GetItem(near); item != nullptr && GetEntryKey(*item) == entry)
+        return near;
     for (int other = 0; other < GetItemCount(); ++other)
-        if (GetItem(other)->GetText() == text)
+        if (GetEntryKey(*GetItem(other)) == entry)
             return other;
     return -1;
 }

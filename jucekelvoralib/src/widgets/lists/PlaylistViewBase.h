@@ -111,9 +111,11 @@ public:
     bool IsHeaderItem(int row) const;
     // The row of the item; -1 for another component.
     int RowOfItem(const DeclarativeUI::SmartComponent* component) const;
-    // Where a click at row on the clicked item (null once deleted) showing text lands once the
-    // selection's receivers ran: -1 when the entry is no longer shown.
-    int RowAfterSelectionChange(const juce::Component* clicked, int row, const std::string& text) const;
+    // The entry a row shows, the same after a rebuild (never its label or row number); empty for
+    // a row whose entry cannot be found again, on which a click is lost once the rows rebuild.
+    virtual std::string GetEntryKey(const EditableButton& /*item*/) const { return {}; }
+    // The row showing the entry, near first; -1 when none does or the entry is empty.
+    int RowOfEntry(const std::string& entry, int near) const;
     const std::set<int>& GetSelection() const { return mSelection; }
     // The row a rebuild took out while it was pressed; null when none is held.
     const EditableButton* GetHeldItem() const { return mHeldItem.get(); }
@@ -144,6 +146,9 @@ protected:
     int PlaceRows();
     // The rows' font at that scale.
     juce::Font ScaledItemFont(float scale) const;
+    // Emits "SelectionChanged" for a click on row; a receiver that rebuilt the rows has the
+    // clicked entries selected again. Returns the clicked entry's row then, -1 when it is gone.
+    int NotifySelectionOfClick(int row);
 
     std::vector<std::unique_ptr<EditableButton>> mItems;
     std::vector<bool> mHeaderItems;
@@ -171,6 +176,8 @@ private:
     std::shared_ptr<DeclarativeUI::SignalOf<DeclarativeUI::e_void_int>> mSelectionChanged;
     // Set while "SelectionChanged" is emitted: a receiver's "ResetSelection" is ignored then.
     bool mEmitting = false;
+    // Counts the rebuilds (ClearItems): a click tells whether its receivers rebuilt the rows.
+    int mClears = 0;
     // The row a mouse button went down on, while it is down.
     const DeclarativeUI::SmartComponent* mPressedItem = nullptr;
     // A row rebuilt while pressed: out of the items, hidden, deleted at the next rebuild

@@ -190,6 +190,8 @@ public:
     // inset and justification; the columns are laid out again.
     void FollowColumnWidths(const std::vector<SResultListColumn>& columns);
     const SResultListInfos& GetInfos() const { return mInfos; }
+    // The font the rows' texts are drawn in at the current width.
+    juce::Font GetRowFont() const { return RowFont(); }
 
     // ---- Behaviour the derived lists choose ----
     void SetDelayedClick(bool on) { mDelayedClick = on; }

@@ -5,6 +5,7 @@
 #include "jucekelvoralib/src/Support/GuiBoundary.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace JuceKelvoraLib
 {
@@ -142,41 +143,44 @@ void ResultListHeader::FollowSortButtons()
     LayoutResultListColumns(mColumns, getWidth(), mInfos.mMargin);
 }
 
+juce::Colour ResultListHeader::SortColour(size_t column) const
+{
+    if (column == mSortColumn || mInfos.mGreyTextColour.getARGB() == kUnsetColour)
+        return GetTextColour();
+    return mInfos.mGreyTextColour;
+}
+
 void ResultListHeader::SetSortColumn(size_t column)
 {
     if (column >= mColumns.size())
         return;
     mSortColumn = column;
-    const juce::Colour grey =
-        mInfos.mGreyTextColour.getARGB() != kUnsetColour ? mInfos.mGreyTextColour : GetTextColour();
     for (size_t index = 0; index < mColumns.size(); ++index)
     {
         Button* button = mColumns[index].mSortButton;
         if (button == nullptr)
             continue;
-        const juce::Colour colour = index == column ? GetTextColour() : grey;
+        const juce::Colour colour = SortColour(index);
         button->SetStateTextColours(colour, colour);
         button->SetTextColour(colour);
         button->repaint();
     }
+    repaint();
 }
 
-void ResultListHeader::ShowGlyph(size_t column)
+void ResultListHeader::ShowSortDirection(size_t column, bool up)
 {
-    if (Button* button = mColumns[column].mSortButton)
-    {
-        button->SetText(mColumns[column].mSortUp ? kSortUpGlyph : kSortDownGlyph);
-        button->repaint();
-    }
+    if (column >= mColumns.size())
+        return;
+    mColumns[column].mSortUp = up;
+    SetSortColumn(column);
 }
 
 void ResultListHeader::SetSortDirection(size_t column, bool up)
 {
     if (column >= mColumns.size())
         return;
-    mColumns[column].mSortUp = up;
-    ShowGlyph(column);
-    SetSortColumn(column);
+    ShowSortDirection(column, up);
     const size_t choice = mColumns[column].mChoice;
     TellListeners([&](IListener& listener) { listener.OnSortColumnChanged(column, choice, up); });
 }
@@ -209,7 +213,7 @@ void ResultListHeader::onSmartComponentClicked(SmartComponent* component, const 
             {
                 if (index == mSortColumn)
                     column.mSortUp = !column.mSortUp;
-                ShowGlyph(index);
+                repaint();
                 const bool up = column.mSortUp;
                 const size_t choice = column.mChoice;
                 juce::Component::SafePointer<juce::Component> self(this);
@@ -318,11 +322,13 @@ void ResultListHeader::PaintBackground(juce::Graphics& graphics)
     const float textHeight = TextHeight();
     if (textHeight > 0.0f)
     {
-        graphics.setFont(FontOf(mInfos.mFont, textHeight));
+        const juce::Font titleFont = FontOf(mInfos.mFont, textHeight);
+        graphics.setFont(titleFont);
         graphics.setColour(mInfos.mHeaderColour);
         for (const SResultListColumn& column : mColumns)
             graphics.drawText(juce::String::fromUTF8(column.mTitle.c_str()), column.mTextX, top, column.mTextWidth,
                               height - top, column.mJustification, false);
+        PaintSortArrows(graphics, titleFont, top);
     }
     if (mColumns.size() >= 2 && top < height)
     {
@@ -335,6 +341,38 @@ void ResultListHeader::PaintBackground(juce::Graphics& graphics)
         graphics.setColour(mInfos.mBarColour);
         graphics.fillRect(pad, static_cast<int>(static_cast<float>(height) - kBarInset * GetScale()),
                           width - 2 * pad, 1);
+    }
+}
+
+void ResultListHeader::PaintSortArrows(juce::Graphics& graphics, const juce::Font& titleFont, int top) const
+{
+    // The icon buttons' face: the arrows' code points are that face's.
+    static const std::string face = ButtonIconAttributes().fontName;
+    const juce::Font arrows = KFont::Instance()->GetFontOr(face, juce::Font()).withHeight(titleFont.getHeight());
+    const int gap = static_cast<int>(std::ceil(kSortArrowGap * titleFont.getHeight()));
+    graphics.setFont(arrows);
+    for (size_t index = 0; index < mColumns.size(); ++index)
+    {
+        const SResultListColumn& column = mColumns[index];
+        if (column.mSortButton == nullptr)
+            continue;
+        // Where the title's text ends, as drawText places it in its box.
+        const int titleWidth = std::min(
+            column.mTextWidth,
+            static_cast<int>(std::ceil(titleFont.getStringWidthFloat(juce::String::fromUTF8(column.mTitle.c_str())))));
+        int titleLeft = column.mTextX;
+        if (column.mJustification.testFlags(juce::Justification::horizontallyCentred))
+            titleLeft += (column.mTextWidth - titleWidth) / 2;
+        else if (column.mJustification.testFlags(juce::Justification::right))
+            titleLeft += column.mTextWidth - titleWidth;
+        const juce::String glyph = juce::String::fromUTF8(column.mSortUp ? kSortUpGlyph : kSortDownGlyph);
+        const int left = titleLeft + titleWidth + (column.mTitle.empty() ? 0 : gap);
+        const int width = static_cast<int>(std::ceil(arrows.getStringWidthFloat(glyph)));
+        // Never over the title nor into the next column: without room there is no arrow.
+        if (width <= 0 || left + width > column.mX + column.mWidth)
+            continue;
+        graphics.setColour(SortColour(index));
+        graphics.drawText(glyph, left, top, width, getHeight() - top, juce::Justification::centredLeft, false);
     }
 }
 

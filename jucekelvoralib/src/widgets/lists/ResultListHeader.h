@@ -3,8 +3,10 @@
 // The column titles above a ResultList: an optional title and subtitle, one title per column,
 // separators and an underline bar. A column may have a sort button (picks the sort column,
 // flips its direction) and a select button (a menu of what the column shows), both found
-// among the header's children by name. A column whose sort button the layout places starts
-// at that button; the list below takes the header's shares (ResultList::FollowColumnWidths).
+// among the header's children by name. A column with a sort button shows its direction as an
+// arrow in the icon face right of its title, lit in the sort column, grey in the others. A
+// column whose sort button the layout places starts at that button; the list below takes the
+// header's shares (ResultList::FollowColumnWidths).
 
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent/ISmartComponentListener.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
@@ -24,9 +26,11 @@ class ResultListHeader : public DeclarativeUI::SmartComponent, public Declarativ
 public:
     using IListener = IResultListHeaderListener;
 
-    // The sort buttons' glyphs in the icon face.
+    // The sort arrows' glyphs in the icon face.
     static constexpr const char* kSortUpGlyph = "\xEF\x83\x98";
     static constexpr const char* kSortDownGlyph = "\xEF\x83\x97";
+    // The space between a title and its arrow, a share of the text height.
+    static constexpr float kSortArrowGap = 0.6f;
 
     ResultListHeader(const std::string& name, const SResultListInfos& infos);
     ~ResultListHeader() override;
@@ -51,6 +55,8 @@ public:
     // Sets the direction and its glyph, makes it the sort column and tells the listeners;
     // ignored for a column that does not exist.
     void SetSortDirection(size_t column, bool up);
+    // The same without telling the listeners (a sort restored where they already hold it).
+    void ShowSortDirection(size_t column, bool up);
     // No notification, no repaint.
     void SetColumnChoice(size_t column, size_t choice);
     // 0 for a column that does not exist.
@@ -83,7 +89,9 @@ private:
     void FollowSortButtons();
     // -1 for a child under a component that is no smart component.
     int LayoutXOf(const juce::Component& child) const;
-    void ShowGlyph(size_t column);
+    // The sort column's arrow in the header's text colour, the others' in the grey one.
+    juce::Colour SortColour(size_t column) const;
+    void PaintSortArrows(juce::Graphics& graphics, const juce::Font& titleFont, int top) const;
     void ShowChoices(size_t column);
     void ApplyChoice(size_t column, int result);
     juce::Font FontOf(const std::string& name, float height) const;

@@ -251,6 +251,11 @@ void WithModulationDisplay::PaintFeature(juce::Graphics& graphics)
         PaintFeedback(graphics);
 }
 
+void WithModulationDisplay::SetShareNamer(std::function<std::string()> namer)
+{
+    mShareNamer = std::move(namer);
+}
+
 void WithModulationDisplay::GetTooltipLines(std::vector<DeclarativeUI::SParamInfo>& lines)
 {
     if (!mHasModulation)
@@ -259,7 +264,10 @@ void WithModulationDisplay::GetTooltipLines(std::vector<DeclarativeUI::SParamInf
     const uint32_t id = AmountParamId();
     DeclarativeUI::SParamInfo line;
     line.mParamId = static_cast<int32_t>(id);
-    line.mName = slider.GetParamDisplayName(id);
+    if (mShareNamer)
+        line.mName = mShareNamer();
+    if (line.mName.empty())
+        line.mName = slider.GetParamDisplayName(id);
     line.mValueText = slider.GetParamControllerById(id)->GetValueText();
     if (mModReverse)
         line.mValueText = FlippedSign(line.mValueText);

@@ -11,6 +11,8 @@
 #include "jucekelvoralib/src/widgets/sliders/ModulationManagerDest.h"
 #include "jucekelvoralib/src/widgets/sliders/SliderFeaturesFeedback.h"
 
+#include <functional>
+#include <string>
 #include <utility>
 
 namespace JuceKelvoraLib
@@ -59,6 +61,9 @@ public:
     int GetAmountClickModifiers() const { return mAmountClick; }
     int GetBaseClickModifiers() const { return mBaseClick; }
     int32_t GetModBaseParamIdx() const { return mBaseIdx; }
+    // Who drives the range, as a user knows it (a macro's own name): the tooltip's name of the
+    // amount's line. Without one, or while it names nothing, the amount parameter's name.
+    void SetShareNamer(std::function<std::string()> namer);
 
 private:
     enum class EGestureTarget
@@ -96,6 +101,7 @@ private:
     bool mBipolar = false;
     bool mAssignAlwaysOn = false;
     DeclarativeUI::SignalOf<DeclarativeUI::e_void_int> mHasModulationSignal;
+    std::function<std::string()> mShareNamer;
     // Chosen at the press and kept to the release: the gesture edits one parameter.
     EGestureTarget mGestureTarget = EGestureTarget::kNone;
 };

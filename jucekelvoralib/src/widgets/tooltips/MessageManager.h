@@ -9,6 +9,7 @@
 #include "jucekelvoralib/src/DeclarativeUI/IViewControlled.h"
 #include "jucekelvoralib/src/DeclarativeUI/SmartComponent/SmartComponent.h"
 #include "jucekelvoralib/src/Support/FunctionRef.h"
+#include "jucekelvoralib/src/widgets/tooltips/MessageLine.h"
 
 #include "basictools/XmlTools.h"
 
@@ -104,7 +105,7 @@ public:
     // Hides and empties the notification and takes the popup off the desktop.
     void HideNotificationAndPopup();
 
-    DeclarativeUI::SmartComponent& GetNotification() { return mNotification; }
+    MessageLine& GetNotification() { return mNotification; }
     TooltipComponent& GetPopup() { return mPopup; }
     DeclarativeUI::SmartComponent* GetAttachedParent() const { return mParent.getComponent(); }
     float GetFontRatio() const { return mFontRatio; }
@@ -132,7 +133,7 @@ protected:
     void HideIfFailed(const char* where, FunctionRef call);
 
     float mFontRatio = 0;
-    DeclarativeUI::SmartComponent mNotification;
+    MessageLine mNotification;
     TooltipComponent mPopup;
     juce::Component::SafePointer<DeclarativeUI::SmartComponent> mParent;
 

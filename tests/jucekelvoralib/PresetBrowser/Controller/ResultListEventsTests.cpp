@@ -97,7 +97,10 @@ TEST_F(ResultListEventsTest, TheThirdColumnSortsByItsTypeAndFollowsATypeChange)
     EXPECT_EQ(mController->Query().GetSortOrder(), 4);
     EXPECT_EQ(mController->mRefilters,
               (std::vector<std::string>{"rebuild order 5 asc then 1 asc", "keep order 4 asc then 1 asc"}));
-    EXPECT_EQ(mManager.mCalls, (std::vector<std::string>{"pref Pref_presetbrowserresultlist_column2_type 2 save"}));
+    // The sort is kept as its key's value, the third column's new type's once it follows it.
+    EXPECT_EQ(mManager.mCalls, (std::vector<std::string>{"pref Pref_presetbrowserresultlist_sort 5 save",
+                                                         "pref Pref_presetbrowserresultlist_column2_type 2 save",
+                                                         "pref Pref_presetbrowserresultlist_sort 4 save"}));
     // Another column's type changes nothing.
     mController->OnColumnTypeChanged(1, 0, true);
     EXPECT_EQ(mController->mRefilters.size(), 2u);
@@ -114,7 +117,8 @@ TEST_F(ResultListEventsTest, FeaturedOnReturnsToNameOrderAndClearsTheIndicators)
     EXPECT_TRUE(mController->Query().IsSecondarySortDescending());
     EXPECT_TRUE(mController->Query().IsFeaturedFirst());
     EXPECT_EQ(mView.mCalls, (std::vector<std::string>{"clear -1", "top"}));
-    EXPECT_EQ(mManager.mCalls, (std::vector<std::string>{"pref Pref_presetbrowserresultlist_featured 1 save"}));
+    EXPECT_EQ(mManager.mCalls, (std::vector<std::string>{"pref Pref_presetbrowserresultlist_sort 1 save",
+                                                         "pref Pref_presetbrowserresultlist_featured 1 save"}));
 }
 
 TEST_F(ResultListEventsTest, ASortClickWhileFeaturedSwitchesFeaturedOff)
@@ -127,7 +131,8 @@ TEST_F(ResultListEventsTest, ASortClickWhileFeaturedSwitchesFeaturedOff)
     mController->OnSortColumnChanged(1, 0, false);
     EXPECT_FALSE(mController->Query().IsFeaturedFirst());
     EXPECT_EQ(mView.mCalls, (std::vector<std::string>{"featured off"}));
-    EXPECT_EQ(mManager.mCalls, (std::vector<std::string>{"pref Pref_presetbrowserresultlist_featured 0 save"}));
+    EXPECT_EQ(mManager.mCalls, (std::vector<std::string>{"pref Pref_presetbrowserresultlist_sort -2 save",
+                                                         "pref Pref_presetbrowserresultlist_featured 0 save"}));
     // The featured switch-off refilters without a rebuild, then the new order runs.
     EXPECT_EQ(mController->mRefilters,
               (std::vector<std::string>{"keep order 2 desc then 1 asc", "rebuild order 2 desc then 1 asc"}));

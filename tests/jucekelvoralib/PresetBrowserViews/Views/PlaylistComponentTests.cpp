@@ -5,6 +5,8 @@
 
 #include "DisplayLock.h"
 
+#include <utility>
+
 namespace PlaylistViewTest
 {
 namespace
@@ -398,5 +400,83 @@ TEST_F(PlaylistViewTest, ASavedIdentityBecomesAnOrdinaryUserPreset)
     EXPECT_EQ(Count("PopupSaveOk"), 1u);
     EXPECT_EQ(Count("could not save preset ... "), 1u);
 }
+
+// A click pressed and released while a receiver of the selection change inserts a row above the
+// clicked one into A: its menu and its load are the clicked entry's, also where another playlist
+// shows a row of the same label.
+struct SClickOverRebuild
+{
+    const char* mName;
+    bool mRightClick;
+    bool mPadsFirst; // A and B both start with "Pad": rows 0 A, 1 Pad, ..., 9 B, 10 Pad
+    int mPressed;
+    int mInsertAt; // in A
+};
+
+void PrintTo(const SClickOverRebuild& click, std::ostream* out)
+{
+    *out << click.mName;
+}
+
+class PlaylistClickOverRebuildTest : public PlaylistViewFixture,
+                                     public ::testing::WithParamInterface<SClickOverRebuild>
+{
+};
+
+TEST_P(PlaylistClickOverRebuildTest, TheClickedEntryGetsTheMenuOrTheLoad)
+{
+    namespace UI = JuceKelvoraLib::DeclarativeUI;
+    const SClickOverRebuild& c = GetParam();
+    if (c.mPadsFirst)
+    {
+        const JuceKelvoraLib::PresetData pad = PlaylistTest::ReadPreset(WritePreset("Pack", "Pad"));
+        ASSERT_TRUE(Playlists().AddPresetsToPlaylist({pad}, 0, 0));
+        ASSERT_TRUE(Playlists().AddPresetsToPlaylist({pad}, 1, 0));
+    }
+    Build();
+    const std::string clicked = RowPath(c.mPressed);
+    const std::vector<std::string> namesOfA = Names(0);
+    const JuceKelvoraLib::PresetData inserted = PlaylistTest::ReadPreset(WritePreset("Pack", "new"));
+    UI::SignalSlotEntry entry;
+    ASSERT_TRUE(mView->GetSignal("SelectionChanged", entry));
+    bool rebuilt = false;
+    const boost::signals2::scoped_connection receiver =
+        boost::any_cast<UI::SignalOf<UI::e_void_int>*>(entry.object)->connect([&](int) {
+            if (!std::exchange(rebuilt, true))
+                Playlists().AddPresetsToPlaylist({inserted}, 0, c.mInsertAt);
+        });
+    JuceKelvoraLib::EditableButton& row = *mView->GetItem(c.mPressed);
+    const juce::MouseEvent event =
+        Click(row, c.mRightClick ? juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier)
+                                 : juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier));
+    row.mouseDown(event);
+    row.mouseUp(event);
+    ASSERT_TRUE(rebuilt);
+    ASSERT_EQ(Names(0).size(), namesOfA.size() + 1);
+    ASSERT_EQ(mView->GetSelection().size(), 1u);
+    EXPECT_EQ(RowPath(*mView->GetSelection().begin()), clicked) << "the clicked entry stays selected";
+    if (!c.mRightClick)
+    {
+        EXPECT_EQ(mController->mLoaded, std::vector<std::string>{clicked});
+        EXPECT_EQ(mPresenter->mShowCount, 0);
+        return;
+    }
+    EXPECT_TRUE(mController->mLoaded.empty());
+    ASSERT_EQ(mPresenter->mShowCount, 1);
+    // The menu's Delete, confirmed, deletes the clicked entry and nothing else.
+    mPresenter->Choose(PlaylistComponent::kMenuDelete);
+    ASSERT_TRUE(mPopup->isVisible());
+    PressPopupButton(0);
+    std::vector<std::string> expected = namesOfA;
+    expected.erase(expected.begin() + (c.mPressed - 1));
+    expected.insert(expected.begin() + c.mInsertAt, "new");
+    EXPECT_EQ(Names(0), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlaylistViewTest, PlaylistClickOverRebuildTest,
+                         ::testing::Values(SClickOverRebuild{"RightClickOnA3", true, false, 3, 0},
+                                           SClickOverRebuild{"LeftClickOnA2", false, false, 2, 0},
+                                           SClickOverRebuild{"LeftClickOnBsPad", false, true, 10, 1}),
+                         [](const auto& info) { return std::string(info.param.mName); });
 } // namespace
 } // namespace PlaylistViewTest

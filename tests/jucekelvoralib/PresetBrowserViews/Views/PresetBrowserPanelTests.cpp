@@ -77,6 +77,40 @@ TEST_F(PanelTest, StoredPreferencesOfAnyValueGiveAValidColumn)
     }
 }
 
+// The stored sort comes back in the header and the controller where a column shows its key;
+// any other number leaves the names ascending.
+TEST_F(PanelTest, TheStoredSortComesBackWhereAColumnShowsItsKey)
+{
+    struct SCase
+    {
+        float mStored;
+        float mThirdColumnType;
+        size_t mColumn;
+        int32_t mOrder;
+        bool mDescending;
+    };
+    const SCase cases[] = {
+        {-3.0f, 0.0f, 2, 3, true},  {5.0f, 1.0f, 2, 5, false}, {-1.0f, 0.0f, 0, 1, true},
+        {2.0f, 0.0f, 1, 2, false},  {5.0f, 0.0f, 0, 1, false}, {6.0f, 0.0f, 0, 1, false},
+        {2.5f, 0.0f, 0, 1, false},  {99.0f, 0.0f, 0, 1, false}, {0.0f, 0.0f, 0, 1, false},
+        {std::nanf(""), 0.0f, 0, 1, false},
+    };
+    for (const SCase& item : cases)
+    {
+        SCOPED_TRACE("stored " + std::to_string(item.mStored));
+        mManager.mPreferences[kPrefResultListSort] = item.mStored;
+        mManager.mPreferences[kPrefResultListColumn2Type] = item.mThirdColumnType;
+        mManager.mPreferences[kPrefResultListFeatured] = 0.0f;
+        mController->SetViewsAttached(false);
+        mController->SetSortState(1, false, 3, false);
+        Build();
+        EXPECT_EQ(mHeader->GetSortColumn(), item.mColumn);
+        EXPECT_EQ(mHeader->GetColumns()[item.mColumn].mSortUp, !item.mDescending);
+        EXPECT_EQ(mController->Query().GetSortOrder(), item.mOrder);
+        EXPECT_EQ(mController->Query().IsSortDescending(), item.mDescending);
+    }
+}
+
 TEST_F(PanelTest, ASecondPanelOnlyListensToItsFilterAndSortButtons)
 {
     Build();

@@ -27,7 +27,8 @@ namespace
 {
 constexpr juce::uint32 kRowColour = 0xFF204060u;
 
-// Rows from (header, name) pairs; a recorded drag instead of the toolkit's.
+// Rows from (header, name) pairs, an entry known by its playlist and name; a recorded drag
+// instead of the toolkit's.
 class ToyPlaylistView : public PlaylistViewBase
 {
 public:
@@ -36,15 +37,23 @@ public:
     void Fill(const std::vector<std::pair<bool, std::string>>& rows)
     {
         ClearItems();
+        std::string playlist;
         for (const auto& [header, name] : rows)
         {
             auto item = std::make_unique<EditableButton>("Toy_Item_" + std::to_string(mItems.size()), false);
             item->SetText(name);
+            if (header)
+                playlist = name;
+            item->getProperties().set(kEntry, juce::String(header ? name : playlist + "/" + name));
             item->SetBgColour(juce::Colour(kRowColour));
             AddItem(std::move(item), header);
         }
         RefreshItemStates();
         ApplyPlaylistFilter();
+    }
+    std::string GetEntryKey(const EditableButton& item) const override
+    {
+        return item.getProperties()[kEntry].toString().toStdString();
     }
     std::string GetDragDescription() const override
     {
@@ -80,6 +89,7 @@ public:
     void SetSelection(std::set<int> rows) { mSelection = std::move(rows); }
     void SetAnchor(int row) { mAnchorRow = row; }
 
+    static constexpr const char* kEntry = "entry";
     bool mThrowOnDescription = false;
     // A receiver of the selection change, as the playlist controller is.
     std::function<void()> mOnSelectionChanged;
@@ -238,32 +248,53 @@ TEST_F(PlaylistViewBaseTest, ARightClickOnASelectedRowKeepsTheSelection)
     EXPECT_TRUE(mView->mActivated.empty());
 }
 
-// A receiver of the selection change rebuilds the rows (one more above the clicked one): the
-// right click's menu and the left click's load are the clicked entry's, at its new row.
-TEST_F(PlaylistViewBaseTest, AClickActsOnTheClickedEntryWhenTheSelectionsReceiverRebuildsTheRows)
+// The rows are rebuilt while a row is pressed, by a receiver of the selection change or before
+// the release, one more row above the clicked one: the menu and the load are the clicked entry's
+// at its new row, never those of the row that took its place or of another playlist's row of the
+// same label, and none once the entry is gone.
+TEST_F(PlaylistViewBaseTest, APressAndReleaseOverARebuildActsOnTheClickedEntry)
 {
-    Build(Presets(3)); // A, p0, p1, p2
-    std::vector<std::pair<bool, std::string>> rebuilt = Presets(3);
-    rebuilt.insert(rebuilt.begin() + 1, {false, "new"});
-    mView->mOnSelectionChanged = [&] { mView->Fill(rebuilt); };
-    mView->onSmartComponentClicked(&Row(3), EventOn(Row(3), ButtonTest::RightButton(), {5, 5}, {5, 5}));
-    EXPECT_EQ(mView->mMenuTexts, std::vector<std::string>{"p2"});
-    EXPECT_EQ(mView->mMenus, std::vector<int>{4});
-
-    const auto refill = [&] {
-        const auto receiver = std::exchange(mView->mOnSelectionChanged, nullptr);
-        mView->Fill(Presets(3));
-        mView->mOnSelectionChanged = receiver;
+    using Rows = std::vector<std::pair<bool, std::string>>;
+    Rows withNew = Presets(3); // A, p0, p1, p2
+    withNew.insert(withNew.begin() + 1, {false, "new"});
+    const Rows pads{{true, "A"}, {false, "Pad"}, {true, "B"}, {false, "Pad"}};
+    const Rows padsWithNew{{true, "A"}, {false, "Pad"}, {false, "new"}, {true, "B"}, {false, "Pad"}};
+    struct SCase
+    {
+        const char* mName;
+        Rows mRows;
+        juce::ModifierKeys mMods;
+        int mPressed;
+        Rows mRebuilt;
+        bool mBeforeRelease; // else by the selection's receiver
+        std::vector<std::string> mMenus;
+        std::vector<int> mActivated;
+        std::set<int> mSelection;
     };
-    refill();
-    Click(2, LeftButton());
-    EXPECT_EQ(mView->mActivated, std::vector<int>{3}) << "p1, now at row 3";
-
-    // Rebuilt without the clicked entry: nothing is loaded in its place.
-    rebuilt = {{true, "A"}, {false, "p0"}, {false, "p2"}};
-    refill();
-    Click(2, LeftButton());
-    EXPECT_EQ(mView->mActivated, std::vector<int>{3});
+    const SCase cases[] = {
+        {"right click on p2", Presets(3), ButtonTest::RightButton(), 3, withNew, false, {"p2"}, {}, {4}},
+        {"left click on p1", Presets(3), LeftButton(), 2, withNew, false, {}, {3}, {3}},
+        {"B's Pad", pads, LeftButton(), 3, padsWithNew, false, {}, {4}, {4}},
+        {"rebuilt before the release", Presets(3), LeftButton(), 2, withNew, true, {}, {3}, {3}},
+        {"p1 gone", Presets(3), LeftButton(), 2, {{true, "A"}, {false, "p0"}, {false, "p2"}}, false, {}, {}, {}},
+    };
+    for (const SCase& c : cases)
+    {
+        Build(c.mRows);
+        EditableButton& pressed = Row(c.mPressed);
+        const juce::MouseEvent event = EventOn(pressed, c.mMods, {30, 5}, {30, 5});
+        pressed.mouseDown(event);
+        if (c.mBeforeRelease)
+            mView->Fill(c.mRebuilt);
+        else
+            mView->mOnSelectionChanged = [&] { mView->Fill(c.mRebuilt); };
+        pressed.mouseUp(event);
+        EXPECT_EQ(mView->mMenuTexts, c.mMenus) << c.mName;
+        if (!c.mMenus.empty())
+            EXPECT_EQ(mView->mMenus, std::vector<int>(c.mSelection.begin(), c.mSelection.end())) << c.mName;
+        EXPECT_EQ(mView->mActivated, c.mActivated) << c.mName;
+        EXPECT_EQ(mView->GetSelection(), c.mSelection) << c.mName;
+    }
 }
 
 TEST_F(PlaylistViewBaseTest, ADragStartsPastSixPixels)

@@ -87,11 +87,12 @@ TEST_F(ResultListHeaderFixture, TheFirstClickPicksTheColumnTheSecondFlipsIt)
 {
     Click(SortButton(1));
     EXPECT_EQ(mHeader->GetSortColumn(), 1u);
-    EXPECT_EQ(SortButton(1)->GetText(), ResultListHeader::kSortUpGlyph);
+    EXPECT_TRUE(mHeader->GetColumns()[1].mSortUp);
     EXPECT_EQ(SortButton(1)->GetTextColour(), juce::Colour(0xFFFFFFFFu));
     EXPECT_EQ(SortButton(0)->GetTextColour(), juce::Colour(0xFF808080u));
     Click(SortButton(1));
-    EXPECT_EQ(SortButton(1)->GetText(), ResultListHeader::kSortDownGlyph);
+    EXPECT_FALSE(mHeader->GetColumns()[1].mSortUp);
+    EXPECT_EQ(SortButton(1)->GetText(), "") << "the header draws the arrow: the button's face has none";
     EXPECT_EQ(mListener.mEvents, (std::vector<std::string>{"sort 1 0 up", "sort 1 0 down"}));
 
     mListener.mEvents.clear();

@@ -1,4 +1,4 @@
-// The host-state object on a fake controller view: what it writes, what it keeps pending,
+// The host-state object on fake controller hooks: what it writes, what it keeps pending,
 // and the host rules of the double delivery and the separate component state.
 
 #include "StateStreamFakes.h"
@@ -42,7 +42,7 @@ JuceKelvoraLib::PresetData Parse(const std::string& bytes)
     return record;
 }
 
-class FakeView : public WrapperLib::IHostStateView
+class FakeHooks : public WrapperLib::IHostStateHooks
 {
 public:
     JuceKelvoraLib::PresetData CaptureCurrentPreset() override { return mCurrent; }
@@ -77,8 +77,8 @@ protected:
         return mState.Receive(&stream);
     }
 
-    FakeView mView;
-    ControllerHostState mState{mView};
+    FakeHooks mHooks;
+    ControllerHostState mState{mHooks};
 };
 
 TEST_F(HostStateTest, AReceivedStateIsWhatTheHostGetsBackUntilTheMessageThreadAppliedIt)
@@ -87,7 +87,7 @@ TEST_F(HostStateTest, AReceivedStateIsWhatTheHostGetsBackUntilTheMessageThreadAp
     ASSERT_EQ(Receive(Archive(Record("Restored", 0.25f))), Steinberg::kResultOk);
     EXPECT_TRUE(mState.IsPending());
     EXPECT_TRUE(mState.WasReceived());
-    EXPECT_EQ(mView.mReceived, 1);
+    EXPECT_EQ(mHooks.mReceived, 1);
 
     const JuceKelvoraLib::PresetData pending = Parse(Write());
     EXPECT_EQ(pending.mId.mName, "Restored");
@@ -96,8 +96,8 @@ TEST_F(HostStateTest, AReceivedStateIsWhatTheHostGetsBackUntilTheMessageThreadAp
     mState.ClearPending();
     EXPECT_EQ(Parse(Write()).mId.mName, "Current");
     EXPECT_TRUE(mState.WasReceived());
-    EXPECT_EQ(mView.mPrepared, 3);
-    EXPECT_EQ(mView.mWritten, (std::vector<std::string>{"Current", "Restored", "Current"}));
+    EXPECT_EQ(mHooks.mPrepared, 3);
+    EXPECT_EQ(mHooks.mWritten, (std::vector<std::string>{"Current", "Restored", "Current"}));
 }
 
 TEST_F(HostStateTest, EmptyAndCorruptStreamsLeaveNothingPending)
@@ -107,14 +107,14 @@ TEST_F(HostStateTest, EmptyAndCorruptStreamsLeaveNothingPending)
     EXPECT_EQ(Receive("22 serialization::archive garbage"), Steinberg::kResultFalse);
     EXPECT_FALSE(mState.IsPending());
     EXPECT_FALSE(mState.WasReceived());
-    EXPECT_EQ(mView.mReceived, 0);
+    EXPECT_EQ(mHooks.mReceived, 0);
     // The two calls that had a stream were counted.
     EXPECT_EQ(mState.GetCallCount(), 2);
 }
 
 TEST_F(HostStateTest, AHostThatDeliversEveryStateTwiceHasOnlyEverySecondApplied)
 {
-    mView.mTwice = true;
+    mHooks.mTwice = true;
     const std::vector<std::string> names{"First", "Second", "Third", "Fourth"};
     std::vector<std::string> applied;
     for (const std::string& name : names)
@@ -125,7 +125,7 @@ TEST_F(HostStateTest, AHostThatDeliversEveryStateTwiceHasOnlyEverySecondApplied)
         mState.ClearPending();
     }
     EXPECT_EQ(applied, (std::vector<std::string>{"Second", "Fourth"}));
-    EXPECT_EQ(mView.mReceived, 2);
+    EXPECT_EQ(mHooks.mReceived, 2);
 }
 
 TEST_F(HostStateTest, AComponentStateGivenApartIsMergedIntoTheNextStateOnly)
@@ -137,7 +137,7 @@ TEST_F(HostStateTest, AComponentStateGivenApartIsMergedIntoTheNextStateOnly)
     ASSERT_EQ(Receive(Archive(Record("Plain", 0.2f))), Steinberg::kResultOk);
     EXPECT_EQ(mState.GetPendingState().mValues.count("Drive"), 0u);
 
-    mView.mComponentApart = true;
+    mHooks.mComponentApart = true;
     MemoryStream given(Archive(component));
     EXPECT_EQ(mState.ReceiveComponentState(&given), Steinberg::kResultOk);
     ASSERT_EQ(Receive(Archive(Record("Merged", 0.2f))), Steinberg::kResultOk);
@@ -176,9 +176,9 @@ TEST_F(HostStateTest, AComponentStateThatIsEmptyIsTakenAndOneThatCannotBeReadIsR
     for (const SCase& each : cases)
         for (const bool givenBefore : {false, true})
         {
-            FakeView view;
-            view.mComponentApart = true;
-            ControllerHostState state{view};
+            FakeHooks hooks;
+            hooks.mComponentApart = true;
+            ControllerHostState state{hooks};
             if (givenBefore)
             {
                 MemoryStream before(whole);

@@ -1,4 +1,4 @@
-// The editor built alone, on a small view of its controller: which destroyed editor view it
+// The editor built alone, on small hooks of its controller: which destroyed editor view it
 // lets go of, what the editor's attach and removal tell the controller, the minimalistic view's
 // write, the layout it picks without a preset manager and a part slot taken apart before any
 // interface exists.
@@ -28,7 +28,7 @@ using namespace WrapperLib;
 constexpr uint32_t kAloneMinimalisticViewEntry = 14;
 constexpr uint32_t kAloneGuiVisibleEntry = 13;
 
-class AloneEditorView : public IControllerEditorView
+class AloneEditorHooks : public IControllerEditorHooks
 {
 public:
     Steinberg::Vst::EditController* GetEditController() override { return nullptr; }
@@ -93,12 +93,12 @@ protected:
             slot.fill(-1);
     }
 
-    AloneEditorView mView;
+    AloneEditorHooks mHooks;
     std::unique_ptr<JuceKelvoraLib::IPresetManager> mPresetManager;
     ParametersModifierData::SlotIdTable<ParametersModifierData::kMandatoryCount> mMandatory{};
     ParametersModifierData::SlotIdTable<ParametersModifierData::kControllerInternalCount> mControllerInternal{};
     Steinberg::IPlugView* mPlugView = nullptr;
-    ControllerEditor mEditor{mView, mPresetManager, mMandatory, mControllerInternal, mPlugView};
+    ControllerEditor mEditor{mHooks, mPresetManager, mMandatory, mControllerInternal, mPlugView};
 };
 
 TEST_F(ControllerEditorAlone, LetsGoOfTheCurrentViewOnlyWhenThatViewOrNoneIsDestroyed)
@@ -132,28 +132,28 @@ TEST_F(ControllerEditorAlone, AttachAndRemovalShowAndHideTheControllersInterface
     mEditor.editorAttached(nullptr);
     mEditor.editorRemoved(nullptr);
     mEditor.SetEditorVisible(true);
-    EXPECT_EQ(mView.mVisibility, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(mHooks.mVisibility, (std::vector<bool>{true, false, true}));
 }
 
 TEST_F(ControllerEditorAlone, MinimalisticViewWritesItsParameterOnlyWhenItExists)
 {
     EXPECT_EQ(mEditor.SetMinimalisticView(true), 0);
-    EXPECT_TRUE(mView.mWrites.empty());
+    EXPECT_TRUE(mHooks.mWrites.empty());
 
     mControllerInternal[0][kAloneMinimalisticViewEntry] = 0x1234;
     EXPECT_EQ(mEditor.SetMinimalisticView(true), 7) << "the change road's answer";
     EXPECT_EQ(mEditor.SetMinimalisticView(false), 7);
-    ASSERT_EQ(mView.mWrites.size(), 2u);
-    EXPECT_EQ(mView.mWrites[0].mSource, kSourceProgrammatic);
-    EXPECT_EQ(mView.mWrites[0].mId, 0x1234u);
-    EXPECT_FLOAT_EQ(mView.mWrites[0].mValue, 1.0f);
-    EXPECT_FLOAT_EQ(mView.mWrites[1].mValue, 0.0f);
+    ASSERT_EQ(mHooks.mWrites.size(), 2u);
+    EXPECT_EQ(mHooks.mWrites[0].mSource, kSourceProgrammatic);
+    EXPECT_EQ(mHooks.mWrites[0].mId, 0x1234u);
+    EXPECT_FLOAT_EQ(mHooks.mWrites[0].mValue, 1.0f);
+    EXPECT_FLOAT_EQ(mHooks.mWrites[1].mValue, 0.0f);
 }
 
 TEST_F(ControllerEditorAlone, WithoutPresetManagerTheLayoutIsTheControllersMainOne)
 {
     EXPECT_EQ(mEditor.ChooseGuiLayout(), "/layouts/Product_gui.xml");
-    mView.mGuiXml.clear();
+    mHooks.mGuiXml.clear();
     const std::string fallback = mEditor.ChooseGuiLayout();
     const std::string suffix = "_gui.xml";
     ASSERT_GT(fallback.size(), suffix.size()) << fallback;
@@ -168,16 +168,16 @@ TEST_F(ControllerEditorAlone, APartSlotTakenApartBeforeAnyInterfaceForgetsItsBui
 {
     mControllerInternal[1][kAloneGuiVisibleEntry] = 0x99;
     mEditor.ClearSlotGui(1);
-    ASSERT_EQ(mView.mSlotBuilders.count(1), 1u);
-    EXPECT_EQ(mView.mSlotBuilders[1], nullptr);
+    ASSERT_EQ(mHooks.mSlotBuilders.count(1), 1u);
+    EXPECT_EQ(mHooks.mSlotBuilders[1], nullptr);
     EXPECT_EQ(mEditor.GetSlotGuiInstrument(1), "");
-    EXPECT_TRUE(mView.mOpen.empty()) << "no interface was open";
-    EXPECT_TRUE(mView.mWrites.empty());
+    EXPECT_TRUE(mHooks.mOpen.empty()) << "no interface was open";
+    EXPECT_TRUE(mHooks.mWrites.empty());
 
     mEditor.ClearSlotGui(0);
     mEditor.ClearSlotGui(3);
-    EXPECT_EQ(mView.mSlotBuilders.count(0), 0u) << "slot 0 is the main editor's";
-    EXPECT_EQ(mView.mSlotBuilders.count(3), 0u);
+    EXPECT_EQ(mHooks.mSlotBuilders.count(0), 0u) << "slot 0 is the main editor's";
+    EXPECT_EQ(mHooks.mSlotBuilders.count(3), 0u);
 }
 
 TEST_F(ControllerEditorAlone, NoBuilderNoSharedObjectsAndNothingPending)

@@ -1,4 +1,4 @@
-// The hardware side built alone, on a small view: what a connected device selects, what an
+// The hardware side built alone, on small hooks: what a connected device selects, what an
 // attached stand-alone host hears, which VST2 hosts count as key-light hosts and what their
 // refresh tick announces, and the browsing controls' refusal without a preset browser.
 
@@ -27,10 +27,10 @@ constexpr uint32_t kMidiControllerEntry = 7;
 constexpr uint32_t kMidiControllerId = 0x80000007u;
 constexpr int32_t kBrowsePresetId = 40;
 
-class HardwareView : public IHardwareView
+class FakeHardwareHooks : public IHardwareHooks
 {
 public:
-    HardwareView()
+    FakeHardwareHooks()
     {
         ParamDescriptor& controllers = mDescriptors[kMidiControllerId];
         controllers.mName = "MIDI Controller";
@@ -123,10 +123,10 @@ protected:
     ~HardwareAloneTest() override { mHardware.DetachHost(); }
 
     CoreTest::TempDir mDir;
-    HardwareView mView;
+    FakeHardwareHooks mHooks;
     std::unique_ptr<JuceKelvoraLib::IPresetManager> mPresets;
     Tables::SlotIdTable<Tables::kControllerInternalCount> mControllerInternal{};
-    ControllerHardware mHardware{mView, mPresets, mControllerInternal};
+    ControllerHardware mHardware{mHooks, mPresets, mControllerInternal};
 };
 
 TEST_F(HardwareAloneTest, AConnectedDeviceSelectsItsControllersItemAsTheHostsOwnChoice)
@@ -145,14 +145,14 @@ TEST_F(HardwareAloneTest, AConnectedDeviceSelectsItsControllersItemAsTheHostsOwn
     };
     for (const auto& entry : cases)
     {
-        mView.mWrites.clear();
+        mHooks.mWrites.clear();
         mHardware.OnStandaloneHostEvent(IStandaloneHostListener::kDeviceConnected, entry.mDevice);
-        ASSERT_EQ(mView.mWrites.size(), entry.mWritten ? 1u : 0u) << (entry.mDevice ? entry.mDevice : "(null)");
+        ASSERT_EQ(mHooks.mWrites.size(), entry.mWritten ? 1u : 0u) << (entry.mDevice ? entry.mDevice : "(null)");
         if (entry.mWritten)
         {
-            EXPECT_EQ(mView.mWrites[0].mSource, kSourceHost);
-            EXPECT_EQ(mView.mWrites[0].mId, kMidiControllerId);
-            EXPECT_FLOAT_EQ(mView.mWrites[0].mValue, entry.mValue) << entry.mDevice;
+            EXPECT_EQ(mHooks.mWrites[0].mSource, kSourceHost);
+            EXPECT_EQ(mHooks.mWrites[0].mId, kMidiControllerId);
+            EXPECT_FLOAT_EQ(mHooks.mWrites[0].mValue, entry.mValue) << entry.mDevice;
         }
     }
 }
@@ -162,7 +162,7 @@ TEST_F(HardwareAloneTest, WithoutTheReservedParameterAConnectedDeviceOnlyBecomes
     mControllerInternal[0][kMidiControllerEntry] = -1;
     mHardware.OnStandaloneHostEvent(IStandaloneHostListener::kDeviceConnected, "Keystep 37");
     EXPECT_EQ(mHardware.GetOutputMidiManager().GetCurrentController(), "Keystep");
-    EXPECT_TRUE(mView.mWrites.empty());
+    EXPECT_TRUE(mHooks.mWrites.empty());
 }
 
 TEST_F(HardwareAloneTest, AnAttachedHostHearsTheDeviceInUseAndNothingBeforeOneIsKnown)
@@ -200,9 +200,9 @@ TEST_F(HardwareAloneTest, TheRefreshTickAnnouncesSlotZeroOnceAndKeepsAFailureIns
     EXPECT_EQ(mHardware.GetNksColorUpdaterTimer(), nullptr);
     mHardware.StartNksRefresh();
     ASSERT_NE(mHardware.GetNksColorUpdaterTimer(), nullptr);
-    mView.mAnnounceFails = true;
+    mHooks.mAnnounceFails = true;
     EXPECT_NO_THROW(mHardware.GetNksColorUpdaterTimer()->timerCallback());
-    EXPECT_EQ(mView.mAnnounced, (std::vector<std::pair<uint32_t, int32_t>>{{0u, kSourceProgrammatic}}));
+    EXPECT_EQ(mHooks.mAnnounced, (std::vector<std::pair<uint32_t, int32_t>>{{0u, kSourceProgrammatic}}));
     EXPECT_FALSE(mHardware.GetNksColorUpdaterTimer()->isTimerRunning()) << "one shot";
     mHardware.StopNksRefresh();
     EXPECT_EQ(mHardware.GetNksColorUpdaterTimer(), nullptr);
@@ -216,7 +216,7 @@ TEST_F(HardwareAloneTest, ABrowsingControlWithoutAPresetBrowserIsRefusedAndOther
         << "not a browsing row";
     EXPECT_THROW(mHardware.ReactToHardwareBrowsing(browse, ParamValue(0.6f), kSourceMidi),
                  std::runtime_error);
-    EXPECT_TRUE(mView.mEvents.empty());
-    EXPECT_TRUE(mView.mShown.empty());
+    EXPECT_TRUE(mHooks.mEvents.empty());
+    EXPECT_TRUE(mHooks.mShown.empty());
 }
 } // namespace

@@ -1,4 +1,4 @@
-// The host's reports on a fake controller view: what a change, a host call and the posted report
+// The host's reports on fake controller hooks: what a change, a host call and the posted report
 // tell the host, and when.
 
 #include "ControllerTestSupport.h"
@@ -24,10 +24,10 @@ using WrapperLib::VstParam;
 constexpr uint32_t kFirstMoved = 3;
 constexpr uint32_t kSecondMoved = 4;
 
-class FakeReportsView : public WrapperLib::IHostReportsView
+class FakeReportsHooks : public WrapperLib::IHostReportsHooks
 {
 public:
-    FakeReportsView()
+    FakeReportsHooks()
     {
         for (const uint32_t id : {kFirstMoved, kSecondMoved})
         {
@@ -78,8 +78,8 @@ protected:
         mReports.NoteHostValueMoved(WrapperLib::kSourceMappingTarget, id, 0.5f, ParamValue(0.9f));
     }
 
-    FakeReportsView mView;
-    ControllerHostReports mReports{mView};
+    FakeReportsHooks mHooks;
+    ControllerHostReports mReports{mHooks};
 };
 
 TEST_F(HostReportsTest, WhatAChangeMovedIsToldWithAGestureOnceTheOutermostChangeEnds)
@@ -89,9 +89,9 @@ TEST_F(HostReportsTest, WhatAChangeMovedIsToldWithAGestureOnceTheOutermostChange
     Move(kFirstMoved);
     Move(kFirstMoved);
     mReports.EndChange();
-    EXPECT_TRUE(mView.mHost.mCalls.empty());
+    EXPECT_TRUE(mHooks.mHost.mCalls.empty());
     mReports.EndChange();
-    EXPECT_EQ(mView.mHost.mCalls, Gesture(kFirstMoved, "0.250000"));
+    EXPECT_EQ(mHooks.mHost.mCalls, Gesture(kFirstMoved, "0.250000"));
     EXPECT_FALSE(mReports.HasUnreportedValues());
 }
 
@@ -115,7 +115,7 @@ TEST_F(HostReportsTest, OnlyAMappingTargetsHostParameterThatChangedIsNoted)
     };
     for (const SCase& item : cases)
     {
-        ControllerHostReports reports(mView);
+        ControllerHostReports reports(mHooks);
         reports.NoteHostValueMoved(item.mSource, item.mId, item.mBefore, item.mAfter);
         EXPECT_EQ(reports.HasUnreportedValues(), item.mNoted) << item.mSource << " " << item.mId;
     }
@@ -128,7 +128,7 @@ TEST_F(HostReportsTest, WhatAHostsParameterCallOrAPlayedValueMovesIsNeverTold)
     for (const bool played : {false, true})
     {
         SCOPED_TRACE(played ? "played values applied" : "a host's parameter call");
-        ControllerHostReports reports(mView);
+        ControllerHostReports reports(mHooks);
         {
             const ControllerHostReports::HostCallScope call(reports, !played);
             if (played)
@@ -139,8 +139,8 @@ TEST_F(HostReportsTest, WhatAHostsParameterCallOrAPlayedValueMovesIsNeverTold)
                 reports.EndPlayed();
         }
         reports.ReportPostedHostValues();
-        EXPECT_TRUE(mView.mHost.mCalls.empty());
-        EXPECT_EQ(mView.mPosts, 0);
+        EXPECT_TRUE(mHooks.mHost.mCalls.empty());
+        EXPECT_EQ(mHooks.mPosts, 0);
         EXPECT_FALSE(reports.HasUnreportedValues());
     }
 }
@@ -151,10 +151,10 @@ TEST_F(HostReportsTest, AStateCallPostsWhatItMovedInsteadOfTellingIt)
         const ControllerHostReports::HostCallScope call(mReports, false);
         Move(kSecondMoved);
     }
-    EXPECT_TRUE(mView.mHost.mCalls.empty());
-    EXPECT_EQ(mView.mPosts, 1);
+    EXPECT_TRUE(mHooks.mHost.mCalls.empty());
+    EXPECT_EQ(mHooks.mPosts, 1);
     mReports.ReportPostedHostValues();
-    EXPECT_EQ(mView.mHost.mCalls, Gesture(kSecondMoved, "0.750000"));
+    EXPECT_EQ(mHooks.mHost.mCalls, Gesture(kSecondMoved, "0.750000"));
 }
 
 TEST_F(HostReportsTest, RestartsAskedForInAHostCallAreGatheredAndToldOnceAfterIt)
@@ -164,13 +164,13 @@ TEST_F(HostReportsTest, RestartsAskedForInAHostCallAreGatheredAndToldOnceAfterIt
         mReports.RestartHostComponent(Steinberg::Vst::kParamTitlesChanged);
         mReports.RestartHostComponent(Steinberg::Vst::kLatencyChanged);
     }
-    EXPECT_TRUE(mView.mHost.mRestarts.empty());
-    EXPECT_EQ(mView.mPosts, 1);
+    EXPECT_TRUE(mHooks.mHost.mRestarts.empty());
+    EXPECT_EQ(mHooks.mPosts, 1);
     mReports.ReportPostedHostValues();
-    EXPECT_EQ(mView.mHost.mRestarts,
+    EXPECT_EQ(mHooks.mHost.mRestarts,
               std::vector<Steinberg::int32>{Steinberg::Vst::kParamTitlesChanged | Steinberg::Vst::kLatencyChanged});
     mReports.RestartHostComponent(Steinberg::Vst::kLatencyChanged);
-    EXPECT_EQ(mView.mHost.mRestarts.size(), 2u);
+    EXPECT_EQ(mHooks.mHost.mRestarts.size(), 2u);
 }
 
 // A gesture inside a host's query or state call is left out whole and its value told with a
@@ -183,23 +183,23 @@ TEST_F(HostReportsTest, AGestureInsideAHostCallReachesTheHostOnlyOnceTheCallEnds
         mReports.BeginEdit(kFirstMoved);
         EXPECT_TRUE(mReports.PerformEdit(kFirstMoved, 0.25));
         mReports.EndEdit(kFirstMoved);
-        EXPECT_TRUE(mView.mHost.mCalls.empty());
+        EXPECT_TRUE(mHooks.mHost.mCalls.empty());
     }
-    EXPECT_TRUE(mView.mHost.mCalls.empty()) << "not inside the call's end either";
-    EXPECT_EQ(mView.mPosts, 1);
+    EXPECT_TRUE(mHooks.mHost.mCalls.empty()) << "not inside the call's end either";
+    EXPECT_EQ(mHooks.mPosts, 1);
     mReports.ReportPostedHostValues();
-    EXPECT_EQ(mView.mHost.mCalls, Gesture(kFirstMoved, "0.250000"));
+    EXPECT_EQ(mHooks.mHost.mCalls, Gesture(kFirstMoved, "0.250000"));
 
-    mView.mHost.mCalls.clear();
+    mHooks.mHost.mCalls.clear();
     mReports.BeginEdit(kSecondMoved);
     {
         const ControllerHostReports::HostCallScope call(mReports, false);
         mReports.EndEdit(kSecondMoved);
     }
-    EXPECT_EQ(mView.mHost.mCalls, std::vector<std::string>{"begin " + std::to_string(kSecondMoved)});
-    EXPECT_EQ(mView.mPosts, 2);
+    EXPECT_EQ(mHooks.mHost.mCalls, std::vector<std::string>{"begin " + std::to_string(kSecondMoved)});
+    EXPECT_EQ(mHooks.mPosts, 2);
     mReports.ReportPostedHostValues();
-    EXPECT_EQ(mView.mHost.mCalls, (std::vector<std::string>{"begin " + std::to_string(kSecondMoved),
+    EXPECT_EQ(mHooks.mHost.mCalls, (std::vector<std::string>{"begin " + std::to_string(kSecondMoved),
                                                              "end " + std::to_string(kSecondMoved)}));
 }
 
@@ -208,17 +208,17 @@ TEST_F(HostReportsTest, AReadRequestThatANewStateDroppedIsNotTold)
     mReports.AskHostToRereadValues(true);
     mReports.DropPendingValuesRestart();
     mReports.ReportPostedHostValues();
-    EXPECT_TRUE(mView.mHost.mRestarts.empty());
+    EXPECT_TRUE(mHooks.mHost.mRestarts.empty());
 }
 
 TEST_F(HostReportsTest, WhatMovedWhileNothingMayBeToldIsDropped)
 {
-    mView.mMayReport = false;
+    mHooks.mMayReport = false;
     Move(kFirstMoved);
     mReports.ReportMovedHostValues();
-    mView.mMayReport = true;
+    mHooks.mMayReport = true;
     mReports.ReportMovedHostValues();
-    EXPECT_TRUE(mView.mHost.mCalls.empty());
+    EXPECT_TRUE(mHooks.mHost.mCalls.empty());
     EXPECT_FALSE(mReports.HasUnreportedValues());
 }
 
@@ -229,6 +229,6 @@ TEST_F(HostReportsTest, AValueTheHostKnowsIsNotToldAgain)
     Move(kSecondMoved);
     mReports.ForgetUnreportedValue(kFirstMoved);
     mReports.EndChange();
-    EXPECT_EQ(mView.mHost.mCalls, Gesture(kSecondMoved, "0.750000"));
+    EXPECT_EQ(mHooks.mHost.mCalls, Gesture(kSecondMoved, "0.750000"));
 }
 } // namespace

@@ -1,4 +1,4 @@
-// The controller's messaging on a fake controller view: which request reaches which operation,
+// The controller's messaging on fake controller hooks: which request reaches which operation,
 // on which thread, with which arguments, and what happens without a listener or on a failure.
 
 #include "CoreTestSupport.h"
@@ -23,7 +23,7 @@ using WrapperLib::ControllerMessaging;
 using WrapperLib::ParamValue;
 
 // Records each operation as a line, with whether it ran on the message thread.
-class FakeView : public WrapperLib::IControllerMessageView
+class FakeHooks : public WrapperLib::IControllerMessageHooks
 {
 public:
     int32_t SetParamValue(int32_t source, uint32_t paramId, const ParamValue& value) override
@@ -88,8 +88,8 @@ protected:
     }
 
     juce::ScopedJuceInitialiser_GUI mRuntime;
-    FakeView mView;
-    ControllerMessaging mMessaging{mView};
+    FakeHooks mHooks;
+    ControllerMessaging mMessaging{mHooks};
 };
 } // namespace
 
@@ -116,9 +116,9 @@ TEST_F(MessagingTest, OnTheMessageThreadEachKindReachesItsOperationAtOnce)
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.mKind);
-        mView.mCalls.clear();
+        mHooks.mCalls.clear();
         EXPECT_TRUE(mMessaging.Deliver(c.mKind, c.mFirst, c.mSecond, ParamValue(c.mValue)));
-        EXPECT_EQ(mView.mCalls, c.mCalls);
+        EXPECT_EQ(mHooks.mCalls, c.mCalls);
     }
 }
 
@@ -131,11 +131,11 @@ TEST_F(MessagingTest, RequestsFromAnotherThreadWaitForTheMessageThreadAndKeepThe
         mMessaging.Post(3, 0, 0.0f);
     });
     audio.join();
-    EXPECT_TRUE(mView.mCalls.empty());
+    EXPECT_TRUE(mHooks.mCalls.empty());
 
-    ASSERT_TRUE(TestWaits::PumpUntil([this] { return mView.mCalls.size() == 2; }));
-    EXPECT_EQ(mView.mCalls, (std::vector<std::string>{"set 3 2147483655 " + bytes, "warning"}));
-    EXPECT_EQ(mView.mOnMessageThread, (std::vector<bool>{true, true}));
+    ASSERT_TRUE(TestWaits::PumpUntil([this] { return mHooks.mCalls.size() == 2; }));
+    EXPECT_EQ(mHooks.mCalls, (std::vector<std::string>{"set 3 2147483655 " + bytes, "warning"}));
+    EXPECT_EQ(mHooks.mOnMessageThread, (std::vector<bool>{true, true}));
 }
 
 TEST_F(MessagingTest, SlotRefreshMarksTheSlotsPendingBeforeItIsRequested)
@@ -155,14 +155,14 @@ TEST_F(MessagingTest, SlotRefreshMarksTheSlotsPendingBeforeItIsRequested)
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.mName);
-        mView.mCalls.clear();
+        mHooks.mCalls.clear();
         mMessaging.SetSlotDirty(4, c.mSlot);
-        EXPECT_EQ(mView.mCalls, c.mCalls);
+        EXPECT_EQ(mHooks.mCalls, c.mCalls);
     }
     // The generic posting turns kind 2 into the main slot's refresh with its reason.
-    mView.mCalls.clear();
+    mHooks.mCalls.clear();
     mMessaging.Post(2, 1, 0.0f);
-    EXPECT_EQ(mView.mCalls, (std::vector<std::string>{"pending 0", "pending 1", "pending 2", "refresh 1 0"}));
+    EXPECT_EQ(mHooks.mCalls, (std::vector<std::string>{"pending 0", "pending 1", "pending 2", "refresh 1 0"}));
 }
 
 TEST_F(MessagingTest, WithoutListenerRequestsAreDroppedWithAWarning)
@@ -171,18 +171,18 @@ TEST_F(MessagingTest, WithoutListenerRequestsAreDroppedWithAWarning)
     mMessaging.Start();
     mMessaging.Stop();
     mMessaging.PostParamValue(2, 5, ParamValue(0.75f));
-    EXPECT_TRUE(mView.mCalls.empty());
+    EXPECT_TRUE(mHooks.mCalls.empty());
     EXPECT_EQ(Logged("no message listener, message of kind 3 dropped").size(), 1u);
     EXPECT_EQ(Logged("no message listener, message of kind 0 dropped").size(), 1u);
 }
 
 TEST_F(MessagingTest, FailedMessageIsLoggedAndTheNextOneIsHandled)
 {
-    mView.mThrowOnWarning = true;
+    mHooks.mThrowOnWarning = true;
     mMessaging.Start();
     mMessaging.Post(3, 0, 0.0f);
     mMessaging.Post(4, 0, 1.0f);
-    EXPECT_EQ(mView.mCalls, (std::vector<std::string>{"warning", "default 1.000000"}));
+    EXPECT_EQ(mHooks.mCalls, (std::vector<std::string>{"warning", "default 1.000000"}));
     EXPECT_EQ(Logged("message of kind 3 failed: Mandatory component MessagePopup not found").size(), 1u);
 }
 
@@ -194,8 +194,8 @@ TEST_F(MessagingTest, ListenerWithoutControllerOrForeignMessageDoesNothing)
     struct SForeign : juce::Message
     {
     };
-    BaseControllerMessageListener listener(mView);
+    BaseControllerMessageListener listener(mHooks);
     const juce::Message::Ptr foreign(new SForeign);
     listener.handleMessage(*foreign);
-    EXPECT_TRUE(mView.mCalls.empty());
+    EXPECT_TRUE(mHooks.mCalls.empty());
 }

@@ -1,4 +1,4 @@
-// MIDI learn built alone, on a small view with its three reserved parameters: what the
+// MIDI learn built alone, on small hooks with its three reserved parameters: what the
 // selection parameter reads as, how an assignment reaches the editor and the host, how a
 // learned controller moves between parameters, and where a click goes while a macro mapping
 // is in progress.
@@ -47,10 +47,10 @@ public:
     void SetValue(const ParamValue& value, int32_t /*source*/) override { mValue = value; }
 };
 
-class LearnView : public IMidiLearnView
+class LearnHooks : public IMidiLearnHooks
 {
 public:
-    LearnView()
+    LearnHooks()
     {
         for (const int32_t index : {kLearnIndex, kSelectionIndex, kRecordIndex})
             mReserved[index] = std::make_unique<KeptParam>(Internal(index));
@@ -134,25 +134,25 @@ protected:
         return {controller, channel};
     }
 
-    LearnView mView;
+    LearnHooks mHooks;
     InstrumentParamDescProxy mDescriptors{Tables::kSlotCount};
     std::unique_ptr<JuceKelvoraLib::IPresetManager> mPresets;
     Tables::SlotIdTable<Tables::kMandatoryCount> mMandatory{};
     Tables::SlotIdTable<Tables::kMidiAndBrowseCount> mMidiAndBrowse{};
     Tables::SlotIdTable<Tables::kControllerInternalCount> mControllerInternal{};
-    ControllerMidiLearn mLearn{mView, mDescriptors, mPresets, mMandatory, mMidiAndBrowse, mControllerInternal};
+    ControllerMidiLearn mLearn{mHooks, mDescriptors, mPresets, mMandatory, mMidiAndBrowse, mControllerInternal};
 };
 
 TEST_F(MidiLearnAloneTest, WithoutTheReservedParametersLearnIsOffNothingIsSelectedAndAClickChangesNothing)
 {
-    mView.mHasReserved = false;
+    mHooks.mHasReserved = false;
     EXPECT_FALSE(mLearn.IsMidiAssignOn());
     EXPECT_EQ(mLearn.GetParamIdSelectedForMidiCCAssignment(), kInvalidParamId);
     EXPECT_EQ(mLearn.MIDICCAssignmentParamChanged(), kInvalidParamId);
     mLearn.SetLastSelectedParameterId(kCutoff, false, true, nullptr);
     mLearn.ClearSelectedParamIdForMidiAssignment();
-    EXPECT_EQ(mView.Stored(kLearnIndex), 0.0f);
-    EXPECT_EQ(mView.Stored(kSelectionIndex), 0.0f);
+    EXPECT_EQ(mHooks.Stored(kLearnIndex), 0.0f);
+    EXPECT_EQ(mHooks.Stored(kSelectionIndex), 0.0f);
 }
 
 TEST_F(MidiLearnAloneTest, TheSelectionParameterReadsAsAnIdOnlyInsideTheIdRange)
@@ -170,7 +170,7 @@ TEST_F(MidiLearnAloneTest, TheSelectionParameterReadsAsAnIdOnlyInsideTheIdRange)
     };
     for (const auto& entry : cases)
     {
-        mView.mReserved.at(kSelectionIndex)->SetValue(ParamValue(entry.mStored), 0);
+        mHooks.mReserved.at(kSelectionIndex)->SetValue(ParamValue(entry.mStored), 0);
         EXPECT_EQ(mLearn.GetParamIdSelectedForMidiCCAssignment(), entry.mRead) << entry.mStored;
         EXPECT_EQ(mLearn.MIDICCAssignmentParamChanged(), entry.mRead) << entry.mStored;
     }
@@ -183,9 +183,9 @@ TEST_F(MidiLearnAloneTest, AnAssignmentMarksTheConfigurationWritesItsRecordAndTe
 {
     ASSERT_TRUE(mLearn.SetMIDICCAssigned(kCutoff, 7, 2, false, false));
     EXPECT_TRUE(mLearn.IsCurrentConfigModified(false));
-    EXPECT_TRUE(mView.mHost.mRestarts.empty());
+    EXPECT_TRUE(mHooks.mHost.mRestarts.empty());
 
-    const ParamValue& stored = mView.mReserved.at(kRecordIndex)->GetValue();
+    const ParamValue& stored = mHooks.mReserved.at(kRecordIndex)->GetValue();
     const void* data = nullptr;
     uint64_t size = 0;
     stored.GetDataPointer(data, size);
@@ -199,7 +199,7 @@ TEST_F(MidiLearnAloneTest, AnAssignmentMarksTheConfigurationWritesItsRecordAndTe
     EXPECT_FLOAT_EQ(record.mMax, 1.0f);
 
     ASSERT_TRUE(mLearn.SetMIDICCAssigned(kResonance, 8, 0, false, true));
-    EXPECT_EQ(mView.mHost.mRestarts, std::vector<Steinberg::int32>{Steinberg::Vst::kMidiCCAssignmentChanged});
+    EXPECT_EQ(mHooks.mHost.mRestarts, std::vector<Steinberg::int32>{Steinberg::Vst::kMidiCCAssignmentChanged});
 }
 
 TEST_F(MidiLearnAloneTest, ALearnedControllerMovesToTheSelectedParameterAndLeavesTheOneThatHeldIt)
@@ -236,7 +236,7 @@ TEST_F(MidiLearnAloneTest, NothingIsLearnedWhileLearnIsOffWithoutASelectionOrFor
     {
         mLearn.SetMidiAssignOn(entry.mOn);
         mLearn.SetParamIdSelectedForMidiCCAssignment(entry.mSelected);
-        mView.mLearnable = entry.mLearnable;
+        mHooks.mLearnable = entry.mLearnable;
         mLearn.LearnController(7, 0);
         EXPECT_EQ(HeldBy(kCutoff), std::make_pair(-1, -1)) << entry.mOn << " " << entry.mSelected;
     }
@@ -244,13 +244,13 @@ TEST_F(MidiLearnAloneTest, NothingIsLearnedWhileLearnIsOffWithoutASelectionOrFor
 
 TEST_F(MidiLearnAloneTest, AClickDuringAMappingGoesToTheMacroExceptOnTheMappingModeSwitch)
 {
-    mView.mMapping = true;
+    mHooks.mMapping = true;
     mLearn.SetLastSelectedParameterId(kMapMode, false, true, nullptr);
-    EXPECT_TRUE(mView.mToMacro.empty());
+    EXPECT_TRUE(mHooks.mToMacro.empty());
     EXPECT_FALSE(mLearn.IsMidiAssignOn());
 
     mLearn.SetLastSelectedParameterId(kCutoff, false, true, nullptr);
-    EXPECT_EQ(mView.mToMacro, std::vector<uint32_t>{kCutoff});
+    EXPECT_EQ(mHooks.mToMacro, std::vector<uint32_t>{kCutoff});
     // The click also selects the parameter for learn, as outside a mapping.
     EXPECT_TRUE(mLearn.IsMidiAssignOn());
     EXPECT_EQ(mLearn.GetParamIdSelectedForMidiCCAssignment(), kCutoff);

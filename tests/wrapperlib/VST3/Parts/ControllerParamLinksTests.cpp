@@ -1,4 +1,4 @@
-// The linked parameters on a fake controller view whose road follows the links again, as the
+// The linked parameters on fake controller hooks whose road follows the links again, as the
 // controller's does.
 
 #include "wrapperlib/src/VST3/Parts/ControllerParamLinks.h"
@@ -17,7 +17,7 @@ namespace
 {
 using WrapperLib::ParamValue;
 
-class FakeRoad : public WrapperLib::IParamLinksView
+class FakeRoad : public WrapperLib::IParamLinksHooks
 {
 public:
     bool IsMappingEditInProgress() const override { return mMappingEdit; }

@@ -1,4 +1,4 @@
-// The slot-preferences object on a fake controller view: which preferences reach the slot's
+// The slot-preferences object on fake controller hooks: which preferences reach the slot's
 // parameters and the main processor, and which parameters are written back to the file.
 
 #include "../../support/CoreTestSupport.h"
@@ -28,10 +28,10 @@ struct SFakePreferenceParam
     ParamValue mValue{0.0f};
 };
 
-class FakePreferencesView : public WrapperLib::ISlotPreferencesView
+class FakePreferencesHooks : public WrapperLib::ISlotPreferencesHooks
 {
 public:
-    FakePreferencesView()
+    FakePreferencesHooks()
     {
         for (uint32_t slot = 0; slot < 3; ++slot)
         {
@@ -132,8 +132,8 @@ protected:
         Configure("LogInRelease 1\nprocess debug\ninternal debug\n");
     }
 
-    FakePreferencesView mView;
-    ControllerSlotPreferences mPreferences{mView};
+    FakePreferencesHooks mHooks;
+    ControllerSlotPreferences mPreferences{mHooks};
 
     bool LoggedLine(const std::string& text) const
     {
@@ -144,7 +144,7 @@ protected:
     }
     float SavedFloat(uint32_t slot, const std::string& name)
     {
-        for (const Preferences::SFloatEntry& entry : mView.mPreferences[slot].GetParams())
+        for (const Preferences::SFloatEntry& entry : mHooks.mPreferences[slot].GetParams())
             if (entry.mName == name)
                 return entry.mValue;
         return -1.0f;
@@ -153,44 +153,44 @@ protected:
 
 TEST_F(SlotPreferencesTest, AtInitialisationAPreferenceSetsItsParameterAndReachesTheProcessorBeforeTheFirstBlock)
 {
-    const uint32_t tuning = mView.Add(0, false, "Tuning", ParamValue(0.5f), WrapperLib::kSavedInPrefFile, 7);
-    const uint32_t unbound = mView.Add(0, false, "Theme", ParamValue(0.0f), WrapperLib::kSavedInPrefFile);
+    const uint32_t tuning = mHooks.Add(0, false, "Tuning", ParamValue(0.5f), WrapperLib::kSavedInPrefFile, 7);
+    const uint32_t unbound = mHooks.Add(0, false, "Theme", ParamValue(0.0f), WrapperLib::kSavedInPrefFile);
     const uint8_t bytes[3] = {1, 2, 3};
-    const uint32_t table = mView.Add(0, false, "Scale", ParamValue(bytes, 3), WrapperLib::kSavedInPrefFile, 9);
-    mView.mPreferences[0].SetFloat("Tuning", 0.75f);
-    mView.mPreferences[0].SetFloat("Theme", 1.0f);
-    mView.mPreferences[0].SetFloat("Gone", 0.3f);
+    const uint32_t table = mHooks.Add(0, false, "Scale", ParamValue(bytes, 3), WrapperLib::kSavedInPrefFile, 9);
+    mHooks.mPreferences[0].SetFloat("Tuning", 0.75f);
+    mHooks.mPreferences[0].SetFloat("Theme", 1.0f);
+    mHooks.mPreferences[0].SetFloat("Gone", 0.3f);
     const uint8_t saved[5] = {9, 9, 9, 9, 9};
-    mView.mPreferences[0].SetData("Scale", saved, 5);
+    mHooks.mPreferences[0].SetData("Scale", saved, 5);
 
     mPreferences.Apply(0);
 
-    EXPECT_EQ(mView.mSet, (std::vector<uint32_t>{tuning, unbound, table}));
-    EXPECT_FLOAT_EQ(mView.PreferenceParamValue(tuning), 0.75f);
+    EXPECT_EQ(mHooks.mSet, (std::vector<uint32_t>{tuning, unbound, table}));
+    EXPECT_FLOAT_EQ(mHooks.PreferenceParamValue(tuning), 0.75f);
     // Only bound parameters go straight to the processor; the data send carries its size.
-    EXPECT_EQ(mView.mSent, (std::vector<std::pair<int32_t, float>>{{7, 0.75f}, {9, 5.0f}}));
+    EXPECT_EQ(mHooks.mSent, (std::vector<std::pair<int32_t, float>>{{7, 0.75f}, {9, 5.0f}}));
 
     // Once initialised, the values go the normal way only.
-    mView.mSet.clear();
-    mView.mSent.clear();
-    mView.mInitialized = true;
+    mHooks.mSet.clear();
+    mHooks.mSent.clear();
+    mHooks.mInitialized = true;
     mPreferences.Apply(0);
-    EXPECT_EQ(mView.mSet.size(), 3u);
-    EXPECT_TRUE(mView.mSent.empty());
+    EXPECT_EQ(mHooks.mSet.size(), 3u);
+    EXPECT_TRUE(mHooks.mSent.empty());
 }
 
 TEST_F(SlotPreferencesTest, WithoutAMainProcessorTheValuesStillArriveAndOneErrorIsLogged)
 {
-    const uint32_t tuning = mView.Add(0, false, "Tuning", ParamValue(0.5f), WrapperLib::kSavedInPrefFile, 7);
-    const uint32_t pitch = mView.Add(0, false, "Pitch", ParamValue(0.5f), WrapperLib::kSavedInPrefFile, 8);
-    mView.mPreferences[0].SetFloat("Tuning", 0.75f);
-    mView.mPreferences[0].SetFloat("Pitch", 0.25f);
-    mView.mHasProcessor = false;
+    const uint32_t tuning = mHooks.Add(0, false, "Tuning", ParamValue(0.5f), WrapperLib::kSavedInPrefFile, 7);
+    const uint32_t pitch = mHooks.Add(0, false, "Pitch", ParamValue(0.5f), WrapperLib::kSavedInPrefFile, 8);
+    mHooks.mPreferences[0].SetFloat("Tuning", 0.75f);
+    mHooks.mPreferences[0].SetFloat("Pitch", 0.25f);
+    mHooks.mHasProcessor = false;
 
     mPreferences.Apply(0);
 
-    EXPECT_EQ(mView.mSet, (std::vector<uint32_t>{tuning, pitch}));
-    EXPECT_TRUE(mView.mSent.empty());
+    EXPECT_EQ(mHooks.mSet, (std::vector<uint32_t>{tuning, pitch}));
+    EXPECT_TRUE(mHooks.mSent.empty());
     int errors = 0;
     for (const std::string& line : mSink.Lines())
         errors += line.find("invalid processor slot id") != std::string::npos ? 1 : 0;
@@ -201,16 +201,16 @@ TEST_F(SlotPreferencesTest, SavingAllWritesWhatIsFlaggedAndLeavesOptimisedDefaul
 {
     using WrapperLib::kOptimizeSave;
     using WrapperLib::kSavedInPrefFile;
-    const uint32_t changed = mView.Add(0, false, "Changed", ParamValue(0.5f), kSavedInPrefFile | kOptimizeSave);
-    mView.Add(0, false, "AtDefault", ParamValue(0.5f), kSavedInPrefFile | kOptimizeSave);
-    mView.Add(0, false, "Unflagged", ParamValue(0.5f), 0);
-    mView.Add(0, false, "KeptDefault", ParamValue(0.5f), kSavedInPrefFile);
-    mView.Add(0, true, "HostAtDefault", ParamValue(0.5f), kSavedInPrefFile | kOptimizeSave);
-    mView.Add(0, true, "HostUnflagged", ParamValue(0.5f), 0);
+    const uint32_t changed = mHooks.Add(0, false, "Changed", ParamValue(0.5f), kSavedInPrefFile | kOptimizeSave);
+    mHooks.Add(0, false, "AtDefault", ParamValue(0.5f), kSavedInPrefFile | kOptimizeSave);
+    mHooks.Add(0, false, "Unflagged", ParamValue(0.5f), 0);
+    mHooks.Add(0, false, "KeptDefault", ParamValue(0.5f), kSavedInPrefFile);
+    mHooks.Add(0, true, "HostAtDefault", ParamValue(0.5f), kSavedInPrefFile | kOptimizeSave);
+    mHooks.Add(0, true, "HostUnflagged", ParamValue(0.5f), 0);
     // An entry already in the file takes the default too, or the old value would come back.
-    mView.mPreferences[0].SetFloat("WasSaved", 0.9f);
-    mView.Add(0, false, "WasSaved", ParamValue(0.5f), kSavedInPrefFile | kOptimizeSave);
-    mView.mParams[changed].mValue = ParamValue(0.8f);
+    mHooks.mPreferences[0].SetFloat("WasSaved", 0.9f);
+    mHooks.Add(0, false, "WasSaved", ParamValue(0.5f), kSavedInPrefFile | kOptimizeSave);
+    mHooks.mParams[changed].mValue = ParamValue(0.8f);
 
     ASSERT_TRUE(mPreferences.Save(0, -1));
 
@@ -224,58 +224,58 @@ TEST_F(SlotPreferencesTest, SavingAllWritesWhatIsFlaggedAndLeavesOptimisedDefaul
 
     // What the file holds is what the next start reads.
     Preferences reread;
-    reread.SetDataFolder(mView.mDir.File("slot0"));
+    reread.SetDataFolder(mHooks.mDir.File("slot0"));
     ASSERT_TRUE(reread.Load());
-    EXPECT_EQ(reread.GetParams().size(), mView.mPreferences[0].GetParams().size());
+    EXPECT_EQ(reread.GetParams().size(), mHooks.mPreferences[0].GetParams().size());
 }
 
 TEST_F(SlotPreferencesTest, AFailureWhileCollectingTheInternalOnesStillSavesTheHostOnes)
 {
-    mView.Add(0, true, "Host", ParamValue(0.25f), WrapperLib::kSavedInPrefFile);
-    mView.mThrowOnInternal = true;
+    mHooks.Add(0, true, "Host", ParamValue(0.25f), WrapperLib::kSavedInPrefFile);
+    mHooks.mThrowOnInternal = true;
 
     EXPECT_TRUE(mPreferences.Save(0, -1));
 
     EXPECT_FLOAT_EQ(SavedFloat(0, "Host"), 0.25f);
     EXPECT_TRUE(LoggedLine("descriptor table gone"));
-    EXPECT_FALSE(mView.mPreferences[0].GetFilePath().empty());
-    EXPECT_FALSE(CoreTest::ReadFile(mView.mPreferences[0].GetFilePath()).empty());
+    EXPECT_FALSE(mHooks.mPreferences[0].GetFilePath().empty());
+    EXPECT_FALSE(CoreTest::ReadFile(mHooks.mPreferences[0].GetFilePath()).empty());
 }
 
 TEST_F(SlotPreferencesTest, SavingOneParameterWritesItsValueOrItsBytes)
 {
-    const uint32_t level = mView.Add(0, false, "Level", ParamValue(0.5f), WrapperLib::kSavedInPrefFile);
+    const uint32_t level = mHooks.Add(0, false, "Level", ParamValue(0.5f), WrapperLib::kSavedInPrefFile);
     const uint8_t bytes[4] = {4, 3, 2, 1};
-    const uint32_t curve = mView.Add(0, false, "Curve", ParamValue(bytes, 4), WrapperLib::kSavedInPrefFile);
-    mView.mParams[level].mValue = ParamValue(0.125f);
+    const uint32_t curve = mHooks.Add(0, false, "Curve", ParamValue(bytes, 4), WrapperLib::kSavedInPrefFile);
+    mHooks.mParams[level].mValue = ParamValue(0.125f);
 
     ASSERT_TRUE(mPreferences.Save(0, static_cast<int32_t>(level)));
     ASSERT_TRUE(mPreferences.Save(0, static_cast<int32_t>(curve)));
 
     EXPECT_FLOAT_EQ(SavedFloat(0, "Level"), 0.125f);
-    ASSERT_EQ(mView.mPreferences[0].GetDataParams().size(), 1u);
-    EXPECT_EQ(mView.mPreferences[0].GetDataParams()[0].mBytes, (std::vector<uint8_t>{4, 3, 2, 1}));
+    ASSERT_EQ(mHooks.mPreferences[0].GetDataParams().size(), 1u);
+    EXPECT_EQ(mHooks.mPreferences[0].GetDataParams()[0].mBytes, (std::vector<uint8_t>{4, 3, 2, 1}));
 }
 
 TEST_F(SlotPreferencesTest, AnEmptyPartSlotIsNeitherAppliedNorWritten)
 {
-    mView.Add(1, false, "PartTuning", ParamValue(0.5f), WrapperLib::kSavedInPrefFile);
-    mView.mPreferences[1].SetFloat("PartTuning", 0.75f);
+    mHooks.Add(1, false, "PartTuning", ParamValue(0.5f), WrapperLib::kSavedInPrefFile);
+    mHooks.mPreferences[1].SetFloat("PartTuning", 0.75f);
 
     mPreferences.Apply(1);
     EXPECT_TRUE(mPreferences.Save(1, -1));
 
-    EXPECT_TRUE(mView.mSet.empty());
-    EXPECT_FALSE(std::filesystem::exists(mView.mPreferences[1].GetFilePath()));
+    EXPECT_TRUE(mHooks.mSet.empty());
+    EXPECT_FALSE(std::filesystem::exists(mHooks.mPreferences[1].GetFilePath()));
 
     // Loaded, the part's file is its own.
-    mView.mPartLoaded[1] = true;
-    mView.mInitialized = true;
+    mHooks.mPartLoaded[1] = true;
+    mHooks.mInitialized = true;
     mPreferences.Apply(1);
-    EXPECT_EQ(mView.mSet.size(), 1u);
+    EXPECT_EQ(mHooks.mSet.size(), 1u);
     EXPECT_TRUE(mPreferences.Save(1, -1));
-    EXPECT_TRUE(std::filesystem::exists(mView.mPreferences[1].GetFilePath()));
-    EXPECT_FALSE(std::filesystem::exists(mView.mPreferences[0].GetFilePath()));
+    EXPECT_TRUE(std::filesystem::exists(mHooks.mPreferences[1].GetFilePath()));
+    EXPECT_FALSE(std::filesystem::exists(mHooks.mPreferences[0].GetFilePath()));
 }
 
 TEST_F(SlotPreferencesTest, NamedSettingsBelongToTheMainSlotAndSaturateAsWholeNumbers)

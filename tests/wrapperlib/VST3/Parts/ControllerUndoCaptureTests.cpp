@@ -1,4 +1,4 @@
-// The undo capture's decisions on a fake controller view: which changes qualify, and the undo
+// The undo capture's decisions on fake controller hooks: which changes qualify, and the undo
 // steps two instruments' commands name.
 
 #include "wrapperlib/src/VST3/Parts/ControllerUndoCapture.h"
@@ -27,7 +27,7 @@ namespace
 {
 using namespace WrapperLib;
 
-class FakeView : public IUndoCaptureView
+class FakeHooks : public IUndoCaptureHooks
 {
 public:
     const ParamDescriptor& CapturedDescriptor(uint32_t paramId) const override
@@ -79,7 +79,7 @@ public:
 class UndoCaptureTest : public ::testing::Test
 {
 protected:
-    FakeView mView;
+    FakeHooks mHooks;
     NoController mController;
     // Moved on by a test to let a pending step name run out.
     int64_t mNow = 0;
@@ -87,7 +87,7 @@ protected:
                          call();
                          return true;
                      }};
-    ControllerUndoCapture mCapture{mView, mUndo, mController};
+    ControllerUndoCapture mCapture{mHooks, mUndo, mController};
 };
 
 TEST_F(UndoCaptureTest, ChangesQualifyBySourceFlagsAndTheHistorysState)
@@ -122,7 +122,7 @@ TEST_F(UndoCaptureTest, ChangesQualifyBySourceFlagsAndTheHistorysState)
         SCOPED_TRACE(c.mName);
         ParamDescriptor descriptor;
         descriptor.mFlags = c.mFlags;
-        mView.mApplying = c.mApplying;
+        mHooks.mApplying = c.mApplying;
         mUndo.SetEnabled(!c.mDisabled);
         EXPECT_EQ(mCapture.Qualifies(c.mSource, descriptor), c.mQualifies);
     }
@@ -130,8 +130,8 @@ TEST_F(UndoCaptureTest, ChangesQualifyBySourceFlagsAndTheHistorysState)
 
 TEST_F(UndoCaptureTest, TheSequencersCommandsNameTheNextStepWhenTheyFire)
 {
-    mView.Describe(1, "ArpSeq_Randomize", kSavedInPreset);
-    mView.Describe(2, "ArpSeq_Apply", kSavedInPreset);
+    mHooks.Describe(1, "ArpSeq_Randomize", kSavedInPreset);
+    mHooks.Describe(2, "ArpSeq_Apply", kSavedInPreset);
     struct SCase
     {
         const char* mName;
@@ -152,8 +152,8 @@ TEST_F(UndoCaptureTest, TheSequencersCommandsNameTheNextStepWhenTheyFire)
     {
         SCOPED_TRACE(c.mName);
         mNow += 1'000'000'000;
-        mView.mInstrument = c.mInstrument;
-        mView.mTerminating = c.mTerminating;
+        mHooks.mInstrument = c.mInstrument;
+        mHooks.mTerminating = c.mTerminating;
         mCapture.Capture(kFirstControllerSource, c.mParam, c.mValue, 0);
         EXPECT_EQ(mUndo.HasPendingTransactionName(), c.mNamed);
     }
@@ -161,9 +161,9 @@ TEST_F(UndoCaptureTest, TheSequencersCommandsNameTheNextStepWhenTheyFire)
 
 TEST_F(UndoCaptureTest, AVoiceConversionIsOneStepUntilItsWavetableArrives)
 {
-    mView.mInstrument = 26;
-    mView.Describe(1, "Voice3_ConvertToSynthesis", kSavedInPreset);
-    mView.Describe(2, "Voice3_WavetableVoicePath", kSavedInPreset);
+    mHooks.mInstrument = 26;
+    mHooks.Describe(1, "Voice3_ConvertToSynthesis", kSavedInPreset);
+    mHooks.Describe(2, "Voice3_WavetableVoicePath", kSavedInPreset);
     mCapture.Capture(kSourceProcessor, 1, 0.5f, 0);
     EXPECT_FALSE(mUndo.IsInTransaction()) << "only the value 1 converts";
     mCapture.Capture(kSourceProcessor, 1, 1.0f, 0);
@@ -191,7 +191,7 @@ protected:
 
     void SetUp() override
     {
-        mView.mParams = &mParams;
+        mHooks.mParams = &mParams;
         mUndo.SetEnabled(true);
     }
 
@@ -199,13 +199,13 @@ protected:
     static constexpr int64_t kSecond = 1000000000;
     ParamTest::FakeParamManager mParams{false};
     Controller mController{mParams};
-    FakeView mView;
+    FakeHooks mHooks;
     int64_t mNow = 10 * kSecond;
     UndoSystem mUndo{[this] { return mNow; }, [](std::function<void()> call) {
                          call();
                          return true;
                      }};
-    ControllerUndoCapture mCapture{mView, mUndo, mController};
+    ControllerUndoCapture mCapture{mHooks, mUndo, mController};
 };
 
 // A step's old value is the value the parameter's last change recorded, each parameter its
@@ -217,7 +217,7 @@ TEST_F(UndoValuesTest, AStepStartsFromTheValueLastRecordedForThatParameter)
     for (uint32_t k = 0; k < std::size(ids); ++k)
     {
         const std::string name = "P" + std::to_string(k);
-        mView.Describe(ids[k], name, kSavedInPreset);
+        mHooks.Describe(ids[k], name, kSavedInPreset);
         mParams.Add(std::make_unique<ParamTest::TestInternalParam>(ids[k], name, 0.0f));
     }
     // Changes that enter no step only record their values.
@@ -253,16 +253,16 @@ TEST_F(UndoValuesTest, RecordedValuesFollowTheParametersName)
 
     const uint32_t first = BuildParamId(1, 3, false);
     const uint32_t second = BuildParamId(1, 4, false);
-    mView.Describe(first, "Cutoff", kSavedInPreset);
-    mView.Describe(second, "Resonance", kSavedInPreset);
+    mHooks.Describe(first, "Cutoff", kSavedInPreset);
+    mHooks.Describe(second, "Resonance", kSavedInPreset);
     mParams.Add(std::make_unique<ParamTest::TestInternalParam>(first, "Cutoff", 0.25f));
     mParams.Add(std::make_unique<ParamTest::TestInternalParam>(second, "Resonance", 0.5f));
     mCapture.Capture(kSourceProgrammatic, first, 0.3f, 0);
     mCapture.Capture(kSourceProgrammatic, second, 0.6f, 0);
 
     // The part's instrument changed: its ids name the other parameters now.
-    mView.Describe(first, "Resonance", kSavedInPreset);
-    mView.Describe(second, "Cutoff", kSavedInPreset);
+    mHooks.Describe(first, "Resonance", kSavedInPreset);
+    mHooks.Describe(second, "Cutoff", kSavedInPreset);
     mNow += kSecond;
     mCapture.Capture(kFirstControllerSource, first, 0.9f, 0);
     EXPECT_EQ(oldValueOfLastStep(), "0.600") << "Resonance's own last value";
@@ -272,7 +272,7 @@ TEST_F(UndoValuesTest, RecordedValuesFollowTheParametersName)
 
     // The same name in another part is another parameter.
     const uint32_t other = BuildParamId(2, 3, false);
-    mView.Describe(other, "Resonance", kSavedInPreset);
+    mHooks.Describe(other, "Resonance", kSavedInPreset);
     mParams.Add(std::make_unique<ParamTest::TestInternalParam>(other, "Resonance", 0.125f));
     mNow += kSecond;
     mCapture.Capture(kFirstControllerSource, other, 0.9f, 0);

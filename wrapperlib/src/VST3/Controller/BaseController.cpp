@@ -50,7 +50,7 @@ BaseController::BaseController()
                           static_cast<const void*>(this));
     LogBootstrap::Acquire();
     // A hardware control's mapped changes enter the undo history through this controller.
-    mMappingManager.SetUndoCapture(&ViewOf<IMappingUndoCapture>(mMappingUndoSide));
+    mMappingManager.SetUndoCapture(&HooksAs<IMappingUndoCapture>(mMappingUndoHooks));
     try
     {
         LocateDescriptionFiles(PluginFileName(PathTools::GetCurrentBinaryPath()));
@@ -132,10 +132,10 @@ void BaseController::LocateDescriptionFiles(const std::string& name)
         ReportMissingDescription(__LINE__, "filename_gui", guiName, "mGUIXML", mGUIXML);
 }
 
-// MIDI learn's view of the controller.
-struct BaseController::MidiLearnSide final : BaseController::Side, IMidiLearnView
+// What MIDI learn asks of the controller.
+struct BaseController::MidiLearnHooks final : BaseController::Hooks, IMidiLearnHooks
 {
-    explicit MidiLearnSide(BaseController& owner) : mOwner(owner) {}
+    explicit MidiLearnHooks(BaseController& owner) : mOwner(owner) {}
 
     bool HasReservedInternalParam(int32_t index, int32_t slot) const override
     {
@@ -174,15 +174,15 @@ struct BaseController::MidiLearnSide final : BaseController::Side, IMidiLearnVie
     BaseController& mOwner;
 };
 
-std::unique_ptr<BaseController::Side> BaseController::NewMidiLearnSide(BaseController& owner)
+std::unique_ptr<BaseController::Hooks> BaseController::NewMidiLearnHooks(BaseController& owner)
 {
-    return std::make_unique<MidiLearnSide>(owner);
+    return std::make_unique<MidiLearnHooks>(owner);
 }
 
-// The hardware side's view of the controller.
-struct BaseController::HardwareSide final : BaseController::Side, IHardwareView
+// What the hardware side asks of the controller.
+struct BaseController::HardwareHooks final : BaseController::Hooks, IHardwareHooks
 {
-    explicit HardwareSide(BaseController& owner) : mOwner(owner) {}
+    explicit HardwareHooks(BaseController& owner) : mOwner(owner) {}
 
     ParamInterface* LookUpParam(uint32_t paramId) const override { return mOwner.LookUpParam(paramId); }
     float GetParamValue(uint32_t paramId) override { return mOwner.GetParamValue(paramId); }
@@ -208,7 +208,7 @@ struct BaseController::HardwareSide final : BaseController::Side, IHardwareView
     float ReadModifierValue(uint32_t paramId) override { return mOwner.ReadModifierValue(paramId); }
     void CountHardwareEvent(const std::string& name) override { mOwner.CountHardwareEvent(name); }
     void ShowHardwareDisplayText(const std::string& text) override { mOwner.ShowHardwareDisplayText(text); }
-    IConsoleHost* GetConsoleHost() override { return &ViewOf<IConsoleHost>(mOwner.mConsoleHostSide); }
+    IConsoleHost* GetConsoleHost() override { return &HooksAs<IConsoleHost>(mOwner.mConsoleHostHooks); }
     bool IsLoadingOrBusy() const override { return mOwner.IsPresetManagerLoading() || mOwner.IsAnySlotBusy(); }
     uint32_t GetFirstMidiCcHelperIndex() const override { return mOwner.mDescProxy.GetFirstMIDICCHelperVstIndex(0); }
     void SetParamNormalizedFromDevice(uint32_t index, double value) override
@@ -257,15 +257,15 @@ struct BaseController::HardwareSide final : BaseController::Side, IHardwareView
     BaseController& mOwner;
 };
 
-std::unique_ptr<BaseController::Side> BaseController::NewHardwareSide(BaseController& owner)
+std::unique_ptr<BaseController::Hooks> BaseController::NewHardwareHooks(BaseController& owner)
 {
-    return std::make_unique<HardwareSide>(owner);
+    return std::make_unique<HardwareHooks>(owner);
 }
 
-// The editor's view of the controller.
-struct BaseController::EditorSide final : BaseController::Side, IControllerEditorView
+// What the editor asks of the controller.
+struct BaseController::EditorHooks final : BaseController::Hooks, IControllerEditorHooks
 {
-    explicit EditorSide(BaseController& owner) : mOwner(owner) {}
+    explicit EditorHooks(BaseController& owner) : mOwner(owner) {}
 
     Steinberg::Vst::EditController* GetEditController() override { return &mOwner; }
     UndoSystem* GetUndoSystem() override { return mOwner.GetUndoSystem(); }
@@ -313,9 +313,9 @@ struct BaseController::EditorSide final : BaseController::Side, IControllerEdito
     BaseController& mOwner;
 };
 
-std::unique_ptr<BaseController::Side> BaseController::NewEditorSide(BaseController& owner)
+std::unique_ptr<BaseController::Hooks> BaseController::NewEditorHooks(BaseController& owner)
 {
-    return std::make_unique<EditorSide>(owner);
+    return std::make_unique<EditorHooks>(owner);
 }
 
 void BaseController::CreateUIBuilder(uint32_t slot, const std::string& /*name*/,

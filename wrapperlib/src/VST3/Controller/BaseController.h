@@ -577,59 +577,60 @@ protected:
     std::unique_ptr<JuceKelvoraLib::IPresetManager> mPresetManager;
 
 private:
-    // The narrow views the controller's parts hold of it. Each is nested, so that it keeps the
-    // controller's private access, and defined in the file that implements it.
-    struct Side
+    // What the controller's parts ask of it, each through its narrow I...Hooks interface (beside
+    // the part). Each answering object is nested, so that it keeps the controller's private
+    // access, and defined in the file that implements it; HooksAs hands a part its interface.
+    struct Hooks
     {
-        virtual ~Side() = default;
+        virtual ~Hooks() = default;
     };
-    template <class View>
-    static View& ViewOf(const std::unique_ptr<Side>& side)
+    template <class IHooks>
+    static IHooks& HooksAs(const std::unique_ptr<Hooks>& hooks)
     {
-        return dynamic_cast<View&>(*side);
+        return dynamic_cast<IHooks&>(*hooks);
     }
-    struct HostStateSide;
-    struct HostReportsSide;
-    struct SlotPreferencesSide;
-    struct MessageSide;
-    struct ParamLinksSide;
-    struct SlotTransferSide;
-    struct UndoCaptureSide;
-    struct MappingUndoSide;
-    struct MidiLearnSide;
-    struct HardwareSide;
-    struct EditorSide;
+    struct HostStateHooks;
+    struct HostReportsHooks;
+    struct SlotPreferencesHooks;
+    struct MessageHooks;
+    struct ParamLinksHooks;
+    struct SlotTransferHooks;
+    struct UndoCaptureHooks;
+    struct MappingUndoHooks;
+    struct MidiLearnHooks;
+    struct HardwareHooks;
+    struct EditorHooks;
     // The remote console's way in (IConsoleHost) and the stand-alone host's bridge, which
     // queryInterface hands out.
-    struct ConsoleHostSide;
-    struct StandaloneBridgeSide;
-    static std::unique_ptr<Side> NewHostStateSide(BaseController& owner);
-    static std::unique_ptr<Side> NewHostReportsSide(BaseController& owner);
-    static std::unique_ptr<Side> NewSlotPreferencesSide(BaseController& owner);
-    static std::unique_ptr<Side> NewMessageSide(BaseController& owner);
-    static std::unique_ptr<Side> NewParamLinksSide(BaseController& owner);
-    static std::unique_ptr<Side> NewSlotTransferSide(BaseController& owner);
-    static std::unique_ptr<Side> NewUndoCaptureSide(BaseController& owner);
-    static std::unique_ptr<Side> NewMappingUndoSide(BaseController& owner);
-    static std::unique_ptr<Side> NewMidiLearnSide(BaseController& owner);
-    static std::unique_ptr<Side> NewHardwareSide(BaseController& owner);
-    static std::unique_ptr<Side> NewEditorSide(BaseController& owner);
-    static std::unique_ptr<Side> NewConsoleHostSide(BaseController& owner);
-    static std::unique_ptr<Side> NewStandaloneBridgeSide(BaseController& owner);
+    struct ConsoleHostHooks;
+    struct StandaloneBridgeHooks;
+    static std::unique_ptr<Hooks> NewHostStateHooks(BaseController& owner);
+    static std::unique_ptr<Hooks> NewHostReportsHooks(BaseController& owner);
+    static std::unique_ptr<Hooks> NewSlotPreferencesHooks(BaseController& owner);
+    static std::unique_ptr<Hooks> NewMessageHooks(BaseController& owner);
+    static std::unique_ptr<Hooks> NewParamLinksHooks(BaseController& owner);
+    static std::unique_ptr<Hooks> NewSlotTransferHooks(BaseController& owner);
+    static std::unique_ptr<Hooks> NewUndoCaptureHooks(BaseController& owner);
+    static std::unique_ptr<Hooks> NewMappingUndoHooks(BaseController& owner);
+    static std::unique_ptr<Hooks> NewMidiLearnHooks(BaseController& owner);
+    static std::unique_ptr<Hooks> NewHardwareHooks(BaseController& owner);
+    static std::unique_ptr<Hooks> NewEditorHooks(BaseController& owner);
+    static std::unique_ptr<Hooks> NewConsoleHostHooks(BaseController& owner);
+    static std::unique_ptr<Hooks> NewStandaloneBridgeHooks(BaseController& owner);
     // Made before the parts that hold them, destroyed after them.
-    std::unique_ptr<Side> mHostStateSide{NewHostStateSide(*this)};
-    std::unique_ptr<Side> mHostReportsSide{NewHostReportsSide(*this)};
-    std::unique_ptr<Side> mSlotPreferencesSide{NewSlotPreferencesSide(*this)};
-    std::unique_ptr<Side> mMessageSide{NewMessageSide(*this)};
-    std::unique_ptr<Side> mParamLinksSide{NewParamLinksSide(*this)};
-    std::unique_ptr<Side> mSlotTransferSide{NewSlotTransferSide(*this)};
-    std::unique_ptr<Side> mUndoCaptureSide{NewUndoCaptureSide(*this)};
-    std::unique_ptr<Side> mMappingUndoSide{NewMappingUndoSide(*this)};
-    std::unique_ptr<Side> mMidiLearnSide{NewMidiLearnSide(*this)};
-    std::unique_ptr<Side> mHardwareSide{NewHardwareSide(*this)};
-    std::unique_ptr<Side> mEditorSide{NewEditorSide(*this)};
-    std::unique_ptr<Side> mConsoleHostSide{NewConsoleHostSide(*this)};
-    std::unique_ptr<Side> mStandaloneBridgeSide{NewStandaloneBridgeSide(*this)};
+    std::unique_ptr<Hooks> mHostStateHooks{NewHostStateHooks(*this)};
+    std::unique_ptr<Hooks> mHostReportsHooks{NewHostReportsHooks(*this)};
+    std::unique_ptr<Hooks> mSlotPreferencesHooks{NewSlotPreferencesHooks(*this)};
+    std::unique_ptr<Hooks> mMessageHooks{NewMessageHooks(*this)};
+    std::unique_ptr<Hooks> mParamLinksHooks{NewParamLinksHooks(*this)};
+    std::unique_ptr<Hooks> mSlotTransferHooks{NewSlotTransferHooks(*this)};
+    std::unique_ptr<Hooks> mUndoCaptureHooks{NewUndoCaptureHooks(*this)};
+    std::unique_ptr<Hooks> mMappingUndoHooks{NewMappingUndoHooks(*this)};
+    std::unique_ptr<Hooks> mMidiLearnHooks{NewMidiLearnHooks(*this)};
+    std::unique_ptr<Hooks> mHardwareHooks{NewHardwareHooks(*this)};
+    std::unique_ptr<Hooks> mEditorHooks{NewEditorHooks(*this)};
+    std::unique_ptr<Hooks> mConsoleHostHooks{NewConsoleHostHooks(*this)};
+    std::unique_ptr<Hooks> mStandaloneBridgeHooks{NewStandaloneBridgeHooks(*this)};
     // What queryInterface hands the stand-alone host.
     Vexo::IStandaloneHostBridge* StandaloneBridge();
     // The mandatory "KeyboardNote1", the first of 128 keys.
@@ -637,12 +638,12 @@ private:
     static constexpr uint32_t kKeyboardKeyCount = 128;
 
 protected:
-    ControllerMessaging mMessaging{ViewOf<IControllerMessageView>(mMessageSide)};
+    ControllerMessaging mMessaging{HooksAs<IControllerMessageHooks>(mMessageHooks)};
     // What the plug-in moved and the restarts it asked for, told to the host.
-    ControllerHostReports mHostReports{ViewOf<IHostReportsView>(mHostReportsSide)};
-    ControllerMidiLearn mMidiLearn{ViewOf<IMidiLearnView>(mMidiLearnSide), mDescProxy, mPresetManager,
+    ControllerHostReports mHostReports{HooksAs<IHostReportsHooks>(mHostReportsHooks)};
+    ControllerMidiLearn mMidiLearn{HooksAs<IMidiLearnHooks>(mMidiLearnHooks), mDescProxy, mPresetManager,
                                    mMandatoryParamIds, mMidiAndBrowseParamIds, mControllerInternalParamIds};
-    ControllerHardware mHardware{ViewOf<IHardwareView>(mHardwareSide), mPresetManager, mControllerInternalParamIds};
+    ControllerHardware mHardware{HooksAs<IHardwareHooks>(mHardwareHooks), mPresetManager, mControllerInternalParamIds};
     ParamMappingMgr mMappingManager{*this, mMidiLearn, mDescProxy, mHardware.GetOutputMidiManager()};
     std::string mHostName;
     UndoSystem mUndoSystem;
@@ -671,10 +672,10 @@ protected:
     // Read by the mixer on the audio thread and by the output drain.
     std::array<std::atomic<bool>, kSlotCount> mEditorVisible{};
     std::atomic<bool> mAudioStarted{false};
-    ControllerHostState mHostState{ViewOf<IHostStateView>(mHostStateSide)};
+    ControllerHostState mHostState{HooksAs<IHostStateHooks>(mHostStateHooks)};
     // Loaded by initialize; terminate saves only what was loaded (a failed start must not
     // overwrite the user's files with empty ones).
-    ControllerSlotPreferences mSlotPreferences{ViewOf<ISlotPreferencesView>(mSlotPreferencesSide)};
+    ControllerSlotPreferences mSlotPreferences{HooksAs<ISlotPreferencesHooks>(mSlotPreferencesHooks)};
     std::array<std::atomic<int32_t>, kSlotCount> mSlotLoadStates{};
     std::array<std::atomic<int32_t>, kSlotCount> mWarmUpStates{};
     std::array<int32_t, kSlotCount> mWarmUpSamples{};
@@ -682,9 +683,9 @@ protected:
     std::atomic<bool> mMultiCore{false};
 
     // --- Change road and undo capture state (message thread).
-    ControllerParamLinks mParamLinks{ViewOf<IParamLinksView>(mParamLinksSide)};
+    ControllerParamLinks mParamLinks{HooksAs<IParamLinksHooks>(mParamLinksHooks)};
     ControllerUndoAccess mUndoAccess{*this};
-    ControllerUndoCapture mUndoCapture{ViewOf<IUndoCaptureView>(mUndoCaptureSide), mUndoSystem, mUndoAccess};
+    ControllerUndoCapture mUndoCapture{HooksAs<IUndoCaptureHooks>(mUndoCaptureHooks), mUndoSystem, mUndoAccess};
 
     // --- Part preload and reserved-parameter reactions.
     void TakePartDown(uint32_t slot);
@@ -728,14 +729,14 @@ private:
     // --- Host controllers transferred to the parts (the links are read on any thread).
     void RefreshSlotTransferLinks(uint32_t slot);
     void FollowSlotTransferLinks(int32_t source, uint32_t paramId, const ParamValue& value);
-    SlotTransferLinks mSlotTransferLinks{ViewOf<ISlotTransferView>(mSlotTransferSide)};
+    SlotTransferLinks mSlotTransferLinks{HooksAs<ISlotTransferHooks>(mSlotTransferHooks)};
     PartControllerTargets mPartControllerTargets;
 
 protected:
     // --- The editor; last, so that it goes first: the builders before the tree they built.
     // The editor view createView makes; replaceable for tests.
     virtual Steinberg::IPlugView* CreateEditorView(bool guiLoaded) { return mEditor.CreateEditorView(guiLoaded); }
-    ControllerEditor mEditor{ViewOf<IControllerEditorView>(mEditorSide), mPresetManager, mMandatoryParamIds,
+    ControllerEditor mEditor{HooksAs<IControllerEditorHooks>(mEditorHooks), mPresetManager, mMandatoryParamIds,
                              mControllerInternalParamIds, mPlugView};
 };
 } // namespace WrapperLib

@@ -10,9 +10,9 @@
 namespace WrapperLib
 {
 // Its descriptor lookup and SetParamValue are the controller's own.
-struct BaseController::ConsoleHostSide final : BaseController::Side, IConsoleHost
+struct BaseController::ConsoleHostHooks final : BaseController::Hooks, IConsoleHost
 {
-    explicit ConsoleHostSide(BaseController& owner) : mOwner(owner) {}
+    explicit ConsoleHostHooks(BaseController& owner) : mOwner(owner) {}
 
     bool FindParamIdByPrefixedName(std::string_view name, uint32_t& outId) const override
     {
@@ -75,13 +75,13 @@ struct BaseController::ConsoleHostSide final : BaseController::Side, IConsoleHos
     BaseController& mOwner;
 };
 
-std::unique_ptr<BaseController::Side> BaseController::NewConsoleHostSide(BaseController& owner)
+std::unique_ptr<BaseController::Hooks> BaseController::NewConsoleHostHooks(BaseController& owner)
 {
-    return std::make_unique<ConsoleHostSide>(owner);
+    return std::make_unique<ConsoleHostHooks>(owner);
 }
 
 bool BaseController::IsStandaloneHostAttached() const
 {
-    return ViewOf<IConsoleHost>(mConsoleHostSide).IsStandaloneHostAttached();
+    return HooksAs<IConsoleHost>(mConsoleHostHooks).IsStandaloneHostAttached();
 }
 } // namespace WrapperLib

@@ -7,9 +7,9 @@
 
 namespace WrapperLib
 {
-struct BaseController::HostReportsSide final : BaseController::Side, IHostReportsView
+struct BaseController::HostReportsHooks final : BaseController::Hooks, IHostReportsHooks
 {
-    explicit HostReportsSide(BaseController& owner) : mOwner(owner) {}
+    explicit HostReportsHooks(BaseController& owner) : mOwner(owner) {}
 
     Steinberg::Vst::IComponentHandler* HostHandler() override { return mOwner.getComponentHandler(); }
 
@@ -31,9 +31,9 @@ struct BaseController::HostReportsSide final : BaseController::Side, IHostReport
     BaseController& mOwner;
 };
 
-std::unique_ptr<BaseController::Side> BaseController::NewHostReportsSide(BaseController& owner)
+std::unique_ptr<BaseController::Hooks> BaseController::NewHostReportsHooks(BaseController& owner)
 {
-    return std::make_unique<HostReportsSide>(owner);
+    return std::make_unique<HostReportsHooks>(owner);
 }
 
 void BaseController::ApplyHostPlayedBatch(CallableRef<void()> drain)

@@ -36,9 +36,9 @@ bool BaseController::HasLinkedParams() const
     return mSlotTransferLinks.HasLinks();
 }
 
-struct BaseController::SlotTransferSide final : BaseController::Side, ISlotTransferView
+struct BaseController::SlotTransferHooks final : BaseController::Hooks, ISlotTransferHooks
 {
-    explicit SlotTransferSide(BaseController& owner) : mOwner(owner) {}
+    explicit SlotTransferHooks(BaseController& owner) : mOwner(owner) {}
 
     bool FindSlotParam(uint32_t slot, const std::string& name, uint32_t& id) const override
     {
@@ -71,8 +71,8 @@ struct BaseController::SlotTransferSide final : BaseController::Side, ISlotTrans
     BaseController& mOwner;
 };
 
-std::unique_ptr<BaseController::Side> BaseController::NewSlotTransferSide(BaseController& owner)
+std::unique_ptr<BaseController::Hooks> BaseController::NewSlotTransferHooks(BaseController& owner)
 {
-    return std::make_unique<SlotTransferSide>(owner);
+    return std::make_unique<SlotTransferHooks>(owner);
 }
 } // namespace WrapperLib

@@ -48,7 +48,7 @@ void BaseControllerMessageListener::handleMessage(const juce::Message& message)
 
 void BaseControllerMessageListener::Dispatch(const PostMessageToMessageQueue& message)
 {
-    IControllerMessageView& controller = *mController;
+    IControllerMessageHooks& controller = *mController;
     switch (message.mKind)
     {
     case eSetParamValue:

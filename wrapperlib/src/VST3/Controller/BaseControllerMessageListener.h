@@ -43,9 +43,9 @@ public:
         ParamValue mValue;
     };
 
-    explicit BaseControllerMessageListener(IControllerMessageView& controller) : mController(&controller) {}
+    explicit BaseControllerMessageListener(IControllerMessageHooks& controller) : mController(&controller) {}
     // Null: every message is ignored.
-    explicit BaseControllerMessageListener(IControllerMessageView* controller) : mController(controller) {}
+    explicit BaseControllerMessageListener(IControllerMessageHooks* controller) : mController(controller) {}
     ~BaseControllerMessageListener() override = default;
     BaseControllerMessageListener(const BaseControllerMessageListener&) = delete;
     BaseControllerMessageListener& operator=(const BaseControllerMessageListener&) = delete;
@@ -63,6 +63,6 @@ public:
 private:
     void Dispatch(const PostMessageToMessageQueue& message);
 
-    IControllerMessageView* mController;
+    IControllerMessageHooks* mController;
 };
 } // namespace WrapperLib

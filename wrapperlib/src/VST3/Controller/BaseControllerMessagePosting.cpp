@@ -268,9 +268,9 @@ bool BaseController::setStateFromPresetData(const JuceKelvoraLib::PresetData& pr
     }
 }
 
-struct BaseController::MessageSide final : BaseController::Side, IControllerMessageView
+struct BaseController::MessageHooks final : BaseController::Hooks, IControllerMessageHooks
 {
-    explicit MessageSide(BaseController& owner) : mOwner(owner) {}
+    explicit MessageHooks(BaseController& owner) : mOwner(owner) {}
 
     int32_t SetParamValue(int32_t source, uint32_t paramId, const ParamValue& value) override
     {
@@ -294,8 +294,8 @@ struct BaseController::MessageSide final : BaseController::Side, IControllerMess
     BaseController& mOwner;
 };
 
-std::unique_ptr<BaseController::Side> BaseController::NewMessageSide(BaseController& owner)
+std::unique_ptr<BaseController::Hooks> BaseController::NewMessageHooks(BaseController& owner)
 {
-    return std::make_unique<MessageSide>(owner);
+    return std::make_unique<MessageHooks>(owner);
 }
 } // namespace WrapperLib

@@ -20,11 +20,11 @@ bool BaseController::SavePreferences(uint32_t slot, int32_t paramId)
     return false;
 }
 
-// ---- ISlotPreferencesView ----
+// ---- ISlotPreferencesHooks ----
 
-struct BaseController::SlotPreferencesSide final : BaseController::Side, ISlotPreferencesView
+struct BaseController::SlotPreferencesHooks final : BaseController::Hooks, ISlotPreferencesHooks
 {
-    explicit SlotPreferencesSide(BaseController& owner) : mOwner(owner) {}
+    explicit SlotPreferencesHooks(BaseController& owner) : mOwner(owner) {}
 
     Preferences* SlotPreferences(uint32_t slot) override
     {
@@ -104,8 +104,8 @@ struct BaseController::SlotPreferencesSide final : BaseController::Side, ISlotPr
     BaseController& mOwner;
 };
 
-std::unique_ptr<BaseController::Side> BaseController::NewSlotPreferencesSide(BaseController& owner)
+std::unique_ptr<BaseController::Hooks> BaseController::NewSlotPreferencesHooks(BaseController& owner)
 {
-    return std::make_unique<SlotPreferencesSide>(owner);
+    return std::make_unique<SlotPreferencesHooks>(owner);
 }
 } // namespace WrapperLib

@@ -15,9 +15,9 @@
 namespace WrapperLib
 {
 // Handed out by queryInterface; its identity and reference count are the controller's.
-struct BaseController::StandaloneBridgeSide final : BaseController::Side, Vexo::IStandaloneHostBridge
+struct BaseController::StandaloneBridgeHooks final : BaseController::Hooks, Vexo::IStandaloneHostBridge
 {
-    explicit StandaloneBridgeSide(BaseController& owner) : mOwner(owner) {}
+    explicit StandaloneBridgeHooks(BaseController& owner) : mOwner(owner) {}
 
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override
     {
@@ -61,13 +61,13 @@ void BaseController::OfferAudioSettings()
         view->EmitNamedSignal("SetAudioSettingsEnabled", IsStandaloneHostAttached() ? 1 : 0);
 }
 
-std::unique_ptr<BaseController::Side> BaseController::NewStandaloneBridgeSide(BaseController& owner)
+std::unique_ptr<BaseController::Hooks> BaseController::NewStandaloneBridgeHooks(BaseController& owner)
 {
-    return std::make_unique<StandaloneBridgeSide>(owner);
+    return std::make_unique<StandaloneBridgeHooks>(owner);
 }
 
 Vexo::IStandaloneHostBridge* BaseController::StandaloneBridge()
 {
-    return &ViewOf<Vexo::IStandaloneHostBridge>(mStandaloneBridgeSide);
+    return &HooksAs<Vexo::IStandaloneHostBridge>(mStandaloneBridgeHooks);
 }
 } // namespace WrapperLib

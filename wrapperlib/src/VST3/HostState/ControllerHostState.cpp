@@ -99,7 +99,7 @@ JuceKelvoraLib::PresetData ControllerHostState::Capture()
     // must get back: the parameters still hold the previous preset.
     if (mPending.load())
         return mPendingState;
-    return mView.CaptureCurrentPreset();
+    return mHooks.CaptureCurrentPreset();
 }
 
 std::shared_ptr<const SWrittenState> ControllerHostState::WrittenState()
@@ -113,12 +113,12 @@ std::shared_ptr<const SWrittenState> ControllerHostState::WrittenState()
     if (mPending.load())
         return write(mPendingState);
     SStateInputs inputs;
-    if (!mView.ReadStateInputs(inputs))
-        return write(mView.CaptureCurrentPreset());
+    if (!mHooks.ReadStateInputs(inputs))
+        return write(mHooks.CaptureCurrentPreset());
     StateTextCache& cache = StateTextCache::Process();
     if (std::shared_ptr<const SWrittenState> kept = cache.Find(inputs))
         return kept;
-    std::shared_ptr<const SWrittenState> written = write(mView.MakeStateRecord(inputs));
+    std::shared_ptr<const SWrittenState> written = write(mHooks.MakeStateRecord(inputs));
     cache.Keep(inputs, written);
     return written;
 }
@@ -134,7 +134,7 @@ tresult ControllerHostState::Write(IBStream* state)
             return kResultFalse;
         }
         // What the host played last is what it saves.
-        mView.PrepareStateCapture();
+        mHooks.PrepareStateCapture();
         const std::shared_ptr<const SWrittenState> written = WrittenState();
         const std::string& bytes = written->mText;
         // A host that keeps a truncated state would lose the sound on reload: say so.
@@ -143,8 +143,8 @@ tresult ControllerHostState::Write(IBStream* state)
             Logger().Log("preset", CLog::kError, LOG_SOURCE, " [ getState ] ", "error while writing in IBstream");
             return kResultFalse;
         }
-        mView.StateWritten(written->mRecord);
-        const std::string& folder = mView.StateDebugFolder();
+        mHooks.StateWritten(written->mRecord);
+        const std::string& folder = mHooks.StateDebugFolder();
         if (DebugCopies() && !folder.empty())
             WriteDebugFile(folder + "/debug_getStateController.bin", bytes);
         return kResultOk;
@@ -211,7 +211,7 @@ tresult ControllerHostState::Receive(IBStream* state)
     try
     {
         const int32_t count = ++mCallCount;
-        const std::string& folder = mView.StateDebugFolder();
+        const std::string& folder = mHooks.StateDebugFolder();
         if (DebugCopies() && !folder.empty())
         {
             int64 start = 0;
@@ -224,7 +224,7 @@ tresult ControllerHostState::Receive(IBStream* state)
             WriteDebugFile(folder + "/debug_setStateControllerIBStream" + std::to_string(count) + ".bin", bytes);
         }
         // That host delivers every state twice: only every second one is applied.
-        if (mView.DeliversStatesTwice() && count % 2 == 1)
+        if (mHooks.DeliversStatesTwice() && count % 2 == 1)
         {
             Logger().Log("state", CLog::kNotice, LOG_SOURCE, " [ setState ] ",
                          "[PROTOOLS] Do not process this state (aax send states in double)");
@@ -260,7 +260,7 @@ tresult ControllerHostState::Receive(IBStream* state)
                            ToArchiveText(copy));
         }
         mPending.store(true);
-        mView.StateReceived();
+        mHooks.StateReceived();
         return kResultOk;
     }
     catch (const std::exception& error)
@@ -273,7 +273,7 @@ tresult ControllerHostState::Receive(IBStream* state)
 tresult ControllerHostState::ReceiveComponentState(IBStream* state)
 {
     // Only one host gives the component's state apart; elsewhere it reached setState already.
-    if (!mView.GivesComponentStateApart())
+    if (!mHooks.GivesComponentStateApart())
         return kResultOk;
     // Read's own codes are no host results: an empty component state is nothing to restore, as
     // an empty state is for setState; only one that cannot be read is refused.

@@ -2,7 +2,7 @@
 
 // The host state of the plug-in: the current preset as a preset text archive, written for the
 // host and read back from it. Reading keeps the received record as the pending state for the
-// message thread; the object knows of the controller only what its view below offers.
+// message thread; the object knows of the controller only what its hooks below offer.
 
 #include "jucekelvoralib/src/Preset/Records/PresetData.h"
 #include "wrapperlib/src/VST3/HostState/StateInputs.h"
@@ -25,13 +25,13 @@ namespace WrapperLib
 struct SWrittenState;
 
 // What the host state needs of its controller.
-class IHostStateView
+class IHostStateHooks
 {
 public:
     // The current preset with the state's values, identity and modified mark.
     virtual JuceKelvoraLib::PresetData CaptureCurrentPreset() = 0;
     // What that capture reads, for a written state to be given again while it is unchanged;
-    // false when the view cannot tell (the state is then captured and written each time).
+    // false when the hooks cannot tell (the state is then captured and written each time).
     virtual bool ReadStateInputs(SStateInputs& /*inputs*/) { return false; }
     // The capture made from those inputs.
     virtual JuceKelvoraLib::PresetData MakeStateRecord(const SStateInputs& /*inputs*/) { return CaptureCurrentPreset(); }
@@ -48,7 +48,7 @@ public:
     virtual void StateReceived() = 0;
 
 protected:
-    ~IHostStateView() = default;
+    ~IHostStateHooks() = default;
 };
 
 class ControllerHostState
@@ -62,7 +62,7 @@ public:
     static constexpr int32_t kReadFailed = 1;
     static constexpr int32_t kReadEmpty = 2;
 
-    explicit ControllerHostState(IHostStateView& view) : mView(view) {}
+    explicit ControllerHostState(IHostStateHooks& hooks) : mHooks(hooks) {}
     ControllerHostState(const ControllerHostState&) = delete;
     ControllerHostState& operator=(const ControllerHostState&) = delete;
 
@@ -96,7 +96,7 @@ private:
     // it was written from equal inputs.
     std::shared_ptr<const SWrittenState> WrittenState();
 
-    IHostStateView& mView;
+    IHostStateHooks& mHooks;
     JuceKelvoraLib::PresetData mPendingState;
     // The maps of the pending state last replaced, whose entries the next read reuses.
     std::map<std::string, float> mSpareValues;

@@ -87,11 +87,11 @@ bool RecordingBuildRequested()
 } // namespace
 
 ControllerEditor::ControllerEditor(
-    IControllerEditorView& view, const std::unique_ptr<JuceKelvoraLib::IPresetManager>& presetManager,
+    IControllerEditorHooks& hooks, const std::unique_ptr<JuceKelvoraLib::IPresetManager>& presetManager,
     const ParametersModifierData::SlotIdTable<ParametersModifierData::kMandatoryCount>& mandatoryIds,
     const ParametersModifierData::SlotIdTable<ParametersModifierData::kControllerInternalCount>& controllerInternalIds,
     Steinberg::IPlugView*& plugView)
-    : mView(view), mPresetManager(presetManager), mMandatoryParamIds(mandatoryIds),
+    : mHooks(hooks), mPresetManager(presetManager), mMandatoryParamIds(mandatoryIds),
       mControllerInternalParamIds(controllerInternalIds), mPlugView(plugView)
 {
 }
@@ -106,7 +106,7 @@ std::string ControllerEditor::GetPluginVersionString()
 void ControllerEditor::CreateViewComp()
 {
     mViewComp = std::make_unique<JucedViewComp>(JucedViewComp::kComponentName);
-    mViewComp->SetMappingManager(&mView.GetMappingManager());
+    mViewComp->SetMappingManager(&mHooks.GetMappingManager());
 }
 
 Steinberg::IPlugView* ControllerEditor::CreateEditorView(bool guiLoaded)
@@ -126,7 +126,7 @@ JuceKelvoraLib::DeclarativeUI::ViewComp* ControllerEditor::GetRootView()
 
 int32_t ControllerEditor::GetHostKind() const
 {
-    return static_cast<int32_t>(mView.DetectHostApplication());
+    return static_cast<int32_t>(mHooks.DetectHostApplication());
 }
 
 bool ControllerEditor::HasPresetBrowserController()
@@ -156,7 +156,7 @@ void ControllerEditor::ForgetBrowserViews()
 
 std::unique_ptr<IComputerKeyboard> ControllerEditor::CreateComputerKeyboard()
 {
-    return mView.CreateComputerKeyboard();
+    return mHooks.CreateComputerKeyboard();
 }
 
 std::unique_ptr<JuceKelvoraLib::DeclarativeUI::IDebugToolbar> ControllerEditor::CreateDebugToolbar()
@@ -196,8 +196,8 @@ void ControllerEditor::InstallUIBuilder(uint32_t slot, std::unique_ptr<JucedUIBu
     // The resolution rules see the desktop's displays.
     builder->SetDisplayList(&JuceKelvoraLib::DeclarativeUI::JuceDisplayList::Desktop());
     // The slot's sample widgets find its samples manager while they are built.
-    builder->SetSamplesManager(mView.GetSlotSamplesManager(slot));
-    mView.SetSlotUIBuilder(slot, builder.get());
+    builder->SetSamplesManager(mHooks.GetSlotSamplesManager(slot));
+    mHooks.SetSlotUIBuilder(slot, builder.get());
     mSlotBuilders[slot] = std::move(builder);
 }
 
@@ -214,12 +214,12 @@ int32_t ControllerEditor::SetMinimalisticView(bool on)
     const int32_t id = mControllerInternalParamIds[0][kMinimalisticViewEntry];
     if (id == -1)
         return 0;
-    return mView.SetParamValue(kSourceProgrammatic, static_cast<uint32_t>(id), ParamValue(on ? 1.0f : 0.0f));
+    return mHooks.SetParamValue(kSourceProgrammatic, static_cast<uint32_t>(id), ParamValue(on ? 1.0f : 0.0f));
 }
 
 std::string ControllerEditor::ChooseGuiLayout() const
 {
-    std::string name = mView.GetGUIXML();
+    std::string name = mHooks.GetGUIXML();
     if (mPresetManager != nullptr && mPresetManager->IsReducedViewEnabled())
     {
         const int32_t mode = mPresetManager->GetReducedViewIndex();
@@ -260,12 +260,12 @@ bool ControllerEditor::LoadGui(bool record)
     if (mSlotBuilders[0] != nullptr)
         mSlotBuilders[0]->SetGlobalComponentListener(nullptr);
     mViewComp.reset();
-    mView.SetSlotUIBuilder(0, nullptr);
+    mHooks.SetSlotUIBuilder(0, nullptr);
     mSlotBuilders[0].reset();
-    mView.CreateViewComp();
-    mView.CreateUIBuilder(0, "", mViewComp.get());
+    mHooks.CreateViewComp();
+    mHooks.CreateUIBuilder(0, "", mViewComp.get());
     JucedUIBuilder& builder = *mSlotBuilders[0];
-    builder.SetNksHost(mView.IsNksHost());
+    builder.SetNksHost(mHooks.IsNksHost());
 
     const std::string name = ChooseGuiLayout();
     std::string path;
@@ -287,19 +287,19 @@ bool ControllerEditor::LoadGui(bool record)
     builder.mOptions = record ? JucedUIBuilder::kStrictParamIdsOption | JucedUIBuilder::kRecordingBuildOption
                               : JucedUIBuilder::kStrictParamIdsOption;
     builder.GetShared().mRecordUsedComponents = record;
-    builder.SetStandalone(mView.GetHostName() == kStandaloneName);
+    builder.SetStandalone(mHooks.GetHostName() == kStandaloneName);
     bool built = false;
     {
         const JuceKelvoraLib::KelvoraImageManager::ScopedCaseCheck caseCheck(
             *JuceKelvoraLib::KelvoraImageManager::Instance(), record);
         built = builder.BuildUI(path, "", true);
     }
-    mView.RegisterSamplesManagers();
+    mHooks.RegisterSamplesManagers();
 
     const std::string pluginVersion = GetPluginVersionString();
-    if (mView.GetResourcesVersion() != pluginVersion)
+    if (mHooks.GetResourcesVersion() != pluginVersion)
     {
-        const std::string text = VersionMismatchText(pluginVersion, mView.GetResourcesVersion());
+        const std::string text = VersionMismatchText(pluginVersion, mHooks.GetResourcesVersion());
         Logger().Log("init", CLog::kError, text);
         builder.SetLastError(text);
     }
@@ -310,7 +310,7 @@ bool ControllerEditor::LoadGui(bool record)
         baseView->SetRootView(mViewComp.get());
         baseView->SetUIBuilder(&builder);
         mViewComp->SetContentView(baseView);
-        mView.NotifySlotParameters(0, kSourceProgrammatic);
+        mHooks.NotifySlotParameters(0, kSourceProgrammatic);
         baseView->setSize(baseView->getWidth(), baseView->getHeight());
         baseView->LayoutChildren();
     }
@@ -328,7 +328,7 @@ Steinberg::IPlugView* ControllerEditor::createView()
     Steinberg::IPlugView* view = nullptr;
     try
     {
-        const EditorBuildScope building(mGuiBuilding[0], mView.GetMappingManager());
+        const EditorBuildScope building(mGuiBuilding[0], mHooks.GetMappingManager());
         Logger().Log("init", CLog::kDebug, "In : ", LOG_SOURCE, " [ createView ] ");
         {
             CTiming timing("Create View", 2, true);
@@ -343,7 +343,7 @@ Steinberg::IPlugView* ControllerEditor::createView()
             bool guiLoaded = true;
             if (mViewComp == nullptr || mSlotBuilders[0] == nullptr)
                 guiLoaded = LoadGui(RecordingBuildRequested());
-            view = mView.CreateEditorView(guiLoaded);
+            view = mHooks.CreateEditorView(guiLoaded);
             if (view == nullptr)
             {
                 Logger().Log("gui", CLog::kError, "gui not loaded");
@@ -376,10 +376,10 @@ Steinberg::IPlugView* ControllerEditor::createView()
                         // stored size; a size the user chose since then is its value now,
                         // and the one that comes back.
                         ParamValue size(stored->second);
-                        if (ParamInterface* parameter = mView.LookUpParam(static_cast<uint32_t>(id)))
+                        if (ParamInterface* parameter = mHooks.LookUpParam(static_cast<uint32_t>(id)))
                             if (parameter->GetValue().IsFloat())
                                 size = parameter->GetValue();
-                        mView.SetParamValue(kSourceProgrammatic, static_cast<uint32_t>(id), size);
+                        mHooks.SetParamValue(kSourceProgrammatic, static_cast<uint32_t>(id), size);
                     }
                 }
             }
@@ -388,12 +388,12 @@ Steinberg::IPlugView* ControllerEditor::createView()
             // The wait for the first frame counts from the build's end.
             if (browser != nullptr)
                 browser->HoldHandOverForEditorFrame();
-            mView.NotifySlotParameters(0, kSourceProgrammatic);
+            mHooks.NotifySlotParameters(0, kSourceProgrammatic);
             mViewComp->UpdateBaseViewSize();
             // Such hosts read the values again after the editor came up: a new creation
             // restarts the wait rather than adding a second announcement.
-            if (mView.IsNksHost())
-                mView.StartNksRefresh();
+            if (mHooks.IsNksHost())
+                mHooks.StartNksRefresh();
         }
         Logger().Log("init", CLog::kDebug, "Out : ", LOG_SOURCE, " [ createView ] ");
     }
@@ -402,13 +402,13 @@ Steinberg::IPlugView* ControllerEditor::createView()
         Logger().Log("gui", CLog::kError, "createView failed: ", error.what());
         return mPlugView == view ? view : nullptr;
     }
-    if (mView.NeedsSampleRateWarning())
-        mView.ShowSampleRateWarning();
+    if (mHooks.NeedsSampleRateWarning())
+        mHooks.ShowSampleRateWarning();
     const int32_t hostTypeId = mControllerInternalParamIds[0][kPluginHostTypeEntry];
     if (hostTypeId != -1)
     {
-        const float code = static_cast<float>(static_cast<int32_t>(mView.DetectHostApplication()));
-        mView.SetParamValue(kSourceProgrammatic, static_cast<uint32_t>(hostTypeId),
+        const float code = static_cast<float>(static_cast<int32_t>(mHooks.DetectHostApplication()));
+        mHooks.SetParamValue(kSourceProgrammatic, static_cast<uint32_t>(hostTypeId),
                       ParamValue(code * static_cast<float>(1.0 / 46.0)));
     }
     return view;
@@ -417,13 +417,13 @@ Steinberg::IPlugView* ControllerEditor::createView()
 void ControllerEditor::editorAttached(Steinberg::Vst::EditorView* /*editor*/)
 {
     Logger().Log("init", CLog::kDebug, "In : ", LOG_SOURCE, " [ editorAttached ] ");
-    mView.SetGuiVisible(true);
+    mHooks.SetGuiVisible(true);
 }
 
 void ControllerEditor::editorRemoved(Steinberg::Vst::EditorView* /*editor*/)
 {
     Logger().Log("exit", CLog::kDebug, "In : ", LOG_SOURCE, " [ editorRemoved ] ");
-    mView.SetGuiVisible(false);
+    mHooks.SetGuiVisible(false);
     EndTutorialTour();
 }
 
@@ -475,7 +475,7 @@ bool ControllerEditor::ReloadGui()
 {
     if (mPlugView == nullptr)
         return false;
-    const EditorBuildScope building(mGuiBuilding[0], mView.GetMappingManager());
+    const EditorBuildScope building(mGuiBuilding[0], mHooks.GetMappingManager());
     auto* view = dynamic_cast<JuceKelvoraLib::DeclarativeUI::BaseView*>(mPlugView);
     if (view == nullptr)
         return false;
@@ -502,7 +502,7 @@ void ControllerEditor::DestroyGui()
     if (mSlotBuilders[0] != nullptr)
         mSlotBuilders[0]->SetGlobalComponentListener(nullptr);
     mViewComp.reset();
-    mView.SetSlotUIBuilder(0, nullptr);
+    mHooks.SetSlotUIBuilder(0, nullptr);
     mSlotBuilders[0].reset();
 }
 
@@ -645,10 +645,10 @@ void ControllerEditor::FinishSlotBuild(uint32_t part, uint64_t generation)
     {
         ClearSlotGui(part);
         bool built = false;
-        if (!mPresetManager->IsReducedViewEnabled() && mView.HasInstrumentDescription(part))
+        if (!mPresetManager->IsReducedViewEnabled() && mHooks.HasInstrumentDescription(part))
         {
             built = true;
-            if (mView.LoadSlotGui(part, name, false))
+            if (mHooks.LoadSlotGui(part, name, false))
                 mSlotGuiInstruments[part] = name;
             else
             {
@@ -700,15 +700,15 @@ bool ControllerEditor::LoadSlotGui(uint32_t slot, const std::string& name, bool 
         JucedUIBuilder* mainBuilder = mSlotBuilders[0].get();
         const std::string resolution = mainBuilder != nullptr ? mainBuilder->GetCurrentResolution() : "";
         // The builder goes before the components it built.
-        mView.SetSlotUIBuilder(slot, nullptr);
+        mHooks.SetSlotUIBuilder(slot, nullptr);
         mSlotBuilders[slot].reset();
-        mView.CreateUIBuilder(slot, name, root.get());
+        mHooks.CreateUIBuilder(slot, name, root.get());
         JucedUIBuilder& builder = *mSlotBuilders[slot];
         builder.GetShared().mComponents["View Component"] = mViewComp.get();
         if (name == kBreloName)
             builder.GetShared().mConstants["QUODECK_BOTTOM_PADDING"] = kQuodeckBottomPadding;
         builder.SetHosted(true);
-        builder.SetStandalone(mView.GetHostName() == kStandaloneName);
+        builder.SetStandalone(mHooks.GetHostName() == kStandaloneName);
         builder.SetResourcesPath(PathTools::GetParentPath(path));
         builder.mOptions = JucedUIBuilder::kStrictParamIdsOption;
         builder.GetShared().mRecordUsedComponents = false;
@@ -736,14 +736,14 @@ bool ControllerEditor::LoadSlotGui(uint32_t slot, const std::string& name, bool 
         placed->setVisible(true);
         container->addAndMakeVisible(placed);
         container->AddChildWithRelativeBounds(placed);
-        mView.NotifySlotParameters(slot, kSourceProgrammatic);
+        mHooks.NotifySlotParameters(slot, kSourceProgrammatic);
         if (DUI::OpenGLRenderState* state = container->GetOpenGLRenderState())
             state->UpdateTargetImage();
         container->LayoutChildren();
-        mView.SetSlotEditorOpen(slot, true);
+        mHooks.SetSlotEditorOpen(slot, true);
         const int32_t visibleId = mControllerInternalParamIds[slot][kGuiVisibleEntry];
-        if (visibleId != -1 && mView.LookUpParam(static_cast<uint32_t>(visibleId)) != nullptr)
-            mView.SetParamValue(kSourceProgrammatic, static_cast<uint32_t>(visibleId), ParamValue(1.0f));
+        if (visibleId != -1 && mHooks.LookUpParam(static_cast<uint32_t>(visibleId)) != nullptr)
+            mHooks.SetParamValue(kSourceProgrammatic, static_cast<uint32_t>(visibleId), ParamValue(1.0f));
     }
     if (!dataFolder.empty())
         resources.AddNewResourcesPath(dataFolder);
@@ -868,7 +868,7 @@ void ControllerEditor::ClearSlotGui(uint32_t slot)
     mSlotGuiInstruments[slot].clear();
     if (mViewComp == nullptr)
     {
-        mView.SetSlotUIBuilder(slot, nullptr);
+        mHooks.SetSlotUIBuilder(slot, nullptr);
         mSlotBuilders[slot].reset();
         return;
     }
@@ -906,14 +906,14 @@ void ControllerEditor::ClearSlotGui(uint32_t slot)
                 mViewComp->DisconnectConnection(key);
     }
     // The builder before the components it built.
-    mView.SetSlotUIBuilder(slot, nullptr);
+    mHooks.SetSlotUIBuilder(slot, nullptr);
     mSlotBuilders[slot].reset();
     if (DUI::SmartComponent* container = mViewComp->FindChild("Slot " + slotText + " View", true))
         container->RemoveAllChildrenWithRelativeBounds();
     JuceKelvoraLib::KelvoraImageManager::Instance()->ClearCache();
-    mView.SetSlotEditorOpen(slot, false);
+    mHooks.SetSlotEditorOpen(slot, false);
     const int32_t visibleId = mControllerInternalParamIds[slot][kGuiVisibleEntry];
-    if (!mView.IsTerminating() && visibleId != -1 && mView.LookUpParam(static_cast<uint32_t>(visibleId)) != nullptr)
-        mView.SetParamValue(kSourceProgrammatic, static_cast<uint32_t>(visibleId), ParamValue(0.0f));
+    if (!mHooks.IsTerminating() && visibleId != -1 && mHooks.LookUpParam(static_cast<uint32_t>(visibleId)) != nullptr)
+        mHooks.SetParamValue(kSourceProgrammatic, static_cast<uint32_t>(visibleId), ParamValue(0.0f));
 }
 } // namespace WrapperLib

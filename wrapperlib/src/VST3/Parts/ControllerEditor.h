@@ -3,7 +3,7 @@
 // The controller's editor: the view component and slot 0's builder, built once and kept between
 // openings, a new editor view for each createView, the host's editor callbacks and the rebuild,
 // and the parts' interfaces inside the main editor. Message thread; the object knows of the
-// controller only what its view below offers, its reserved-id tables, its preset manager and
+// controller only what its hooks below offer, its reserved-id tables, its preset manager and
 // the open editor view's pointer.
 
 #include "wrapperlib/src/GUI/IEditorViewHost.h"
@@ -50,7 +50,7 @@ class ParamInterface;
 class ParamMappingMgr;
 
 // What the editor needs of its controller.
-class IControllerEditorView
+class IControllerEditorHooks
 {
 public:
     // The controller the SDK's editor view references.
@@ -91,7 +91,7 @@ public:
     virtual bool LoadSlotGui(uint32_t slot, const std::string& name, bool record) = 0;
 
 protected:
-    ~IControllerEditorView() = default;
+    ~IControllerEditorHooks() = default;
 };
 
 class ControllerEditor : public IEditorViewHost
@@ -101,7 +101,7 @@ public:
 
     // The tables, the preset manager's holder and the view pointer are the controller's and
     // outlive the object.
-    ControllerEditor(IControllerEditorView& view,
+    ControllerEditor(IControllerEditorHooks& hooks,
                      const std::unique_ptr<JuceKelvoraLib::IPresetManager>& presetManager,
                      const ParametersModifierData::SlotIdTable<ParametersModifierData::kMandatoryCount>& mandatoryIds,
                      const ParametersModifierData::SlotIdTable<ParametersModifierData::kControllerInternalCount>&
@@ -122,13 +122,13 @@ public:
     void editorDestroyed(Steinberg::Vst::EditorView* editor);
 
     // IEditorViewHost: what the editor view asks of its controller.
-    Steinberg::Vst::EditController* GetEditController() override { return mView.GetEditController(); }
+    Steinberg::Vst::EditController* GetEditController() override { return mHooks.GetEditController(); }
     JuceKelvoraLib::DeclarativeUI::UIBuilder* GetSlotUIBuilder(uint32_t slot) override;
     JuceKelvoraLib::DeclarativeUI::ViewComp* GetRootView() override;
-    std::string GetWrapperName() const override { return mView.GetHostName(); }
+    std::string GetWrapperName() const override { return mHooks.GetHostName(); }
     int32_t GetHostKind() const override;
-    UndoSystem* GetUndoSystem() override { return mView.GetUndoSystem(); }
-    void SetEditorVisible(bool visible) override { mView.SetGuiVisible(visible); }
+    UndoSystem* GetUndoSystem() override { return mHooks.GetUndoSystem(); }
+    void SetEditorVisible(bool visible) override { mHooks.SetGuiVisible(visible); }
     bool HasPresetManager() override { return mPresetManager != nullptr; }
     bool HasPresetBrowserController() override;
     void ForgetBrowserViews() override;
@@ -192,7 +192,7 @@ private:
     void RecolourSlotToolbar(uint32_t slot, JucedUIBuilder& builder,
                              JuceKelvoraLib::DeclarativeUI::SmartComponent& toolbar);
 
-    IControllerEditorView& mView;
+    IControllerEditorHooks& mHooks;
     const std::unique_ptr<JuceKelvoraLib::IPresetManager>& mPresetManager;
     const ParametersModifierData::SlotIdTable<ParametersModifierData::kMandatoryCount>& mMandatoryParamIds;
     const ParametersModifierData::SlotIdTable<ParametersModifierData::kControllerInternalCount>&

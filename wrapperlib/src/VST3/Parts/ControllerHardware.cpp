@@ -33,14 +33,14 @@
 namespace WrapperLib
 {
 ControllerHardware::ControllerHardware(
-    IHardwareView& view, const std::unique_ptr<JuceKelvoraLib::IPresetManager>& presetManager,
+    IHardwareHooks& hooks, const std::unique_ptr<JuceKelvoraLib::IPresetManager>& presetManager,
     const ParametersModifierData::SlotIdTable<ParametersModifierData::kControllerInternalCount>& controllerInternalIds)
-    : mView(view), mPresetManager(presetManager), mControllerInternalParamIds(controllerInternalIds),
+    : mHooks(hooks), mPresetManager(presetManager), mControllerInternalParamIds(controllerInternalIds),
       mOutputMidiManager(this),
       mHardwareDecoders([this] { return mOutputMidiManager.GetCurrentController(); },
                         [] { return BaseController::DetectHostApplication(); },
                         [this](int32_t source, uint32_t id, float value) {
-                            mView.SetParamValue(source, id, ParamValue(value));
+                            mHooks.SetParamValue(source, id, ParamValue(value));
                         }),
       mHardwareDisplay(*this)
 {
@@ -50,13 +50,13 @@ ControllerHardware::~ControllerHardware() = default;
 
 std::string ControllerHardware::GetParamName(uint32_t paramId) const
 {
-    const ParamInterface* parameter = mView.LookUpParam(paramId);
+    const ParamInterface* parameter = mHooks.LookUpParam(paramId);
     return parameter != nullptr ? parameter->GetName() : std::string();
 }
 
 std::string ControllerHardware::GetParamDataAsString(uint32_t paramId) const
 {
-    ParamInterface* parameter = mView.LookUpParam(paramId);
+    ParamInterface* parameter = mHooks.LookUpParam(paramId);
     if (parameter == nullptr)
         return {};
     const ParamValue& value = parameter->GetValue();
@@ -69,7 +69,7 @@ std::string ControllerHardware::GetParamDataAsString(uint32_t paramId) const
 
 void ControllerHardware::ShowMessage(const std::string& text)
 {
-    if (JucedUIBuilder* builder = mView.GetUIBuilder(0))
+    if (JucedUIBuilder* builder = mHooks.GetUIBuilder(0))
         if (JuceKelvoraLib::MessageManager* messages = builder->GetMessageManager())
             messages->ShowMessage(text);
 }
@@ -81,7 +81,7 @@ void ControllerHardware::ShowDisplayText(const std::string& text)
 
 void ControllerHardware::StartNksRefresh()
 {
-    mNksColorUpdaterTimer = std::make_unique<NKSColorUpdaterTimer>(mView);
+    mNksColorUpdaterTimer = std::make_unique<NKSColorUpdaterTimer>(mHooks);
     mNksColorUpdaterTimer->startTimer(kNksRefreshDelayMs);
 }
 
@@ -105,13 +105,13 @@ void ControllerHardware::SendValuesToHardware()
         const OutputMidiManager::Action& action = all[i];
         // Only values of the main slot's parameters go out.
         if (action.SendsValue() && GetParamIdSlot(action.mParamId) == 0 &&
-            mView.LookUpParam(action.mParamId) != nullptr)
+            mHooks.LookUpParam(action.mParamId) != nullptr)
             sent.push_back(action);
     }
     if (mValuesSender == nullptr)
         mValuesSender = std::make_unique<ControllerValuesSender>([this](const OutputMidiManager::Action& action) {
-            if (mView.LookUpParam(action.mParamId) != nullptr)
-                mOutputMidiManager.ExecuteAction(action, mView.GetParamValue(action.mParamId));
+            if (mHooks.LookUpParam(action.mParamId) != nullptr)
+                mOutputMidiManager.ExecuteAction(action, mHooks.GetParamValue(action.mParamId));
         });
     mValuesSender->Start(std::move(sent));
 }
@@ -128,7 +128,7 @@ void ControllerHardware::ShowLearnedChangeOnHardware(uint32_t target, float valu
         return;
     // The keyboard's own display shows the value: the editors' tooltips keep quiet.
     for (uint32_t slot = 0; slot < kSlotCount; ++slot)
-        if (JucedUIBuilder* builder = mView.GetUIBuilder(slot))
+        if (JucedUIBuilder* builder = mHooks.GetUIBuilder(slot))
         {
             // Not switched off for good: the next entry on a control shows tooltips again.
             if (JuceKelvoraLib::ParamTooltipManager* tooltips = builder->GetParamTooltipManager())
@@ -155,7 +155,7 @@ bool ControllerHardware::ReactToHardwareBrowsing(uint32_t paramId, const ParamVa
 {
     if (source != kSourceMidi)
         return true;
-    const auto id = [this](const char* name) { return mView.ReservedId(name); };
+    const auto id = [this](const char* name) { return mHooks.ReservedId(name); };
     const auto is = [&](const char* name) {
         const int32_t reserved = id(name);
         return reserved != -1 && static_cast<uint32_t>(reserved) == paramId;
@@ -199,7 +199,7 @@ bool ControllerHardware::ReactToHardwareBrowsing(uint32_t paramId, const ParamVa
         return true;
 
     const float v = value.GetFloat();
-    const auto show = [this](const std::string& text) { mView.ShowHardwareDisplayText(text); };
+    const auto show = [this](const std::string& text) { mHooks.ShowHardwareDisplayText(text); };
     const auto showEntry = [&](const PresetDisplayEntry& entry) { show(FormatPresetNameForDisplay(entry)); };
 
     if (tab)
@@ -207,7 +207,7 @@ bool ControllerHardware::ReactToHardwareBrowsing(uint32_t paramId, const ParamVa
         const int32_t offset = static_cast<int32_t>(paramId - static_cast<uint32_t>(firstTab));
         static const char* const kTabs[] = {"Live", "Part 1", "Part 2"};
         if (value.IsFloat() && v > 0.0f)
-            mView.CountHardwareEvent(kTabs[offset]);
+            mHooks.CountHardwareEvent(kTabs[offset]);
         browser->SetTabHeld(offset, value.IsFloat() && v > 0.0f);
     }
     else if (name == "Select Preset Timeout")
@@ -215,14 +215,14 @@ bool ControllerHardware::ReactToHardwareBrowsing(uint32_t paramId, const ParamVa
         if (v == kEncoderCentre || v == 0.0f)
             return true;
         browser->MoveSelection(std::clamp(static_cast<int32_t>(std::round(v * 127.0f)) - 64, -1, 1), kSelectionTimerMs);
-        mView.SetParamValue(kSourceProgrammatic, paramId, kEncoderCentre);
+        mHooks.SetParamValue(kSourceProgrammatic, paramId, kEncoderCentre);
     }
     else if (name == "Browse Preset")
     {
         const int32_t step = mHardwareDecoders.GetEncoderStep(paramId, v);
         if (step == 0)
             return true;
-        mView.CountHardwareEvent("Browse Preset");
+        mHooks.CountHardwareEvent("Browse Preset");
         std::string first;
         std::string second;
         browser->BrowsePresets(step, first, second);
@@ -233,7 +233,7 @@ bool ControllerHardware::ReactToHardwareBrowsing(uint32_t paramId, const ParamVa
     {
         if (mHardwareDecoders.GetButtonState(paramId, v) >= 0.5f)
         {
-            mView.CountHardwareEvent("Validate Preset");
+            mHooks.CountHardwareEvent("Validate Preset");
             browser->ValidateHighlight();
         }
         else
@@ -246,14 +246,14 @@ bool ControllerHardware::ReactToHardwareBrowsing(uint32_t paramId, const ParamVa
         const int32_t step = mHardwareDecoders.GetEncoderStep(paramId, v);
         if (step == 0)
             return true;
-        mView.CountHardwareEvent("Browse Filter");
+        mHooks.CountHardwareEvent("Browse Filter");
         showEntry(browser->BrowseFilters(step));
     }
     else if (name == "Validate Filter")
     {
         if (mHardwareDecoders.GetButtonState(paramId, v) >= 0.5f)
         {
-            mView.CountHardwareEvent("Validate Filter");
+            mHooks.CountHardwareEvent("Validate Filter");
             showEntry(browser->ValidateFilter());
         }
         else
@@ -264,7 +264,7 @@ bool ControllerHardware::ReactToHardwareBrowsing(uint32_t paramId, const ParamVa
     else if (name == "Select Multi Filter")
     {
         if (!browser->OfferMultiFilterPress(v >= 0.5f) && v >= 0.5f)
-            mView.SetParamValue(kSourceProgrammatic, paramId, 0.0f);
+            mHooks.SetParamValue(kSourceProgrammatic, paramId, 0.0f);
     }
     else if (name == "Select TastroTwo Filter")
     {
@@ -272,13 +272,13 @@ bool ControllerHardware::ReactToHardwareBrowsing(uint32_t paramId, const ParamVa
         if (w % 2 == 0)
             return true;
         const int32_t button = w / 2 + 1;
-        mView.CountHardwareEvent("Snapshot_" + std::to_string(button));
+        mHooks.CountHardwareEvent("Snapshot_" + std::to_string(button));
         int32_t shown = -1;
         const int32_t display = id("Hardware TastroTwo Filter Display");
         if (display != -1)
         {
-            const float current = mView.ReadModifierValue(static_cast<uint32_t>(display));
-            const ParamDescriptor& descriptor = mView.GetParamDescriptor(static_cast<uint32_t>(display));
+            const float current = mHooks.ReadModifierValue(static_cast<uint32_t>(display));
+            const ParamDescriptor& descriptor = mHooks.GetParamDescriptor(static_cast<uint32_t>(display));
             const auto count = static_cast<int32_t>(descriptor.GetItemTexts().size());
             shown = count < 1 ? 0 : std::clamp(static_cast<int32_t>(current * static_cast<float>(count)), 0, count - 1);
         }
@@ -295,9 +295,9 @@ bool ControllerHardware::ReactToHardwareBrowsing(uint32_t paramId, const ParamVa
             browser->SetPreviousHeld(v > 0.0f);
         if (v == 0.0f)
             return false;
-        mView.CountHardwareEvent(next ? "Next" : "Previous");
+        mHooks.CountHardwareEvent(next ? "Next" : "Previous");
         if (controller == "Tastro Two" && browser->IsCategoryMode())
-            if (auto* parameter = dynamic_cast<BaseParameter*>(mView.LookUpParam(paramId)))
+            if (auto* parameter = dynamic_cast<BaseParameter*>(mHooks.LookUpParam(paramId)))
                 parameter->StoreValueAndNotify(ParamValue(0.0f), kSourceProgrammatic, BaseParameter::kNotifyAlways);
         browser->StepPreset(next, !filterEncoder);
         showEntry(browser->GetCurrentDisplayEntry());
@@ -306,7 +306,7 @@ bool ControllerHardware::ReactToHardwareBrowsing(uint32_t paramId, const ParamVa
     {
         if (v >= 0.5f)
         {
-            mView.CountHardwareEvent("Clear Filter");
+            mHooks.CountHardwareEvent("Clear Filter");
             browser->ClearFilters();
         }
     }
@@ -314,7 +314,7 @@ bool ControllerHardware::ReactToHardwareBrowsing(uint32_t paramId, const ParamVa
     {
         if (v < 0.5f)
             return true;
-        mView.CountHardwareEvent("Active Filter Preset");
+        mHooks.CountHardwareEvent("Active Filter Preset");
         std::string titleKey;
         std::string second;
         browser->LeaveCategoryMode(titleKey, second);
@@ -328,7 +328,7 @@ bool ControllerHardware::ReactToHardwareBrowsing(uint32_t paramId, const ParamVa
     {
         if (v < 0.5f)
             return true;
-        mView.CountHardwareEvent("Active Filter Category");
+        mHooks.CountHardwareEvent("Active Filter Category");
         showEntry(browser->EnterCategoryMode());
     }
     return true;
@@ -345,7 +345,7 @@ void ControllerHardware::NKSColorUpdaterTimer::timerCallback()
     stopTimer();
     try
     {
-        mView.NotifySlotParameters(0, kSourceProgrammatic);
+        mHooks.NotifySlotParameters(0, kSourceProgrammatic);
     }
     catch (const std::exception& error)
     {
@@ -389,8 +389,8 @@ void ControllerHardware::OnStandaloneHostEvent(int32_t kind, const char* text)
         // that neither the bind fails nor the old one's clean-up removes the new socket.
         mRemoteController.reset();
         mRemoteController = mRemoteControllerFactory
-                                ? mRemoteControllerFactory(mView.GetConsoleHost(), kRemoteConsoleChannel)
-                                : std::make_unique<RemoteController>(mView.GetConsoleHost(), kRemoteConsoleChannel);
+                                ? mRemoteControllerFactory(mHooks.GetConsoleHost(), kRemoteConsoleChannel)
+                                : std::make_unique<RemoteController>(mHooks.GetConsoleHost(), kRemoteConsoleChannel);
         return;
     }
     if (kind != kDeviceConnected || text == nullptr || *text == '\0')
@@ -404,7 +404,7 @@ void ControllerHardware::OnStandaloneHostEvent(int32_t kind, const char* text)
     float value = 0.0f;
     if (!name.empty())
     {
-        const std::vector<std::string>& items = mView.GetParamDescriptor(static_cast<uint32_t>(id)).GetItemTexts();
+        const std::vector<std::string>& items = mHooks.GetParamDescriptor(static_cast<uint32_t>(id)).GetItemTexts();
         const auto found = std::find(items.begin(), items.end(), name);
         if (found == items.end())
             return;
@@ -412,6 +412,6 @@ void ControllerHardware::OnStandaloneHostEvent(int32_t kind, const char* text)
         value = items.size() > 1 ? static_cast<float>(index) / static_cast<float>(items.size() - 1) : 0.0f;
     }
     // Source 0: the host's own choice, which the reaction does not announce back.
-    mView.SetParamValue(kSourceHost, static_cast<uint32_t>(id), value);
+    mHooks.SetParamValue(kSourceHost, static_cast<uint32_t>(id), value);
 }
 } // namespace WrapperLib

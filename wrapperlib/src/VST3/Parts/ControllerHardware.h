@@ -4,7 +4,7 @@
 // their display, the key lights of a VST2 host), their preset browsing controls, the held
 // part buttons, the one-shot parameter refresh of key-light hosts and the stand-alone host
 // application's two ways in. Message thread; the object knows of the controller only what
-// its view below offers, its reserved-id table and its preset manager.
+// its hooks below offer, its reserved-id table and its preset manager.
 
 #include "wrapperlib/src/VST3/Parts/HardwareControlDecoders.h"
 #include "wrapperlib/src/VST3/Controller/ParametersModifierData.h"
@@ -40,7 +40,7 @@ class IConsoleHost;
 struct ParamDescriptor;
 
 // What the hardware side needs of its controller.
-class IHardwareView
+class IHardwareHooks
 {
 public:
     // Null for an id without parameter.
@@ -112,7 +112,7 @@ public:
     }
 
 protected:
-    ~IHardwareView() = default;
+    ~IHardwareHooks() = default;
 };
 
 class ControllerHardware : public StandaloneHostNotifier,
@@ -125,7 +125,7 @@ public:
     using RemoteControllerFactory = std::function<std::unique_ptr<RemoteController>(IConsoleHost*, const std::string&)>;
 
     // The table and the preset manager's holder are the controller's and outlive the object.
-    ControllerHardware(IHardwareView& view,
+    ControllerHardware(IHardwareHooks& hooks,
                        const std::unique_ptr<JuceKelvoraLib::IPresetManager>& presetManager,
                        const ParametersModifierData::SlotIdTable<ParametersModifierData::kControllerInternalCount>&
                            controllerInternalIds);
@@ -161,12 +161,12 @@ public:
     class NKSColorUpdaterTimer : public juce::Timer
     {
     public:
-        explicit NKSColorUpdaterTimer(IHardwareView& view) : mView(view) {}
+        explicit NKSColorUpdaterTimer(IHardwareHooks& hooks) : mHooks(hooks) {}
         // Public so that tests tick it without waiting.
         void timerCallback() override;
 
     private:
-        IHardwareView& mView;
+        IHardwareHooks& mHooks;
     };
     static constexpr int kNksRefreshDelayMs = 500;
     // Replaces a refresh that still waits.
@@ -197,48 +197,48 @@ public:
 
 private:
     // What the output manager asks of the controller.
-    ParamInterface* LookUpParam(uint32_t paramId) const override { return mView.LookUpParam(paramId); }
+    ParamInterface* LookUpParam(uint32_t paramId) const override { return mHooks.LookUpParam(paramId); }
     const ParamDescriptor& GetParamDescriptor(uint32_t paramId) const override
     {
-        return mView.GetParamDescriptor(paramId);
+        return mHooks.GetParamDescriptor(paramId);
     }
     const MappingTools::PotardMapping& GetParamMapping(uint32_t paramId) const override
     {
-        return mView.GetParamMapping(paramId);
+        return mHooks.GetParamMapping(paramId);
     }
-    const std::string& GetParamUnit(uint32_t paramId) const override { return mView.GetParamUnit(paramId); }
-    bool IsLoadingOrBusy() const override { return mView.IsLoadingOrBusy(); }
-    uint32_t GetFirstMidiCcHelperIndex() const override { return mView.GetFirstMidiCcHelperIndex(); }
+    const std::string& GetParamUnit(uint32_t paramId) const override { return mHooks.GetParamUnit(paramId); }
+    bool IsLoadingOrBusy() const override { return mHooks.IsLoadingOrBusy(); }
+    uint32_t GetFirstMidiCcHelperIndex() const override { return mHooks.GetFirstMidiCcHelperIndex(); }
     int32_t FindLearnedChannel(uint32_t paramId, uint32_t controller) const override
     {
-        return mView.FindLearnedChannel(paramId, controller);
+        return mHooks.FindLearnedChannel(paramId, controller);
     }
     void SetParamNormalizedFromDevice(uint32_t index, double value) override
     {
-        mView.SetParamNormalizedFromDevice(index, value);
+        mHooks.SetParamNormalizedFromDevice(index, value);
     }
-    void TellWriteFailure(const std::string& path) override { mView.TellWriteFailure(path); }
+    void TellWriteFailure(const std::string& path) override { mHooks.TellWriteFailure(path); }
 
     // What the hardware display asks of the controller.
-    int32_t GetDisplayParamId() const override { return mView.ReservedId("Hardware Display"); }
+    int32_t GetDisplayParamId() const override { return mHooks.ReservedId("Hardware Display"); }
     int32_t SetParamValue(int32_t source, uint32_t paramId, const ParamValue& value) override
     {
-        return mView.SetParamValue(source, paramId, value);
+        return mHooks.SetParamValue(source, paramId, value);
     }
     std::string GetParamName(uint32_t paramId) const override;
     int32_t FindSlotParamId(uint32_t slot, const std::string& name) const override
     {
-        return mView.FindSlotParamId(slot, name);
+        return mHooks.FindSlotParamId(slot, name);
     }
     std::string GetParamDataAsString(uint32_t paramId) const override;
     std::string GetMappedParamName(uint32_t paramId, bool withPrefix) override
     {
-        return mView.GetMappedParamName(paramId, withPrefix);
+        return mHooks.GetMappedParamName(paramId, withPrefix);
     }
-    bool GetMappedParamId(uint32_t paramId, uint32_t& outId) override { return mView.GetMappedParamId(paramId, outId); }
+    bool GetMappedParamId(uint32_t paramId, uint32_t& outId) override { return mHooks.GetMappedParamId(paramId, outId); }
     void ShowMessage(const std::string& text) override;
 
-    IHardwareView& mView;
+    IHardwareHooks& mHooks;
     const std::unique_ptr<JuceKelvoraLib::IPresetManager>& mPresetManager;
     const ParametersModifierData::SlotIdTable<ParametersModifierData::kControllerInternalCount>&
         mControllerInternalParamIds;

@@ -73,8 +73,8 @@ void ControllerHostReports::ReportMovedHostValues()
         return;
     // A load asks the host to read every value once it ends; a host state is read back by the
     // host; before the host connects, the declared defaults are what it reads.
-    Steinberg::Vst::IComponentHandler* handler = mView.HostHandler();
-    if (handler == nullptr || !mView.MayReportValues())
+    Steinberg::Vst::IComponentHandler* handler = mHooks.HostHandler();
+    if (handler == nullptr || !mHooks.MayReportValues())
     {
         mUnreportedHostValues.clear();
         return;
@@ -83,7 +83,7 @@ void ControllerHostReports::ReportMovedHostValues()
     moved.swap(mUnreportedHostValues);
     for (const uint32_t id : moved)
     {
-        const VstParam* parameter = mView.ReportedHostParam(id);
+        const VstParam* parameter = mHooks.ReportedHostParam(id);
         if (parameter == nullptr)
             continue;
         // The host may call back in (a host sets its own copy, then this value on the
@@ -93,7 +93,7 @@ void ControllerHostReports::ReportMovedHostValues()
         handler->endEdit(id);
         if (result != Steinberg::kResultOk)
             CLog::Instance()->Log("message", CLog::kWarning, "could not send vst param perform edit : id ", id,
-                                  " name ", mView.ReportedParamName(id), " value ", parameter->getNormalized());
+                                  " name ", mHooks.ReportedParamName(id), " value ", parameter->getNormalized());
     }
     if (!mUnreportedHostValues.empty())
         PostMovedHostValuesReport();
@@ -103,7 +103,7 @@ void ControllerHostReports::PostMovedHostValuesReport()
 {
     if (mReportPosted)
         return;
-    mReportPosted = mView.PostReport();
+    mReportPosted = mHooks.PostReport();
 }
 
 void ControllerHostReports::ReportPostedHostValues()
@@ -149,7 +149,7 @@ void ControllerHostReports::RestartHostComponent(Steinberg::int32 flags, bool la
         PostMovedHostValuesReport();
         return;
     }
-    if (Steinberg::Vst::IComponentHandler* handler = mView.HostHandler())
+    if (Steinberg::Vst::IComponentHandler* handler = mHooks.HostHandler())
         handler->restartComponent(flags);
 }
 
@@ -160,7 +160,7 @@ void ControllerHostReports::BeginEdit(uint32_t paramId)
         ++mUntoldGestures[paramId];
         return;
     }
-    if (Steinberg::Vst::IComponentHandler* handler = mView.HostHandler())
+    if (Steinberg::Vst::IComponentHandler* handler = mHooks.HostHandler())
         handler->beginEdit(paramId);
 }
 
@@ -171,7 +171,7 @@ bool ControllerHostReports::PerformEdit(uint32_t paramId, double normalised)
         NoteUnreportedHostValue(paramId);
         return true;
     }
-    Steinberg::Vst::IComponentHandler* handler = mView.HostHandler();
+    Steinberg::Vst::IComponentHandler* handler = mHooks.HostHandler();
     return handler == nullptr || handler->performEdit(paramId, normalised) == Steinberg::kResultOk;
 }
 
@@ -191,7 +191,7 @@ void ControllerHostReports::EndEdit(uint32_t paramId)
         PostMovedHostValuesReport();
         return;
     }
-    if (Steinberg::Vst::IComponentHandler* handler = mView.HostHandler())
+    if (Steinberg::Vst::IComponentHandler* handler = mHooks.HostHandler())
         handler->endEdit(paramId);
 }
 

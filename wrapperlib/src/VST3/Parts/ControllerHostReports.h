@@ -27,7 +27,7 @@ namespace WrapperLib
 class VstParam;
 
 // What the reports need of the controller.
-class IHostReportsView
+class IHostReportsHooks
 {
 public:
     // The host's handler; null before the host gave one.
@@ -43,7 +43,7 @@ public:
     virtual bool PostReport() = 0;
 
 protected:
-    ~IHostReportsView() = default;
+    ~IHostReportsHooks() = default;
 };
 
 class ControllerHostReports
@@ -72,7 +72,7 @@ public:
         bool mHostsValue;
     };
 
-    explicit ControllerHostReports(IHostReportsView& view) : mView(view) {}
+    explicit ControllerHostReports(IHostReportsHooks& hooks) : mHooks(hooks) {}
     ControllerHostReports(const ControllerHostReports&) = delete;
     ControllerHostReports& operator=(const ControllerHostReports&) = delete;
 
@@ -126,7 +126,7 @@ public:
 private:
     void PostMovedHostValuesReport();
 
-    IHostReportsView& mView;
+    IHostReportsHooks& mHooks;
     // Host parameters the plug-in's own edits moved and the host has not been told of: the
     // mappings' moves, and what the road would report while a query or a state call runs. Once
     // the outermost change ends outside any host call, or from the message loop after the

@@ -8,13 +8,13 @@
 
 namespace WrapperLib
 {
-ControllerMessaging::ControllerMessaging(IControllerMessageView& view) : mView(view) {}
+ControllerMessaging::ControllerMessaging(IControllerMessageHooks& hooks) : mHooks(hooks) {}
 
 ControllerMessaging::~ControllerMessaging() = default;
 
 void ControllerMessaging::Start()
 {
-    mListener = std::make_unique<BaseControllerMessageListener>(mView);
+    mListener = std::make_unique<BaseControllerMessageListener>(mHooks);
 }
 
 void ControllerMessaging::Stop()
@@ -40,11 +40,11 @@ void ControllerMessaging::PostParamValue(int32_t source, uint32_t paramId, const
 void ControllerMessaging::SetSlotDirty(int32_t reason, uint32_t slot)
 {
     if (slot < kSlotCount)
-        mView.MarkRefreshPending(slot);
+        mHooks.MarkRefreshPending(slot);
     // The parts show values of the main slot too.
     if (slot == 0)
         for (uint32_t part = 1; part < kSlotCount; ++part)
-            mView.MarkRefreshPending(part);
+            mHooks.MarkRefreshPending(part);
     Deliver(BaseControllerMessageListener::eRefreshSlotParameters, reason, slot, ParamValue(0.0f));
 }
 

@@ -2,7 +2,7 @@
 
 // The controller's requests carried to the message thread: posted from other threads, handed
 // over at once on it. The object owns the message listener and knows of the controller only
-// what its view below offers.
+// what its hooks below offer.
 
 #include "enginelib/src/Params/ParamValue.h"
 
@@ -14,7 +14,7 @@ namespace WrapperLib
 class BaseControllerMessageListener;
 
 // What the message listener does on the message thread, and what posting marks beforehand.
-class IControllerMessageView
+class IControllerMessageHooks
 {
 public:
     virtual int32_t SetParamValue(int32_t source, uint32_t paramId, const ParamValue& value) = 0;
@@ -28,7 +28,7 @@ public:
     virtual void ReportPostedHostValues() {}
 
 protected:
-    ~IControllerMessageView() = default;
+    ~IControllerMessageHooks() = default;
 };
 
 class ControllerMessaging
@@ -38,7 +38,7 @@ public:
     // The second argument of a request that has none.
     static constexpr uint32_t kNoSecondArgument = 0xFFFFFFFFu;
 
-    explicit ControllerMessaging(IControllerMessageView& view);
+    explicit ControllerMessaging(IControllerMessageHooks& hooks);
     ~ControllerMessaging();
     ControllerMessaging(const ControllerMessaging&) = delete;
     ControllerMessaging& operator=(const ControllerMessaging&) = delete;
@@ -62,7 +62,7 @@ public:
     bool PostLater(int32_t kind);
 
 private:
-    IControllerMessageView& mView;
+    IControllerMessageHooks& mHooks;
     std::unique_ptr<BaseControllerMessageListener> mListener;
 };
 } // namespace WrapperLib

@@ -56,39 +56,39 @@ bool ControllerMidiLearn::CheckAssignmentConfig(unsigned channelCount, unsigned 
 
 bool ControllerMidiLearn::IsMidiAssignOn()
 {
-    if (!mView.HasReservedInternalParam(kMidiAssignIndex, 0))
+    if (!mHooks.HasReservedInternalParam(kMidiAssignIndex, 0))
         return false;
-    return mView.GetReservedInternalParam(kMidiAssignIndex, 0)->GetValue().GetFloat() > 0.0f;
+    return mHooks.GetReservedInternalParam(kMidiAssignIndex, 0)->GetValue().GetFloat() > 0.0f;
 }
 
 void ControllerMidiLearn::SetMidiAssignOn(bool on)
 {
-    mView.SetParamValue(kSourceProgrammatic, mView.GetReservedInternalParam(kMidiAssignIndex, 0)->GetId(), on ? 1.0f : 0.0f);
+    mHooks.SetParamValue(kSourceProgrammatic, mHooks.GetReservedInternalParam(kMidiAssignIndex, 0)->GetId(), on ? 1.0f : 0.0f);
 }
 
 uint32_t ControllerMidiLearn::GetParamIdSelectedForMidiCCAssignment()
 {
-    if (!mView.HasReservedInternalParam(kSelectedIndex, 0))
+    if (!mHooks.HasReservedInternalParam(kSelectedIndex, 0))
         return kInvalidParamId;
-    const ParamValue& value = mView.GetReservedInternalParam(kSelectedIndex, 0)->GetValue();
+    const ParamValue& value = mHooks.GetReservedInternalParam(kSelectedIndex, 0)->GetValue();
     return SelectionFromFloat(value.GetFloat());
 }
 
 void ControllerMidiLearn::SetParamIdSelectedForMidiCCAssignment(uint32_t paramId)
 {
     const float stored = paramId == kInvalidParamId ? kNoSelection : static_cast<float>(paramId);
-    mView.SetParamValue(kSourceProgrammatic, mView.GetReservedInternalParam(kSelectedIndex, 0)->GetId(), stored);
+    mHooks.SetParamValue(kSourceProgrammatic, mHooks.GetReservedInternalParam(kSelectedIndex, 0)->GetId(), stored);
     NotifyParamSelected(paramId);
 }
 
-uint32_t ControllerMidiLearn::GetMidiAssignParamId() { return mView.GetReservedInternalParam(kMidiAssignIndex, 0)->GetId(); }
+uint32_t ControllerMidiLearn::GetMidiAssignParamId() { return mHooks.GetReservedInternalParam(kMidiAssignIndex, 0)->GetId(); }
 
 uint32_t ControllerMidiLearn::GetMidiAssignmentChangedParamId()
 {
-    return mView.GetReservedInternalParam(kAssignmentChangedIndex, 0)->GetId();
+    return mHooks.GetReservedInternalParam(kAssignmentChangedIndex, 0)->GetId();
 }
 
-std::string ControllerMidiLearn::GetParamName(uint32_t paramId) { return mView.GetParamDescriptor(paramId).mName; }
+std::string ControllerMidiLearn::GetParamName(uint32_t paramId) { return mHooks.GetParamDescriptor(paramId).mName; }
 
 void ControllerMidiLearn::DeleteConfig(const std::string& name)
 {
@@ -136,16 +136,16 @@ bool ControllerMidiLearn::SetMIDICCAssigned(uint32_t paramId, int32_t controller
             record.mRelative = entry->mRelative == 1 ? 1 : 0;
         }
     }
-    mView.SetParamValue(kSourceProgrammatic, GetMidiAssignmentChangedParamId(), ParamValue(&record, sizeof(record)));
+    mHooks.SetParamValue(kSourceProgrammatic, GetMidiAssignmentChangedParamId(), ParamValue(&record, sizeof(record)));
     if (notifyHost)
-        mView.RestartHost(kMidiCCAssignmentChanged);
+        mHooks.RestartHost(kMidiCCAssignmentChanged);
     return true;
 }
 
 void ControllerMidiLearn::LearnController(int32_t controller, int32_t channel)
 {
     const uint32_t selected = GetParamIdSelectedForMidiCCAssignment();
-    if (selected == kInvalidParamId || !IsMidiAssignOn() || !mView.CanLearnController(controller, channel))
+    if (selected == kInvalidParamId || !IsMidiAssignOn() || !mHooks.CanLearnController(controller, channel))
         return;
     int32_t heldController = -1;
     int32_t heldChannel = -1;
@@ -170,7 +170,7 @@ void ControllerMidiLearn::SetGlobalTakeoverModeFromParam(const ParamValue& value
     if (id == -1)
         return;
     const int32_t count =
-        static_cast<int32_t>(mView.GetParamDescriptor(static_cast<uint32_t>(id)).GetItemTexts().size());
+        static_cast<int32_t>(mHooks.GetParamDescriptor(static_cast<uint32_t>(id)).GetItemTexts().size());
     if (count < 1)
         return;
     int32_t index = static_cast<int32_t>(value.GetFloat() * static_cast<float>(count));
@@ -182,33 +182,33 @@ void ControllerMidiLearn::SetGlobalTakeoverModeFromParam(const ParamValue& value
 void ControllerMidiLearn::SetLastSelectedParameterId(uint32_t paramId, bool unselect, bool flag,
                                                 JuceKelvoraLib::DeclarativeUI::IViewControlled* /*view*/)
 {
-    if (!mView.HasReservedInternalParam(kMidiAssignIndex, 0))
+    if (!mHooks.HasReservedInternalParam(kMidiAssignIndex, 0))
         return;
     if (paramId == GetMidiAssignParamId() && IsMidiAssignOn())
     {
         ClearSelectedParamIdForMidiAssignment();
         return;
     }
-    if (mView.IsMappingInProgress())
+    if (mHooks.IsMappingInProgress())
     {
         const int32_t mapModeId = mMandatoryParamIds[0][kMapAssignModeOnEntry];
         if (mapModeId != -1 && paramId == static_cast<uint32_t>(mapModeId))
             return;
-        const ParamDescriptor& descriptor = mView.GetParamDescriptor(paramId);
+        const ParamDescriptor& descriptor = mHooks.GetParamDescriptor(paramId);
         if (IsVstParamId(paramId) && (descriptor.mVstFlags & kVstCanAutomate) != 0 && descriptor.mNbMapping <= 1)
         {
             // Without a single-mapping target selected (or with one a macro drives), the click
             // goes to the current macro; otherwise the selected target is mapped onto it.
-            if (mView.WillAssignToMacro())
-                mView.AssignParamToMacro(paramId);
+            if (mHooks.WillAssignToMacro())
+                mHooks.AssignParamToMacro(paramId);
             else
             {
-                mView.MapSelectedMappable(paramId);
-                mView.SetMappingModeParam(false);
+                mHooks.MapSelectedMappable(paramId);
+                mHooks.SetMappingModeParam(false);
             }
         }
     }
-    const ParamDescriptor& descriptor = mView.GetParamDescriptor(paramId);
+    const ParamDescriptor& descriptor = mHooks.GetParamDescriptor(paramId);
     if ((descriptor.mFlags & kMidiAssignable) == 0)
         return;
     if (IsInternalParamId(paramId))
@@ -236,15 +236,15 @@ void ControllerMidiLearn::SetLastSelectedParameterId(uint32_t paramId, bool unse
 
 void ControllerMidiLearn::ClearSelectedParamIdForMidiAssignment()
 {
-    if (mView.HasReservedInternalParam(kSelectedIndex, 0))
+    if (mHooks.HasReservedInternalParam(kSelectedIndex, 0))
         SetParamIdSelectedForMidiCCAssignment(kInvalidParamId);
 }
 
 uint32_t ControllerMidiLearn::MIDICCAssignmentParamChanged()
 {
-    if (!mView.HasReservedInternalParam(kSelectedIndex, 0))
+    if (!mHooks.HasReservedInternalParam(kSelectedIndex, 0))
         return kInvalidParamId;
-    const ParamValue& value = mView.GetReservedInternalParam(kSelectedIndex, 0)->GetValue();
+    const ParamValue& value = mHooks.GetReservedInternalParam(kSelectedIndex, 0)->GetValue();
     if (value.IsFloat())
         return SelectionFromFloat(value.GetFloat());
     if (value.GetSize() == 4)
@@ -264,7 +264,7 @@ bool ControllerMidiLearn::IsUserAssignableParam(uint32_t paramId)
     // The parts' parameters may not exist yet: dropping them would lose them at the next save.
     if (slot != 0)
         return true;
-    return mView.LookUpParam(paramId) != nullptr && (mView.GetParamDescriptor(paramId).mFlags & kMidiAssignable) != 0;
+    return mHooks.LookUpParam(paramId) != nullptr && (mHooks.GetParamDescriptor(paramId).mFlags & kMidiAssignable) != 0;
 }
 
 namespace
@@ -280,7 +280,7 @@ int32_t RoundToMidi(double value) { return static_cast<int32_t>(std::lround(valu
 bool ControllerMidiLearn::HandleProgramChange(uint32_t id, double value, int32_t channelItem, Steinberg::tresult& result)
 {
     const int32_t first = mMidiAndBrowseParamIds[0][kProgramChangeEntry];
-    if (first == -1 || (mView.GetParamDescriptor(id).mVstFlags & kVstProgramChange) == 0)
+    if (first == -1 || (mHooks.GetParamDescriptor(id).mVstFlags & kVstProgramChange) == 0)
         return false;
     const int32_t channel = static_cast<int32_t>(id) - first;
     CLog::Instance()->Log("midi", CLog::kNotice, "Program Change message catch to select a preset chan ", channel,
@@ -290,7 +290,7 @@ bool ControllerMidiLearn::HandleProgramChange(uint32_t id, double value, int32_t
     result = Steinberg::kResultOk;
     // The parameter keeps the last program: a host reads every value back after a load, and
     // gives it back to the controller; read as 0 it came back as program 0 and undid the change.
-    if (auto* parameter = mView.LookUpVstParam(id))
+    if (auto* parameter = mHooks.LookUpVstParam(id))
         parameter->setNormalized(value);
     if (mPresetManager == nullptr)
         return true;
@@ -330,7 +330,7 @@ void ControllerMidiLearn::ReleaseLearnedHelper(uint32_t id)
         return;
     CLog::Instance()->Log("midi", CLog::kInfo, "setParamNormalized", "[", __LINE__, "] Unassigned param id ", id,
                           " cc ", controller, " chan ", channel);
-    mView.SetParamValue(kSourceHost, first + static_cast<uint32_t>(channel) * kControllersPerChannel +
+    mHooks.SetParamValue(kSourceHost, first + static_cast<uint32_t>(channel) * kControllersPerChannel +
                                    static_cast<uint32_t>(controller),
                   -1.0f);
 }
@@ -342,7 +342,7 @@ Steinberg::tresult ControllerMidiLearn::DecodeMidiHelperChange(uint32_t id, doub
     const uint32_t d = id - first;
     const int32_t controller = static_cast<int32_t>(d % kControllersPerChannel);
     const int32_t channel = static_cast<int32_t>(d / kControllersPerChannel);
-    if (auto* helper = mView.LookUpVstParam(id))
+    if (auto* helper = mHooks.LookUpVstParam(id))
         helper->setNormalized(value);
     log.Log("midi", CLog::kInfo, "setParamNormalized", "[", __LINE__, "] MidiAssignment Parameter: midi cc ",
             controller, " chan ", channel, " val ", value);
@@ -392,7 +392,7 @@ Steinberg::tresult ControllerMidiLearn::DecodeMidiHelperChange(uint32_t id, doub
             return Steinberg::kResultFalse;
         float normalised = 0.0f;
         // The instance's own mapping of the target, which a layout may have changed.
-        MidiRelativeControl::DecodeDelta(message.mValue, mView.GetParamDescriptor(target),
+        MidiRelativeControl::DecodeDelta(message.mValue, mHooks.GetParamDescriptor(target),
                                          mDescProxy.GetParamMapping(target), normalised,
                                          MidiRelativeControl::kRange14Bit);
         log.Log("midi", CLog::kNotice, "<== MSB : ", message.mValue / 128, " LSB : ", message.mValue % 128,
@@ -400,7 +400,7 @@ Steinberg::tresult ControllerMidiLearn::DecodeMidiHelperChange(uint32_t id, doub
                 " / Data Received : ", message.mValue);
         mMidiRpn.Reset();
         mMidiRpn.ResetValue();
-        mView.SetParamValue(kSourceMidi, target, normalised);
+        mHooks.SetParamValue(kSourceMidi, target, normalised);
         return Steinberg::kResultOk;
     }
     default:
@@ -425,12 +425,12 @@ Steinberg::tresult ControllerMidiLearn::RunControllerPath(uint32_t helperId, int
         return Steinberg::kResultOk;
     }
     const uint32_t targetId = static_cast<uint32_t>(target);
-    mView.ReleaseTooltipForHardwareControl();
+    mHooks.ReleaseTooltipForHardwareControl();
     const int32_t browsePreset = mMidiAndBrowseParamIds[0][kBrowsePresetEntry];
     const int32_t browseFilter = mMidiAndBrowseParamIds[0][kBrowseFilterEntry];
     // An encoder's next step must be a change again.
     if (target == browsePreset || target == browseFilter)
-        if (auto* helper = mView.LookUpVstParam(helperId))
+        if (auto* helper = mHooks.LookUpVstParam(helperId))
             helper->setNormalized(0.5);
 
     const float v = static_cast<float>(value);
@@ -438,7 +438,7 @@ Steinberg::tresult ControllerMidiLearn::RunControllerPath(uint32_t helperId, int
     float sent = scaled;
     if (mode == JuceKelvoraLib::e_legacy_relative)
         ApplyTakeover(0, controller, channel, JuceKelvoraLib::e_legacy_relative, sent, scaled);
-    ParamInterface* parameter = mView.LookUpParam(targetId);
+    ParamInterface* parameter = mHooks.LookUpParam(targetId);
     if (relative)
     {
         if (parameter == nullptr || !parameter->GetValue().IsFloat())
@@ -453,12 +453,12 @@ Steinberg::tresult ControllerMidiLearn::RunControllerPath(uint32_t helperId, int
         sent = parameter->GetValue().GetFloat();
         const bool accept = ApplyTakeover(0, controller, channel, mode, sent, scaled);
         // Where the physical control stands, shown but not stored.
-        mView.SetParamValue(kSourceShowOnly, targetId, scaled);
+        mHooks.SetParamValue(kSourceShowOnly, targetId, scaled);
         if (!accept)
             return Steinberg::kResultOk;
     }
-    mView.SetParamValue(kSourceMidi, targetId, sent);
-    mView.ShowLearnedChangeOnHardware(targetId, sent);
+    mHooks.SetParamValue(kSourceMidi, targetId, sent);
+    mHooks.ShowLearnedChangeOnHardware(targetId, sent);
     return Steinberg::kResultOk;
 }
 
@@ -479,7 +479,7 @@ float ControllerMidiLearn::ReadParamFloat(int32_t paramId)
 {
     if (paramId == -1)
         return -1.0f;
-    ParamInterface* parameter = mView.LookUpParam(static_cast<uint32_t>(paramId));
+    ParamInterface* parameter = mHooks.LookUpParam(static_cast<uint32_t>(paramId));
     if (parameter == nullptr)
         return -1.0f;
     const ParamValue& value = parameter->GetValue();
@@ -612,7 +612,7 @@ Steinberg::tresult ControllerMidiLearn::GetMidiControllerAssignment(Steinberg::i
                 if (!first && !second)
                     return Steinberg::kResultFalse;
                 const std::string twin =
-                    std::string(first ? "OnlySlot1_" : "OnlySlot2_") + mView.GetParamDescriptor(reserved).mName;
+                    std::string(first ? "OnlySlot1_" : "OnlySlot2_") + mHooks.GetParamDescriptor(reserved).mName;
                 uint32_t twinId = 0;
                 // A controller meant for one part only must not reach a parameter that does
                 // not exist.
@@ -645,7 +645,7 @@ Steinberg::tresult ControllerMidiLearn::GetMidiControllerAssignment(Steinberg::i
             const bool learnOn = ReadParamFloat(mControllerInternalParamIds[0][kMidiAssignIndex]) > 0.0f;
             if (target != -1 && static_cast<uint32_t>(target) / 60000 == 0 && !learnOn)
             {
-                const ParamDescriptor& descriptor = mView.GetParamDescriptor(static_cast<uint32_t>(target));
+                const ParamDescriptor& descriptor = mHooks.GetParamDescriptor(static_cast<uint32_t>(target));
                 if (!descriptor.mMappable && (descriptor.mFlags & kSavedInPreset) != 0)
                     return Steinberg::kResultFalse;
             }

@@ -4,7 +4,7 @@
 // controller can answer (its reserved parameters and names), the learning of incoming
 // controllers, the host's MIDI controllers on their helper parameters and the host's question
 // which parameter stands for a controller. Message thread; the object knows of the controller
-// only what its view below offers, its descriptor view, its reserved-id tables and its preset
+// only what its hooks below offer, its descriptor view, its reserved-id tables and its preset
 // manager.
 
 #include "wrapperlib/src/VST3/Controller/ParametersModifierData.h"
@@ -38,7 +38,7 @@ class VstParam;
 struct ParamDescriptor;
 
 // What MIDI learn needs of its controller.
-class IMidiLearnView
+class IMidiLearnHooks
 {
 public:
     // The reserved internal parameters by reserved index; the getter throws std::out_of_range
@@ -68,7 +68,7 @@ public:
     virtual void ShowLearnedChangeOnHardware(uint32_t target, float value) = 0;
 
 protected:
-    ~IMidiLearnView() = default;
+    ~IMidiLearnHooks() = default;
 };
 
 class ControllerMidiLearn : public JuceKelvoraLib::IMidiAssignmentManager
@@ -78,12 +78,12 @@ public:
     using IdTable = ParametersModifierData::SlotIdTable<Count>;
 
     // The tables and the preset manager's holder are the controller's and outlive the object.
-    ControllerMidiLearn(IMidiLearnView& view, InstrumentParamDescProxy& descriptors,
+    ControllerMidiLearn(IMidiLearnHooks& hooks, InstrumentParamDescProxy& descriptors,
                         const std::unique_ptr<JuceKelvoraLib::IPresetManager>& presetManager,
                         const IdTable<ParametersModifierData::kMandatoryCount>& mandatoryIds,
                         const IdTable<ParametersModifierData::kMidiAndBrowseCount>& midiAndBrowseIds,
                         const IdTable<ParametersModifierData::kControllerInternalCount>& controllerInternalIds)
-        : mView(view), mDescProxy(descriptors), mPresetManager(presetManager), mMandatoryParamIds(mandatoryIds),
+        : mHooks(hooks), mDescProxy(descriptors), mPresetManager(presetManager), mMandatoryParamIds(mandatoryIds),
           mMidiAndBrowseParamIds(midiAndBrowseIds), mControllerInternalParamIds(controllerInternalIds)
     {
     }
@@ -145,7 +145,7 @@ public:
     size_t GetListenerCount() const { return mListeners.size(); }
 
 private:
-    IMidiLearnView& mView;
+    IMidiLearnHooks& mHooks;
     InstrumentParamDescProxy& mDescProxy;
     const std::unique_ptr<JuceKelvoraLib::IPresetManager>& mPresetManager;
     const IdTable<ParametersModifierData::kMandatoryCount>& mMandatoryParamIds;

@@ -14,7 +14,7 @@ bool ControllerParamLinks::ConditionHolds(int32_t conditionId) const
 {
     if (conditionId == -1)
         return true;
-    ParamInterface* condition = mView.FindLinkCondition(static_cast<uint32_t>(conditionId));
+    ParamInterface* condition = mHooks.FindLinkCondition(static_cast<uint32_t>(conditionId));
     if (condition == nullptr)
         return false;
     // An internal condition is read as a 4-byte float; any other length counts as -1.
@@ -29,7 +29,7 @@ bool ControllerParamLinks::ConditionHolds(int32_t conditionId) const
 
 void ControllerParamLinks::Follow(int32_t source, uint32_t paramId, const ParamValue& value)
 {
-    if (mView.IsMappingEditInProgress())
+    if (mHooks.IsMappingEditInProgress())
         return;
     const auto links = mLinks.find(paramId);
     // A link set with a cycle would otherwise recurse until the stack runs out.
@@ -42,7 +42,7 @@ void ControllerParamLinks::Follow(int32_t source, uint32_t paramId, const ParamV
         if (!link.mEnabled || mInProgress.count(link.mTargetId) != 0 || !ConditionHolds(link.mConditionId))
             continue;
         ParamValue copy(value);
-        mView.ChangeLinkTarget(source, link.mTargetId, copy);
+        mHooks.ChangeLinkTarget(source, link.mTargetId, copy);
     }
     mInProgress.erase(paramId);
 }

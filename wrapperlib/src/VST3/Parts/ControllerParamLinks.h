@@ -15,7 +15,7 @@ namespace WrapperLib
 class ParamInterface;
 
 // What the links need of the controller.
-class IParamLinksView
+class IParamLinksHooks
 {
 public:
     // While a slot's mappings are edited its parameters move one by one: no link is followed.
@@ -26,13 +26,13 @@ public:
     virtual void ChangeLinkTarget(int32_t source, uint32_t targetId, ParamValue& value) = 0;
 
 protected:
-    ~IParamLinksView() = default;
+    ~IParamLinksHooks() = default;
 };
 
 class ControllerParamLinks
 {
 public:
-    explicit ControllerParamLinks(IParamLinksView& view) : mView(view) {}
+    explicit ControllerParamLinks(IParamLinksHooks& hooks) : mHooks(hooks) {}
     ControllerParamLinks(const ControllerParamLinks&) = delete;
     ControllerParamLinks& operator=(const ControllerParamLinks&) = delete;
 
@@ -52,7 +52,7 @@ private:
 
     bool ConditionHolds(int32_t conditionId) const;
 
-    IParamLinksView& mView;
+    IParamLinksHooks& mHooks;
     std::map<uint32_t, std::vector<SParamLink>> mLinks;
     // The ids whose links are being followed.
     std::set<uint32_t> mInProgress;

@@ -40,13 +40,13 @@ int32_t ToInt(float value)
 
 void ControllerSlotPreferences::Apply(uint32_t slot)
 {
-    const Preferences* preferences = mView.SlotPreferences(slot);
+    const Preferences* preferences = mHooks.SlotPreferences(slot);
     if (preferences == nullptr)
         return;
 
     // During initialize the main processor has not had its values yet: they go to it directly,
     // once it is known to be there.
-    bool direct = slot == 0 && mView.MainProcessorNeedsDirectValues();
+    bool direct = slot == 0 && mHooks.MainProcessorNeedsDirectValues();
     bool checked = false;
     auto sendsDirectly = [&](const ParamDescriptor& descriptor) {
         if (!direct || descriptor.mProcessorParamIndex == -1)
@@ -54,7 +54,7 @@ void ControllerSlotPreferences::Apply(uint32_t slot)
         if (!checked)
         {
             checked = true;
-            if (!mView.HasMainProcessor())
+            if (!mHooks.HasMainProcessor())
             {
                 CLog::Instance()->Log("process", CLog::kError, "invalid processor slot id");
                 direct = false;
@@ -66,29 +66,29 @@ void ControllerSlotPreferences::Apply(uint32_t slot)
     for (const Preferences::SFloatEntry& entry : preferences->GetParams())
     {
         uint32_t id = 0;
-        if (!mView.FindSlotParamId(slot, entry.mName, id))
+        if (!mHooks.FindSlotParamId(slot, entry.mName, id))
             continue;
-        mView.SetPreferredValue(id, ParamValue(entry.mValue));
-        const ParamDescriptor& descriptor = mView.PreferenceDescriptor(id);
+        mHooks.SetPreferredValue(id, ParamValue(entry.mValue));
+        const ParamDescriptor& descriptor = mHooks.PreferenceDescriptor(id);
         if (sendsDirectly(descriptor))
-            mView.SendToMainProcessor(descriptor, entry.mValue);
+            mHooks.SendToMainProcessor(descriptor, entry.mValue);
     }
 
     for (const Preferences::SDataEntry& entry : preferences->GetDataParams())
     {
         uint32_t id = 0;
-        if (!mView.FindSlotParamId(slot, entry.mName, id))
+        if (!mHooks.FindSlotParamId(slot, entry.mName, id))
             continue;
-        mView.SetPreferredValue(id, ParamValue(entry.mBytes.data(), entry.mBytes.size()));
-        const ParamDescriptor& descriptor = mView.PreferenceDescriptor(id);
+        mHooks.SetPreferredValue(id, ParamValue(entry.mBytes.data(), entry.mBytes.size()));
+        const ParamDescriptor& descriptor = mHooks.PreferenceDescriptor(id);
         if (sendsDirectly(descriptor))
-            mView.SendDataToMainProcessor(descriptor, entry.mBytes.data(), static_cast<uint32_t>(entry.mBytes.size()));
+            mHooks.SendDataToMainProcessor(descriptor, entry.mBytes.data(), static_cast<uint32_t>(entry.mBytes.size()));
     }
 }
 
 bool ControllerSlotPreferences::Save(uint32_t slot, int32_t paramId)
 {
-    Preferences* preferences = mView.SlotPreferences(slot);
+    Preferences* preferences = mHooks.SlotPreferences(slot);
     if (preferences == nullptr)
         return true;
     if (paramId != -1)
@@ -104,18 +104,18 @@ bool ControllerSlotPreferences::Save(uint32_t slot, int32_t paramId)
 
 void ControllerSlotPreferences::SaveOne(Preferences& preferences, uint32_t paramId)
 {
-    const ParamDescriptor& descriptor = mView.PreferenceDescriptor(paramId);
+    const ParamDescriptor& descriptor = mHooks.PreferenceDescriptor(paramId);
     // An entry needs a name and something to hold.
-    if (descriptor.mName.empty() || !mView.PreferenceParamExists(paramId, true))
+    if (descriptor.mName.empty() || !mHooks.PreferenceParamExists(paramId, true))
         return;
     if (descriptor.mDefaultValue.IsFloat())
     {
-        preferences.SetFloat(descriptor.mName, mView.PreferenceParamValue(paramId));
+        preferences.SetFloat(descriptor.mName, mHooks.PreferenceParamValue(paramId));
         return;
     }
     uint32_t size = 0;
     const void* data = nullptr;
-    mView.PreferenceParamData(paramId, size, data);
+    mHooks.PreferenceParamData(paramId, size, data);
     preferences.SetData(descriptor.mName, static_cast<const uint8_t*>(data), data == nullptr ? 0 : size);
 }
 
@@ -123,24 +123,24 @@ void ControllerSlotPreferences::SaveAll(uint32_t slot, Preferences& preferences,
 {
     try
     {
-        const uint32_t count = mView.PreferenceParamCount(slot, host);
+        const uint32_t count = mHooks.PreferenceParamCount(slot, host);
         for (uint32_t index = 0; index < count; ++index)
         {
-            if (mView.IsPreferenceIndexOutOfRange(slot, index, host))
+            if (mHooks.IsPreferenceIndexOutOfRange(slot, index, host))
                 continue;
             const uint32_t id = BuildParamId(slot, index, host);
-            const ParamDescriptor& descriptor = mView.PreferenceDescriptor(id);
-            if ((descriptor.mFlags & kSavedInPrefFile) == 0 || !mView.PreferenceParamExists(id, false))
+            const ParamDescriptor& descriptor = mHooks.PreferenceDescriptor(id);
+            if ((descriptor.mFlags & kSavedInPrefFile) == 0 || !mHooks.PreferenceParamExists(id, false))
                 continue;
             // Host parameters are kept whatever their save optimisation says.
             if (host)
             {
-                preferences.SetFloat(descriptor.mName, mView.PreferenceParamValue(id));
+                preferences.SetFloat(descriptor.mName, mHooks.PreferenceParamValue(id));
                 continue;
             }
             uint32_t size = 0;
             const void* data = nullptr;
-            mView.PreferenceParamData(id, size, data);
+            mHooks.PreferenceParamData(id, size, data);
             const bool optimized = (descriptor.mFlags & kOptimizeSave) != 0;
             if (descriptor.mDefaultValue.IsFloat())
             {
@@ -171,7 +171,7 @@ void ControllerSlotPreferences::SaveAll(uint32_t slot, Preferences& preferences,
 bool ControllerSlotPreferences::GetValue(const std::string& name, int32_t& outValue) const
 {
     float value = 0.0f;
-    if (!mView.SlotPreferences(0)->GetGuiFloat(name, value))
+    if (!mHooks.SlotPreferences(0)->GetGuiFloat(name, value))
         return false;
     outValue = ToInt(value);
     return true;
@@ -179,21 +179,21 @@ bool ControllerSlotPreferences::GetValue(const std::string& name, int32_t& outVa
 
 bool ControllerSlotPreferences::GetValue(const std::string& name, float& outValue) const
 {
-    return mView.SlotPreferences(0)->GetGuiFloat(name, outValue);
+    return mHooks.SlotPreferences(0)->GetGuiFloat(name, outValue);
 }
 
 bool ControllerSlotPreferences::GetText(const std::string& name, std::string& outText) const
 {
-    return mView.SlotPreferences(0)->GetString(name, outText);
+    return mHooks.SlotPreferences(0)->GetString(name, outText);
 }
 
 void ControllerSlotPreferences::SetValue(const std::string& name, float value)
 {
-    mView.SlotPreferences(0)->SetGuiFloat(name, value);
+    mHooks.SlotPreferences(0)->SetGuiFloat(name, value);
 }
 
 void ControllerSlotPreferences::SetText(const std::string& name, const std::string& text)
 {
-    mView.SlotPreferences(0)->SetString(name, text);
+    mHooks.SlotPreferences(0)->SetString(name, text);
 }
 } // namespace WrapperLib

@@ -3,7 +3,7 @@
 // The slots' preferences: parameters flagged for the user's preferences file take their stored
 // values when a slot is set up and are written back at terminate and when one of them changes;
 // the main slot's file also keeps a few named settings that are not parameters. Message thread
-// only. The object knows of the controller only what its view below offers.
+// only. The object knows of the controller only what its hooks below offer.
 
 #include "enginelib/src/Params/ParamValue.h"
 #include "enginelib/src/Params/ParamDescriptor.h"
@@ -15,7 +15,7 @@
 namespace WrapperLib
 {
 // What the slot preferences need of their controller.
-class ISlotPreferencesView
+class ISlotPreferencesHooks
 {
 public:
     // The slot's preferences (of a slot that exists); null for a part slot without an instrument.
@@ -44,13 +44,13 @@ public:
     virtual void PreferenceParamData(uint32_t paramId, uint32_t& size, const void*& data) = 0;
 
 protected:
-    ~ISlotPreferencesView() = default;
+    ~ISlotPreferencesHooks() = default;
 };
 
 class ControllerSlotPreferences
 {
 public:
-    explicit ControllerSlotPreferences(ISlotPreferencesView& view) : mView(view) {}
+    explicit ControllerSlotPreferences(ISlotPreferencesHooks& hooks) : mHooks(hooks) {}
     ControllerSlotPreferences(const ControllerSlotPreferences&) = delete;
     ControllerSlotPreferences& operator=(const ControllerSlotPreferences&) = delete;
 
@@ -76,7 +76,7 @@ private:
     void SaveOne(Preferences& preferences, uint32_t paramId);
     void SaveAll(uint32_t slot, Preferences& preferences, bool host);
 
-    ISlotPreferencesView& mView;
+    ISlotPreferencesHooks& mHooks;
     bool mLoaded = false;
 };
 } // namespace WrapperLib

@@ -55,16 +55,16 @@ std::string VoiceName(int32_t voice, const char* suffix)
 
 void ControllerUndoCapture::Capture(int32_t source, uint32_t paramId, const ParamValue& value, int32_t force)
 {
-    if (mView.IsTerminating())
+    if (mHooks.IsTerminating())
         return;
-    const ParamDescriptor& descriptor = mView.CapturedDescriptor(paramId);
+    const ParamDescriptor& descriptor = mHooks.CapturedDescriptor(paramId);
     if (descriptor.mName.empty())
         return;
 
-    if (source == kSourceHost && mView.IsDrivenByMapping(paramId))
+    if (source == kSourceHost && mHooks.IsDrivenByMapping(paramId))
     {
         uint32_t driver = 0;
-        if (mView.FindMappingDriver(paramId, driver))
+        if (mHooks.FindMappingDriver(paramId, driver))
             mSkipIds.insert(driver);
     }
     else if (mSkipIds.erase(paramId) != 0)
@@ -73,7 +73,7 @@ void ControllerUndoCapture::Capture(int32_t source, uint32_t paramId, const Para
     }
 
     uint32_t instrument = 0;
-    if (mView.InstrumentOfParam(paramId, instrument))
+    if (mHooks.InstrumentOfParam(paramId, instrument))
     {
         if (instrument == kSequencerInstrument)
             RunSequencerCommand(source, descriptor, value);
@@ -81,7 +81,7 @@ void ControllerUndoCapture::Capture(int32_t source, uint32_t paramId, const Para
             RunVoiceConversionCommand(descriptor, value);
     }
 
-    ParamInterface* parameter = mView.FindCapturedParam(paramId);
+    ParamInterface* parameter = mHooks.FindCapturedParam(paramId);
     if (parameter == nullptr)
         return;
     std::string key;
@@ -100,7 +100,7 @@ void ControllerUndoCapture::Capture(int32_t source, uint32_t paramId, const Para
     if (old == value)
         return;
     mUndo.AddChange(std::make_unique<ParameterUndoableChange>(paramId, old, value, &mUndoAccess));
-    mView.ChangeCaptured(source, paramId, value);
+    mHooks.ChangeCaptured(source, paramId, value);
 }
 
 ParamValue ControllerUndoCapture::TakeLastRecordedValue(const std::string& key, const ParamValue& current,
@@ -125,16 +125,16 @@ bool ControllerUndoCapture::RecordKeyOf(uint32_t paramId, const ParamDescriptor&
 
 void ControllerUndoCapture::RecordValue(uint32_t paramId, const ParamValue& value)
 {
-    if (mView.IsTerminating())
+    if (mHooks.IsTerminating())
         return;
     std::string key;
-    if (RecordKeyOf(paramId, mView.CapturedDescriptor(paramId), key))
+    if (RecordKeyOf(paramId, mHooks.CapturedDescriptor(paramId), key))
         mLastRecordedValues[key] = value;
 }
 
 bool ControllerUndoCapture::Qualifies(int32_t source, const ParamDescriptor& descriptor) const
 {
-    if (mUndo.IsBusy() || !mUndo.IsEnabled() || mView.IsStateBeingApplied())
+    if (mUndo.IsBusy() || !mUndo.IsEnabled() || mHooks.IsStateBeingApplied())
         return false;
     const uint64_t flags = descriptor.mFlags;
     if ((flags & kIsFileIndexer) != 0 || (flags & (kSavedInPreset | kIsAudioSamplePath)) == 0)
@@ -194,13 +194,13 @@ void ControllerUndoCapture::RunVoiceConversionCommand(const ParamDescriptor& des
 
 void ControllerUndoCapture::BeginEdit(int32_t source, uint32_t paramId)
 {
-    if (Qualifies(source, mView.CapturedDescriptor(paramId)))
+    if (Qualifies(source, mHooks.CapturedDescriptor(paramId)))
         mUndo.OnBeginEdit(paramId);
 }
 
 void ControllerUndoCapture::EndEdit(int32_t source, uint32_t paramId)
 {
-    if (Qualifies(source, mView.CapturedDescriptor(paramId)))
+    if (Qualifies(source, mHooks.CapturedDescriptor(paramId)))
         mUndo.OnEndEdit(paramId);
 }
 } // namespace WrapperLib

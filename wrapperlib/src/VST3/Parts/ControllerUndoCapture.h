@@ -20,7 +20,7 @@ class UndoSystem;
 struct ParamDescriptor;
 
 // What the undo capture needs of the controller.
-class IUndoCaptureView
+class IUndoCaptureHooks
 {
 public:
     virtual const ParamDescriptor& CapturedDescriptor(uint32_t paramId) const = 0;
@@ -36,15 +36,15 @@ public:
     virtual void ChangeCaptured(int32_t source, uint32_t paramId, const ParamValue& value) = 0;
 
 protected:
-    ~IUndoCaptureView() = default;
+    ~IUndoCaptureHooks() = default;
 };
 
 class ControllerUndoCapture
 {
 public:
     // Both outlive the capture; the steps recorded reach the controller through undoAccess.
-    ControllerUndoCapture(IUndoCaptureView& view, UndoSystem& undo, IUndoController& undoAccess)
-        : mView(view), mUndo(undo), mUndoAccess(undoAccess)
+    ControllerUndoCapture(IUndoCaptureHooks& hooks, UndoSystem& undo, IUndoController& undoAccess)
+        : mHooks(hooks), mUndo(undo), mUndoAccess(undoAccess)
     {
     }
     ControllerUndoCapture(const ControllerUndoCapture&) = delete;
@@ -64,7 +64,7 @@ private:
     void RunSequencerCommand(int32_t source, const ParamDescriptor& descriptor, const ParamValue& value);
     void RunVoiceConversionCommand(const ParamDescriptor& descriptor, const ParamValue& value);
 
-    IUndoCaptureView& mView;
+    IUndoCaptureHooks& mHooks;
     UndoSystem& mUndo;
     IUndoController& mUndoAccess;
     // Ids whose next change is not captured (the echo of a macro the host moved).

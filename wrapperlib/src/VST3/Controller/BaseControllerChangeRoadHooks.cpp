@@ -1,6 +1,5 @@
-// The controller's side of the change road's objects (the linked parameters, the undo
-// capture and the mappings' undo): what they ask of it, and the road's operations forwarded
-// to them.
+// The hooks of the change road's objects (the linked parameters, the undo capture and the
+// mappings' undo): what they ask of the controller, and the road's operations forwarded to them.
 
 #include "wrapperlib/src/VST3/Controller/BaseController.h"
 
@@ -40,9 +39,9 @@ void BaseController::EndParamEdit(int32_t source, uint32_t paramId)
     mUndoCapture.EndEdit(source, paramId);
 }
 
-struct BaseController::ParamLinksSide final : BaseController::Side, IParamLinksView
+struct BaseController::ParamLinksHooks final : BaseController::Hooks, IParamLinksHooks
 {
-    explicit ParamLinksSide(BaseController& owner) : mOwner(owner) {}
+    explicit ParamLinksHooks(BaseController& owner) : mOwner(owner) {}
 
     bool IsMappingEditInProgress() const override
     {
@@ -62,14 +61,14 @@ struct BaseController::ParamLinksSide final : BaseController::Side, IParamLinksV
     BaseController& mOwner;
 };
 
-std::unique_ptr<BaseController::Side> BaseController::NewParamLinksSide(BaseController& owner)
+std::unique_ptr<BaseController::Hooks> BaseController::NewParamLinksHooks(BaseController& owner)
 {
-    return std::make_unique<ParamLinksSide>(owner);
+    return std::make_unique<ParamLinksHooks>(owner);
 }
 
-struct BaseController::UndoCaptureSide final : BaseController::Side, IUndoCaptureView
+struct BaseController::UndoCaptureHooks final : BaseController::Hooks, IUndoCaptureHooks
 {
-    explicit UndoCaptureSide(BaseController& owner) : mOwner(owner) {}
+    explicit UndoCaptureHooks(BaseController& owner) : mOwner(owner) {}
 
     const ParamDescriptor& CapturedDescriptor(uint32_t paramId) const override
     {
@@ -118,14 +117,14 @@ struct BaseController::UndoCaptureSide final : BaseController::Side, IUndoCaptur
     BaseController& mOwner;
 };
 
-std::unique_ptr<BaseController::Side> BaseController::NewUndoCaptureSide(BaseController& owner)
+std::unique_ptr<BaseController::Hooks> BaseController::NewUndoCaptureHooks(BaseController& owner)
 {
-    return std::make_unique<UndoCaptureSide>(owner);
+    return std::make_unique<UndoCaptureHooks>(owner);
 }
 
-struct BaseController::MappingUndoSide final : BaseController::Side, IMappingUndoCapture
+struct BaseController::MappingUndoHooks final : BaseController::Hooks, IMappingUndoCapture
 {
-    explicit MappingUndoSide(BaseController& owner) : mOwner(owner) {}
+    explicit MappingUndoHooks(BaseController& owner) : mOwner(owner) {}
 
     void ExecuteSpecialCommand(int32_t source, uint32_t paramId, const ParamValue& value, int32_t force) override
     {
@@ -138,8 +137,8 @@ struct BaseController::MappingUndoSide final : BaseController::Side, IMappingUnd
     BaseController& mOwner;
 };
 
-std::unique_ptr<BaseController::Side> BaseController::NewMappingUndoSide(BaseController& owner)
+std::unique_ptr<BaseController::Hooks> BaseController::NewMappingUndoHooks(BaseController& owner)
 {
-    return std::make_unique<MappingUndoSide>(owner);
+    return std::make_unique<MappingUndoHooks>(owner);
 }
 } // namespace WrapperLib

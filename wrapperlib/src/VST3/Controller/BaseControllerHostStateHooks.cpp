@@ -1,4 +1,4 @@
-// The controller's side of the host state: what the state object asks of it, and the host's
+// The host state's hooks: what the state object asks of the controller, and the host's
 // state calls forwarded to that object.
 
 #include "wrapperlib/src/VST3/Controller/BaseControllerHostCall.h"
@@ -50,9 +50,9 @@ Steinberg::tresult PLUGIN_API BaseController::setComponentState(Steinberg::IBStr
     return mHostState.ReceiveComponentState(state);
 }
 
-struct BaseController::HostStateSide final : BaseController::Side, IHostStateView
+struct BaseController::HostStateHooks final : BaseController::Hooks, IHostStateHooks
 {
-    explicit HostStateSide(BaseController& owner) : mOwner(owner) {}
+    explicit HostStateHooks(BaseController& owner) : mOwner(owner) {}
 
     bool ReadStateInputs(SStateInputs& inputs) override
     {
@@ -168,8 +168,8 @@ struct BaseController::HostStateSide final : BaseController::Side, IHostStateVie
     BaseController& mOwner;
 };
 
-std::unique_ptr<BaseController::Side> BaseController::NewHostStateSide(BaseController& owner)
+std::unique_ptr<BaseController::Hooks> BaseController::NewHostStateHooks(BaseController& owner)
 {
-    return std::make_unique<HostStateSide>(owner);
+    return std::make_unique<HostStateHooks>(owner);
 }
 } // namespace WrapperLib
