@@ -101,9 +101,11 @@ float Vst2Wrapper::ControllerValue(int32 index)
 
 bool Vst2Wrapper::OnAudioThread() const
 {
+    // The host's GUI thread is the controller's at each of its calls, though it plays blocks (as
+    // some hosts do when they render) and another thread served the controller's loop since.
     const std::thread::id self = std::this_thread::get_id();
     return self == mAudioThread.load(std::memory_order_relaxed) &&
-           self != mKnownControllerThread.load(std::memory_order_relaxed);
+           self != mKnownControllerThread.load(std::memory_order_relaxed) && self != mCreatorThread;
 }
 
 bool Vst2Wrapper::OnControllerThread()
@@ -141,6 +143,12 @@ void Vst2Wrapper::ApplyPendingValues()
         }
         mController->setParamNormalized(id, value);
     });
+}
+
+void Vst2Wrapper::CatchUpIfWaiting()
+{
+    if ((mPendingValues.Any() || mPendingProgram.load() >= 0) && OnControllerThread())
+        CatchUp();
 }
 
 void Vst2Wrapper::CatchUp()
