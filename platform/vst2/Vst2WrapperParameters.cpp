@@ -83,10 +83,12 @@ float Vst2Wrapper::GetParameter(int32 index)
     float pending = 0.0f;
     if (mPendingValues.Get(index, pending))
         return pending;
-    // The audio thread reads the copy published for it: the controller's own read may lock.
+    // Off the controller's thread (the audio one, or one of the host's others while the
+    // controller works on its own) the copy published for the audio side is read: the
+    // controller's own read may lock, and its values change on its thread only.
     ParamID id = 0;
     float published = 0.0f;
-    if (OnAudioThread() && mAwareController != nullptr && mParameters.IdAt(index, id) &&
+    if (!OnControllerThread() && mAwareController != nullptr && mParameters.IdAt(index, id) &&
         mAwareController->ReadPublishedValue(id, published))
         return published;
     return ControllerValue(index);
