@@ -3,8 +3,11 @@
 // The lights of a hardware keyboard's keys, as a VST2 host that drives them offers them to the
 // plug-in, and what the controller asks before it relies on that host. A VST3 host offers none.
 
+#include "platform/vst2/Vst2MessageLoop.h"
+
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace Vst2
 {
@@ -48,5 +51,9 @@ public:
     // The controller's thread: the MIDI channel a program change must come on to select a
     // preset, the one its channel setting takes (0 when it takes every channel).
     virtual int32_t ProgramChannel() = 0;
+    // The controller's thread: the message loop of the plug-in's own for a host that turns none,
+    // which runs tick on the controller's thread about every kTickMilliseconds until stopped.
+    static constexpr int kTickMilliseconds = 20;
+    virtual std::shared_ptr<IMessageLoop> MakeMessageLoop(std::function<void()> tick) = 0;
 };
 } // namespace Vst2

@@ -100,6 +100,9 @@ Vst2Wrapper::~Vst2Wrapper()
 {
     // A posted application that comes later finds no wrapper.
     mPostTarget.reset();
+    // No tick after this, and the plug-in's thread goes with the last effect, before the instance.
+    if (mLoop)
+        mLoop->Stop();
     // A host may close the effect with its editor open: the view goes before the instance.
     mEditor.reset();
     if (mAwareController != nullptr)
@@ -149,6 +152,11 @@ bool Vst2Wrapper::Init(const TUID classId)
     SetUpEditor();
     // The host makes the effect on its GUI thread, mostly the controller's: known from now on.
     OnControllerThread();
+    // A VST2 host on Linux turns no loop of the plug-in's but an open editor's idle calls: the
+    // plug-in's own thread serves the messages and timers meanwhile, and the tick takes in what
+    // the host set on its audio thread, which may post nothing.
+    if (mAwareController != nullptr)
+        mLoop = mAwareController->MakeMessageLoop([this] { CatchUpIfWaiting(); });
     return true;
 }
 
@@ -274,10 +282,6 @@ bool Vst2Wrapper::AnswerWithoutLock(int32 opcode, int32 index, intptr_t& answer)
 
 intptr_t Vst2Wrapper::Dispatch(int32 opcode, int32 index, intptr_t value, void* ptr, float opt)
 {
-    // Asked on the host's audio thread too: answered before anything that may lock.
-    intptr_t answer = 0;
-    if (AnswerWithoutLock(opcode, index, answer))
-        return answer;
     // The host's values and program set off the controller's thread are in place before any
     // call it makes there (a save first of all); a chunk it loads replaces those it set before.
     if (opcode == ::Vst2::kEffSetChunk)
@@ -286,8 +290,7 @@ intptr_t Vst2Wrapper::Dispatch(int32 opcode, int32 index, intptr_t value, void* 
         mUnplayedValues.DropAll();
         mPendingProgram.store(-1);
     }
-    if ((mPendingValues.Any() || mPendingProgram.load() >= 0) && OnControllerThread())
-        CatchUp();
+    CatchUpIfWaiting();
     switch (opcode)
     {
     case ::Vst2::kEffSetProgram:
@@ -318,10 +321,21 @@ intptr_t Vst2Wrapper::Dispatch(int32 opcode, int32 index, intptr_t value, void* 
         return 0;
     case ::Vst2::kEffEditOpen:
         if (::Vst2::Editor* editor = ProbedEditor())
-            return editor->Open(ptr);
+        {
+            // The host's idle calls turn the loop while the editor is open.
+            const intptr_t opened = editor->Open(ptr);
+            if (mLoop && editor->IsOpen())
+                mLoop->SetHostDriven(true);
+            return opened;
+        }
         return 0;
     case ::Vst2::kEffEditClose:
-        return mEditor != nullptr ? mEditor->Close() : 0;
+    {
+        const intptr_t closed = mEditor != nullptr ? mEditor->Close() : 0;
+        if (mLoop)
+            mLoop->SetHostDriven(false);
+        return closed;
+    }
     case ::Vst2::kEffEditIdle:
         if (mEditor != nullptr && mEditor->IsOpen())
             mEditor->Idle();
@@ -453,6 +467,11 @@ intptr_t Vst2Wrapper::DispatcherCall(::Vst2::Effect* effect, int32_t opcode, int
     // Nothing may unwind into the host.
     try
     {
+        // Asked on the host's audio thread too: answered before anything that may lock or wait.
+        intptr_t answer = 0;
+        if (wrapper->AnswerWithoutLock(opcode, index, answer))
+            return answer;
+        const HostCallTurn turn(*wrapper, true, opcode);
         if (opcode == ::Vst2::kEffClose)
         {
             delete wrapper;
@@ -481,13 +500,40 @@ void Vst2Wrapper::ProcessReplacingCall(::Vst2::Effect* effect, float** inputs, f
 void Vst2Wrapper::SetParameterCall(::Vst2::Effect* effect, int32_t index, float value)
 {
     if (Vst2Wrapper* wrapper = FromEffect(effect))
+    {
+        const HostCallTurn turn(*wrapper, false, 0);
         wrapper->SetParameter(index, value);
+    }
 }
 
 float Vst2Wrapper::GetParameterCall(::Vst2::Effect* effect, int32_t index)
 {
     Vst2Wrapper* wrapper = FromEffect(effect);
-    return wrapper != nullptr ? wrapper->GetParameter(index) : 0.0f;
+    if (wrapper == nullptr)
+        return 0.0f;
+    const HostCallTurn turn(*wrapper, false, 0);
+    return wrapper->GetParameter(index);
+}
+
+Vst2Wrapper::HostCallTurn::HostCallTurn(Vst2Wrapper& wrapper, bool dispatcherCall, int32 opcode)
+{
+    if (!wrapper.mLoop || wrapper.OnAudioThread())
+        return;
+    // Elsewhere than on the host's GUI thread, the calls that have a road of their own (values and
+    // programs wait for the controller's thread, events for the next block) take no turn: a host's
+    // MIDI or automation thread waits for nothing.
+    const bool onHostsGuiThread = std::this_thread::get_id() == wrapper.mCreatorThread;
+    const bool ownRoad = !dispatcherCall || opcode == ::Vst2::kEffSetProgram || opcode == ::Vst2::kEffProcessEvents;
+    if (!onHostsGuiThread && ownRoad)
+        return;
+    mLoop = wrapper.mLoop;
+    mLoop->EnterHostCall();
+}
+
+Vst2Wrapper::HostCallTurn::~HostCallTurn()
+{
+    if (mLoop)
+        mLoop->LeaveHostCall();
 }
 } // namespace Vst
 } // namespace Steinberg

@@ -89,6 +89,22 @@ private:
         Vst2Wrapper& mWrapper;
     };
 
+    // The host's call holds the controller's thread for its length where it takes a turn: on the
+    // thread that made the effect, and for the dispatcher's calls that reach the controller on any
+    // thread but the audio one.
+    class HostCallTurn
+    {
+    public:
+        HostCallTurn(Vst2Wrapper& wrapper, bool dispatcherCall, int32 opcode);
+        ~HostCallTurn();
+        HostCallTurn(const HostCallTurn&) = delete;
+        HostCallTurn& operator=(const HostCallTurn&) = delete;
+
+    private:
+        // Kept: the close deletes the wrapper inside the turn.
+        std::shared_ptr<::Vst2::IMessageLoop> mLoop;
+    };
+
     Vst2Wrapper(IPluginFactory* factory, int32 vst2UniqueId, ::Vst2::HostCallback hostCallback);
     void SetUpParameters();
     bool Init(const TUID classId);
@@ -125,6 +141,8 @@ private:
     void ApplyPendingValues();
     // Controller's thread: the pending values, then the pending program.
     void CatchUp();
+    // On the controller's thread: the host's values and program set elsewhere, if any wait.
+    void CatchUpIfWaiting();
     // Any thread but the audio one: the controller's thread catches up from its message loop,
     // should no host call on that thread come first.
     void PostCatchUp();
@@ -202,6 +220,8 @@ private:
     std::atomic<std::thread::id> mKnownControllerThread{};
     // The controller's thread when the controller cannot tell: the host's, which made the effect.
     std::thread::id mCreatorThread = std::this_thread::get_id();
+    // The plug-in's own message loop, for a host that turns none: its tick catches up.
+    std::shared_ptr<::Vst2::IMessageLoop> mLoop;
     // What a posted application reaches: emptied when the wrapper goes, on the same thread.
     std::shared_ptr<Vst2Wrapper*> mPostTarget = std::make_shared<Vst2Wrapper*>(this);
 };

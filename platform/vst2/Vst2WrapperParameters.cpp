@@ -83,10 +83,12 @@ float Vst2Wrapper::GetParameter(int32 index)
     float pending = 0.0f;
     if (mPendingValues.Get(index, pending))
         return pending;
-    // The audio thread reads the copy published for it: the controller's own read may lock.
+    // Off the controller's thread (the audio one, or one of the host's others while the
+    // controller works on its own) the copy published for the audio side is read: the
+    // controller's own read may lock, and its values change on its thread only.
     ParamID id = 0;
     float published = 0.0f;
-    if (OnAudioThread() && mAwareController != nullptr && mParameters.IdAt(index, id) &&
+    if (!OnControllerThread() && mAwareController != nullptr && mParameters.IdAt(index, id) &&
         mAwareController->ReadPublishedValue(id, published))
         return published;
     return ControllerValue(index);
@@ -101,9 +103,11 @@ float Vst2Wrapper::ControllerValue(int32 index)
 
 bool Vst2Wrapper::OnAudioThread() const
 {
+    // The host's GUI thread is the controller's at each of its calls, though it plays blocks (as
+    // some hosts do when they render) and another thread served the controller's loop since.
     const std::thread::id self = std::this_thread::get_id();
     return self == mAudioThread.load(std::memory_order_relaxed) &&
-           self != mKnownControllerThread.load(std::memory_order_relaxed);
+           self != mKnownControllerThread.load(std::memory_order_relaxed) && self != mCreatorThread;
 }
 
 bool Vst2Wrapper::OnControllerThread()
@@ -141,6 +145,12 @@ void Vst2Wrapper::ApplyPendingValues()
         }
         mController->setParamNormalized(id, value);
     });
+}
+
+void Vst2Wrapper::CatchUpIfWaiting()
+{
+    if ((mPendingValues.Any() || mPendingProgram.load() >= 0) && OnControllerThread())
+        CatchUp();
 }
 
 void Vst2Wrapper::CatchUp()

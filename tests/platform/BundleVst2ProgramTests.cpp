@@ -3,7 +3,8 @@
 // names; and a program the host selects, on any thread, loading the playlist's preset on the
 // controller's thread as a MIDI program change does, the current one selected again keeping
 // a loaded chunk's sound. The plug-in's messages and timers (the playlist's import among them)
-// run on that thread through the open editor's idle calls.
+// run on that thread: through the open editor's idle calls, and on the plug-in's own thread
+// while the host turns no loop.
 #include "BundleInstance.h"
 #include "BundleVst2TestHost.h"
 #include "ConditionWaits.h"
@@ -315,6 +316,68 @@ TEST_F(BundleVst2ProgramTest, AProgramSelectedOnAnyThreadLoadsThePlaylistsPreset
         EXPECT_EQ(host->Dispatch(Vst2::kEffGetProgram), 1);
     }
     EXPECT_EQ(host->Effect()->numPrograms, 128);
+}
+
+// MusE with the editor closed makes no call on its GUI thread after a program change of its MIDI
+// part: the plug-in's own thread serves its messages and timers (the playlist's import among
+// them) and loads the program the audio thread selected. The host turns no loop and reads only
+// on its audio thread until the preset sounds; its save then holds the preset, and it closes the
+// effect as the plug-in's thread serves.
+TEST_F(BundleVst2ProgramTest, AProgramSelectedOnTheAudioThreadLoadsWhileTheHostTurnsNoLoop)
+{
+    // A VST2 host only: a VST3 host's instance would give the controller its GUI thread.
+    mInstance->terminate();
+    mInstance->release();
+    mInstance = nullptr;
+    std::unique_ptr<Vst2TestHost> host = Open();
+    ASSERT_TRUE(host);
+    const int32_t volume = IndexOf(*host, "Volume");
+    ASSERT_GE(volume, 0);
+    std::string saved;
+    {
+        AudioThread audio(*host);
+        float played = -1.0f;
+        const auto playedVolumeBecomes = [&](float wanted, const std::function<void()>& select) {
+            return TestWaits::WaitUntil([&] { return std::fabs(played - wanted) < 1e-6f; },
+                                        [&] {
+                                            audio.Run([&] {
+                                                select();
+                                                played = Value(*host, volume);
+                                            });
+                                            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                                        },
+                                        TestWaits::kDeadline);
+        };
+        // Until the playlist is in no program has a preset: the host's user picks program 0, then
+        // 1 again, each waiting for the next tick (two picked at once are one, the later).
+        intptr_t picked = 0;
+        ASSERT_TRUE(playedVolumeBecomes(kSoftVolume, [&] {
+            picked = 1 - picked;
+            host->Dispatch(Vst2::kEffSetProgram, 0, picked);
+        })) << "volume " << played;
+        ASSERT_TRUE(playedVolumeBecomes(kLoudVolume, [&] { host->Dispatch(Vst2::kEffSetProgram, 0, 0); }))
+            << "volume " << played;
+        // One program change, as the MIDI part gives it.
+        intptr_t selected = -1;
+        audio.Run([&] {
+            host->Dispatch(Vst2::kEffSetProgram, 0, 1);
+            selected = host->Dispatch(Vst2::kEffGetProgram);
+        });
+        EXPECT_EQ(selected, 1);
+        EXPECT_TRUE(playedVolumeBecomes(kSoftVolume, [] {})) << "volume " << played;
+        saved = host->Chunk();
+    }
+    EXPECT_FLOAT_EQ(Value(*host, volume), kSoftVolume);
+    char name[Vst2::kProgramNameSize] = {};
+    host->Dispatch(Vst2::kEffGetProgramName, 0, 0, name);
+    EXPECT_STREQ(name, "ProgramChange2");
+    host.reset();
+
+    std::unique_ptr<Vst2TestHost> reopened = Open();
+    ASSERT_TRUE(reopened);
+    ASSERT_EQ(reopened->Load(saved), 1);
+    EXPECT_FLOAT_EQ(Value(*reopened, volume), kSoftVolume) << "the save holds the second preset";
+    EXPECT_EQ(reopened->Dispatch(Vst2::kEffGetProgram), 1);
 }
 
 // A session saved at a program, edited after it: reopened, the chunk, then the program the host

@@ -11,9 +11,11 @@
 #include "wrapperlib/src/VST3/Plugin/Vst2Entry.h"
 #include "platform/vst2/Vst2Wrapper.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
+#include "wrapperlib/src/GUI/PluginMessageThread.h"
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -96,12 +98,17 @@ protected:
         if (mEffect != nullptr)
             mEffect->dispatcher(mEffect, Vst2::kEffClose, 0, 0, nullptr, 0.0f);
         mEffect = nullptr;
+        mHostCall.reset();
         ControllerFixture::TearDown();
     }
 
+    // The test reaches into the controller between its host calls: its thread keeps the
+    // controller's turn from the start, and the plug-in's own message thread serves nothing.
     template <class Controller>
     Vst2::Effect* Open()
     {
+        if (!mHostCall)
+            mHostCall.emplace();
         mEffect = WrapperLib::Vst2PluginMain(&HostCallback, &FactoryOf<Controller>);
         return mEffect;
     }
@@ -112,5 +119,6 @@ protected:
     Steinberg::Vst::Vst2Wrapper& Wrapper() { return *Steinberg::Vst::Vst2Wrapper::FromEffect(mEffect); }
 
     Vst2::Effect* mEffect = nullptr;
+    std::optional<WrapperLib::PluginMessageThread::HostCall> mHostCall;
 };
 } // namespace Vst2Test

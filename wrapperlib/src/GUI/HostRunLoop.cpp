@@ -162,6 +162,11 @@ bool HostRunLoop::IsAttached() const
     return mRunLoop != nullptr;
 }
 
+std::vector<int> HostRunLoop::RegisteredDescriptors()
+{
+    return juce::LinuxEventLoopInternal::getRegisteredFds();
+}
+
 void HostRunLoop::ServeReadyDescriptors()
 {
     std::vector<pollfd> ready;

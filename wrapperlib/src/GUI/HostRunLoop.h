@@ -7,6 +7,7 @@
 #include "pluginterfaces/gui/iplugview.h"
 
 #include <memory>
+#include <vector>
 
 namespace WrapperLib
 {
@@ -25,9 +26,12 @@ public:
     void Detach();
     bool IsAttached() const;
 
-    // For a host without a run loop to offer (the stand-alone host without the editor): the
-    // calling thread becomes JUCE's message thread and serves the descriptors ready now.
+    // For a host without a run loop to offer (the stand-alone host without the editor, the
+    // plug-in's own message thread): the calling thread becomes JUCE's message thread and serves
+    // the descriptors ready now.
     static void ServeReadyDescriptors();
+    // The descriptors JUCE's event loop serves now (none without a GUI runtime); any thread.
+    static std::vector<int> RegisteredDescriptors();
 
     // The process's one handler serves every registered run loop (the first one known
     // gets the descriptors); exposed for tests.

@@ -470,6 +470,7 @@ public:
     bool IsControllerThread() const override { return IsOnMessageThread(); }
     bool ReadPublishedValue(uint32_t id, float& value) const override { return GetParamFloat(id, value); }
     void PostToControllerThread(std::function<void()> task) override;
+    std::shared_ptr<Vst2::IMessageLoop> MakeMessageLoop(std::function<void()> tick) override;
     int32_t ProgramChannel() override
     {
         const int32_t item = mMidiLearn.GetMidiChannelItem();

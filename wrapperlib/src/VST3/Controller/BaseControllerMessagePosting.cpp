@@ -5,6 +5,7 @@
 #include "wrapperlib/src/VST3/Controller/BaseController.h"
 #include "wrapperlib/src/VST3/Parts/HardwareDisplayName.h"
 #include "wrapperlib/src/GUI/JucedUIBuilder.h"
+#include "wrapperlib/src/GUI/OwnMessageLoop.h"
 
 #include "jucekelvoralib/src/DeclarativeUI/IMessagePopup.h"
 #include "jucekelvoralib/src/Support/FailureOf.h"
@@ -108,6 +109,11 @@ void BaseController::PostToControllerThread(std::function<void()> task)
             CSingleton<CLog>::Instance()->Log("message", CLog::kError, "posted task failed");
         }
     });
+}
+
+std::shared_ptr<Vst2::IMessageLoop> BaseController::MakeMessageLoop(std::function<void()> tick)
+{
+    return std::make_shared<OwnMessageLoop>(std::move(tick), kTickMilliseconds);
 }
 
 void BaseController::NotifySlotParameters(uint32_t slot, int32_t reason)

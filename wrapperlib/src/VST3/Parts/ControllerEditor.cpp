@@ -457,6 +457,11 @@ void ControllerEditor::editorDestroyed(Steinberg::Vst::EditorView* editor)
         return;
     }
     mPlugView = nullptr;
+    // A view that goes before its first frame (a host's probe that never attaches it) holds the
+    // library's hand-over and the playlists' import back no longer.
+    if (JuceKelvoraLib::IPresetBrowserController* browser =
+            mPresetManager != nullptr ? mPresetManager->GetUnpreparedPresetBrowserController() : nullptr)
+        browser->OnEditorFrameShown();
     EndTutorialTour();
     // A part build still waiting for its splash step is cancelled with the editor.
     if (mPendingSlotBuild != nullptr)

@@ -1,6 +1,7 @@
 #include "wrapperlib/src/VST3/Plugin/Vst2Entry.h"
 
 #include "wrapperlib/src/VST3/Plugin/PluginClassInfo.h"
+#include "wrapperlib/src/GUI/PluginMessageThread.h"
 
 #include "platform/vst2/Vst2Wrapper.h"
 
@@ -20,6 +21,9 @@ Vst2::Effect* CreateVst2Instance(Vst2::HostCallback hostCallback, PluginFactoryG
     Steinberg::IPluginFactory* factory = getFactory();
     if (factory == nullptr)
         return nullptr;
+    // Another effect's messages may be served on the plug-in's own thread meanwhile: the
+    // instance is made on the host's, the controller's for the call.
+    const PluginMessageThread::HostCall turn;
     // The wrapper keeps its own reference to the factory.
     Steinberg::Vst::Vst2Wrapper* wrapper =
         Steinberg::Vst::Vst2Wrapper::Create(factory, kProcessorClassId, kVst2UniqueId, hostCallback);
