@@ -30,6 +30,7 @@ using JuceKelvoraLib::BrowserToolbarPreset;
 using JuceKelvoraLib::Button;
 using JuceKelvoraLib::TutoListComponent;
 using JuceKelvoraLib::TutorialAction;
+using PixelChecks::NearColour;
 using JuceKelvoraLib::DeclarativeUI::SmartComponent;
 
 // The overlay's black at alpha 0x7D over a colour.
