@@ -7,10 +7,12 @@
 #include "basictools/ipc/XPCClient.h"
 #include "basictools/ipc/XPCServer.h"
 #include "basictools/ipc/XPCSession.h"
+#include "tests/support/ConditionWaits.h"
 
 #include <gmock/gmock.h>
 
 #include <future>
+#include <mutex>
 #include <thread>
 
 namespace IpcTests
@@ -102,9 +104,14 @@ TEST_F(XpcTransportTest, AMessageThatBreaksTheSessionsRulesClosesItAndReachesNoH
 
 TEST_F(XpcTransportTest, RepliesGoOnlyToAMessageThatAwaitsOneAndOnlyOnceWhileTheHandlerRuns)
 {
+    // Written on the server's thread after both replies: the client may hold the first
+    // before the handler has returned, so the test waits for the record.
+    std::mutex repliesMutex;
     std::vector<std::vector<bool>> replies;
     mHandler.mOnMessage = [&](IMessageServer::Session& session, const std::string& text, bool) {
-        replies.push_back({session.Reply("first answer to " + text), session.Reply("second answer")});
+        std::vector<bool> answered{session.Reply("first answer to " + text), session.Reply("second answer")};
+        const std::lock_guard<std::mutex> lock(repliesMutex);
+        replies.push_back(std::move(answered));
     };
     Serve();
     IPCClient client("cli", kChannel, NotificationCallback{}, 30000, false, true);
@@ -119,7 +126,12 @@ TEST_F(XpcTransportTest, RepliesGoOnlyToAMessageThatAwaitsOneAndOnlyOnceWhileThe
     EXPECT_FALSE(received[0].mReplyExpected);
     EXPECT_TRUE(received[1].mReplyExpected);
     EXPECT_EQ(received[1].mId, 0) << "both messages came on one connection";
-    EXPECT_THAT(replies, ElementsAre(ElementsAre(false, false), ElementsAre(true, false)));
+    const auto recorded = [&] {
+        const std::lock_guard<std::mutex> lock(repliesMutex);
+        return replies;
+    };
+    EXPECT_TRUE(TestWaits::PollUntil([&] { return recorded().size() >= 2; }));
+    EXPECT_THAT(recorded(), ElementsAre(ElementsAre(false, false), ElementsAre(true, false)));
     EXPECT_FALSE(received[1].mSession->Reply("after the handler returned"));
 }
 

@@ -115,6 +115,10 @@ protected:
         juce::String error;
         for (const char* key : {"Down", "Down", "Return"})
             ASSERT_TRUE(mReader.TypeKey(key, error)) << error;
+        // The box is read once the menu has gone: on a loaded machine its ink can still cover
+        // the box when the list's new text is first drawn.
+        ASSERT_TRUE(TestWaits::PumpUntil([&] { return PixelAt(below.x, below.y) == before; }))
+            << "the menu stayed open after Return; " << CoveredBy(below);
     }
 
     std::optional<DemoHost::SLayoutConstants> mLayout;
