@@ -115,6 +115,9 @@ TEST_F(PluginMessageThreadTest, TheThreadStandsAsideWhileTheHostTurnsTheLoop)
         SCOPED_TRACE(row.mName);
         std::optional<Use> effect;
         effect.emplace();
+        // A VST2 effect makes a controller of its own: only a controller beyond the effects'
+        // is a VST3 host's.
+        const ControllerLife effectsController;
         // The plug-in's thread serves once: it is the message thread when the host's turns.
         const std::shared_ptr<SPostedRun> before = Post();
         ASSERT_TRUE(TestWaits::PollUntil([&] { return before->mRan.load(); }));

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <exception>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -49,10 +50,13 @@ struct SState
     int mWake = -1;
 };
 
-// Never destroyed: a host may close an effect while the process's statics go.
+// Never destroyed: a host may close an effect while the process's statics go. Built in the
+// library's own static storage, not on the heap: a host that unloads the library leaves no
+// block behind for each load.
 SState& State()
 {
-    static SState* state = new SState();
+    alignas(SState) static unsigned char storage[sizeof(SState)];
+    static SState* state = new (storage) SState();
     return *state;
 }
 
