@@ -216,8 +216,9 @@ std::string OtherProject(const SState& model, uint32_t index)
     return others.empty() ? std::string() : others[index % others.size()];
 }
 
-std::optional<SLoaded> LoadedByClicks(const SState& model, const SStep& step)
+std::optional<SState> BeforeTheWrite(const SState& model, const SStep& step)
 {
+    SState before = model;
     switch (step.mKind)
     {
     case EStepKind::kMultiEdit:
@@ -231,8 +232,15 @@ std::optional<SLoaded> LoadedByClicks(const SState& model, const SStep& step)
         const SPreset* clicked = UserPresetAt(model, step.mA);
         if (clicked == nullptr)
             return std::nullopt;
-        return SLoaded{SLoaded::EKind::kPreset, clicked->mPack, clicked->mName, false, 0, 0};
+        before.mLoaded = {SLoaded::EKind::kPreset, clicked->mPack, clicked->mName, false, 0, 0};
+        return before;
     }
+    case EStepKind::kAddToPlaylist:
+        // The first playlist is made, then the preset added to it.
+        if (!model.mPlaylists.empty())
+            return std::nullopt;
+        before.mPlaylists.push_back({kFirstPlaylistName, {}});
+        return before;
     default:
         return std::nullopt;
     }

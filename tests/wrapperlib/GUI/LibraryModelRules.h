@@ -44,9 +44,9 @@ std::string ImportedProjectName(const SState& model, const std::string& name);
 // A stored project other than the current one, counted by the index; "" when there is none.
 std::string OtherProject(const SState& model, uint32_t index);
 
-// What a step's clicks load before it writes (a row clicked in the list), as the model held it
-// before the step; none for a step that clicks no row.
-std::optional<SLoaded> LoadedByClicks(const SState& model, const SStep& step);
+// The model as a step leaves it before its write, where that differs from before the step:
+// the row it clicks loaded, the first playlist made for an add; none for other steps.
+std::optional<SState> BeforeTheWrite(const SState& model, const SStep& step);
 
 // The steps the product must refuse, changing nothing.
 bool IsRefusal(EStepKind kind);

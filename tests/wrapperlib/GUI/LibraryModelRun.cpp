@@ -181,16 +181,13 @@ std::optional<SBroken> CheckFaultedStep(LibraryModelProduct& product, SState& mo
                            "not done, and no popup"};
         return Check(product, model, index);
     }
-    // What the popup may leave: all as before, what is loaded as the step's clicks left it, or,
+    // What the popup may leave: all as before, as the step's clicks left it before its write, or,
     // where the popup says a file could not take a change that is kept (in the library, or
     // in the instance until its close writes it), all done with that file behind.
     std::vector<SState> candidates{before, before};
     candidates[1].mLoaded = model.mLoaded;
-    if (const std::optional<SLoaded> clicked = LoadedByClicks(before, step))
-    {
-        candidates.push_back(before);
-        candidates.back().mLoaded = *clicked;
-    }
+    if (const std::optional<SState> clicked = BeforeTheWrite(before, step))
+        candidates.push_back(*clicked);
     if (popup.find("he change is kept") != std::string::npos)
     {
         candidates.push_back(model);
