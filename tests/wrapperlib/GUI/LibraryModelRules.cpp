@@ -257,13 +257,15 @@ namespace
 {
 // Presets of one name follow a further column the model does not keep (an edit of one of
 // them can change their order): Next from or onto such a preset cannot be told beforehand.
-bool NextIsKnown(const SState& model)
+// forward: Next; else Previous, which stays on the first row.
+bool NextIsKnown(const SState& model, bool forward = true)
 {
     const std::vector<const SPreset*> order = ListOrder(model);
     const auto at = std::find(order.begin(), order.end(), model.LoadedPreset());
     if (at == order.end())
         return false;
-    const SPreset* next = order[static_cast<size_t>((at - order.begin()) + 1) % order.size()];
+    const size_t index = static_cast<size_t>(at - order.begin());
+    const SPreset* next = forward ? order[(index + 1) % order.size()] : order[index == 0 ? 0 : index - 1];
     const auto alone = [&](const SPreset* preset) {
         return std::count_if(order.begin(), order.end(), [&](const SPreset* other) {
                    return Lower(other->mName) == Lower(preset->mName);
@@ -399,7 +401,7 @@ bool Applies(const SState& model, const SStep& step)
     case EStepKind::kDatabaseDamagedBehind:
         return true;
     case EStepKind::kPrevious:
-        return state.LoadedPreset() != nullptr && NextIsKnown(model);
+        return state.LoadedPreset() != nullptr && NextIsKnown(model, false);
     case EStepKind::kDeleteThroughPopup:
         return UserPresetAt(model, step.mA) != nullptr;
     case EStepKind::kEditInfo:
