@@ -139,7 +139,11 @@ bool MidiConfigManager::SaveMergedMIDIConfigs(const std::string& path, bool stor
         }
         mConfigs = std::move(merged);
     }
+    // What the file holds once written: a failed write leaves the last one, so that the next
+    // merge keeps what this one could not store instead of taking it for one removed since.
+    if (!WriteConfigs(path))
+        return false;
     mLoadedConfigs = mConfigs;
-    return WriteConfigs(path);
+    return true;
 }
 } // namespace JuceKelvoraLib

@@ -4,6 +4,7 @@
 #include "MidiTestSupport.h"
 
 #include "ConditionWaits.h"
+#include "FileSizeLimit.h"
 
 #include <gmock/gmock.h>
 
@@ -93,6 +94,24 @@ TEST_F(UserFilesTest, WhenNeitherFileCanBeReadNeitherIsWritten)
     EXPECT_EQ(manager->CloseUserFiles(), EUserSave::kUnreadable);
     EXPECT_EQ(CoreTest::ReadFile(mUser), "not xml");
     EXPECT_EQ(CoreTest::ReadFile(mBeside), "<rootnode>");
+}
+
+// A save the disk refuses keeps its configuration for the close: the next merge must not take
+// it for one the file held and another process removed since.
+TEST_F(UserFilesTest, AConfigurationWhoseSaveFailedIsWrittenAtTheClose)
+{
+    auto manager = Open();
+    Add(*manager, "B", 22);
+    ASSERT_EQ(manager->SaveUserConfigs(false), EUserSave::kSaved);
+    Add(*manager, "A", 21);
+    {
+        const TestSupport::ScopedFileSizeLimit full(16);
+        EXPECT_EQ(manager->SaveUserConfigs(false), EUserSave::kFailed);
+    }
+    EXPECT_FALSE(Holds(mUser, "A"));
+    EXPECT_EQ(manager->CloseUserFiles(), EUserSave::kSaved);
+    EXPECT_TRUE(Holds(mUser, "A"));
+    EXPECT_TRUE(Holds(mUser, "B"));
 }
 
 #if defined(VEXO_MIDI_MERGE_CHILD)

@@ -1,5 +1,7 @@
+#include "FileSizeLimit.h"
 #include "PresetFileTestSupport.h"
 #include "Unprivileged.h"
+#include "UnremovableFolder.h"
 
 #include "jucekelvoralib/src/Preset/Files/PresetFile.h"
 #include "jucekelvoralib/src/Preset/Files/PresetFileWrite.h"
@@ -123,6 +125,39 @@ TEST_F(WritePresetFileTest, FailureMidWriteKeepsTheOldFile)
         EXPECT_EQ(ListFolder(Folder()), (std::set<std::string>{"Lead"})) << failure.what;
     }
     EXPECT_TRUE(Logged("Failed to write data to \"" + Path() + "\" with error : disk full"));
+}
+
+// A full disk fails the archive's own writes and its flush at the end: the write answers
+// false, the process lives on, the old file stays and no temporary is left.
+TEST_F(WritePresetFileTest, AFullDiskFailsAndKeepsTheOldFile)
+{
+    const std::string old = PlaceOldFile();
+    PresetData preset = MakePreset("Pack", "Lead");
+    preset.mValues["Cutoff"] = 0.7f;
+    bool written = true;
+    {
+        const TestSupport::ScopedFileSizeLimit full(16);
+        written = WritePresetFile(Path(), preset);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(CoreTest::ReadFile(Path()), old);
+    EXPECT_EQ(ListFolder(Folder()), (std::set<std::string>{"Lead"}));
+}
+
+// The preset's folder cannot be made (its parent takes no new entry): false, nothing thrown.
+TEST_F(WritePresetFileTest, AFolderThatCannotBeMadeFailsTheWrite)
+{
+    PlaceOldFile();
+    bool written = true;
+    {
+        CoreTest::UnremovableFolder parent(mDir.Path() + "/tree");
+        if (!parent.IsSet())
+            GTEST_SKIP() << "this file system cannot make a folder read-only for this user";
+        PresetData preset = MakePreset("Other", "Lead");
+        EXPECT_NO_THROW(written = WritePresetFile(mDir.Path() + "/tree/Other/Lead", preset));
+    }
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(fs::exists(mDir.Path() + "/tree/Other"));
 }
 
 TEST_F(WritePresetFileTest, ReadOnlyFolderFailsAndKeepsTheOldFile)

@@ -96,6 +96,10 @@ std::optional<SBroken> CheckFilesAreRows(const SState& model, const SFound& foun
                           name + (preset.mFactory ? "'s side file" : "'s file") + " favourite " +
                               std::to_string(preset.mFavorite),
                           std::to_string(id.mFavorite));
+        if (preset.mDesigner && id.mSoundDesigner != *preset.mDesigner)
+            return Broken(kFilesAreRows, name + "'s file naming the designer " + *preset.mDesigner, id.mSoundDesigner);
+        if (preset.mComment && id.mComment != *preset.mComment)
+            return Broken(kFilesAreRows, name + "'s file holding the comment " + *preset.mComment, id.mComment);
         if (!SameValue(preset.mValue, file->second.mValue))
             return Broken(kFilesAreRows, name + "'s file holding the saved " + ValueText(preset.mValue),
                           ValueText(file->second.mValue));
@@ -196,7 +200,9 @@ std::optional<SBroken> CheckPlaylists(const SState& model, const SFound& found)
     const std::string expected = PlaylistsText(model.mPlaylists);
     if (PlaylistsText(found.mShownPlaylists) != expected)
         return Broken(kPlaylists, "in view " + expected, PlaylistsText(found.mShownPlaylists));
-    if ((found.mPlaylistFileRead || !model.mPlaylists.empty()) && PlaylistsText(found.mFilePlaylists) != expected)
+    const bool fileKept = !model.mPlaylistsFileBehind;
+    if (fileKept && (found.mPlaylistFileRead || !model.mPlaylists.empty()) &&
+        PlaylistsText(found.mFilePlaylists) != expected)
         return Broken(kPlaylists, "in the playlist file " + expected,
                       found.mPlaylistFileRead ? PlaylistsText(found.mFilePlaylists) : "no file");
     if (PlaylistsText(found.mStoredPlaylists) != expected)
@@ -219,7 +225,7 @@ std::optional<SBroken> CheckPlaylists(const SState& model, const SFound& found)
             const std::string inFile = found.mFilePlaylists.size() > p && found.mFilePlaylists[p].mEntries.size() > e
                                            ? found.mFilePlaylists[p].mEntries[e].mPath
                                            : shown.mPath;
-            if (inFile != shown.mPath && !EndsWith(shown.mPath, "/" + model.mPlaylists[p].mName + "/" + inFile))
+            if (fileKept && inFile != shown.mPath && !EndsWith(shown.mPath, "/" + model.mPlaylists[p].mName + "/" + inFile))
                 return Broken(kPlaylists, where + " in the file at " + shown.mPath,
                               inFile);
         }
@@ -277,6 +283,8 @@ std::optional<SBroken> CheckMidi(const SState& model, const SFound& found)
 {
     if (PoolNames(found.mMidiConfigs) != PoolNames(model.mMidiConfigs))
         return Broken(kMidi, "in the list " + Joined(PoolNames(model.mMidiConfigs)), Joined(PoolNames(found.mMidiConfigs)));
+    if (model.mMidiFileBehind)
+        return std::nullopt;
     if (model.mMidiFileDamaged)
     {
         if (found.mMidiFileText != kDamagedMidiFile)
@@ -295,6 +303,12 @@ std::optional<SBroken> CheckMidi(const SState& model, const SFound& found)
 
 std::optional<SBroken> CheckInvariants(const SState& model, const SFound& found, const std::string& presetsRoot)
 {
+    if (model.mRowsBehind)
+        for (const auto& check : {CheckPlaylists(model, found), CheckProjects(model, found), CheckMidi(model, found)})
+            if (check)
+                return check;
+    if (model.mRowsBehind)
+        return std::nullopt;
     for (const auto& check : {CheckFilesAreRows(model, found, presetsRoot), CheckTheList(model, found),
                               CheckPlaylists(model, found), CheckCurrentEntry(model, found),
                               CheckProjects(model, found), CheckMidi(model, found)})

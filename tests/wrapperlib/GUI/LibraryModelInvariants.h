@@ -14,7 +14,8 @@ namespace LibraryModel
 {
 // I1 files = rows, I2 the list, I3 playlists, I4 current entry, I5 projects, I6 MIDI; the
 // product's refusals are steps of their own (I7), and a restart is a
-// step, so I8 is each of them after it.
+// step, so I8 is each of them after it. I9, a failure told and nothing lost, is the run's: it
+// holds these against the model before a step that ran with a fault (LibraryModelRun.cpp).
 std::optional<SBroken> CheckInvariants(const SState& model, const SFound& found, const std::string& presetsRoot);
 } // namespace LibraryModel
 #endif

@@ -10,7 +10,15 @@
 
 #include "basictools/Resources.h"
 
+#include "LibraryModelFaults.h"
+
+#include "jucekelvoralib/src/PresetBrowserViews/Views/ProjectComponent.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Views/ProjectList.h"
+#include "jucekelvoralib/src/dialogs/ProjectSavePopup.h"
+#include "jucekelvoralib/src/widgets/controls/Button.h"
+
 #include "tests/support/FirstStartSeed.h"
+#include "tests/support/RecordingMenuPresenter.h"
 #include "tests/support/UnremovableFolder.h"
 
 #include "jucekelvoralib/src/MidiList/KelvoraToolbarMidiConfig.h"
@@ -156,6 +164,8 @@ bool LibraryModelProduct::StartOnFreshLibrary()
     StopInstance();
     namespace fs = std::filesystem;
     std::error_code error;
+    // A run cut short may have left folders that let nothing go.
+    ClearUnremovableFolders(DataFolder());
     fs::remove_all(mDir.File("xdg"), error);
     DemoHost::SeedNoFirstStartTour(Kelvora::UserDataFolder());
     return StartInstance();
@@ -189,16 +199,18 @@ bool LibraryModelProduct::SaveMidiConfig(const std::string& name)
     if (toolbar == nullptr || editor == nullptr)
         return false;
     editor->mEditor.setText(name, false);
-    bool saved = toolbar->SaveCurrentConfigAs();
+    const bool saved = toolbar->SaveCurrentConfigAs();
     // The first save beside a damaged user file says so, and the user closes the notice; any
-    // other popup tells a failure.
-    auto* popup = dynamic_cast<JuceKelvoraLib::MessagePopup*>(builder->FindComponent("MessagePopup"));
-    if (popup != nullptr && popup->isVisible())
-    {
-        saved = saved && popup->GetMessageText().rfind("The MIDI configuration file ", 0) == 0;
-        popup->CloseComponent(std::string());
-    }
+    // other popup tells a failure, for the run to read.
+    CloseBesideNotice();
     return WaitUntilSettled() && saved;
+}
+
+void LibraryModelProduct::CloseBesideNotice()
+{
+    JuceKelvoraLib::MessagePopup* popup = Popup();
+    if (popup != nullptr && popup->isVisible() && popup->GetMessageText().rfind("The MIDI configuration file ", 0) == 0)
+        popup->CloseComponent(std::string());
 }
 
 bool LibraryModelProduct::DeleteMidiConfig(const std::string& name)
@@ -212,6 +224,7 @@ bool LibraryModelProduct::DeleteMidiConfig(const std::string& name)
     // The configuration chosen from the toolbar's list, then deleted.
     mController->GetMidiAssignmentManager().SelectConfig(name);
     const bool deleted = toolbar->DeleteCurrentConfig();
+    CloseBesideNotice();
     return WaitUntilSettled() && deleted;
 }
 
@@ -258,9 +271,9 @@ void LibraryModelProduct::SetKnob(float knob)
 
 bool LibraryModelProduct::FindRow(const SPresetName& preset, std::string& key, std::string& path)
 {
-    JuceKelvoraLib::SDatabaseOptions options;
-    options.mCheckIntegrity = false;
-    JuceKelvoraLib::Database database(Browser().GetDatabaseFilePath(), options);
+    // Read on the product's own connection: a connection opened under an injected fault may
+    // not open at all (its folder taking no file).
+    JuceKelvoraLib::Database& database = Browser().GetModel().mDatabase;
     JuceKelvoraLib::Database::Rows rows;
     database.ExecuteRows("SELECT p.key_id, p.file_path FROM Preset_Id p JOIN Packs k ON p.pack = k.key_id "
                          "WHERE p.name = ? AND k.name = ? AND k.factory = ? AND p.hide_in_browser = 0 "
@@ -561,13 +574,257 @@ bool LibraryModelProduct::Load(const SPresetName& preset)
 
 bool LibraryModelProduct::Next(const SPresetName& expected)
 {
+    return Step(expected, &JuceKelvoraLib::BrowserToolbarPreset::GetNext);
+}
+
+bool LibraryModelProduct::Previous(const SPresetName& expected)
+{
+    return Step(expected, &JuceKelvoraLib::BrowserToolbarPreset::GetPrevious);
+}
+
+bool LibraryModelProduct::Step(const SPresetName& expected, void (JuceKelvoraLib::BrowserToolbarPreset::*button)(double))
+{
     JuceKelvoraLib::BrowserToolbarPreset* toolbar = Toolbar();
     if (toolbar == nullptr)
         return false;
-    toolbar->GetNext(1.0);
+    (toolbar->*button)(1.0);
     // Another preset loaded instead is for the checks to name.
     TestWaits::PumpUntil([&] { return SameId(Manager().GetEditedPreset().mPreset.mId, expected); });
     return WaitUntilSettled();
+}
+
+std::string LibraryModelProduct::DataFolder() const
+{
+    return mDir.File("xdg");
+}
+
+JuceKelvoraLib::MessagePopup* LibraryModelProduct::Popup()
+{
+    auto* builder = mController != nullptr ? mController->GetEditor().GetUIBuilder(0) : nullptr;
+    return builder != nullptr ? dynamic_cast<JuceKelvoraLib::MessagePopup*>(builder->FindComponent("MessagePopup"))
+                              : nullptr;
+}
+
+std::string LibraryModelProduct::TakePopupText()
+{
+    JuceKelvoraLib::MessagePopup* popup = Popup();
+    if (popup == nullptr || !popup->isVisible())
+        return {};
+    const std::string text = popup->GetMessageText().empty() ? popup->GetTitleText() : popup->GetMessageText();
+    // What its Ok does: the message asks nothing.
+    popup->CloseComponent(std::string());
+    WaitUntilSettled();
+    return text.empty() ? "(a popup without a text)" : text;
+}
+
+void LibraryModelProduct::Click(JuceKelvoraLib::DeclarativeUI::SmartComponent& component)
+{
+    const juce::Point<float> centre = component.getLocalBounds().getCentre().toFloat();
+    juce::Component::SafePointer<juce::Component> alive(&component);
+    component.SetForcedHover(true);
+    component.mouseDown(LeftClickAt(component, centre, {}));
+    if (alive != nullptr)
+        component.mouseUp(LeftClickAt(component, centre, {}));
+    if (alive != nullptr)
+        component.SetForcedHover(false);
+}
+
+bool LibraryModelProduct::DeleteThroughPopup(const SPresetName& preset)
+{
+    std::string key, path;
+    if (!FindRow(preset, key, path) || !Load(preset))
+        return false;
+    const std::string file = Browser().ResolvePresetFilePath(path);
+    auto* builder = mController->GetEditor().GetUIBuilder(0);
+    JuceKelvoraLib::BrowserToolbarPreset* toolbar = Toolbar();
+    auto* menuButton = builder != nullptr ? builder->FindComponent("Preset Info Menu") : nullptr;
+    auto* ok = builder != nullptr ? builder->FindComponent("MessagePopup Buttons 1") : nullptr;
+    JuceKelvoraLib::MessagePopup* popup = Popup();
+    if (toolbar == nullptr || menuButton == nullptr || ok == nullptr || popup == nullptr)
+        return false;
+    auto menu = std::make_shared<MenuTest::RecordingPresenter>();
+    toolbar->SetMenuPresenter(menu);
+    Click(*menuButton);
+    int remove = -1;
+    for (const JuceKelvoraLib::SMenuItem& item : menu->mItems)
+        if (item.mText == "Delete Preset")
+            remove = item.mId;
+    if (remove == -1)
+        return false;
+    menu->Choose(remove);
+    if (!popup->isVisible() || popup->GetMessageText().find("Are you sure") == std::string::npos)
+        return false;
+    Click(*ok);
+    return WaitUntilSettled() && !std::filesystem::exists(file);
+}
+
+bool LibraryModelProduct::EditInfo(const SPresetName& preset, EInfoField field, const std::string& text)
+{
+    JuceKelvoraLib::PresetInfoViewer* viewer = InfoViewer();
+    if (viewer == nullptr || !Load(preset))
+        return false;
+    viewer->UpdateInfo();
+    JuceKelvoraLib::TextBox* box = field == EInfoField::kName       ? viewer->GetNameEditor()
+                                   : field == EInfoField::kDesigner ? viewer->GetDesignerEditor()
+                                                                    : viewer->GetCommentEditor();
+    if (box == nullptr || !box->mEditor.isEnabled())
+        return false;
+    // Typed as a user types it, then applied as the panel applies it.
+    box->mEditor.setText({}, false);
+    const juce::String typed = juce::String::fromUTF8(text.c_str());
+    for (int k = 0; k < typed.length(); ++k)
+        box->mEditor.keyPressed(juce::KeyPress(0, juce::ModifierKeys(), typed[k]));
+    const bool applied = viewer->ApplyChanges();
+    return WaitUntilSettled() && applied;
+}
+
+bool LibraryModelProduct::DeleteDatabaseAndRestart()
+{
+    const std::string database = Browser().GetDatabaseFilePath();
+    return ChangeBehindAndRestart([&] {
+        std::error_code error;
+        for (const char* end : {"", "-wal", "-shm", "-journal"})
+            std::filesystem::remove(database + end, error);
+        return !std::filesystem::exists(database);
+    });
+}
+
+bool LibraryModelProduct::DamageDatabaseAndRestart()
+{
+    const std::string database = Browser().GetDatabaseFilePath();
+    return ChangeBehindAndRestart([&] {
+        std::fstream file(database, std::ios::in | std::ios::out | std::ios::binary);
+        if (!file)
+            return false;
+        // The header and the first page's start: no reader takes it for a database.
+        const std::string garbage(512, '\x5a');
+        file.seekp(0);
+        file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+        return static_cast<bool>(file);
+    });
+}
+
+bool LibraryModelProduct::LinkedPackAwayForAStart(const std::string& pack)
+{
+    namespace fs = std::filesystem;
+    const fs::path elsewhere = fs::path(mDir.File("xdg")) / "Elsewhere" / pack;
+    const fs::path away = fs::path(mDir.File("xdg")) / "Elsewhere" / (pack + " away");
+    std::error_code error;
+    return ChangeBehindAndRestart([&] {
+        fs::rename(elsewhere, away, error);
+        return !error;
+    }) && ChangeBehindAndRestart([&] {
+        fs::rename(away, elsewhere, error);
+        return !error;
+    });
+}
+
+bool LibraryModelProduct::RenamePlaylist(size_t playlist, const std::string& name)
+{
+    const bool renamed = Playlists().RenamePlaylist(static_cast<int32_t>(playlist), name);
+    return WaitUntilSettled() && renamed;
+}
+
+bool LibraryModelProduct::RenameEntry(size_t playlist, size_t entry, const std::string& name)
+{
+    const bool renamed = Playlists().RenamePreset(static_cast<int32_t>(playlist), static_cast<int32_t>(entry), name);
+    Playlists().WaitForRenameTask();
+    return WaitUntilSettled() && renamed;
+}
+
+bool LibraryModelProduct::MoveEntry(size_t playlist, size_t entry, size_t toPlaylist)
+{
+    const bool moved = Playlists().MovePreset(static_cast<int32_t>(playlist), static_cast<int32_t>(entry),
+                                              static_cast<int32_t>(toPlaylist), -1);
+    return WaitUntilSettled() && moved;
+}
+
+bool LibraryModelProduct::DeletePlaylist(size_t playlist)
+{
+    std::vector<int32_t> indices{static_cast<int32_t>(playlist)};
+    const bool deleted = Playlists().DeletePlaylists(indices);
+    return WaitUntilSettled() && deleted;
+}
+
+bool LibraryModelProduct::NameCurrentProject(int menuItem, const std::string& name)
+{
+    auto* view = dynamic_cast<JuceKelvoraLib::ProjectComponent*>(Projects().GetProjectComponent());
+    auto* builder = mController->GetEditor().GetUIBuilder(0);
+    auto* popup = builder != nullptr ? dynamic_cast<JuceKelvoraLib::ProjectSavePopup*>(
+                                           builder->FindComponent(JuceKelvoraLib::ProjectComponent::kSavePopupName))
+                                     : nullptr;
+    if (view == nullptr || popup == nullptr)
+        return false;
+    // The panel's menu, the entry chosen, the name typed into the popup that opens and its Ok.
+    auto menu = std::make_shared<MenuTest::RecordingPresenter>();
+    view->SetMenuPresenter(menu);
+    view->ShowProjectMenu();
+    menu->Choose(menuItem);
+    return AnswerNamePopup(name);
+}
+
+bool LibraryModelProduct::AnswerNamePopup(const std::string& name)
+{
+    auto* builder = mController->GetEditor().GetUIBuilder(0);
+    auto* popup = builder != nullptr ? dynamic_cast<JuceKelvoraLib::ProjectSavePopup*>(
+                                           builder->FindComponent(JuceKelvoraLib::ProjectComponent::kSavePopupName))
+                                     : nullptr;
+    if (popup == nullptr)
+        return false;
+    JuceKelvoraLib::TextBox* box = popup->GetNameEditor();
+    JuceKelvoraLib::Button* ok = popup->GetOkButton();
+    if (!popup->isVisible() || box == nullptr || ok == nullptr)
+        return false;
+    box->FilterInputText(name.data(), name.size());
+    popup->onSmartComponentClicked(ok, LeftClickAt(*ok, ok->getLocalBounds().getCentre().toFloat(), {}));
+    return WaitUntilSettled();
+}
+
+bool LibraryModelProduct::SaveProjectAs(const std::string& name)
+{
+    return NameCurrentProject(JuceKelvoraLib::ProjectComponent::kSaveAsItem, name) &&
+           Projects().GetCurrentProjectName() == name;
+}
+
+bool LibraryModelProduct::RenameProject(const std::string& name)
+{
+    const std::string old = Projects().GetCurrentProjectName();
+    if (!NameCurrentProject(JuceKelvoraLib::ProjectComponent::kRenameItem, name))
+        return false;
+    const std::vector<std::string> names = Projects().ListProjects();
+    return Projects().GetCurrentProjectName() == name &&
+           std::find(names.begin(), names.end(), old) == names.end();
+}
+
+bool LibraryModelProduct::ExportAndImportProject(const std::string& name, const std::string& imported)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(DataFolder()) / "Exports";
+    const std::string exported = (folder / (name + ".kplst")).string();
+    std::error_code error;
+    fs::remove_all(folder, error);
+    fs::create_directories(folder, error);
+    if (!Projects().ExportProject(name, exported, true) || !Projects().ImportProject(exported))
+        return false;
+    WaitUntilSettled();
+    const std::vector<std::string> names = Projects().ListProjects();
+    return std::find(names.begin(), names.end(), imported) != names.end();
+}
+
+bool LibraryModelProduct::DeleteProject(const std::string& name)
+{
+    auto* list = dynamic_cast<JuceKelvoraLib::ProjectList*>(Projects().GetProjectList());
+    JuceKelvoraLib::MessagePopup* popup = Popup();
+    if (list == nullptr || popup == nullptr)
+        return false;
+    list->DeleteProject(name, false);
+    if (!popup->isVisible() || popup->GetButton(0) == nullptr)
+        return false;
+    // The popup's "Delete".
+    Click(*popup->GetButton(0));
+    WaitUntilSettled();
+    const std::vector<std::string> names = Projects().ListProjects();
+    return std::find(names.begin(), names.end(), name) == names.end();
 }
 
 bool LibraryModelProduct::AddToPlaylist(const SPresetName& preset, size_t playlist,
@@ -634,20 +891,43 @@ bool LibraryModelProduct::RemoveEntry(size_t playlist, size_t entry)
 
 bool LibraryModelProduct::NewProject(const std::string& name)
 {
-    const bool made = Projects().CreateNewProject(name, true, true);
-    return WaitUntilSettled() && made;
+    auto* view = dynamic_cast<JuceKelvoraLib::ProjectComponent*>(Projects().GetProjectComponent());
+    if (view == nullptr)
+        return false;
+    // The panel's New, the name typed into its popup; a modified project is not asked about.
+    Projects().SetModified(false);
+    view->NewProject();
+    return AnswerNamePopup(name) && Projects().GetCurrentProjectName() == name;
 }
 
 bool LibraryModelProduct::SaveProject()
 {
-    const bool saved = Projects().SaveProject();
-    return WaitUntilSettled() && saved;
+    auto* view = dynamic_cast<JuceKelvoraLib::ProjectComponent*>(Projects().GetProjectComponent());
+    if (view == nullptr)
+        return false;
+    const std::string stored = Projects().GetProjectArchivePath(Projects().GetCurrentProjectName());
+    const auto written = std::filesystem::exists(stored) ? std::filesystem::last_write_time(stored)
+                                                         : std::filesystem::file_time_type::min();
+    // The panel's Save.
+    view->SaveProject();
+    return WaitUntilSettled() && std::filesystem::exists(stored) &&
+           std::filesystem::last_write_time(stored) != written;
 }
 
 bool LibraryModelProduct::LoadProject(const std::string& name)
 {
-    const bool loaded = Projects().LoadProject(name, true, true, true);
-    return WaitUntilSettled() && loaded;
+    auto* list = dynamic_cast<JuceKelvoraLib::ProjectList*>(Projects().GetProjectList());
+    if (list == nullptr)
+        return false;
+    // A click on the project's row in the list; a modified project is not asked about.
+    Projects().SetModified(false);
+    for (size_t row = 0; list->GetProjectRow(row) != nullptr; ++row)
+        if (list->GetProjectRow(row)->GetProjectName() == name)
+        {
+            list->ProjectListItemDraggedOrClicked(row, false);
+            return WaitUntilSettled() && Projects().GetCurrentProjectName() == name;
+        }
+    return false;
 }
 } // namespace LibraryModel
 #endif

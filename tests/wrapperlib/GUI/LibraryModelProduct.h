@@ -4,6 +4,7 @@
 // has run, and answers false when the product refused or could not finish it.
 #pragma once
 
+#include "LibraryModelSteps.h"
 #include "ProductEditorFixture.h"
 
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
@@ -11,6 +12,7 @@
 #include "jucekelvoralib/src/PresetBrowserViews/Views/BrowserToolbarPreset.h"
 #include "jucekelvoralib/src/PresetBrowserViews/Views/PresetBrowserResultList.h"
 #include "jucekelvoralib/src/PresetBrowserViews/Views/PresetInfoViewer.h"
+#include "jucekelvoralib/src/dialogs/MessagePopup.h"
 
 #include <functional>
 #include <string>
@@ -90,10 +92,41 @@ public:
     // was refused (and was closed), or, where no folder can be made so, when it loaded.
     bool MoveFromUnremovableBank(const SPresetName& preset, const std::string& bank);
     bool Delete(const SPresetName& preset);
+    // A click on the row (it loads), "Delete Preset" chosen from the info panel's menu and the
+    // popup's Ok: true when the file went and no popup told a failure.
+    bool DeleteThroughPopup(const SPresetName& preset);
+    // A click on the row (it loads), the text typed into the info panel's name, designer or
+    // comment box, and the panel's changes applied.
+    bool EditInfo(const SPresetName& preset, EInfoField field, const std::string& text);
+    // While no instance runs, the library's database file removed, or its first bytes written
+    // over; then a start.
+    bool DeleteDatabaseAndRestart();
+    bool DamageDatabaseAndRestart();
+    // While no instance runs, the folder a linked bank points to moved away; a start without
+    // it, then, closed again, the folder put back and a start.
+    bool LinkedPackAwayForAStart(const std::string& pack);
+    bool RenamePlaylist(size_t playlist, const std::string& name);
+    bool RenameEntry(size_t playlist, size_t entry, const std::string& name);
+    // The entry moved to the end of the other playlist.
+    bool MoveEntry(size_t playlist, size_t entry, size_t toPlaylist);
+    bool DeletePlaylist(size_t playlist);
+    // The project panel's Save As and Rename of the current project, and the project list's
+    // Delete confirmed in its popup.
+    bool SaveProjectAs(const std::string& name);
+    bool RenameProject(const std::string& name);
+    bool DeleteProject(const std::string& name);
+    // The stored project exported to a folder outside the library, and that file imported
+    // again: true when the project list shows it under the name expected.
+    bool ExportAndImportProject(const std::string& name, const std::string& imported);
+    // The text of the layout's message popup when it shows, which is then closed; "" when none.
+    std::string TakePopupText();
+    // The folder of the user's data, the library's among them.
+    std::string DataFolder() const;
     // A click on the row; the preset loads.
     bool Load(const SPresetName& preset);
-    // The toolbar's Next, until the expected preset is loaded or a deadline passed.
+    // The toolbar's Next or Previous, until the expected preset is loaded or a deadline passed.
     bool Next(const SPresetName& expected);
+    bool Previous(const SPresetName& expected);
     // Into the playlist (the first one made when there is none).
     bool AddToPlaylist(const SPresetName& preset, size_t playlist, const std::string& firstPlaylistName);
     bool NewPlaylist(const std::string& name);
@@ -134,6 +167,17 @@ private:
     // The message popup shows the text: then closed; false when it does not.
     bool DismissPopupSaying(const std::string& text);
     JuceKelvoraLib::PresetInfoViewer* InfoViewer();
+    JuceKelvoraLib::MessagePopup* Popup();
+    // The toolbar's button pressed, until the expected preset is loaded or a deadline passed.
+    bool Step(const SPresetName& expected, void (JuceKelvoraLib::BrowserToolbarPreset::*button)(double));
+    // The notice of the first MIDI save beside a damaged user file, closed as the user does.
+    void CloseBesideNotice();
+    // The project panel's menu item that asks for a name, answered with it.
+    bool NameCurrentProject(int menuItem, const std::string& name);
+    // The open project name popup answered: the name typed, its Ok.
+    bool AnswerNamePopup(const std::string& name);
+    // A click on the component, the pointer over it meanwhile.
+    static void Click(JuceKelvoraLib::DeclarativeUI::SmartComponent& component);
 };
 } // namespace LibraryModel
 #endif

@@ -9,6 +9,7 @@ namespace LibraryModel
 {
 const char* const kFirstPlaylistName = "Set";
 const char* const kNewProjectPlaylistName = "Untitled Song";
+const char* const kTwoPresetsDesigner = "Someone Else";
 
 namespace
 {
@@ -58,6 +59,9 @@ void Restart(SState& model)
     WriteMidiConfigs(model);
     model.mLoaded = SLoaded();
     model.mFirstSession = false;
+    model.mPlaylistsFileBehind = false;
+    model.mMidiFileBehind = false;
+    model.mRowsBehind = false;
 }
 
 SPlaylist* PlaylistAt(SState& model, uint32_t index)
@@ -171,6 +175,77 @@ bool StepEntry(const SState& model, const SStep& step, size_t& playlist, size_t&
     }
 }
 
+const std::string& RenamedEntryNameOf(uint32_t index)
+{
+    static const std::string names[] = {"Amber Live", "Opener", "Closer"};
+    return names[index % 3];
+}
+
+const std::string& RenamedPlaylistNameOf(uint32_t index)
+{
+    static const std::string names[] = {"Encore", "Warm Up", "Gig"};
+    return names[index % 3];
+}
+
+bool PlaylistNameFree(const SState& model, const std::string& name)
+{
+    return std::none_of(model.mPlaylists.begin(), model.mPlaylists.end(),
+                        [&](const SPlaylist& playlist) { return Lower(playlist.mName) == Lower(name); });
+}
+
+bool ProjectNameFree(const SState& model, const std::string& name)
+{
+    return std::none_of(model.mProjects.begin(), model.mProjects.end(),
+                        [&](const auto& project) { return Lower(project.first) == Lower(name); });
+}
+
+std::string ImportedProjectName(const SState& model, const std::string& name)
+{
+    std::string candidate = name;
+    for (int number = 1; !ProjectNameFree(model, candidate); ++number)
+        candidate = name + " (" + std::to_string(number) + ")";
+    return candidate;
+}
+
+std::string OtherProject(const SState& model, uint32_t index)
+{
+    std::vector<std::string> others;
+    for (const std::string& name : ProjectNames(model))
+        if (name != model.mCurrentProject)
+            others.push_back(name);
+    return others.empty() ? std::string() : others[index % others.size()];
+}
+
+std::optional<SState> BeforeTheWrite(const SState& model, const SStep& step)
+{
+    SState before = model;
+    switch (step.mKind)
+    {
+    case EStepKind::kMultiEdit:
+    case EStepKind::kMultiEditWithHearts:
+    case EStepKind::kMoveToBank:
+    case EStepKind::kMoveToBankBesidePlaylistCopies:
+    case EStepKind::kMoveToFactoryNamedBank:
+    case EStepKind::kEditInfo:
+    case EStepKind::kDeleteThroughPopup:
+    {
+        const SPreset* clicked = UserPresetAt(model, step.mA);
+        if (clicked == nullptr)
+            return std::nullopt;
+        before.mLoaded = {SLoaded::EKind::kPreset, clicked->mPack, clicked->mName, false, 0, 0};
+        return before;
+    }
+    case EStepKind::kAddToPlaylist:
+        // The first playlist is made, then the preset added to it.
+        if (!model.mPlaylists.empty())
+            return std::nullopt;
+        before.mPlaylists.push_back({kFirstPlaylistName, {}});
+        return before;
+    default:
+        return std::nullopt;
+    }
+}
+
 bool IsRefusal(EStepKind kind)
 {
     return kind == EStepKind::kRenameToTakenName || kind == EStepKind::kRenameWhileDatabaseLocked ||
@@ -182,13 +257,15 @@ namespace
 {
 // Presets of one name follow a further column the model does not keep (an edit of one of
 // them can change their order): Next from or onto such a preset cannot be told beforehand.
-bool NextIsKnown(const SState& model)
+// forward: Next; else Previous, which stays on the first row.
+bool NextIsKnown(const SState& model, bool forward = true)
 {
     const std::vector<const SPreset*> order = ListOrder(model);
     const auto at = std::find(order.begin(), order.end(), model.LoadedPreset());
     if (at == order.end())
         return false;
-    const SPreset* next = order[static_cast<size_t>((at - order.begin()) + 1) % order.size()];
+    const size_t index = static_cast<size_t>(at - order.begin());
+    const SPreset* next = forward ? order[(index + 1) % order.size()] : order[index == 0 ? 0 : index - 1];
     const auto alone = [&](const SPreset* preset) {
         return std::count_if(order.begin(), order.end(), [&](const SPreset* other) {
                    return Lower(other->mName) == Lower(preset->mName);
@@ -280,9 +357,7 @@ bool Applies(const SState& model, const SStep& step)
         return PresetAt(model, step.mA) != nullptr && (playlist == nullptr || playlist->mEntries.size() < 128);
     }
     case EStepKind::kNewPlaylist:
-        return std::none_of(model.mPlaylists.begin(), model.mPlaylists.end(), [&](const SPlaylist& playlist) {
-            return Lower(playlist.mName) == Lower(ProjectNameOf(step.mA));
-        });
+        return PlaylistNameFree(model, ProjectNameOf(step.mA));
     case EStepKind::kReorder:
     {
         if (model.mPlaylists.empty())
@@ -322,7 +397,49 @@ bool Applies(const SState& model, const SStep& step)
     case EStepKind::kMidiFileDamagedBehind:
         return !model.mMidiFileDamaged;
     case EStepKind::kRestart:
+    case EStepKind::kDatabaseDeletedBehind:
+    case EStepKind::kDatabaseDamagedBehind:
         return true;
+    case EStepKind::kPrevious:
+        return state.LoadedPreset() != nullptr && NextIsKnown(model, false);
+    case EStepKind::kDeleteThroughPopup:
+        return UserPresetAt(model, step.mA) != nullptr;
+    case EStepKind::kEditInfo:
+    {
+        const SPreset* target = UserPresetAt(model, step.mA);
+        return target != nullptr && (InfoFieldOf(step.mB) != EInfoField::kName ||
+                                     !state.NameTaken(target->mPack, PresetNameOf(step.mC)));
+    }
+    case EStepKind::kLinkedPackAwayForAStart:
+        return std::any_of(model.mPresets.begin(), model.mPresets.end(),
+                           [](const SPreset& preset) { return preset.mPack == kLinkedPackName; });
+    case EStepKind::kRenamePlaylist:
+        return !model.mPlaylists.empty() && PlaylistNameFree(model, RenamedPlaylistNameOf(step.mB));
+    case EStepKind::kDeletePlaylist:
+        return !model.mPlaylists.empty();
+    case EStepKind::kSaveProjectAs:
+    case EStepKind::kRenameProject:
+        return !model.mCurrentProject.empty() && ProjectNameFree(model, ProjectNameOf(step.mA)) && !entryLoaded;
+    case EStepKind::kDeleteProject:
+        return !OtherProject(model, step.mA).empty();
+    case EStepKind::kRenameEntry:
+    {
+        size_t playlist = 0, entry = 0;
+        if (!EntryAt(model, step.mA, playlist, entry))
+            return false;
+        const std::vector<SEntry>& entries = model.mPlaylists[playlist].mEntries;
+        return std::none_of(entries.begin(), entries.end(),
+                            [&](const SEntry& other) { return Lower(other.mName) == Lower(RenamedEntryNameOf(step.mB)); });
+    }
+    case EStepKind::kExportImportProject:
+        return !model.mProjects.empty();
+    case EStepKind::kMoveEntryAcross:
+    {
+        size_t playlist = 0, entry = 0;
+        return model.mPlaylists.size() >= 2 && EntryAt(model, step.mA, playlist, entry) &&
+               model.mPlaylists[step.mB % model.mPlaylists.size()].mEntries.size() < 128 &&
+               step.mB % model.mPlaylists.size() != playlist;
+    }
     }
     return false;
 }
@@ -382,6 +499,8 @@ void Apply(SState& model, const SStep& step)
         // typed for both keeps everything the model holds.
         const SPreset* first = UserPresetAt(model, step.mA);
         model.mLoaded = {SLoaded::EKind::kPreset, first->mPack, first->mName, false, 0, 0};
+        model.Find(*first)->mDesigner = kTwoPresetsDesigner;
+        model.Find(*UserPresetAt(model, step.mB))->mDesigner = kTwoPresetsDesigner;
         return;
     }
     case EStepKind::kMoveToBank:
@@ -527,6 +646,9 @@ void Apply(SState& model, const SStep& step)
     {
         const std::vector<std::string> names = ProjectNames(model);
         const std::string& name = names[step.mA % names.size()];
+        // The current project's row opens its view: nothing is loaded again.
+        if (name == model.mCurrentProject)
+            return;
         model.mPlaylists = model.mProjects[name];
         model.mCurrentProject = name;
         return;
@@ -558,8 +680,101 @@ void Apply(SState& model, const SStep& step)
         model.mMidiConfigsInFile.clear();
         return;
     case EStepKind::kRestart:
+    case EStepKind::kDatabaseDeletedBehind:
+    case EStepKind::kDatabaseDamagedBehind:
+    case EStepKind::kLinkedPackAwayForAStart:
+        // The next start finds the library again in its files.
         Restart(model);
         return;
+    case EStepKind::kPrevious:
+    {
+        const std::vector<const SPreset*> order = ListOrder(model);
+        const auto at = std::find(order.begin(), order.end(), model.LoadedPreset());
+        // The first row has none before it: Previous stays there.
+        const size_t index = static_cast<size_t>(at - order.begin());
+        const SPreset* previous = order[index == 0 ? 0 : index - 1];
+        model.mLoaded = {SLoaded::EKind::kPreset, previous->mPack, previous->mName, previous->mFactory, 0, 0};
+        return;
+    }
+    case EStepKind::kDeleteThroughPopup:
+    {
+        // Its row clicked (it loads), then deleted: its sound and name stay loaded, with no row.
+        const SPreset* target = UserPresetAt(model, step.mA);
+        model.mLoaded = {SLoaded::EKind::kPreset, target->mPack, target->mName, false, 0, 0};
+        model.mPresets.erase(model.mPresets.begin() + (target - model.mPresets.data()));
+        return;
+    }
+    case EStepKind::kEditInfo:
+    {
+        SPreset* target = model.Find(*UserPresetAt(model, step.mA));
+        switch (InfoFieldOf(step.mB))
+        {
+        case EInfoField::kName: target->mName = PresetNameOf(step.mC); break;
+        case EInfoField::kDesigner: target->mDesigner = InfoTextOf(step.mC); break;
+        case EInfoField::kComment: target->mComment = InfoTextOf(step.mC); break;
+        }
+        model.mLoaded = {SLoaded::EKind::kPreset, target->mPack, target->mName, false, 0, 0};
+        return;
+    }
+    case EStepKind::kRenamePlaylist:
+        PlaylistAt(model, step.mA)->mName = RenamedPlaylistNameOf(step.mB);
+        return;
+    case EStepKind::kDeletePlaylist:
+    {
+        const size_t index = step.mA % model.mPlaylists.size();
+        model.mPlaylists.erase(model.mPlaylists.begin() + static_cast<std::ptrdiff_t>(index));
+        SLoaded& loaded = model.mLoaded;
+        if (loaded.mKind == SLoaded::EKind::kEntry && loaded.mPlaylist == index)
+            loaded = SLoaded();
+        else if (loaded.mKind == SLoaded::EKind::kEntry && loaded.mPlaylist > index)
+            --loaded.mPlaylist;
+        return;
+    }
+    case EStepKind::kSaveProjectAs:
+        model.mProjects[ProjectNameOf(step.mA)] = model.mPlaylists;
+        model.mCurrentProject = ProjectNameOf(step.mA);
+        return;
+    case EStepKind::kRenameProject:
+        model.mProjects.erase(model.mCurrentProject);
+        model.mProjects[ProjectNameOf(step.mA)] = model.mPlaylists;
+        model.mCurrentProject = ProjectNameOf(step.mA);
+        return;
+    case EStepKind::kDeleteProject:
+        model.mProjects.erase(OtherProject(model, step.mA));
+        return;
+    case EStepKind::kRenameEntry:
+    {
+        size_t playlist = 0, entry = 0;
+        EntryAt(model, step.mA, playlist, entry);
+        model.mPlaylists[playlist].mEntries[entry].mName = RenamedEntryNameOf(step.mB);
+        if (IsLoadedEntry(model, playlist, entry))
+            model.mLoaded.mName = RenamedEntryNameOf(step.mB);
+        return;
+    }
+    case EStepKind::kExportImportProject:
+    {
+        const std::string name = ProjectNames(model)[step.mA % model.mProjects.size()];
+        const std::vector<SPlaylist> stored = model.mProjects[name];
+        model.mProjects[ImportedProjectName(model, name)] = stored;
+        return;
+    }
+    case EStepKind::kMoveEntryAcross:
+    {
+        // Dropped at the end of the other playlist.
+        size_t playlist = 0, entry = 0;
+        EntryAt(model, step.mA, playlist, entry);
+        const size_t to = step.mB % model.mPlaylists.size();
+        const bool loaded = IsLoadedEntry(model, playlist, entry);
+        std::vector<SEntry>& from = model.mPlaylists[playlist].mEntries;
+        const SEntry moved = from[entry];
+        from.erase(from.begin() + static_cast<std::ptrdiff_t>(entry));
+        if (!loaded)
+            FollowRemoval(model, playlist, entry);
+        model.mPlaylists[to].mEntries.push_back(moved);
+        if (loaded)
+            model.mLoaded = {SLoaded::EKind::kEntry, "", moved.mName, false, to, model.mPlaylists[to].mEntries.size() - 1};
+        return;
+    }
     }
 }
 } // namespace LibraryModel

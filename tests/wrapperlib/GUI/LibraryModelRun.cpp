@@ -2,10 +2,13 @@
 
 #include "LibraryModelRun.h"
 
+#include "LibraryModelFaults.h"
 #include "LibraryModelInvariants.h"
 #include "LibraryModelObserve.h"
 #include "LibraryModelRules.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -118,8 +121,106 @@ bool DoInProduct(LibraryModelProduct& product, const SState& before, const SStep
         return product.DamageMidiFileAndRestart(kDamagedMidiFile);
     case EStepKind::kRestart:
         return product.Restart();
+    case EStepKind::kPrevious:
+    {
+        SState after = before;
+        Apply(after, step);
+        return product.Previous({after.mLoaded.mPack, after.mLoaded.mName, after.mLoaded.mFactory});
+    }
+    case EStepKind::kDeleteThroughPopup:
+        return product.DeleteThroughPopup(NameOf(*UserPresetAt(before, step.mA)));
+    case EStepKind::kEditInfo:
+        return product.EditInfo(NameOf(*UserPresetAt(before, step.mA)), InfoFieldOf(step.mB),
+                                InfoFieldOf(step.mB) == EInfoField::kName ? PresetNameOf(step.mC)
+                                                                           : InfoTextOf(step.mC));
+    case EStepKind::kDatabaseDeletedBehind:
+        return product.DeleteDatabaseAndRestart();
+    case EStepKind::kDatabaseDamagedBehind:
+        return product.DamageDatabaseAndRestart();
+    case EStepKind::kLinkedPackAwayForAStart:
+        return product.LinkedPackAwayForAStart(kLinkedPackName);
+    case EStepKind::kRenamePlaylist:
+        return product.RenamePlaylist(step.mA % before.mPlaylists.size(), RenamedPlaylistNameOf(step.mB));
+    case EStepKind::kDeletePlaylist:
+        return product.DeletePlaylist(step.mA % before.mPlaylists.size());
+    case EStepKind::kSaveProjectAs:
+        return product.SaveProjectAs(ProjectNameOf(step.mA));
+    case EStepKind::kRenameProject:
+        return product.RenameProject(ProjectNameOf(step.mA));
+    case EStepKind::kDeleteProject:
+        return product.DeleteProject(OtherProject(before, step.mA));
+    case EStepKind::kRenameEntry:
+        return EntryAt(before, step.mA, playlist, entry) &&
+               product.RenameEntry(playlist, entry, RenamedEntryNameOf(step.mB));
+    case EStepKind::kExportImportProject:
+    {
+        const std::string name = ProjectNames(before)[step.mA % before.mProjects.size()];
+        return product.ExportAndImportProject(name, ImportedProjectName(before, name));
+    }
+    case EStepKind::kMoveEntryAcross:
+        return EntryAt(before, step.mA, playlist, entry) &&
+               product.MoveEntry(playlist, entry, step.mB % before.mPlaylists.size());
     }
     return false;
+}
+
+std::optional<SBroken> Check(LibraryModelProduct& product, const SState& model, size_t step);
+
+constexpr const char* kToldAndKept = "I9 a failure is told and nothing was lost";
+
+// After a step that ran with a fault: done as the model says with no popup, or told in the
+// popup with everything as before (what is loaded as before or as the step's clicks left it),
+// also after a restart. The model goes on from what the product did.
+std::optional<SBroken> CheckFaultedStep(LibraryModelProduct& product, SState& model, const SState& before,
+                                        const SStep& step, bool done, const std::string& popup, size_t index)
+{
+    if (popup.empty())
+    {
+        if (!done)
+            return SBroken{index, kToldAndKept, Describe(step) + " done, or a popup naming the failure",
+                           "not done, and no popup"};
+        return Check(product, model, index);
+    }
+    // What the popup may leave: all as before, as the step's clicks left it before its write, or,
+    // where the popup says a file could not take a change that is kept (in the library, or
+    // in the instance until its close writes it), all done with that file behind.
+    std::vector<SState> candidates{before, before};
+    candidates[1].mLoaded = model.mLoaded;
+    if (const std::optional<SState> clicked = BeforeTheWrite(before, step))
+        candidates.push_back(*clicked);
+    if (popup.find("he change is kept") != std::string::npos)
+    {
+        candidates.push_back(model);
+        candidates.back().mPlaylistsFileBehind = true;
+        candidates.back().mMidiFileBehind = true;
+    }
+    // A preset saved whose row the library could not take: the file is there, the next scan
+    // lists it.
+    if (popup.find(" is written, but ") != std::string::npos)
+    {
+        candidates.push_back(model);
+        candidates.back().mRowsBehind = true;
+    }
+    SState kept = before;
+    std::optional<SBroken> broken = Check(product, kept, index);
+    for (size_t c = 1; broken && c < candidates.size(); ++c)
+        if (!Check(product, candidates[c], index))
+        {
+            kept = candidates[c];
+            broken.reset();
+        }
+    if (broken)
+        return SBroken{index, std::string(kToldAndKept) + " (" + broken->mInvariant + ")",
+                       "as before the popup \"" + popup + "\": " + broken->mExpected, broken->mFound};
+    const SStep restart{EStepKind::kRestart, 0, 0, 0, EFault::kNone};
+    if (!product.Restart())
+        return SBroken{index, kToldAndKept, "a restart after the popup \"" + popup + "\"", "no start"};
+    Apply(kept, restart);
+    if (std::optional<SBroken> after = Check(product, kept, index))
+        return SBroken{index, std::string(kToldAndKept) + " (" + after->mInvariant + ")",
+                       "as before the popup \"" + popup + "\", after a restart: " + after->mExpected, after->mFound};
+    model = kept;
+    return std::nullopt;
 }
 
 std::optional<SBroken> Check(LibraryModelProduct& product, const SState& model, size_t step)
@@ -166,9 +267,38 @@ std::optional<SBroken> RunSequence(LibraryModelProduct& product, const std::vect
     {
         if (!Applies(model, steps[i]))
             continue;
+        // VEXO_LIBRARY_TRACE=1 names each step that runs, before it runs.
+        if (std::getenv("VEXO_LIBRARY_TRACE") != nullptr)
+            std::fprintf(stderr, "step %zu: %s\n", i, Describe(steps[i]).c_str());
         const SState before = model;
-        const bool done = DoInProduct(product, before, steps[i]);
+        bool done = false;
+        {
+            InjectedFault fault(product, steps[i].mFault);
+            if (!fault.IsSet())
+                continue;
+            // What the product throws at the test is what a view's guard logs, told to no one.
+            try
+            {
+                done = DoInProduct(product, before, steps[i]);
+            }
+            catch (const std::exception& thrown)
+            {
+                std::fprintf(stderr, "%s threw at the test: %s\n", Describe(steps[i]).c_str(), thrown.what());
+                done = false;
+            }
+        }
+        const std::string popup = product.TakePopupText();
         Apply(model, steps[i]);
+        if (steps[i].mFault != EFault::kNone)
+        {
+            if (std::optional<SBroken> broken = CheckFaultedStep(product, model, before, steps[i], done, popup, i))
+                return broken;
+            continue;
+        }
+        // A refusal's own operation closes the popup that tells it; any other popup tells a
+        // failure where none was made.
+        if (!popup.empty() && !IsRefusal(steps[i].mKind))
+            return SBroken{i, "I7 success is done", Describe(steps[i]) + " done, no popup", "the popup \"" + popup + "\""};
         if (!done)
             return IsRefusal(steps[i].mKind)
                        ? SBroken{i, "I7 success is done", Describe(steps[i]) + " refused, nothing changed",

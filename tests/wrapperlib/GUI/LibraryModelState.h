@@ -21,6 +21,9 @@ struct SPreset
     bool mFavorite = false;
     // The knob value a save stored; unknown for the shipped presets.
     std::optional<float> mValue;
+    // The designer and the comment the info panel stored; unknown until it stored one.
+    std::optional<std::string> mDesigner;
+    std::optional<std::string> mComment;
 };
 
 // A playlist entry: its own copy of a preset, with what was last saved into it.
@@ -70,6 +73,14 @@ struct SState
     std::set<std::string> mMidiConfigsInFile;
     // The user file was damaged while no instance ran: it must stay as it is, the saves go beside it.
     bool mMidiFileDamaged = false;
+    // A popup told that the playlists file could not take the last change, which the database
+    // keeps: the file may lag behind until the next start writes it.
+    bool mPlaylistsFileBehind = false;
+    // A popup told that a preset file was written whose row the library could not take: the
+    // rows and the list may lag behind until the next start's scan lists it.
+    bool mRowsBehind = false;
+    // Likewise the MIDI configurations' file, which the close writes again.
+    bool mMidiFileBehind = false;
     // No restart yet: the instance that made the library still runs.
     bool mFirstSession = true;
     // A playlist entry's copy was made in this library (its row may outlive the entry).

@@ -17,6 +17,97 @@ const std::vector<EStepKind>& StepKindsAwaitingTheirFix()
     return kinds;
 }
 
+bool TakesFault(EStepKind kind)
+{
+    // Left out: the steps that call the controllers where the editor would tell (Rename,
+    // Delete, RenamePlaylist, RenameEntry: their failures are the views' to tell), those that
+    // restart, and
+    // the refusals, which make their own failure.
+    switch (kind)
+    {
+    case EStepKind::kSaveAs:
+    case EStepKind::kSave:
+    case EStepKind::kMultiEdit:
+    case EStepKind::kMultiEditWithHearts:
+    case EStepKind::kMoveToBank:
+    case EStepKind::kMoveToBankBesidePlaylistCopies:
+    case EStepKind::kMoveToFactoryNamedBank:
+    case EStepKind::kFavorite:
+    case EStepKind::kFactoryFavorite:
+    case EStepKind::kLoad:
+    case EStepKind::kNext:
+    case EStepKind::kNextBesidePlaylistCopies:
+    case EStepKind::kAddToPlaylist:
+    case EStepKind::kNewPlaylist:
+    case EStepKind::kReorder:
+    case EStepKind::kLoadEntry:
+    case EStepKind::kSaveEntry:
+    case EStepKind::kRemoveEntry:
+    case EStepKind::kRemoveLoadedEntry:
+    case EStepKind::kNewProject:
+    case EStepKind::kNewProjectOverLoadedEntry:
+    case EStepKind::kSaveProject:
+    case EStepKind::kLoadProject:
+    case EStepKind::kSaveMidiConfig:
+    case EStepKind::kDeleteMidiConfig:
+    case EStepKind::kPrevious:
+    case EStepKind::kDeleteThroughPopup:
+    case EStepKind::kEditInfo:
+    case EStepKind::kDeletePlaylist:
+    case EStepKind::kSaveProjectAs:
+    case EStepKind::kRenameProject:
+    case EStepKind::kDeleteProject:
+    case EStepKind::kMoveEntryAcross:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool FaultAwaitsItsFix(EStepKind kind, EFault fault)
+{
+    // Each kind and fault that meets a product fault not mended yet, with the fault it meets.
+    struct SAwaiting
+    {
+        EStepKind mKind;
+        EFault mFault;
+    };
+    static const std::vector<SAwaiting> awaiting = [] {
+        std::vector<SAwaiting> items;
+        for (int f = 1; f <= static_cast<int>(kLastFault); ++f)
+        {
+            // A new project whose playlists could not be cleared or made is taken all the same:
+            // under a failing commit the old playlists stay beside a new "Untitled Song (1)".
+            items.push_back({EStepKind::kNewProject, static_cast<EFault>(f)});
+            items.push_back({EStepKind::kNewProjectOverLoadedEntry, static_cast<EFault>(f)});
+            // A project load whose playlists the library could not take in takes the project's
+            // name all the same, the playlists shown as before or none, and tells nothing (the
+            // modules' Reload answers nothing).
+            items.push_back({EStepKind::kLoadProject, static_cast<EFault>(f)});
+        }
+        // A playlist deleted while its folder cannot go: the library keeps the change and the
+        // popup says so, but the folder stays on disk, and a later rename to its name is
+        // refused unseen.
+        items.push_back({EStepKind::kDeletePlaylist, EFault::kUnremovableFolders});
+        return items;
+    }();
+    return std::any_of(awaiting.begin(), awaiting.end(),
+                       [&](const SAwaiting& item) { return item.mKind == kind && item.mFault == fault; });
+}
+
+const char* FaultName(EFault fault)
+{
+    switch (fault)
+    {
+    case EFault::kNone: return "";
+    case EFault::kSizeLimit: return "SizeLimit";
+    case EFault::kUnremovableFolders: return "UnremovableFolders";
+    case EFault::kFailingCommit: return "FailingCommit";
+    case EFault::kLock: return "Lock";
+    }
+    return "?";
+}
+
 const char* KindName(EStepKind kind)
 {
     switch (kind)
@@ -63,14 +154,29 @@ const char* KindName(EStepKind kind)
     case EStepKind::kFavoriteWhileDatabaseLocked: return "FavoriteWhileDatabaseLocked";
     case EStepKind::kDeleteCutShortAfterSetAside: return "DeleteCutShortAfterSetAside";
     case EStepKind::kMoveFromUnremovableBank: return "MoveFromUnremovableBank";
+    case EStepKind::kPrevious: return "Previous";
+    case EStepKind::kDeleteThroughPopup: return "DeleteThroughPopup";
+    case EStepKind::kEditInfo: return "EditInfo";
+    case EStepKind::kDatabaseDeletedBehind: return "DatabaseDeletedBehind";
+    case EStepKind::kDatabaseDamagedBehind: return "DatabaseDamagedBehind";
+    case EStepKind::kLinkedPackAwayForAStart: return "LinkedPackAwayForAStart";
+    case EStepKind::kRenamePlaylist: return "RenamePlaylist";
+    case EStepKind::kDeletePlaylist: return "DeletePlaylist";
+    case EStepKind::kSaveProjectAs: return "SaveProjectAs";
+    case EStepKind::kRenameProject: return "RenameProject";
+    case EStepKind::kDeleteProject: return "DeleteProject";
+    case EStepKind::kRenameEntry: return "RenameEntry";
+    case EStepKind::kMoveEntryAcross: return "MoveEntryAcross";
+    case EStepKind::kExportImportProject: return "ExportImportProject";
     }
     return "?";
 }
 
 std::string Describe(const SStep& step)
 {
+    // The injected fault after a "!": "Save(0,0,1)!Lock".
     return std::string(KindName(step.mKind)) + "(" + std::to_string(step.mA) + "," + std::to_string(step.mB) + "," +
-           std::to_string(step.mC) + ")";
+           std::to_string(step.mC) + ")" + (step.mFault == EFault::kNone ? "" : std::string("!") + FaultName(step.mFault));
 }
 
 std::string Describe(const std::vector<SStep>& steps)
@@ -84,13 +190,19 @@ std::string Describe(const std::vector<SStep>& steps)
 std::vector<SStep> ParseSteps(const std::string& text)
 {
     std::vector<SStep> steps;
-    const std::regex step("([A-Za-z]+)\\(([0-9]+),([0-9]+),([0-9]+)\\)");
+    const std::regex step("([A-Za-z]+)\\(([0-9]+),([0-9]+),([0-9]+)\\)(!([A-Za-z]+))?");
     for (std::sregex_iterator it(text.begin(), text.end(), step), end; it != end; ++it)
         for (int kind = 0; kind <= static_cast<int>(kLastStepKind); ++kind)
             if ((*it)[1].str() == KindName(static_cast<EStepKind>(kind)))
+            {
+                EFault fault = EFault::kNone;
+                for (int f = 1; f <= static_cast<int>(kLastFault); ++f)
+                    if ((*it)[6].str() == FaultName(static_cast<EFault>(f)))
+                        fault = static_cast<EFault>(f);
                 steps.push_back({static_cast<EStepKind>(kind), static_cast<uint32_t>(std::stoul((*it)[2].str())),
                                  static_cast<uint32_t>(std::stoul((*it)[3].str())),
-                                 static_cast<uint32_t>(std::stoul((*it)[4].str()))});
+                                 static_cast<uint32_t>(std::stoul((*it)[4].str())), fault});
+            }
     return steps;
 }
 
@@ -127,6 +239,17 @@ const std::string& ProjectNameOf(uint32_t index)
     return names[index % names.size()];
 }
 
+EInfoField InfoFieldOf(uint32_t index)
+{
+    return static_cast<EInfoField>(index % 3);
+}
+
+const std::string& InfoTextOf(uint32_t index)
+{
+    static const std::array<std::string, 3> texts = {"Someone Else", "Warm and wide", "Night Shift"};
+    return texts[index % texts.size()];
+}
+
 float KnobValueOf(uint32_t index)
 {
     return static_cast<float>(index % 10) / 10.0f;
@@ -152,8 +275,16 @@ SStep DrawStep(std::mt19937& random, const SState& model, const std::vector<ESte
         SStep step{enabled[kind(random)], argument(random), argument(random), argument(random)};
         if (step.mKind == EStepKind::kRestart && argument(random) > 2)
             continue;
-        if (Applies(model, step))
-            return step;
+        if (!Applies(model, step))
+            continue;
+        // A quarter of the steps that write run with a fault injected.
+        if (TakesFault(step.mKind) && argument(random) < 3)
+        {
+            const EFault fault = static_cast<EFault>(1 + argument(random) % static_cast<uint32_t>(kLastFault));
+            if (!FaultAwaitsItsFix(step.mKind, fault))
+                step.mFault = fault;
+        }
+        return step;
     }
     return SStep{EStepKind::kRestart, 0, 0, 0};
 }

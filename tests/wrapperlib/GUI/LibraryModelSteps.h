@@ -56,8 +56,35 @@ enum class EStepKind
     kFavoriteWhileDatabaseLocked,
     kDeleteCutShortAfterSetAside,
     kMoveFromUnremovableBank,
+    kPrevious,
+    kDeleteThroughPopup,
+    kEditInfo,
+    kDatabaseDeletedBehind,
+    kDatabaseDamagedBehind,
+    kLinkedPackAwayForAStart,
+    kRenamePlaylist,
+    kDeletePlaylist,
+    kSaveProjectAs,
+    kRenameProject,
+    kDeleteProject,
+    kRenameEntry,
+    kMoveEntryAcross,
+    kExportImportProject,
 };
-constexpr EStepKind kLastStepKind = EStepKind::kMoveFromUnremovableBank;
+constexpr EStepKind kLastStepKind = EStepKind::kExportImportProject;
+
+// What is made to fail while a step runs: every write past a few bytes (a full disk), every
+// folder of the user's data letting no entry be made, removed or renamed, the next commit of
+// each of the library's connections, another connection's write lock held throughout.
+enum class EFault : uint32_t
+{
+    kNone,
+    kSizeLimit,
+    kUnremovableFolders,
+    kFailingCommit,
+    kLock,
+};
+constexpr EFault kLastFault = EFault::kLock;
 
 struct SStep
 {
@@ -66,18 +93,24 @@ struct SStep
     uint32_t mA = 0;
     uint32_t mB = 0;
     uint32_t mC = 0;
+    EFault mFault = EFault::kNone;
 };
 
 // The step kinds that meet a fault whose fix is not merged yet: the generator leaves them out.
 const std::vector<EStepKind>& StepKindsAwaitingTheirFix();
+// The step kinds that write (a fault may be injected into them) and, of those, the kinds and
+// faults that meet a product fault not mended yet: the generator injects none of those.
+bool TakesFault(EStepKind kind);
+bool FaultAwaitsItsFix(EStepKind kind, EFault fault);
 
 const char* KindName(EStepKind kind);
+const char* FaultName(EFault fault);
 std::string Describe(const SStep& step);
 std::string Describe(const std::vector<SStep>& steps);
 // The steps of a text that Describe wrote; unknown kinds are left out.
 std::vector<SStep> ParseSteps(const std::string& text);
 
-// The names the steps give presets, playlists and projects.
+// The names the steps give presets, playlists and projects, and what an info edit types.
 const std::string& PresetNameOf(uint32_t index);
 const std::string& PackNameOf(uint32_t index);
 const std::string& MidiConfigNameOf(uint32_t index);
@@ -88,6 +121,16 @@ extern const char* const kLinkedPackName;
 // A bank named like one of the shipped banks.
 const std::string& FactoryPackNameOf(uint32_t index);
 const std::string& ProjectNameOf(uint32_t index);
+// The field of the info panel an edit types into (the name, the designer, the comment), and
+// the text it types into the designer or the comment.
+enum class EInfoField
+{
+    kName,
+    kDesigner,
+    kComment,
+};
+EInfoField InfoFieldOf(uint32_t index);
+const std::string& InfoTextOf(uint32_t index);
 // The knob value a save stores, in steps of a tenth.
 float KnobValueOf(uint32_t index);
 

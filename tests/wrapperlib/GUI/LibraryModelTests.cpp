@@ -3,16 +3,20 @@
 // a fresh data folder, with every invariant checked after each step and restart. A failure is
 // shrunk and printed with its seed, its shortest sequence and the first broken invariant.
 //
-// CI runs the fixed seeds below. VEXO_LIBRARY_SEEDS=N runs the seeds 1 to N instead, and
-// VEXO_LIBRARY_SEED=S replays the one seed S (VEXO_LIBRARY_STEPS sets the steps per seed);
+// CI runs the fixed seeds below. VEXO_LIBRARY_SEEDS=N runs N seeds instead, from 1 or from
+// VEXO_LIBRARY_FIRST_SEED: a long run goes on past a failure, names each seed before it runs
+// (a crash names its seed) and lists the failing seeds' replays at its end, unshrunk.
+// VEXO_LIBRARY_SEED=S replays the one seed S, shrunk (VEXO_LIBRARY_STEPS sets the steps per seed);
 // VEXO_LIBRARY_SEQUENCE runs a printed sequence, "SaveAs(0,0,0) Restart(0,0,0)";
-// VEXO_LIBRARY_AWAITING=1 draws the step kinds awaiting their fix too.
+// VEXO_LIBRARY_AWAITING=1 draws the step kinds awaiting their fix too; VEXO_LIBRARY_TRACE=1
+// names each step on the standard error before it runs.
 
 #include "LibraryModelRun.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -78,6 +82,33 @@ const char* const kShortestSequences[] = {
     "SaveAs(0,0,0) DeleteCutShortAfterSetAside(0,0,0)",
     // The move out of a bank that lets no file go left the old file, listed again in "Mine".
     "SaveAs(0,0,0) MoveFromUnremovableBank(0,1,0)",
+    // The heart under another instance's lock, and the shipped preset's whose side file's
+    // folder lets no file be made, lit while its row or file stayed.
+    "SaveAs(0,0,0) Favorite(0,0,0)!Lock",
+    "FactoryFavorite(0,0,0)!UnremovableFolders",
+    // The current preset deleted through the popup loaded the list's first row.
+    "SaveAs(0,0,0) SaveAs(1,0,0) DeleteThroughPopup(0,0,0)",
+    // A playlist deleted, and a new one made, whose commit failed or lock was held, said nothing.
+    "AddToPlaylist(0,0,0) DeletePlaylist(0,0,0)!FailingCommit",
+    "AddToPlaylist(0,0,0) NewPlaylist(0,0,0)!Lock",
+    // The entry added while the playlists file could not be written was gone after the restart.
+    "AddToPlaylist(0,0,0) AddToPlaylist(0,0,0)!UnremovableFolders",
+    // Project Save As and rename whose archive could not be written named a project with no file.
+    "NewProject(0,0,0) SaveProjectAs(1,0,0)!UnremovableFolders",
+    "NewProject(0,0,0) RenameProject(1,0,0)!SizeLimit",
+    // The MIDI configuration saved on a full disk or in a folder that takes no file said nothing.
+    "SaveMidiConfig(0,0,0)!SizeLimit",
+    "SaveMidiConfig(0,0,0)!UnremovableFolders",
+    // Found by this test: the configuration whose save the full disk refused was dropped by
+    // the close's merge, which took it for one the file had held.
+    "SaveMidiConfig(1,0,0) SaveMidiConfig(0,0,0)!SizeLimit",
+    // Found by this test: a preset written on a full disk ended the process (the archive's
+    // flush threw in its destructor), and a bank whose folder could not be made threw out of
+    // the info panel's Apply, logged only.
+    "SaveAs(0,0,0) SaveAs(1,0,0)!SizeLimit",
+    "SaveAs(0,0,0) MoveToBank(0,1,0)!UnremovableFolders",
+    // Found by this test: a project whose archive could not be unpacked was logged, not told.
+    "NewProject(0,0,0) NewProject(1,0,0) LoadProject(0,0,0)!UnremovableFolders",
 };
 
 bool AllKindsEnabled(const std::vector<SStep>& steps)
@@ -100,27 +131,57 @@ class LibraryModelTest : public LibraryModelProduct
 {
 protected:
     // The seed's sequence run; a failure shrunk and reported.
-    void RunSeed(uint32_t seed, size_t count)
+    // shrink: false in a long run, whose replays shrink.
+    void RunSeed(uint32_t seed, size_t count, bool shrink = true)
     {
         const bool awaiting = EnvironmentNumber("VEXO_LIBRARY_AWAITING").value_or(0) != 0;
         RunSteps(DrawSequence(seed, count, ShippedLibrary(), EnabledStepKinds(awaiting)),
-                 "seed " + std::to_string(seed) + " (VEXO_LIBRARY_SEED=" + std::to_string(seed) + " replays it)");
+                 "seed " + std::to_string(seed) + " (VEXO_LIBRARY_SEED=" + std::to_string(seed) + " replays it)",
+                 shrink);
     }
 
-    // origin: the seed or the sequence, as the report names it.
-    void RunSteps(const std::vector<SStep>& steps, const std::string& origin)
+    // origin: the seed or the sequence, as the report names it. True when every invariant held.
+    bool RunSteps(const std::vector<SStep>& steps, const std::string& origin, bool shrink = true)
     {
         const SequenceRun run = [&](const std::vector<SStep>& sequence) { return RunSequence(*this, sequence); };
         const std::optional<SBroken> broken = run(steps);
         if (!broken)
-            return;
-        const auto [shortest, failure] = Shrink(steps, *broken, run);
+            return true;
+        const auto [shortest, failure] =
+            shrink ? Shrink(steps, *broken, run)
+                   : std::pair<std::vector<SStep>, SBroken>(
+                         std::vector<SStep>(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(broken->mStep + 1)),
+                         *broken);
         ADD_FAILURE() << origin << "\n"
                       << "sequence: " << Describe(steps) << "\n"
                       << "shortest: " << Describe(shortest) << "\n"
                       << "broken at step " << failure.mStep << " (" << Describe(shortest[failure.mStep])
                       << "): " << failure.mInvariant << "\n  expected: " << failure.mExpected
                       << "\n  found:    " << failure.mFound;
+        return false;
+    }
+
+    // The seeds from first on, each named before it runs, past any failure; the failing ones'
+    // replays listed at the end.
+    void RunLong(uint64_t first, uint64_t count, size_t steps)
+    {
+        std::vector<uint64_t> failed;
+        for (uint64_t s = first; s < first + count; ++s)
+        {
+            std::printf("[ seed %llu ] %zu steps\n", static_cast<unsigned long long>(s), steps);
+            std::fflush(stdout);
+            const bool awaiting = EnvironmentNumber("VEXO_LIBRARY_AWAITING").value_or(0) != 0;
+            if (!RunSteps(DrawSequence(static_cast<uint32_t>(s), steps, ShippedLibrary(), EnabledStepKinds(awaiting)),
+                          "seed " + std::to_string(s), false))
+                failed.push_back(s);
+        }
+        std::printf("%zu of %llu seeds failed\n", failed.size(), static_cast<unsigned long long>(count));
+        for (uint64_t s : failed)
+            std::printf("replay: VEXO_LIBRARY_SEED=%llu VEXO_LIBRARY_STEPS=%zu scripts/xvfb-run-with-atoms "
+                        "build/tests/wrapperlib/wrapperlib_gui_tests "
+                        "--gtest_filter='LibraryModelTest.EveryStep*'\n",
+                        static_cast<unsigned long long>(s), steps);
+        std::fflush(stdout);
     }
 };
 
@@ -134,8 +195,7 @@ TEST_F(LibraryModelTest, EveryStepKeepsTheLibraryPlaylistsAndProjectsAsTheModelH
     else if (seed)
         RunSeed(static_cast<uint32_t>(*seed), steps.value_or(kLongSteps));
     else if (seeds)
-        for (uint32_t s = 1; s <= *seeds && !HasFailure(); ++s)
-            RunSeed(s, steps.value_or(kLongSteps));
+        RunLong(EnvironmentNumber("VEXO_LIBRARY_FIRST_SEED").value_or(1), *seeds, steps.value_or(kLongSteps));
     else
         for (uint32_t s : kCiSeeds)
             RunSeed(s, steps.value_or(kCiSteps));

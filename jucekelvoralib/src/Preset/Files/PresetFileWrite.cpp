@@ -101,10 +101,15 @@ bool WriteTemporary(const std::string& path, const std::string& temporary, Prese
             throw std::runtime_error("the file could not be opened for writing");
         }
         LogPreset(CLog::kNotice, "save preset to file : ", path);
-        file.exceptions(std::ios::badbit | std::ios::failbit);
+        // The stream's state is read after the writer, not thrown from it: an archive flushes
+        // in its destructor, and a throw there (a full disk) would end the process.
         writer(file, preset);
         file.flush();
+        if (!file)
+            throw std::runtime_error("the data could not be written (the disk may be full)");
         file.close();
+        if (file.fail())
+            throw std::runtime_error("the file could not be closed (the disk may be full)");
         SyncFile(temporary);
         return true;
     });
@@ -153,8 +158,14 @@ bool WritePresetFileIf(const std::string& path, PresetData& preset, const Preset
         LogPreset(CLog::kInfo, PRESET_LOG_HEADER("WritePresetFile"),
                   "Writing preset to a file that already exists.", QuotePresetPath(path));
     const std::string folder = PathTools::GetParentPath(path);
-    if (!folder.empty() && !fs::exists(folder))
-        fs::create_directories(folder);
+    if (!folder.empty() && !fs::exists(folder, error) && !fs::create_directories(folder, error))
+    {
+        // A folder that cannot be made fails the write, as a file that cannot be: the callers
+        // answer a false, not an exception.
+        LogPreset(CLog::kError, PRESET_LOG_HEADER("WritePresetFile"), "the folder could not be made: ",
+                  QuotePresetPath(folder), " with error : ", error.message());
+        return false;
+    }
 
     const std::string temporary = CreateTemporaryFile(path);
     bool written = WriteTemporary(path, temporary, preset, writer) && ProveTemporary(path, temporary, preset);

@@ -145,11 +145,17 @@ void ProjectList::RunPostedLoad(const std::string& name)
 {
     juce::Component::SafePointer<ProjectList> self(this);
     bool started = false;
-    Guard("load", [&] {
+    const bool guarded = Guard("load", [&] {
         // A refresh since the click may have taken the project away.
         if (FindRow(name).has_value() && Projects() != nullptr)
             started = Projects()->LoadProject(name, false, false, true);
     });
+    // An archive that could not be unpacked (its folder taking no file, a full disk) is told,
+    // not only logged.
+    if (!guarded && self != nullptr && Projects() != nullptr)
+        ShowProjectRefusal(dynamic_cast<IMessagePopup*>(mMessagePopup.getComponent()),
+                           "The " + Projects()->GetProjectTypeName() + " \"" + name +
+                               "\" could not be loaded: its file could not be unpacked. The current one is left as it was.");
     // Presets dropped for a load that did not start would go to the next project loaded.
     if (self != nullptr && !started)
         mPendingPresets.clear();
