@@ -61,6 +61,7 @@ bool SameId(const JuceKelvoraLib::PresetDataId& id, const SPresetName& preset)
 
 void LibraryModelProduct::TearDown()
 {
+    CloseInstanceBeside();
     StopInstance();
     ProductEditorHostTest::TearDown();
 }
@@ -161,6 +162,7 @@ void LibraryModelProduct::StopInstance()
 
 bool LibraryModelProduct::StartOnFreshLibrary()
 {
+    CloseInstanceBeside();
     StopInstance();
     namespace fs = std::filesystem;
     std::error_code error;

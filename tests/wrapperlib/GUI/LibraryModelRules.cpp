@@ -2,6 +2,9 @@
 
 #include "LibraryModelRules.h"
 
+#include "LibraryModelRulesInstances.h"
+#include "LibraryModelRulesMidi.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -47,6 +50,7 @@ void WriteMidiConfigs(SState& model)
     for (const std::string& name : model.mMidiConfigsInFile)
         if (!model.mMidiConfigsAtStart.count(name))
             written.insert(name);
+    WriteMidiAssignments(model, written, model.mMidiConfigs);
     model.mMidiConfigsInFile = written;
     model.mMidiConfigs = written;
     model.mMidiConfigsAtStart = written;
@@ -56,7 +60,9 @@ void WriteMidiConfigs(SState& model)
 // default.
 void Restart(SState& model)
 {
+    StoreMidiWorkingCopyAtClose(model);
     WriteMidiConfigs(model);
+    RestartMidiAssignments(model);
     model.mLoaded = SLoaded();
     model.mFirstSession = false;
     model.mPlaylistsFileBehind = false;
@@ -279,6 +285,8 @@ bool Applies(const SState& model, const SStep& step)
 {
     const bool entryLoaded = model.mLoaded.mKind == SLoaded::EKind::kEntry;
     const SState& state = model;
+    if (model.mBesideLive && !RunsBesideAnInstance(step.mKind))
+        return false;
     switch (step.mKind)
     {
     case EStepKind::kSaveAs:
@@ -396,6 +404,20 @@ bool Applies(const SState& model, const SStep& step)
                !model.mFirstSession;
     case EStepKind::kMidiFileDamagedBehind:
         return !model.mMidiFileDamaged;
+    case EStepKind::kLearnMidiControl:
+    case EStepKind::kRelearnMidiControl:
+    case EStepKind::kRemoveMidiAssignment:
+    case EStepKind::kSwitchMidiAssignmentMode:
+        return AppliesMidiAssignmentStep(model, step);
+    case EStepKind::kOpenInstanceBeside:
+    case EStepKind::kBesideSaveAs:
+    case EStepKind::kBesideRenameInInfo:
+    case EStepKind::kBesideDeleteThroughPopup:
+    case EStepKind::kBesideFavorite:
+    case EStepKind::kBesideAddToPlaylist:
+    case EStepKind::kBesideSaveMidiConfig:
+    case EStepKind::kCloseInstanceBeside:
+        return AppliesInstancesStep(model, step);
     case EStepKind::kRestart:
     case EStepKind::kDatabaseDeletedBehind:
     case EStepKind::kDatabaseDamagedBehind:
@@ -661,14 +683,19 @@ void Apply(SState& model, const SStep& step)
     // Written at once.
     case EStepKind::kSaveMidiConfig:
         model.mMidiConfigs.insert(MidiConfigNameOf(step.mA));
+        SaveMidiAssignmentsAs(model, MidiConfigNameOf(step.mA));
         WriteMidiConfigs(model);
         return;
     case EStepKind::kDeleteMidiConfig:
         model.mMidiConfigs.erase(MidiConfigNameOf(step.mA));
+        DeleteMidiAssignments(model, MidiConfigNameOf(step.mA));
         WriteMidiConfigs(model);
         return;
     case EStepKind::kSecondInstanceSavesMidiConfig:
         model.mMidiConfigsInFile.insert(MidiConfigNameOf(step.mA));
+        // The second instance's working copy, as it started; its write names it current.
+        model.mMidiAssignmentsInFile[MidiConfigNameOf(step.mA)] = SecondInstancesMidiWorkingCopy(model);
+        model.mMidiCurrentInFile = MidiConfigNameOf(step.mA);
         return;
     case EStepKind::kMidiFileDamagedBehind:
         // Damaged while no instance runs: the next one starts without the user's configurations,
@@ -678,6 +705,10 @@ void Apply(SState& model, const SStep& step)
         model.mMidiConfigs.clear();
         model.mMidiConfigsAtStart.clear();
         model.mMidiConfigsInFile.clear();
+        model.mMidiAssignments.clear();
+        model.mMidiAssignmentsInFile.clear();
+        model.mMidiCurrentInFile.clear();
+        StartMidiAssignments(model);
         return;
     case EStepKind::kRestart:
     case EStepKind::kDatabaseDeletedBehind:
@@ -775,6 +806,22 @@ void Apply(SState& model, const SStep& step)
             model.mLoaded = {SLoaded::EKind::kEntry, "", moved.mName, false, to, model.mPlaylists[to].mEntries.size() - 1};
         return;
     }
+    case EStepKind::kLearnMidiControl:
+    case EStepKind::kRelearnMidiControl:
+    case EStepKind::kRemoveMidiAssignment:
+    case EStepKind::kSwitchMidiAssignmentMode:
+        ApplyMidiAssignmentStep(model, step);
+        return;
+    case EStepKind::kOpenInstanceBeside:
+    case EStepKind::kBesideSaveAs:
+    case EStepKind::kBesideRenameInInfo:
+    case EStepKind::kBesideDeleteThroughPopup:
+    case EStepKind::kBesideFavorite:
+    case EStepKind::kBesideAddToPlaylist:
+    case EStepKind::kBesideSaveMidiConfig:
+    case EStepKind::kCloseInstanceBeside:
+        ApplyInstancesStep(model, step);
+        return;
     }
 }
 } // namespace LibraryModel
