@@ -56,6 +56,10 @@ void MarkMidiModified(SState& model)
 // A knob takes one controller, a controller drives one knob; a new learn starts absolute.
 void LearnInModel(SState& model, const std::string& knob, int controller)
 {
+    // The controller that drives the knob already: nothing changes, its mode stays.
+    const auto own = model.mMidiWorking.find(controller);
+    if (own != model.mMidiWorking.end() && own->second.mKnob == knob)
+        return;
     for (auto it = model.mMidiWorking.begin(); it != model.mMidiWorking.end();)
         it = it->second.mKnob == knob ? model.mMidiWorking.erase(it) : std::next(it);
     model.mMidiWorking[controller] = {knob, false};
