@@ -8,6 +8,7 @@
 
 #include "tests/support/RecordingMenuPresenter.h"
 
+#include <chrono>
 #include <filesystem>
 
 #if defined(VEXO_TEST_INSTALLATION_DIR)
@@ -130,6 +131,12 @@ bool LibraryModelProduct::SetMidiAssignmentRelative(int controller, bool relativ
         auto menu = std::make_shared<MenuTest::RecordingPresenter>();
         list.SetMenuPresenter(menu);
         list.SetDelayedClick(false);
+        // Each step's click far from the last one: no two make a double click.
+        list.SetClock([] {
+            static std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+            now += std::chrono::seconds(10);
+            return now;
+        });
         const juce::Point<float> at(10.0f, static_cast<float>(list.GetRowY(row) + list.GetRowHeight() / 2));
         const juce::ModifierKeys right(juce::ModifierKeys::rightButtonModifier);
         list.mouseDown(MidiPressAt(list, at, right));
