@@ -5,6 +5,8 @@
 #include "LibraryModelRules.h"
 #include "LibraryModelRulesMidi.h"
 
+#include <algorithm>
+
 namespace LibraryModel
 {
 SStep BesideBaseStep(const SStep& step)
@@ -27,6 +29,15 @@ bool IsBesideStep(EStepKind kind)
     return kind >= EStepKind::kBesideSaveAs && kind <= EStepKind::kBesideSaveMidiConfig;
 }
 
+namespace
+{
+bool AwaitsItsFix(EStepKind kind)
+{
+    const std::vector<EStepKind>& awaiting = StepKindsAwaitingTheirFix();
+    return std::find(awaiting.begin(), awaiting.end(), kind) != awaiting.end();
+}
+} // namespace
+
 bool RunsBesideAnInstance(EStepKind kind)
 {
     switch (kind)
@@ -39,6 +50,8 @@ bool RunsBesideAnInstance(EStepKind kind)
     case EStepKind::kAddToPlaylist:
     case EStepKind::kNewPlaylist:
     case EStepKind::kRemoveEntry:
+        // The other instance follows no playlist edit yet.
+        return !AwaitsItsFix(EStepKind::kBesideAddToPlaylist);
     case EStepKind::kLoadEntry:
     case EStepKind::kSaveMidiConfig:
     case EStepKind::kDeleteMidiConfig:

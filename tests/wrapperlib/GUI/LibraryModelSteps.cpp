@@ -14,20 +14,11 @@ const std::vector<EStepKind>& StepKindsAwaitingTheirFix()
 {
     // Each kind that meets a fault not yet mended, with the fault it meets.
     static const std::vector<EStepKind> kinds = {
-        // Two instances side by side do not follow each other: neither's list nor playlists
-        // take in the other's Save As, rename, delete, heart or playlist edit, not after
-        // seconds (the library's change notice between instances, its idle poll, reacts to
-        // its scan's counter alone, which the edits leave as it is, and then refreshes no
-        // list): "OpenInstanceBeside(0,0,0) BesideSaveAs(0,0,0)", "OpenInstanceBeside(0,0,0)
-        // SaveAs(0,0,0)". Every step of the pair waits with it.
-        EStepKind::kOpenInstanceBeside,
-        EStepKind::kBesideSaveAs,
-        EStepKind::kBesideRenameInInfo,
-        EStepKind::kBesideDeleteThroughPopup,
-        EStepKind::kBesideFavorite,
+        // Two instances side by side do not follow each other's playlist edits: the
+        // library's change notice between them (its idle poll of the change counter) reads
+        // the presets again, not the playlists. While it waits, no step edits the playlists
+        // beside a second instance.
         EStepKind::kBesideAddToPlaylist,
-        EStepKind::kBesideSaveMidiConfig,
-        EStepKind::kCloseInstanceBeside,
     };
     return kinds;
 }

@@ -112,7 +112,9 @@ const char* const kShortestSequences[] = {
     // Found by this test: the mode chosen from an assignment's row menu left the MIDI
     // toolbar's name unmarked.
     "LearnMidiControl(0,0,0) SaveMidiConfig(0,0,0) SwitchMidiAssignmentMode(0,0,0)",
-    // Awaiting: neither of two instances side by side follows the other's Save As.
+    // Found by this test: neither of two instances side by side followed the other's Save As
+    // (nor rename, delete or heart): the library's change notice between them was its scan's
+    // alone, and refreshed no list.
     "OpenInstanceBeside(0,0,0) BesideSaveAs(0,0,0)",
     "OpenInstanceBeside(0,0,0) SaveAs(0,0,0)",
 };

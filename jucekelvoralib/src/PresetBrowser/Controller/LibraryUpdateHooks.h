@@ -33,6 +33,9 @@ public:
     virtual void UpdateSmartFilledControllers(bool refilter) = 0;
     virtual void Refilter(bool rebuild, bool selectCurrent) = 0;
     virtual void RunStepsKeptUntilListed() = 0;
+    // Another instance changed the library: the lists and playlists read again, the current
+    // preset, the selection's rows still there and the scroll kept.
+    virtual void FollowOtherInstances() = 0;
     // The playlists' import of the older storage, when the browser has playlists.
     virtual void ImportPlaylists() = 0;
     virtual int64_t Now() const = 0;

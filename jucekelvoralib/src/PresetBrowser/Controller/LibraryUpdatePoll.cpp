@@ -6,8 +6,10 @@
 
 #include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserTexts.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/DatabaseLog.h"
+#include "jucekelvoralib/src/PresetBrowser/Scan/LibraryScanner.h"
 
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace JuceKelvoraLib
@@ -165,7 +167,8 @@ void LibraryUpdateTask::PollOtherInstances()
     std::string counter;
     uint64_t timestamp = 0;
     if (PresetBrowserModel::GetStatus(database, kStatusUpdateCounter, counter, timestamp) == 0)
-        changed = counter != mLastUpdateCounter;
+        changed = counter != mLastUpdateCounter || (mLastUpdateCounterTime != 0 && timestamp != mLastUpdateCounterTime);
+    const bool counted = changed;
 
     bool finished = false;
     std::string claim;
@@ -216,9 +219,13 @@ void LibraryUpdateTask::PollOtherInstances()
     {
         DropTaskLists();
         mLastUpdateCounter = counter;
+        mLastUpdateCounterTime = timestamp;
         mHooks.RunVariationsPass(database);
         mHooks.UpdateSmartFilledControllers(false);
     }
+    // Another instance's edit (or its update's end): its changes are shown here too.
+    if (counted && !finished)
+        mHooks.FollowOtherInstances();
     if (finished)
     {
         mWaitingForUpdate = false;
@@ -228,6 +235,50 @@ void LibraryUpdateTask::PollOtherInstances()
         mHooks.ImportPlaylists();
         if (database.IsReadOnly())
             StartIdlePoll();
+    }
+}
+
+void LibraryUpdateTask::CountOwnEdit()
+{
+    Database& database = mModel.mDatabase;
+    std::string before;
+    std::string written;
+    uint64_t beforeTime = 0;
+    int64_t writtenTime = 0;
+    bool seen = false;
+    {
+        // Read and raised under the write lock: two instances' edits raise it twice.
+        std::optional<Database::Transaction> transaction;
+        if (!mBusy)
+        {
+            transaction.emplace(database);
+            if (!transaction->IsOpen())
+            {
+                LogDatabase(CLog::kWarning, "The library's change counter could not be raised: the file is busy");
+                return;
+            }
+        }
+        if (PresetBrowserModel::GetStatus(database, kStatusUpdateCounter, before, beforeTime) != 0)
+            return;
+        written = LibraryScanner::NextUpdateCounter(before);
+        // After this instance's update set it back, on above what the update overwrote: an
+        // instance that saw that value and not the "0" sees a new one.
+        const uint64_t above = mCounterAfterReset;
+        if (before == "0" && above > std::stoull(written))
+            written = std::to_string(above);
+        writtenTime = Now();
+        seen = before == mLastUpdateCounter && (mLastUpdateCounterTime == 0 || beforeTime == mLastUpdateCounterTime);
+        if (PresetBrowserModel::SetStatus(database, kStatusUpdateCounter, written, writtenTime) != 0 ||
+            (transaction && transaction->Commit() != 0))
+        {
+            LogDatabase(CLog::kWarning, "The library's change counter could not be raised");
+            return;
+        }
+    }
+    if (seen)
+    {
+        mLastUpdateCounter = written;
+        mLastUpdateCounterTime = static_cast<uint64_t>(writtenTime);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserTexts.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/DatabaseLog.h"
+#include "jucekelvoralib/src/PresetBrowser/Scan/LibraryScanner.h"
 
 #include <cstdlib>
 #include <vector>
@@ -278,6 +279,10 @@ void LibraryUpdateTask::StartOpeningTask()
 void LibraryUpdateTask::CloseUpdate(Database& database)
 {
     mClaimHeld = false;
+    std::string counter;
+    uint64_t timestamp = 0;
+    if (PresetBrowserModel::GetStatus(database, kStatusUpdateCounter, counter, timestamp) == 0)
+        mCounterAfterReset = std::stoull(LibraryScanner::NextUpdateCounter(counter));
     PresetBrowserModel::SetStatus(database, kStatusDbUpdate, "0", Now());
     PresetBrowserModel::SetStatus(database, kStatusUpdateCounter, "0", Now());
     if (database.IsLoaded())

@@ -71,6 +71,10 @@ public:
     // The update's closing steps on the connection it ran on, on every path: the claim and the
     // counter set back, a checkpoint, the playlists' import timer.
     void CloseUpdate(Database& database);
+    // A committed edit of the library's presets or playlists raises the counter the other
+    // instances poll; this instance takes the value as seen unless an edit of another one
+    // came first, which its next poll follows then.
+    void CountOwnEdit();
 
     // Called when the editor's build starts and again when it ends: the longest wait counts
     // from the last call.
@@ -154,6 +158,13 @@ private:
     std::atomic<bool> mRefreshRequested{false};
     std::atomic<bool> mStopRequested{false};
     std::string mLastUpdateCounter = "0";
+    // When the counter took that value, once this instance wrote or followed one: an update's
+    // end sets the counter back to "0", so that another instance's count may come to the value
+    // seen last.
+    uint64_t mLastUpdateCounterTime = 0;
+    // The count after the value this instance's update end overwrote with "0" (0: none yet);
+    // written on the update's thread.
+    std::atomic<uint64_t> mCounterAfterReset{0};
     std::atomic<bool> mWaitingForUpdate{false};
     // Set while this instance's update holds the claim: every batch commit renews it.
     std::atomic<bool> mClaimHeld{false};

@@ -293,6 +293,10 @@ public:
                                 std::vector<int64_t>& keys);
     // Tells the preset manager's listeners the rows changed as a whole, so lists made of them are rebuilt; any thread.
     void AnnouncePresetRowsChanged();
+    // A committed edit of the library's presets: the other instances' polls follow it.
+    void CountLibraryEdit();
+    // Another instance's edit: the lists show what is stored, the selection and scroll kept.
+    void FollowOtherInstances();
 
     // --- Preset lookups (message thread).
     PresetDataId GetPresetIdFromDatabase(const std::string& condition, const SqlValues& values);

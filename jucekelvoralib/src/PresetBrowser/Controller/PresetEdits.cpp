@@ -285,6 +285,7 @@ bool PresetBrowserController::updatePreset(const SPresetInfoEdits& edits, const 
     }
     if (old)
         old->Remove();
+    CountLibraryEdit();
     if (browsersCurrent && record.mId.mInstrumentIndex != 0 && !targetPath.empty())
     {
         mModel.mCurrentPresetId = record.mId;
@@ -403,6 +404,8 @@ bool PresetBrowserController::WriteFavorites(const std::vector<std::string>& key
             shown = true;
         }
     }
+    if (unwritten.size() < numbers.size())
+        CountLibraryEdit();
     if (!unwritten.empty() && mViews.mBrowserView != nullptr)
         mViews.mBrowserView->ShowFailure(favorite ? "Like Presets" : "Unlike Presets",
                                          PresetsNotDoneText(unwritten, favorite ? "liked" : "unliked"));
@@ -523,6 +526,7 @@ bool PresetBrowserController::DeletePreset(const std::string& key, const std::st
             return false;
         }
         aside.Remove();
+        CountLibraryEdit();
         AnnouncePresetRowsChanged();
         return true;
     }

@@ -162,6 +162,7 @@ bool PresetBrowserController::AddOrUpdatePresetFile(const PresetDataId& id, cons
     // connection; a running update holds only its own connection's transactions.
     if (AddOrUpdatePresetRow(mModel.mDatabase, id, path, time, true) == kAddFailed)
         return false;
+    CountLibraryEdit();
     AnnouncePresetRowsChanged();
     return true;
 }

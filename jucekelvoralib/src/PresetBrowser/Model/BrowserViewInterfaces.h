@@ -206,6 +206,8 @@ public:
     virtual bool HasResultList() const { return false; }
     // The result list's selected rows in selection order; none without a list.
     virtual std::vector<int32_t> GetSelectedRows() const { return {}; }
+    // Selects these rows of a refilled list again, without scrolling or telling anyone.
+    virtual void KeepSelectedRows(const std::vector<int32_t>& /*rows*/) {}
     virtual void ScrollResultListToTop() {}
     // Gives the result list the keyboard focus; passes it a key (a juce key code), true when used.
     virtual void FocusResultList() {}

@@ -788,15 +788,17 @@ void LibraryScanner::IncrementUpdateCounter(Database& database)
     std::string value;
     uint64_t timestamp = 0;
     if (PresetBrowserModel::GetStatus(database, kStatusUpdateCounter, value, timestamp) == 0)
-    {
-        std::string next = "0";
-        int64_t number = 0;
-        if (!value.empty() && ParseStoredTime(value, number) && static_cast<uint64_t>(number) != UINT64_MAX)
-            next = std::to_string(static_cast<uint64_t>(number) + 1);
-        PresetBrowserModel::SetStatus(database, kStatusUpdateCounter, next, Now());
-    }
+        PresetBrowserModel::SetStatus(database, kStatusUpdateCounter, NextUpdateCounter(value), Now());
     if (database.IsLoaded())
         database.CheckpointWal(SQLITE_CHECKPOINT_PASSIVE);
+}
+
+std::string LibraryScanner::NextUpdateCounter(const std::string& value)
+{
+    int64_t number = 0;
+    if (!value.empty() && ParseStoredTime(value, number) && static_cast<uint64_t>(number) != UINT64_MAX)
+        return std::to_string(static_cast<uint64_t>(number) + 1);
+    return "0";
 }
 
 void LibraryScanner::RepairIncompleteRows(Database& database)

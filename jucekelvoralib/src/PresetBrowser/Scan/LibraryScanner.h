@@ -114,6 +114,8 @@ public:
     int DeleteUnreferencedRows(Database& database, const std::string& table, const std::string& column,
                                const std::string& referencingTable, const std::string& condition);
     void IncrementUpdateCounter(Database& database);
+    // The counter's value after `value`: the next number, "0" after no number.
+    static std::string NextUpdateCounter(const std::string& value);
     void RederiveVariations(Database& database);
     void UpdatePresetVariation(Database& database, const std::string& path);
     void RepairIncompleteRows(Database& database);

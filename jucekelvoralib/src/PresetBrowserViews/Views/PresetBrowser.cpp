@@ -321,6 +321,15 @@ std::vector<int32_t> PresetBrowser::GetSelectedRows() const
     return {rows.begin(), rows.end()};
 }
 
+void PresetBrowser::KeepSelectedRows(const std::vector<int32_t>& rows)
+{
+    if (mList == nullptr)
+        return;
+    mList->SetSelectedRows({rows.begin(), rows.end()}, false);
+    if (mHeader != nullptr)
+        mHeader->SetPresetCount(rows.size(), Controller().GetModel().mEntries.size());
+}
+
 bool PresetBrowser::PassKeyToResultList(int keyCode)
 {
     return mList != nullptr && mList->keyPressed(juce::KeyPress(keyCode));

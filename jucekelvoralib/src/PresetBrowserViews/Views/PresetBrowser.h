@@ -48,6 +48,7 @@ public:
     // "NewPresetToDisplay" with no text: the layout shows the current preset.
     void AnnounceNewPresetToDisplay() { mNewPresetToDisplay.Emit(*this, std::string(), 0); }
     void SelectSingleIndex(int32_t row, bool notify) override;
+    void KeepSelectedRows(const std::vector<int32_t>& rows) override;
     static std::string MakeTypeText(const PresetBrowserEntry& entry);
     // option -1 leaves the third column's choice alone.
     void ClearSelections(PresetBrowserResultListHeader& header, int option);

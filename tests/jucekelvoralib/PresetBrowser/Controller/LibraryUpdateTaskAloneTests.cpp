@@ -91,6 +91,7 @@ public:
     void UpdateSmartFilledControllers(bool) override { Count("UpdateSmartFilledControllers"); }
     void Refilter(bool, bool) override { Count("Refilter"); }
     void RunStepsKeptUntilListed() override { Count("RunStepsKeptUntilListed"); }
+    void FollowOtherInstances() override { Count("FollowOtherInstances"); }
     void ImportPlaylists() override { Count("ImportPlaylists"); }
     int64_t Now() const override { return mNow; }
 
@@ -316,6 +317,60 @@ TEST_F(LibraryUpdateTaskAloneTest, ThePollFollowsAnotherInstancesUpdateAndTakesO
     EXPECT_EQ(mHooks.mClaimSeen, "1");
     EXPECT_EQ(Claim(), "0");
     EXPECT_EQ(Count("was not finished: taken over"), 1u);
+}
+
+TEST_F(LibraryUpdateTaskAloneTest, ThePollFollowsAnotherInstancesEditsButNotItsOwn)
+{
+    LibraryUpdateTask& task = Begin(false);
+    // Another instance's edit as its own count raises it, on a connection of its own, or its
+    // update's end, which sets it back; each a second later.
+    const auto elsewhere = [this](bool reset) {
+        Database other(DbPath(), Options());
+        const int next = reset ? 0 : std::stoi(FakeHooks::Status(other, kStatusUpdateCounter)) + 1;
+        mHooks.mNow = mHooks.mNow + 1;
+        ASSERT_EQ(PresetBrowserModel::SetStatus(other, kStatusUpdateCounter, std::to_string(next), mHooks.mNow), 0);
+    };
+    struct SCase
+    {
+        const char* mEdits;
+        int mFollows;
+    };
+    // o: this instance's edit, e: another's, r: another's update ends; each case ends with
+    // one poll. "ore": the other's count comes back to the value this one wrote.
+    for (const SCase& c : {SCase{"o", 0}, SCase{"e", 1}, SCase{"oo", 0}, SCase{"eo", 1}, SCase{"oe", 1},
+                           SCase{"", 0}, SCase{"ore", 1}, SCase{"ro", 1}})
+    {
+        SCOPED_TRACE(c.mEdits);
+        mHooks.mCalls.clear();
+        Database reader(DbPath(), Options());
+        for (const char* edit = c.mEdits; *edit != 0; ++edit)
+        {
+            const std::string before = FakeHooks::Status(reader, kStatusUpdateCounter);
+            if (*edit == 'o')
+                task.CountOwnEdit();
+            else
+                elsewhere(*edit == 'r');
+            // Every edit counts, this instance's too.
+            EXPECT_EQ(FakeHooks::Status(reader, kStatusUpdateCounter),
+                      *edit == 'r' ? "0" : std::to_string(std::stoi(before) + 1));
+        }
+        task.OnUpdateTimer();
+        EXPECT_EQ(mHooks.Calls("FollowOtherInstances"), c.mFollows);
+        // Followed once: the next poll finds nothing new.
+        task.OnUpdateTimer();
+        EXPECT_EQ(mHooks.Calls("FollowOtherInstances"), c.mFollows);
+    }
+
+    // This instance's update ends over another's count, which that one saw last: the next
+    // edit here counts on above it, in the same second too.
+    elsewhere(false);
+    elsewhere(false);
+    Database reader(DbPath(), Options());
+    const int seenThere = std::stoi(FakeHooks::Status(reader, kStatusUpdateCounter));
+    task.CloseUpdate(mModel->mDatabase);
+    ASSERT_EQ(FakeHooks::Status(reader, kStatusUpdateCounter), "0");
+    task.CountOwnEdit();
+    EXPECT_GT(std::stoi(FakeHooks::Status(reader, kStatusUpdateCounter)), seenThere);
 }
 
 TEST_F(LibraryUpdateTaskAloneTest, AnOpeningEditorGetsTheListsTheOpeningTaskReadAfterItsFirstFrame)

@@ -1,0 +1,122 @@
+// Two instances of the plug-in on one library, each with its editor: what one stores shows in
+// the other's list after the other's poll, which keeps its loaded preset and selection.
+
+#include "LibraryModelProduct.h"
+
+#include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserTexts.h"
+#include "tests/support/Waits.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+
+#if defined(VEXO_TEST_INSTALLATION_DIR)
+namespace LibraryModel
+{
+namespace
+{
+// Past two of the idle poll's periods, with room for a loaded machine.
+constexpr std::chrono::milliseconds kFollowDeadline{15000};
+
+class ProductInstancesFollowTest : public LibraryModelProduct
+{
+protected:
+    // The names of the selected rows of this instance's list.
+    std::vector<std::string> SelectedNames()
+    {
+        std::vector<std::string> names;
+        if (JuceKelvoraLib::PresetBrowserResultList* list = List())
+            for (const int row : list->GetSelectedRows())
+                if (row >= 0 && static_cast<size_t>(row) < list->mRows.size())
+                    names.push_back(list->mRows[static_cast<size_t>(row)].mName);
+        return names;
+    }
+    std::vector<std::string> BesideListItems()
+    {
+        std::vector<std::string> items;
+        InInstanceBeside([&] {
+            items = ListItems();
+            return true;
+        });
+        return items;
+    }
+    std::string Counter()
+    {
+        std::string value;
+        uint64_t timestamp = 0;
+        JuceKelvoraLib::PresetBrowserModel::GetStatus(Browser().GetModel().mDatabase,
+                                                      JuceKelvoraLib::kStatusUpdateCounter, value, timestamp);
+        return value;
+    }
+};
+
+TEST_F(ProductInstancesFollowTest, EachInstancesListFollowsWhatTheOtherStores)
+{
+    ASSERT_TRUE(StartOnFreshLibrary());
+    ASSERT_TRUE(SaveAs({"Mine", "Amber"}, 0.2f));
+    ASSERT_TRUE(OpenInstanceBeside());
+    ASSERT_TRUE(Load({"Mine", "Amber"}));
+    ASSERT_EQ(SelectedNames(), std::vector<std::string>{"Amber"});
+
+    struct SCase
+    {
+        const char* mEdit;
+        std::function<bool()> mInSecond;
+        const char* mShown;
+    };
+    const SCase cases[] = {
+        {"Save As", [&] { return SaveAs({"Live", "Cobalt"}, 0.5f); }, "Live/Cobalt"},
+        {"rename in the info panel",
+         [&] { return EditInfo({"Live", "Cobalt"}, EInfoField::kName, "Dune"); }, "Live/Dune"},
+        {"heart", [&] { return ToggleHeart({"Live", "Dune"}); }, "Live/Dune <3"},
+        {"delete through the popup", [&] { return DeleteThroughPopup({"Live", "Dune"}); }, nullptr},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.mEdit);
+        ASSERT_TRUE(InInstanceBeside(c.mInSecond));
+        const std::vector<std::string> stored = BesideListItems();
+        if (c.mShown != nullptr)
+            EXPECT_NE(std::find(stored.begin(), stored.end(), c.mShown), stored.end());
+        EXPECT_TRUE(TestWaits::PumpUntil([&] { return ListItems() == stored; }, kFollowDeadline))
+            << "the first instance's list stays as it was: " << ::testing::PrintToString(ListItems())
+            << " beside " << ::testing::PrintToString(stored) << " counter " << Counter() << " timer "
+            << Browser().getTimerInterval(0);
+        // The view kept: the loaded preset's row stays selected, the sound loaded.
+        EXPECT_EQ(SelectedNames(), std::vector<std::string>{"Amber"});
+        EXPECT_EQ(Manager().GetEditedPreset().mPreset.mId.mName, "Amber");
+    }
+
+    // The first's own edit, followed by the second; the first's list shows it at once.
+    ASSERT_TRUE(SaveAs({"Mine", "Ember"}, 0.7f));
+    const std::vector<std::string> own = ListItems();
+    EXPECT_NE(std::find(own.begin(), own.end(), "Mine/Ember"), own.end());
+    bool followed = false;
+    InInstanceBeside([&] {
+        followed = TestWaits::PumpUntil([&] { return ListItems() == own; }, kFollowDeadline);
+        return true;
+    });
+    EXPECT_TRUE(followed) << "the second instance's list stays as it was";
+}
+
+TEST_F(ProductInstancesFollowTest, AFailedEditRaisesNoNotice)
+{
+    ASSERT_TRUE(StartOnFreshLibrary());
+    ASSERT_TRUE(SaveAs({"Mine", "Amber"}, 0.2f));
+    const std::string before = Counter();
+    ASSERT_FALSE(before.empty());
+    // Refused under another connection's lock: the heart, the deletion.
+    FavoriteWhileLocked({"Mine", "Amber"});
+    DeleteWhileLocked({"Mine", "Amber"});
+    const std::vector<std::string> items = ListItems();
+    ASSERT_NE(std::find(items.begin(), items.end(), "Mine/Amber"), items.end()) << "neither went through";
+    EXPECT_EQ(Counter(), before);
+    // A committed one does.
+    ASSERT_TRUE(ToggleHeart({"Mine", "Amber"}));
+    EXPECT_NE(Counter(), before);
+}
+} // namespace
+} // namespace LibraryModel
+#endif
