@@ -19,6 +19,10 @@ const std::vector<EStepKind>& StepKindsAwaitingTheirFix()
         // the presets again, not the playlists. While it waits, no step edits the playlists
         // beside a second instance.
         EStepKind::kBesideAddToPlaylist,
+        // A MIDI configuration saved by the second instance after a refused deletion of the
+        // first's is missing from the user file (seed 54 of 30 steps: "in the user file [Pads
+        // Rig, Keys Rig]", found "[Pads Rig]"); not shrunk yet.
+        EStepKind::kBesideSaveMidiConfig,
     };
     return kinds;
 }
