@@ -20,8 +20,10 @@ const std::vector<EStepKind>& StepKindsAwaitingTheirFix()
         // beside a second instance.
         EStepKind::kBesideAddToPlaylist,
         // A MIDI configuration saved by the second instance after a refused deletion of the
-        // first's is missing from the user file (seed 54 of 30 steps: "in the user file [Pads
-        // Rig, Keys Rig]", found "[Pads Rig]"); not shrunk yet.
+        // first's is missing from the user file ("in the user file [Pads Rig, Keys Rig]",
+        // found "[Pads Rig]"): "LinkedPack(0,0,0) OpenInstanceBeside(0,0,0)
+        // BesideSaveMidiConfig(1,0,0) SaveMidiConfig(0,0,0)!Lock DeleteMidiConfig(1,0,0)!SizeLimit
+        // BesideSaveMidiConfig(1,0,0)".
         EStepKind::kBesideSaveMidiConfig,
     };
     return kinds;

@@ -117,6 +117,10 @@ const char* const kShortestSequences[] = {
     // alone, and refreshed no list.
     "OpenInstanceBeside(0,0,0) BesideSaveAs(0,0,0)",
     "OpenInstanceBeside(0,0,0) SaveAs(0,0,0)",
+    // Awaiting: a MIDI configuration the second instance saves after the first's refused
+    // deletion is missing from the user file.
+    "LinkedPack(0,0,0) OpenInstanceBeside(0,0,0) BesideSaveMidiConfig(1,0,0) SaveMidiConfig(0,0,0)!Lock "
+    "DeleteMidiConfig(1,0,0)!SizeLimit BesideSaveMidiConfig(1,0,0)",
 };
 
 bool AllKindsEnabled(const std::vector<SStep>& steps)
