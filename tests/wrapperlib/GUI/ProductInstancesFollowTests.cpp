@@ -4,6 +4,7 @@
 #include "LibraryModelProduct.h"
 
 #include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserTexts.h"
+#include "tests/support/FailingNextCommit.h"
 #include "tests/support/Waits.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,56 @@ TEST_F(ProductInstancesFollowTest, AFailedEditRaisesNoNotice)
     ASSERT_TRUE(ToggleHeart({"Mine", "Amber"}));
     EXPECT_NE(Counter(), before);
 }
+
+TEST_F(ProductInstancesFollowTest, AnEditAndItsNoticeCommitTogetherOrNotAtAll)
+{
+    ASSERT_TRUE(StartOnFreshLibrary());
+    const auto listed = [&](const std::string& item) {
+        const std::vector<std::string> items = ListItems();
+        return std::find(items.begin(), items.end(), item) != items.end();
+    };
+    struct SEdit
+    {
+        const char* mName;
+        std::function<void(const std::string&)> mRun;
+        std::function<bool(const std::string&)> mApplied;
+    };
+    const SEdit edits[] = {
+        {"rename", [&](const std::string& name) { EditInfo({"Mine", name}, EInfoField::kName, name + "x"); },
+         [&](const std::string& name) { return listed("Mine/" + name + "x"); }},
+        {"heart", [&](const std::string& name) { ToggleHeart({"Mine", name}); },
+         [&](const std::string& name) { return listed("Mine/" + name + " <3"); }},
+        {"delete", [&](const std::string& name) { DeleteThroughPopup({"Mine", name}); },
+         [&](const std::string& name) { return !listed("Mine/" + name); }},
+    };
+    // The failing commit comes later each time: before the edit's own (the lookups it adds),
+    // the edit's, or after it; each time on a preset of its own.
+    int made = 0;
+    for (const SEdit& edit : edits)
+        for (int passing = 0; passing < 8; ++passing)
+        {
+            SCOPED_TRACE(std::string(edit.mName) + " with " + std::to_string(passing) + " passing");
+            const std::string name = "P" + std::to_string(made++);
+            ASSERT_TRUE(SaveAs({"Mine", name}, 0.2f));
+            const std::vector<std::string> before = ListItems();
+            const std::string counted = Counter();
+            {
+                CoreTest::FailingNextCommit failing(Browser().GetModel().mDatabase, passing);
+                ASSERT_TRUE(failing.IsSet());
+                edit.mRun(name);
+            }
+            TakePopupText();
+            if (edit.mApplied(name))
+                EXPECT_EQ(Counter(), std::to_string(std::stoull(counted) + 1))
+                    << "a stored edit raises the notice once";
+            else
+            {
+                EXPECT_EQ(Counter(), counted) << "an edit not stored raises nothing";
+                EXPECT_EQ(ListItems(), before);
+            }
+        }
+}
+
 } // namespace
 } // namespace LibraryModel
 #endif

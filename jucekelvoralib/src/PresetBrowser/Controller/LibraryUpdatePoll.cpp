@@ -241,11 +241,7 @@ void LibraryUpdateTask::PollOtherInstances()
 void LibraryUpdateTask::CountOwnEdit()
 {
     Database& database = mModel.mDatabase;
-    std::string before;
-    std::string written;
-    uint64_t beforeTime = 0;
-    int64_t writtenTime = 0;
-    bool seen = false;
+    SOwnCount count;
     {
         // Read and raised under the write lock: two instances' edits raise it twice.
         std::optional<Database::Transaction> transaction;
@@ -258,28 +254,46 @@ void LibraryUpdateTask::CountOwnEdit()
                 return;
             }
         }
-        if (PresetBrowserModel::GetStatus(database, kStatusUpdateCounter, before, beforeTime) != 0)
-            return;
-        written = LibraryScanner::NextUpdateCounter(before);
-        // After this instance's update set it back, on above what the update overwrote: an
-        // instance that saw that value and not the "0" sees a new one.
-        const uint64_t above = mCounterAfterReset;
-        if (before == "0" && above > std::stoull(written))
-            written = std::to_string(above);
-        writtenTime = Now();
-        seen = before == mLastUpdateCounter && (mLastUpdateCounterTime == 0 || beforeTime == mLastUpdateCounterTime);
-        if (PresetBrowserModel::SetStatus(database, kStatusUpdateCounter, written, writtenTime) != 0 ||
-            (transaction && transaction->Commit() != 0))
+        if (RaiseOwnCount(count) != 0 || (transaction && transaction->Commit() != 0))
         {
             LogDatabase(CLog::kWarning, "The library's change counter could not be raised");
             return;
         }
     }
-    if (seen)
-    {
-        mLastUpdateCounter = written;
-        mLastUpdateCounterTime = static_cast<uint64_t>(writtenTime);
-    }
+    KeepOwnCount(count);
+}
+
+int LibraryUpdateTask::RaiseOwnCount(SOwnCount& count)
+{
+    Database& database = mModel.mDatabase;
+    std::string before;
+    uint64_t beforeTime = 0;
+    // A library without the row keeps no counter: the edit stands without its notice.
+    if (PresetBrowserModel::GetStatus(database, kStatusUpdateCounter, before, beforeTime) != 0)
+        return 0;
+    std::string written = LibraryScanner::NextUpdateCounter(before);
+    // After this instance's update set it back, on above what the update overwrote: an
+    // instance that saw that value and not the "0" sees a new one.
+    const uint64_t above = mCounterAfterReset;
+    if (before == "0" && above > std::stoull(written))
+        written = std::to_string(above);
+    const int64_t writtenTime = Now();
+    const int result = PresetBrowserModel::SetStatus(database, kStatusUpdateCounter, written, writtenTime);
+    if (result != 0)
+        return result;
+    count.mWritten = written;
+    count.mTime = static_cast<uint64_t>(writtenTime);
+    count.mSeen =
+        before == mLastUpdateCounter && (mLastUpdateCounterTime == 0 || beforeTime == mLastUpdateCounterTime);
+    return 0;
+}
+
+void LibraryUpdateTask::KeepOwnCount(const SOwnCount& count)
+{
+    if (!count.mSeen || count.mWritten.empty())
+        return;
+    mLastUpdateCounter = count.mWritten;
+    mLastUpdateCounterTime = count.mTime;
 }
 
 void LibraryUpdateTask::TakeOverClaim()

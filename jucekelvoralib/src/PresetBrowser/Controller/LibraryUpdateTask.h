@@ -75,6 +75,17 @@ public:
     // instances poll; this instance takes the value as seen unless an edit of another one
     // came first, which its next poll follows then.
     void CountOwnEdit();
+    // The same for an edit that runs its own transaction: raised inside it before its commit
+    // (edit and notice commit together or not at all), kept once it committed.
+    struct SOwnCount
+    {
+        std::string mWritten;
+        uint64_t mTime = 0;
+        bool mSeen = false;
+    };
+    // 0, or the failed write's code (the edit is not committed then).
+    int RaiseOwnCount(SOwnCount& count);
+    void KeepOwnCount(const SOwnCount& count);
 
     // Called when the editor's build starts and again when it ends: the longest wait counts
     // from the last call.

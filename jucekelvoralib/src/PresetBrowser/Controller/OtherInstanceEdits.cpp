@@ -8,9 +8,14 @@
 
 namespace JuceKelvoraLib
 {
-void PresetBrowserController::CountLibraryEdit()
+int PresetBrowserController::RaiseLibraryEditCount(LibraryUpdateTask::SOwnCount& count)
 {
-    mUpdate.CountOwnEdit();
+    return mUpdate.RaiseOwnCount(count);
+}
+
+void PresetBrowserController::CountLibraryEdit(const LibraryUpdateTask::SOwnCount& count)
+{
+    mUpdate.KeepOwnCount(count);
 }
 
 void PresetBrowserController::FollowOtherInstances()

@@ -293,8 +293,11 @@ public:
                                 std::vector<int64_t>& keys);
     // Tells the preset manager's listeners the rows changed as a whole, so lists made of them are rebuilt; any thread.
     void AnnouncePresetRowsChanged();
-    // A committed edit of the library's presets: the other instances' polls follow it.
-    void CountLibraryEdit();
+    // An edit of the library's presets raises the counter the other instances' polls follow,
+    // inside its own transaction before the commit: 0, or the failed write's code (the edit
+    // then rolls back). Once committed, this instance takes the value as its own.
+    int RaiseLibraryEditCount(LibraryUpdateTask::SOwnCount& count);
+    void CountLibraryEdit(const LibraryUpdateTask::SOwnCount& count);
     // Another instance's edit: the lists show what is stored, the selection and scroll kept.
     void FollowOtherInstances();
 

@@ -263,6 +263,7 @@ bool PresetBrowserController::updatePreset(const SPresetInfoEdits& edits, const 
     // The row is committed before the old file goes: a row left on a removed file would
     // hide the preset, or point at nothing.
     int result = 0;
+    LibraryUpdateTask::SOwnCount count;
     {
         std::unique_ptr<Database::Transaction> transaction;
         if (!UpdateTask().IsBusy())
@@ -273,6 +274,8 @@ bool PresetBrowserController::updatePreset(const SPresetInfoEdits& edits, const 
         }
         if (result == 0)
             result = mRowWriter.UpdatePresetRow(database, update);
+        if (result == 0)
+            result = RaiseLibraryEditCount(count);
         if (result == 0 && transaction != nullptr)
             result = transaction->Commit();
     }
@@ -285,7 +288,7 @@ bool PresetBrowserController::updatePreset(const SPresetInfoEdits& edits, const 
     }
     if (old)
         old->Remove();
-    CountLibraryEdit();
+    CountLibraryEdit(count);
     if (browsersCurrent && record.mId.mInstrumentIndex != 0 && !targetPath.empty())
     {
         mModel.mCurrentPresetId = record.mId;
@@ -368,9 +371,15 @@ bool PresetBrowserController::WriteFavorite(int64_t key, bool favorite)
             return false;
         }
     }
-    const int result = transaction != nullptr ? transaction->Commit() : 0;
+    LibraryUpdateTask::SOwnCount count;
+    int result = RaiseLibraryEditCount(count);
+    if (result == 0 && transaction != nullptr)
+        result = transaction->Commit();
     if (result == 0)
+    {
+        CountLibraryEdit(count);
         return true;
+    }
     std::error_code error;
     const bool back = written.empty() || (hadPrevious ? WriteFileAtomically(written.string(), previous)
                                                       : fs::remove(written, error));
@@ -404,8 +413,6 @@ bool PresetBrowserController::WriteFavorites(const std::vector<std::string>& key
             shown = true;
         }
     }
-    if (unwritten.size() < numbers.size())
-        CountLibraryEdit();
     if (!unwritten.empty() && mViews.mBrowserView != nullptr)
         mViews.mBrowserView->ShowFailure(favorite ? "Like Presets" : "Unlike Presets",
                                          PresetsNotDoneText(unwritten, favorite ? "liked" : "unliked"));
@@ -516,6 +523,9 @@ bool PresetBrowserController::DeletePreset(const std::string& key, const std::st
             if (result == 0)
                 result = Run(database, "DELETE FROM Preset_Id WHERE key_id = ?", keyValue);
         }
+        LibraryUpdateTask::SOwnCount count;
+        if (result == 0)
+            result = RaiseLibraryEditCount(count);
         if (result == 0 && transaction != nullptr)
             result = transaction->Commit();
         if (result != 0)
@@ -526,7 +536,7 @@ bool PresetBrowserController::DeletePreset(const std::string& key, const std::st
             return false;
         }
         aside.Remove();
-        CountLibraryEdit();
+        CountLibraryEdit(count);
         AnnouncePresetRowsChanged();
         return true;
     }

@@ -160,9 +160,11 @@ bool PresetBrowserController::AddOrUpdatePresetFile(const PresetDataId& id, cons
 {
     // The save registers its file in a transaction of its own on the message thread's
     // connection; a running update holds only its own connection's transactions.
-    if (AddOrUpdatePresetRow(mModel.mDatabase, id, path, time, true) == kAddFailed)
+    LibraryUpdateTask::SOwnCount count;
+    if (mRowWriter.AddOrUpdatePresetRow(mModel.mDatabase, id, path, time, true,
+                                        [&] { return RaiseLibraryEditCount(count); }) == kAddFailed)
         return false;
-    CountLibraryEdit();
+    CountLibraryEdit(count);
     AnnouncePresetRowsChanged();
     return true;
 }

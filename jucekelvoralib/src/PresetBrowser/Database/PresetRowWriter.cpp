@@ -140,7 +140,7 @@ uint32_t PresetRowWriter::addPresetFromFile(Database& database, const PresetData
 
 uint32_t PresetRowWriter::AddOrUpdatePresetRow(Database& database, const PresetDataId& id,
                                                const std::string& givenPath, uint64_t time,
-                                               bool ownTransaction)
+                                               bool ownTransaction, const std::function<int()>& beforeCommit)
 {
     // Stored paths are canonical: a path through a link finds the same row.
     const std::string path = GetCanonicalPath(givenPath);
@@ -188,7 +188,7 @@ uint32_t PresetRowWriter::AddOrUpdatePresetRow(Database& database, const PresetD
     }
     const std::string keyText = std::to_string(key);
     LinkPresetLookups(database, id, keyText);
-    if (!CommitOwn(transaction))
+    if ((beforeCommit && beforeCommit() != 0) || !CommitOwn(transaction))
         return kAddFailed;
     return static_cast<uint32_t>(key);
 }

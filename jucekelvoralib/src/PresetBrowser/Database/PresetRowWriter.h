@@ -8,6 +8,7 @@
 #include "jucekelvoralib/src/PresetBrowser/Database/PresetRowRecords.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -42,8 +43,10 @@ public:
     // a key then answer kAddFailed (also when the commit failed).
     uint32_t addPresetFromFile(Database& database, const PresetDataId& id, const std::string& path, uint64_t time,
                                bool ownTransaction, bool hideInBrowser);
+    // beforeCommit runs last in the transaction; its failure (not 0) rolls the row back.
     uint32_t AddOrUpdatePresetRow(Database& database, const PresetDataId& id, const std::string& path,
-                                  uint64_t time, bool ownTransaction);
+                                  uint64_t time, bool ownTransaction,
+                                  const std::function<int()>& beforeCommit = nullptr);
     // The keys of the identity's lookup rows; addMissing makes those another instance removed.
     void ReadRowKeys(Database& database, const PresetDataId& id, bool addMissing, SPresetKeys& keys);
     int32_t InsertPresetRow(Database& database, const SPresetRowValues& row);
