@@ -84,7 +84,7 @@ struct PresetBrowserController::Hooks final : IPresetRowHooks,
     void UpdateSmartFilledControllers(bool refilter) override { mOwner.UpdateSmartFilledControllers(refilter); }
     void Refilter(bool rebuild, bool selectCurrent) override { mOwner.Refilter(rebuild, selectCurrent); }
     void RunStepsKeptUntilListed() override { mOwner.RunStepsKeptUntilListed(); }
-    void FollowOtherInstances() override { mOwner.FollowOtherInstances(); }
+    bool FollowOtherInstances() override { return mOwner.FollowOtherInstances(); }
     void ImportPlaylists() override
     {
         if (mOwner.mPlaylistController != nullptr)

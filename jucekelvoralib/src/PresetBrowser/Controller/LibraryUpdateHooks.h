@@ -35,7 +35,9 @@ public:
     virtual void RunStepsKeptUntilListed() = 0;
     // Another instance changed the library: the lists and playlists read again, the current
     // preset, the selection's rows still there and the scroll kept.
-    virtual void FollowOtherInstances() = 0;
+    // False when the lists cannot follow now (a refilter or the first lists under way): the
+    // next poll follows then.
+    virtual bool FollowOtherInstances() = 0;
     // The playlists' import of the older storage, when the browser has playlists.
     virtual void ImportPlaylists() = 0;
     virtual int64_t Now() const = 0;

@@ -215,6 +215,8 @@ void LibraryUpdateTask::PollOtherInstances()
         mHooks.UpdatePresetVariation(database, path);
     }
 
+    const std::string followedCounter = mLastUpdateCounter;
+    const uint64_t followedTime = mLastUpdateCounterTime;
     if (!paths.empty() || changed || finished)
     {
         DropTaskLists();
@@ -224,8 +226,12 @@ void LibraryUpdateTask::PollOtherInstances()
         mHooks.UpdateSmartFilledControllers(false);
     }
     // Another instance's edit (or its update's end): its changes are shown here too.
-    if (counted && !finished)
-        mHooks.FollowOtherInstances();
+    // A poll inside a refilter (a reader's) cannot follow: the value stays unseen for the next.
+    if (counted && !finished && !mHooks.FollowOtherInstances())
+    {
+        mLastUpdateCounter = followedCounter;
+        mLastUpdateCounterTime = followedTime;
+    }
     if (finished)
     {
         mWaitingForUpdate = false;

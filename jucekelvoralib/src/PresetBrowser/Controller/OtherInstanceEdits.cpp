@@ -18,7 +18,7 @@ void PresetBrowserController::CountLibraryEdit(const LibraryUpdateTask::SOwnCoun
     mUpdate.KeepOwnCount(count);
 }
 
-void PresetBrowserController::FollowOtherInstances()
+bool PresetBrowserController::FollowOtherInstances()
 {
     // The rows are found again by their presets: another instance's edit moves them.
     IBrowserView* view = mViews.mBrowserView;
@@ -32,7 +32,7 @@ void PresetBrowserController::FollowOtherInstances()
             selected.push_back(keyOf(row));
     const int64_t current = keyOf(mModel.mSelectedIndex);
     if (mRefiltering || mFirstLists.mInitialListsPending)
-        return;
+        return false;
     // Neither the current preset's row selected anew nor the list scrolled: only the rows
     // follow what is stored.
     Refilter(true, false);
@@ -50,5 +50,6 @@ void PresetBrowserController::FollowOtherInstances()
     if (view != nullptr && view->HasResultList())
         view->KeepSelectedRows(rows);
     mModel.mSelectedIndex = rowOfKey(current);
+    return true;
 }
 } // namespace JuceKelvoraLib

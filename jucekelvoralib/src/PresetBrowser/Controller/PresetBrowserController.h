@@ -299,7 +299,7 @@ public:
     int RaiseLibraryEditCount(LibraryUpdateTask::SOwnCount& count);
     void CountLibraryEdit(const LibraryUpdateTask::SOwnCount& count);
     // Another instance's edit: the lists show what is stored, the selection and scroll kept.
-    void FollowOtherInstances();
+    bool FollowOtherInstances();
 
     // --- Preset lookups (message thread).
     PresetDataId GetPresetIdFromDatabase(const std::string& condition, const SqlValues& values);

@@ -91,7 +91,11 @@ public:
     void UpdateSmartFilledControllers(bool) override { Count("UpdateSmartFilledControllers"); }
     void Refilter(bool, bool) override { Count("Refilter"); }
     void RunStepsKeptUntilListed() override { Count("RunStepsKeptUntilListed"); }
-    void FollowOtherInstances() override { Count("FollowOtherInstances"); }
+    bool FollowOtherInstances() override
+    {
+        Count("FollowOtherInstances");
+        return mMayFollow;
+    }
     void ImportPlaylists() override { Count("ImportPlaylists"); }
     int64_t Now() const override { return mNow; }
 
@@ -111,6 +115,8 @@ public:
 
     LibraryUpdateTask* mTask = nullptr;
     bool mInitialListsPending = false;
+    // False: the browser's lists cannot follow now (a refilter under way).
+    bool mMayFollow = true;
     uint32_t mInstrumentKey = 51;
     std::function<void(Database&)> mBody;
     std::atomic<int> mBodies{0};
@@ -371,6 +377,25 @@ TEST_F(LibraryUpdateTaskAloneTest, ThePollFollowsAnotherInstancesEditsButNotItsO
     ASSERT_EQ(FakeHooks::Status(reader, kStatusUpdateCounter), "0");
     task.CountOwnEdit();
     EXPECT_GT(std::stoi(FakeHooks::Status(reader, kStatusUpdateCounter)), seenThere);
+}
+
+TEST_F(LibraryUpdateTaskAloneTest, AnEditThePollCouldNotFollowIsFollowedByTheNext)
+{
+    LibraryUpdateTask& task = Begin(false);
+    {
+        Database other(DbPath(), Options());
+        mHooks.mNow = mHooks.mNow + 1;
+        ASSERT_EQ(PresetBrowserModel::SetStatus(other, kStatusUpdateCounter, "7", mHooks.mNow), 0);
+    }
+    mHooks.mCalls.clear();
+    mHooks.mMayFollow = false;
+    task.OnUpdateTimer();
+    EXPECT_EQ(mHooks.Calls("FollowOtherInstances"), 1);
+    mHooks.mMayFollow = true;
+    task.OnUpdateTimer();
+    EXPECT_EQ(mHooks.Calls("FollowOtherInstances"), 2) << "the edit is not lost";
+    task.OnUpdateTimer();
+    EXPECT_EQ(mHooks.Calls("FollowOtherInstances"), 2) << "and followed once";
 }
 
 TEST_F(LibraryUpdateTaskAloneTest, AnOpeningEditorGetsTheListsTheOpeningTaskReadAfterItsFirstFrame)
