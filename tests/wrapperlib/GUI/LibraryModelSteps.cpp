@@ -85,10 +85,6 @@ bool FaultAwaitsItsFix(EStepKind kind, EFault fault)
             // modules' Reload answers nothing).
             items.push_back({EStepKind::kLoadProject, static_cast<EFault>(f)});
         }
-        // A playlist deleted while its folder cannot go: the library keeps the change and the
-        // popup says so, but the folder stays on disk, and a later rename to its name is
-        // refused unseen.
-        items.push_back({EStepKind::kDeletePlaylist, EFault::kUnremovableFolders});
         return items;
     }();
     return std::any_of(awaiting.begin(), awaiting.end(),

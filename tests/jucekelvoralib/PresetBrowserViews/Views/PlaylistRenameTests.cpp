@@ -263,7 +263,10 @@ TEST_F(PlaylistRenameTest, WhateverIsAlreadyAtTheNewNameIsLeftAlone)
         make(Folder("Live"));
         const std::set<std::string> before = Tree();
         Rename(0, "Live");
-        EXPECT_TRUE(MessageShown("Action canceled", "This name is not allowed or already used.")) << what;
+        EXPECT_TRUE(MessageShown("Action canceled", "The playlist \"A\" could not be renamed: a file or folder "
+                                                    "named \"Live\" is already in the playlists' folder. Both are "
+                                                    "left as they were."))
+            << what;
         CloseMessage();
         EXPECT_EQ(Tree(), before) << what;
         EXPECT_EQ(PlaylistNames().front(), "A") << what;
@@ -283,7 +286,8 @@ TEST_F(PlaylistRenameTest, ADatabaseThatRefusesTheRenameGetsTheFolderBack)
         ASSERT_TRUE(held.IsOpen());
         Rename(0, "Live");
     }
-    EXPECT_TRUE(MessageShown("Action canceled", "This name is not allowed or already used."));
+    EXPECT_TRUE(MessageShown("Action canceled", "The playlist \"A\" could not be renamed: the preset library is "
+                                                "busy or could not be written. It is left as it was."));
     EXPECT_EQ(Tree(), before);
     EXPECT_FALSE(fs::exists(Folder("Live")));
     EXPECT_EQ(Text("SELECT name FROM Playlists WHERE idx = 0 AND instrument_id = 51"), "A");
