@@ -44,6 +44,13 @@ std::chrono::steady_clock::time_point NextClickTime()
     return now;
 }
 
+bool SameId(const JuceKelvoraLib::PresetDataId& id, const SPresetName& preset)
+{
+    return id.mName == preset.mName && id.mPack == preset.mPack && id.mFactory == preset.mFactory &&
+           id.mPlaylistPreset == 0;
+}
+} // namespace
+
 juce::MouseEvent LeftClickAt(juce::Component& component, juce::Point<float> at, juce::ModifierKeys keys)
 {
     const juce::Time now = juce::Time::getCurrentTime();
@@ -51,13 +58,6 @@ juce::MouseEvent LeftClickAt(juce::Component& component, juce::Point<float> at, 
                             keys.withFlags(juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
                             &component, &component, now, at, now, 1, false);
 }
-
-bool SameId(const JuceKelvoraLib::PresetDataId& id, const SPresetName& preset)
-{
-    return id.mName == preset.mName && id.mPack == preset.mPack && id.mFactory == preset.mFactory &&
-           id.mPlaylistPreset == 0;
-}
-} // namespace
 
 void LibraryModelProduct::TearDown()
 {
@@ -554,16 +554,6 @@ bool LibraryModelProduct::MoveFromUnremovableBank(const SPresetName& preset, con
     return MoveToBank(preset, bank) && DismissPopupSaying("could not be changed");
 }
 
-bool LibraryModelProduct::Delete(const SPresetName& preset)
-{
-    std::string key, path;
-    if (!FindRow(preset, key, path))
-        return false;
-    Browser().DeletePreset(key, path);
-    Browser().Refilter(true, true);
-    return WaitUntilSettled();
-}
-
 bool LibraryModelProduct::Load(const SPresetName& preset)
 {
     if (!ClickListRow(ListRowOf(preset), 10))
@@ -654,6 +644,7 @@ bool LibraryModelProduct::DeleteThroughPopup(const SPresetName& preset)
     menu->Choose(remove);
     if (!popup->isVisible() || popup->GetMessageText().find("Are you sure") == std::string::npos)
         return false;
+    Confirming();
     Click(*ok);
     return WaitUntilSettled() && !std::filesystem::exists(file);
 }
@@ -674,6 +665,7 @@ bool LibraryModelProduct::EditInfo(const SPresetName& preset, EInfoField field, 
     const juce::String typed = juce::String::fromUTF8(text.c_str());
     for (int k = 0; k < typed.length(); ++k)
         box->mEditor.keyPressed(juce::KeyPress(0, juce::ModifierKeys(), typed[k]));
+    Confirming();
     const bool applied = viewer->ApplyChanges();
     return WaitUntilSettled() && applied;
 }
@@ -717,19 +709,6 @@ bool LibraryModelProduct::LinkedPackAwayForAStart(const std::string& pack)
         fs::rename(away, elsewhere, error);
         return !error;
     });
-}
-
-bool LibraryModelProduct::RenamePlaylist(size_t playlist, const std::string& name)
-{
-    const bool renamed = Playlists().RenamePlaylist(static_cast<int32_t>(playlist), name);
-    return WaitUntilSettled() && renamed;
-}
-
-bool LibraryModelProduct::RenameEntry(size_t playlist, size_t entry, const std::string& name)
-{
-    const bool renamed = Playlists().RenamePreset(static_cast<int32_t>(playlist), static_cast<int32_t>(entry), name);
-    Playlists().WaitForRenameTask();
-    return WaitUntilSettled() && renamed;
 }
 
 bool LibraryModelProduct::MoveEntry(size_t playlist, size_t entry, size_t toPlaylist)

@@ -15,11 +15,19 @@
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #if defined(VEXO_TEST_INSTALLATION_DIR)
+namespace JuceKelvoraLib
+{
+class PlaylistComponent;
+}
+
 namespace LibraryModel
 {
+class InjectedFault;
+
 // A preset as the operations name it.
 struct SPresetName
 {
@@ -27,6 +35,9 @@ struct SPresetName
     std::string mName;
     bool mFactory = false;
 };
+
+// A press or release of the left button at the point of the component.
+juce::MouseEvent LeftClickAt(juce::Component& component, juce::Point<float> at, juce::ModifierKeys keys);
 
 class LibraryModelProduct : public ProductLayoutSupport::ProductEditorHostTest
 {
@@ -91,7 +102,6 @@ public:
     // The bank move of a preset whose folder lets no file go: true when the popup told that it
     // was refused (and was closed), or, where no folder can be made so, when it loaded.
     bool MoveFromUnremovableBank(const SPresetName& preset, const std::string& bank);
-    bool Delete(const SPresetName& preset);
     // A click on the row (it loads), "Delete Preset" chosen from the info panel's menu and the
     // popup's Ok: true when the file went and no popup told a failure.
     bool DeleteThroughPopup(const SPresetName& preset);
@@ -148,6 +158,13 @@ public:
     // Where the saves go while the user file cannot be read.
     std::string MidiBesidePath() const;
 
+    // --- Faults at the user's confirmation.
+    // The fault the next operation takes at the moment its user confirms (a popup's Ok, a typed
+    // name's Return, the info panel's Apply), before the product writes; kNone for none.
+    void SetFaultAtConfirm(EFault fault);
+    // Ends the fault the confirmation made: once the step is over.
+    void EndFaultAtConfirm();
+
     // The whole log of the run, to tell why a step failed.
     std::string Log() const { return LoggedText(); }
 
@@ -155,6 +172,16 @@ protected:
     void TearDown() override;
 
 private:
+    // Called by an operation just before its user confirms: the fault set for it is made (none
+    // where it cannot be made here).
+    void Confirming();
+    // The playlist view of the layout; null when it has none.
+    JuceKelvoraLib::PlaylistComponent* PlaylistView();
+    // A double click on the view's row, the name typed into the editor it opens, and its Return
+    // (confirmed); then the rename task that posts has run.
+    bool TypeIntoPlaylistRow(int row, const std::string& name);
+    EFault mFaultAtConfirm = EFault::kNone;
+    std::shared_ptr<InjectedFault> mConfirmFault;
     // The operation while another connection holds the database's write lock.
     bool WhileLocked(const std::function<bool()>& operation);
     bool StartInstance();

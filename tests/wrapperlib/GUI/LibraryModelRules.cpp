@@ -228,6 +228,8 @@ std::optional<SState> BeforeTheWrite(const SState& model, const SStep& step)
     case EStepKind::kMoveToFactoryNamedBank:
     case EStepKind::kEditInfo:
     case EStepKind::kDeleteThroughPopup:
+    case EStepKind::kRename:
+    case EStepKind::kDelete:
     {
         const SPreset* clicked = UserPresetAt(model, step.mA);
         if (clicked == nullptr)
@@ -471,8 +473,9 @@ void Apply(SState& model, const SStep& step)
         SPreset* target = model.Find(*UserPresetAt(model, step.mA));
         const bool loaded = model.LoadedPreset() == target;
         target->mName = PresetNameOf(step.mB);
-        if (loaded)
-            model.mLoaded.mName = target->mName;
+        // The info panel's rename clicks the row first: it loads.
+        if (loaded || step.mKind == EStepKind::kRename)
+            model.mLoaded = {SLoaded::EKind::kPreset, target->mPack, target->mName, false, 0, 0};
         return;
     }
     case EStepKind::kRenameToTakenName:
@@ -536,14 +539,7 @@ void Apply(SState& model, const SStep& step)
         target->mFavorite = !target->mFavorite;
         return;
     }
-    case EStepKind::kDelete:
-    {
-        const SPreset* target = UserPresetAt(model, step.mA);
-        if (model.LoadedPreset() == target)
-            model.mLoaded = SLoaded();
-        model.mPresets.erase(model.mPresets.begin() + (target - model.mPresets.data()));
-        return;
-    }
+
     case EStepKind::kLoad:
     {
         const SPreset* target = PresetAt(model, step.mA);
@@ -696,6 +692,7 @@ void Apply(SState& model, const SStep& step)
         model.mLoaded = {SLoaded::EKind::kPreset, previous->mPack, previous->mName, previous->mFactory, 0, 0};
         return;
     }
+    case EStepKind::kDelete:
     case EStepKind::kDeleteThroughPopup:
     {
         // Its row clicked (it loads), then deleted: its sound and name stay loaded, with no row.

@@ -19,10 +19,9 @@ const std::vector<EStepKind>& StepKindsAwaitingTheirFix()
 
 bool TakesFault(EStepKind kind)
 {
-    // Left out: the steps that call the controllers where the editor would tell (Rename,
-    // Delete, RenamePlaylist, RenameEntry: their failures are the views' to tell), those that
-    // restart, and
-    // the refusals, which make their own failure.
+    // Left out: those that restart, and the refusals, which make their own failure.
+    if (TakesFaultAtConfirm(kind))
+        return true;
     switch (kind)
     {
     case EStepKind::kSaveAs:
@@ -62,6 +61,14 @@ bool TakesFault(EStepKind kind)
     default:
         return false;
     }
+}
+
+bool TakesFaultAtConfirm(EStepKind kind)
+{
+    // Each asks in the editor (the info panel's name, the delete's popup, the playlist view's
+    // row editors): what fails is what the confirmation writes.
+    return kind == EStepKind::kRename || kind == EStepKind::kDelete || kind == EStepKind::kRenamePlaylist ||
+           kind == EStepKind::kRenameEntry;
 }
 
 bool FaultAwaitsItsFix(EStepKind kind, EFault fault)

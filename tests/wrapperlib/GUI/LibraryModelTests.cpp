@@ -113,6 +113,10 @@ const char* const kShortestSequences[] = {
     // left on disk: a later rename to its name was refused unseen.
     "NewPlaylist(0,0,0) DeletePlaylist(0,0,0)!UnremovableFolders DeletePlaylist(0,0,0) NewPlaylist(1,0,0) "
     "RenamePlaylist(0,2,0)",
+    // Found by this test: an entry rename the library or the disk refused was told as a name
+    // that is not allowed.
+    "AddToPlaylist(0,0,0) RenameEntry(0,1,0)!Lock",
+    "AddToPlaylist(0,0,0) RenameEntry(0,1,0)!UnremovableFolders",
 };
 
 bool AllKindsEnabled(const std::vector<SStep>& steps)

@@ -147,8 +147,10 @@ public:
     // it was not moved (a failure of the library is told in the popup).
     bool MovePreset(int32_t fromPlaylist, int32_t fromIndex, int32_t toPlaylist, int32_t toIndex);
     // Renames a copy: new file, identity and row; the old file goes in a task of its own.
-    // A name whose file exists beside the copy is refused, refusal (when given) telling the
-    // user why; the copy's own file name renames the entry alone, its file untouched.
+    // A name whose file exists beside the copy, a file that cannot be read or written and a
+    // library that refuses the change are refused, refusal (when given) telling the user why
+    // (empty for a name that is not allowed); the copy's own file name renames the entry alone,
+    // its file untouched.
     bool RenamePreset(int32_t playlist, int32_t index, const std::string& newName, std::string* refusal = nullptr);
     // Renames the entry alone, its file having been renamed beside it; false when it is missing.
     bool RenameEntry(int32_t playlist, int32_t position, const std::string& newName);

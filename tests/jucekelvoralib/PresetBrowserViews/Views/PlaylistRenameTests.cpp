@@ -3,6 +3,7 @@
 // rename, and Duplicate.
 
 #include "PlaylistViewTestSupport.h"
+#include "UnremovableFolder.h"
 
 #include "jucekelvoralib/src/PresetBrowser/Database/Database.h"
 #include "jucekelvoralib/src/widgets/text/TextBox.h"
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace PlaylistViewTest
@@ -168,6 +170,46 @@ TEST_F(PlaylistRenameTest, APresetRowRenamesItsPresetAndARefusalIsTold)
     TypeAndEnd(3, "Warm.", kReturn);
     EXPECT_TRUE(MessageShown("Action canceled", "This preset name is not allowed."));
     EXPECT_EQ(Names(0).at(2), "Warm");
+}
+
+TEST_F(PlaylistRenameTest, APresetRenameTheLibraryOrTheDiskRefusesSaysWhyAndChangesNothing)
+{
+    struct SCase
+    {
+        const char* mWhat;
+        // Else the copy's folder takes no file.
+        bool mLocked;
+        const char* mWhy;
+    };
+    const SCase cases[] = {
+        {"another connection's lock", true, "the preset library is busy or could not be written."},
+        {"a folder that takes no file", false, "its file under the new name could not be written."},
+    };
+    for (const SCase& item : cases)
+    {
+        SCOPED_TRACE(item.mWhat);
+        const std::set<std::string> before = Tree();
+        const std::vector<std::string> paths = StoredPathsOf("A");
+        {
+            JuceKelvoraLib::Database other(DatabaseFile(), ShortBusyOptions());
+            std::optional<JuceKelvoraLib::Database::Transaction> held;
+            std::optional<CoreTest::UnremovableFolder> folder;
+            if (item.mLocked)
+                held.emplace(other);
+            else
+                folder.emplace(fs::path(PathsOf(0).at(2)).parent_path().string());
+            ASSERT_TRUE(item.mLocked ? held->IsOpen() : folder->IsSet());
+            TypeAndEnd(3, "Warm", kReturn);
+            Playlists().WaitForRenameTask();
+        }
+        EXPECT_TRUE(MessageShown("Action canceled", std::string("The preset \"a3\" could not be renamed: ") +
+                                                        item.mWhy + " It is left as it was."))
+            << mPopup->GetMessageText();
+        CloseMessage();
+        EXPECT_EQ(Names(0).at(2), "a3");
+        EXPECT_EQ(Tree(), before);
+        EXPECT_EQ(StoredPathsOf("A"), paths);
+    }
 }
 
 TEST_F(PlaylistRenameTest, ANewPlaylistIsTheLastRowSelectedInViewWithItsNameReadyToType)
