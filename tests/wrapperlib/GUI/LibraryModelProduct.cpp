@@ -718,13 +718,6 @@ bool LibraryModelProduct::MoveEntry(size_t playlist, size_t entry, size_t toPlay
     return WaitUntilSettled() && moved;
 }
 
-bool LibraryModelProduct::DeletePlaylist(size_t playlist)
-{
-    std::vector<int32_t> indices{static_cast<int32_t>(playlist)};
-    const bool deleted = Playlists().DeletePlaylists(indices);
-    return WaitUntilSettled() && deleted;
-}
-
 bool LibraryModelProduct::NameCurrentProject(int menuItem, const std::string& name)
 {
     auto* view = dynamic_cast<JuceKelvoraLib::ProjectComponent*>(Projects().GetProjectComponent());
@@ -856,16 +849,6 @@ bool LibraryModelProduct::LoadEntry(size_t playlist, size_t entry)
     playlists.SelectPreset(row, false, false);
     return TestWaits::PumpUntil([&] { return Manager().GetEditedPreset().mPreset.mId.mPlaylistPreset != 0; }) &&
            WaitUntilSettled() && playlists.GetCurrentPreset().mFilePath == path;
-}
-
-bool LibraryModelProduct::RemoveEntry(size_t playlist, size_t entry)
-{
-    JuceKelvoraLib::PlaylistController& playlists = Playlists();
-    const int32_t row = EntryRow(playlists, playlist, entry);
-    if (row < 0 || row >= playlists.GetRowCount())
-        return false;
-    playlists.RemovePresetFromPlaylists({playlists.mRows[static_cast<size_t>(row)].mPreset.mFilePath});
-    return WaitUntilSettled();
 }
 
 bool LibraryModelProduct::NewProject(const std::string& name)

@@ -119,6 +119,7 @@ public:
     bool RenameEntry(size_t playlist, size_t entry, const std::string& name);
     // The entry moved to the end of the other playlist.
     bool MoveEntry(size_t playlist, size_t entry, size_t toPlaylist);
+    // The playlist view's row deleted through its menu.
     bool DeletePlaylist(size_t playlist);
     // The project panel's Save As and Rename of the current project, and the project list's
     // Delete confirmed in its popup.
@@ -143,6 +144,7 @@ public:
     bool Reorder(size_t playlist, size_t from, size_t to);
     // A click on the entry's row; it loads.
     bool LoadEntry(size_t playlist, size_t entry);
+    // The entry's row deleted through the playlist view's menu.
     bool RemoveEntry(size_t playlist, size_t entry);
     bool NewProject(const std::string& name);
     bool SaveProject();
@@ -180,6 +182,8 @@ private:
     // A double click on the view's row, the name typed into the editor it opens, and its Return
     // (confirmed); then the rename task that posts has run.
     bool TypeIntoPlaylistRow(int row, const std::string& name);
+    // A right click on the view's row, "Delete" from its menu and the question's Ok (confirmed).
+    bool DeleteRowThroughMenu(int row);
     EFault mFaultAtConfirm = EFault::kNone;
     std::shared_ptr<InjectedFault> mConfirmFault;
     // The operation while another connection holds the database's write lock.

@@ -66,9 +66,11 @@ bool TakesFault(EStepKind kind)
 bool TakesFaultAtConfirm(EStepKind kind)
 {
     // Each asks in the editor (the info panel's name, the delete's popup, the playlist view's
-    // row editors): what fails is what the confirmation writes.
+    // row editors and its question before a deletion): what fails is what the confirmation
+    // writes.
     return kind == EStepKind::kRename || kind == EStepKind::kDelete || kind == EStepKind::kRenamePlaylist ||
-           kind == EStepKind::kRenameEntry;
+           kind == EStepKind::kRenameEntry || kind == EStepKind::kDeletePlaylist || kind == EStepKind::kRemoveEntry ||
+           kind == EStepKind::kRemoveLoadedEntry;
 }
 
 bool FaultAwaitsItsFix(EStepKind kind, EFault fault)
