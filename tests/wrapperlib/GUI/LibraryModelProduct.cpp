@@ -711,13 +711,6 @@ bool LibraryModelProduct::LinkedPackAwayForAStart(const std::string& pack)
     });
 }
 
-bool LibraryModelProduct::MoveEntry(size_t playlist, size_t entry, size_t toPlaylist)
-{
-    const bool moved = Playlists().MovePreset(static_cast<int32_t>(playlist), static_cast<int32_t>(entry),
-                                              static_cast<int32_t>(toPlaylist), -1);
-    return WaitUntilSettled() && moved;
-}
-
 bool LibraryModelProduct::NameCurrentProject(int menuItem, const std::string& name)
 {
     auto* view = dynamic_cast<JuceKelvoraLib::ProjectComponent*>(Projects().GetProjectComponent());
@@ -820,13 +813,6 @@ bool LibraryModelProduct::NewPlaylist(const std::string& name)
 {
     const bool made = Playlists().CreatePlaylist(name, -1, false);
     return WaitUntilSettled() && made;
-}
-
-bool LibraryModelProduct::Reorder(size_t playlist, size_t from, size_t to)
-{
-    Playlists().MovePreset(static_cast<int32_t>(playlist), static_cast<int32_t>(from), static_cast<int32_t>(playlist),
-                           static_cast<int32_t>(to));
-    return WaitUntilSettled();
 }
 
 namespace

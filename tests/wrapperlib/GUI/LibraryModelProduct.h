@@ -117,7 +117,7 @@ public:
     bool LinkedPackAwayForAStart(const std::string& pack);
     bool RenamePlaylist(size_t playlist, const std::string& name);
     bool RenameEntry(size_t playlist, size_t entry, const std::string& name);
-    // The entry moved to the end of the other playlist.
+    // The entry dragged to the end of the other playlist in the playlist view.
     bool MoveEntry(size_t playlist, size_t entry, size_t toPlaylist);
     // The playlist view's row deleted through its menu.
     bool DeletePlaylist(size_t playlist);
@@ -141,6 +141,7 @@ public:
     // Into the playlist (the first one made when there is none).
     bool AddToPlaylist(const SPresetName& preset, size_t playlist, const std::string& firstPlaylistName);
     bool NewPlaylist(const std::string& name);
+    // The entry dragged to its new place in the playlist view.
     bool Reorder(size_t playlist, size_t from, size_t to);
     // A click on the entry's row; it loads.
     bool LoadEntry(size_t playlist, size_t entry);
@@ -184,6 +185,8 @@ private:
     bool TypeIntoPlaylistRow(int row, const std::string& name);
     // A right click on the view's row, "Delete" from its menu and the question's Ok (confirmed).
     bool DeleteRowThroughMenu(int row);
+    // The row alone selected and dropped after the other row of the view.
+    bool DragEntryRow(int row, int afterRow);
     EFault mFaultAtConfirm = EFault::kNone;
     std::shared_ptr<InjectedFault> mConfirmFault;
     // The operation while another connection holds the database's write lock.
