@@ -809,12 +809,6 @@ bool LibraryModelProduct::AddToPlaylist(const SPresetName& preset, size_t playli
            playlists.GetPlaylist(static_cast<int32_t>(playlist)).mPresets.size() == before + 1;
 }
 
-bool LibraryModelProduct::NewPlaylist(const std::string& name)
-{
-    const bool made = Playlists().CreatePlaylist(name, -1, false);
-    return WaitUntilSettled() && made;
-}
-
 namespace
 {
 int32_t EntryRow(const JuceKelvoraLib::PlaylistController& playlists, size_t playlist, size_t entry)

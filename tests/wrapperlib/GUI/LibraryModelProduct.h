@@ -140,6 +140,7 @@ public:
     bool Previous(const SPresetName& expected);
     // Into the playlist (the first one made when there is none).
     bool AddToPlaylist(const SPresetName& preset, size_t playlist, const std::string& firstPlaylistName);
+    // The playlist view's "+", the name typed into the new playlist's row.
     bool NewPlaylist(const std::string& name);
     // The entry dragged to its new place in the playlist view.
     bool Reorder(size_t playlist, size_t from, size_t to);
@@ -180,9 +181,9 @@ private:
     void Confirming();
     // The playlist view of the layout; null when it has none.
     JuceKelvoraLib::PlaylistComponent* PlaylistView();
-    // A double click on the view's row, the name typed into the editor it opens, and its Return
-    // (confirmed); then the rename task that posts has run.
-    bool TypeIntoPlaylistRow(int row, const std::string& name);
+    // A double click on the view's row (unless its editor opens by itself), the name typed into
+    // the editor it opens, and its Return (confirmed); then the rename task that posts has run.
+    bool TypeIntoPlaylistRow(int row, const std::string& name, bool doubleClick = true);
     // A right click on the view's row, "Delete" from its menu and the question's Ok (confirmed).
     bool DeleteRowThroughMenu(int row);
     // The row alone selected and dropped after the other row of the view.

@@ -44,7 +44,7 @@ JuceKelvoraLib::PlaylistComponent* LibraryModelProduct::PlaylistView()
                              : nullptr;
 }
 
-bool LibraryModelProduct::TypeIntoPlaylistRow(int row, const std::string& name)
+bool LibraryModelProduct::TypeIntoPlaylistRow(int row, const std::string& name, bool doubleClick)
 {
     JuceKelvoraLib::PlaylistComponent* view = PlaylistView();
     if (view == nullptr || row < 0 || row >= view->GetItemCount())
@@ -53,8 +53,9 @@ bool LibraryModelProduct::TypeIntoPlaylistRow(int row, const std::string& name)
     if (item() == nullptr)
         return false;
     // The double click posts the opening of the row's editor.
-    view->onSmartComponentDoubleClicked(item(),
-                                        LeftClickAt(*item(), item()->getLocalBounds().getCentre().toFloat(), {}));
+    if (doubleClick)
+        view->onSmartComponentDoubleClicked(item(),
+                                            LeftClickAt(*item(), item()->getLocalBounds().getCentre().toFloat(), {}));
     if (!TestWaits::PumpQueued() || item() == nullptr || !item()->IsEditorShowing() || item()->GetEditor() == nullptr)
         return false;
     juce::TextEditor& editor = item()->GetEditor()->mEditor;
@@ -71,6 +72,22 @@ bool LibraryModelProduct::RenamePlaylist(size_t playlist, const std::string& nam
     const int32_t header = playlists.FindHeaderRow(playlists.GetPlaylist(static_cast<int32_t>(playlist)).mIdx);
     const bool typed = TypeIntoPlaylistRow(header, name);
     return WaitUntilSettled() && typed && playlists.GetPlaylist(static_cast<int32_t>(playlist)).mName == name;
+}
+
+bool LibraryModelProduct::NewPlaylist(const std::string& name)
+{
+    JuceKelvoraLib::PlaylistController& playlists = Playlists();
+    auto* builder = mController->GetEditor().GetUIBuilder(0);
+    auto* add = builder != nullptr ? builder->FindComponent("Playlists Add") : nullptr;
+    JuceKelvoraLib::PlaylistComponent* view = PlaylistView();
+    if (add == nullptr || view == nullptr)
+        return false;
+    const int32_t before = playlists.GetPlaylistCount();
+    // The "+" makes an untitled playlist last and opens its name's editor, where the name is typed.
+    Click(*add);
+    const bool made = TestWaits::PumpQueued() && playlists.GetPlaylistCount() == before + 1;
+    const bool typed = made && TypeIntoPlaylistRow(view->GetItemCount() - 1, name, false);
+    return WaitUntilSettled() && typed && playlists.GetPlaylist(before).mName == name;
 }
 
 bool LibraryModelProduct::RenameEntry(size_t playlist, size_t entry, const std::string& name)

@@ -237,6 +237,15 @@ std::optional<SState> BeforeTheWrite(const SState& model, const SStep& step)
         before.mLoaded = {SLoaded::EKind::kPreset, clicked->mPack, clicked->mName, false, 0, 0};
         return before;
     }
+    case EStepKind::kNewPlaylist:
+    {
+        // The view's "+" makes an untitled playlist, then the typed name is written.
+        std::string untitled = kNewProjectPlaylistName;
+        for (int number = 1; !PlaylistNameFree(model, untitled); ++number)
+            untitled = std::string(kNewProjectPlaylistName) + " (" + std::to_string(number) + ")";
+        before.mPlaylists.push_back({untitled, {}});
+        return before;
+    }
     case EStepKind::kAddToPlaylist:
         // The first playlist is made, then the preset added to it.
         if (!model.mPlaylists.empty())
