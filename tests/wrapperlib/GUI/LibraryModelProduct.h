@@ -15,11 +15,19 @@
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #if defined(VEXO_TEST_INSTALLATION_DIR)
+namespace JuceKelvoraLib
+{
+class PlaylistComponent;
+}
+
 namespace LibraryModel
 {
+class InjectedFault;
+
 // A preset as the operations name it.
 struct SPresetName
 {
@@ -27,6 +35,9 @@ struct SPresetName
     std::string mName;
     bool mFactory = false;
 };
+
+// A press or release of the left button at the point of the component.
+juce::MouseEvent LeftClickAt(juce::Component& component, juce::Point<float> at, juce::ModifierKeys keys);
 
 class LibraryModelProduct : public ProductLayoutSupport::ProductEditorHostTest
 {
@@ -91,7 +102,6 @@ public:
     // The bank move of a preset whose folder lets no file go: true when the popup told that it
     // was refused (and was closed), or, where no folder can be made so, when it loaded.
     bool MoveFromUnremovableBank(const SPresetName& preset, const std::string& bank);
-    bool Delete(const SPresetName& preset);
     // A click on the row (it loads), "Delete Preset" chosen from the info panel's menu and the
     // popup's Ok: true when the file went and no popup told a failure.
     bool DeleteThroughPopup(const SPresetName& preset);
@@ -107,8 +117,9 @@ public:
     bool LinkedPackAwayForAStart(const std::string& pack);
     bool RenamePlaylist(size_t playlist, const std::string& name);
     bool RenameEntry(size_t playlist, size_t entry, const std::string& name);
-    // The entry moved to the end of the other playlist.
+    // The entry dragged to the end of the other playlist in the playlist view.
     bool MoveEntry(size_t playlist, size_t entry, size_t toPlaylist);
+    // The playlist view's row deleted through its menu.
     bool DeletePlaylist(size_t playlist);
     // The project panel's Save As and Rename of the current project, and the project list's
     // Delete confirmed in its popup.
@@ -129,10 +140,13 @@ public:
     bool Previous(const SPresetName& expected);
     // Into the playlist (the first one made when there is none).
     bool AddToPlaylist(const SPresetName& preset, size_t playlist, const std::string& firstPlaylistName);
+    // The playlist view's "+", the name typed into the new playlist's row.
     bool NewPlaylist(const std::string& name);
+    // The entry dragged to its new place in the playlist view.
     bool Reorder(size_t playlist, size_t from, size_t to);
     // A click on the entry's row; it loads.
     bool LoadEntry(size_t playlist, size_t entry);
+    // The entry's row deleted through the playlist view's menu.
     bool RemoveEntry(size_t playlist, size_t entry);
     bool NewProject(const std::string& name);
     bool SaveProject();
@@ -148,6 +162,13 @@ public:
     // Where the saves go while the user file cannot be read.
     std::string MidiBesidePath() const;
 
+    // --- Faults at the user's confirmation.
+    // The fault the next operation takes at the moment its user confirms (a popup's Ok, a typed
+    // name's Return, the info panel's Apply), before the product writes; kNone for none.
+    void SetFaultAtConfirm(EFault fault);
+    // Ends the fault the confirmation made: once the step is over.
+    void EndFaultAtConfirm();
+
     // The whole log of the run, to tell why a step failed.
     std::string Log() const { return LoggedText(); }
 
@@ -155,6 +176,20 @@ protected:
     void TearDown() override;
 
 private:
+    // Called by an operation just before its user confirms: the fault set for it is made (none
+    // where it cannot be made here).
+    void Confirming();
+    // The playlist view of the layout; null when it has none.
+    JuceKelvoraLib::PlaylistComponent* PlaylistView();
+    // A double click on the view's row (unless its editor opens by itself), the name typed into
+    // the editor it opens, and its Return (confirmed); then the rename task that posts has run.
+    bool TypeIntoPlaylistRow(int row, const std::string& name, bool doubleClick = true);
+    // A right click on the view's row, "Delete" from its menu and the question's Ok (confirmed).
+    bool DeleteRowThroughMenu(int row);
+    // The row alone selected and dropped after the other row of the view.
+    bool DragEntryRow(int row, int afterRow);
+    EFault mFaultAtConfirm = EFault::kNone;
+    std::shared_ptr<InjectedFault> mConfirmFault;
     // The operation while another connection holds the database's write lock.
     bool WhileLocked(const std::function<bool()>& operation);
     bool StartInstance();

@@ -228,11 +228,22 @@ std::optional<SState> BeforeTheWrite(const SState& model, const SStep& step)
     case EStepKind::kMoveToFactoryNamedBank:
     case EStepKind::kEditInfo:
     case EStepKind::kDeleteThroughPopup:
+    case EStepKind::kRename:
+    case EStepKind::kDelete:
     {
         const SPreset* clicked = UserPresetAt(model, step.mA);
         if (clicked == nullptr)
             return std::nullopt;
         before.mLoaded = {SLoaded::EKind::kPreset, clicked->mPack, clicked->mName, false, 0, 0};
+        return before;
+    }
+    case EStepKind::kNewPlaylist:
+    {
+        // The view's "+" makes an untitled playlist, then the typed name is written.
+        std::string untitled = kNewProjectPlaylistName;
+        for (int number = 1; !PlaylistNameFree(model, untitled); ++number)
+            untitled = std::string(kNewProjectPlaylistName) + " (" + std::to_string(number) + ")";
+        before.mPlaylists.push_back({untitled, {}});
         return before;
     }
     case EStepKind::kAddToPlaylist:
@@ -471,8 +482,9 @@ void Apply(SState& model, const SStep& step)
         SPreset* target = model.Find(*UserPresetAt(model, step.mA));
         const bool loaded = model.LoadedPreset() == target;
         target->mName = PresetNameOf(step.mB);
-        if (loaded)
-            model.mLoaded.mName = target->mName;
+        // The info panel's rename clicks the row first: it loads.
+        if (loaded || step.mKind == EStepKind::kRename)
+            model.mLoaded = {SLoaded::EKind::kPreset, target->mPack, target->mName, false, 0, 0};
         return;
     }
     case EStepKind::kRenameToTakenName:
@@ -536,14 +548,7 @@ void Apply(SState& model, const SStep& step)
         target->mFavorite = !target->mFavorite;
         return;
     }
-    case EStepKind::kDelete:
-    {
-        const SPreset* target = UserPresetAt(model, step.mA);
-        if (model.LoadedPreset() == target)
-            model.mLoaded = SLoaded();
-        model.mPresets.erase(model.mPresets.begin() + (target - model.mPresets.data()));
-        return;
-    }
+
     case EStepKind::kLoad:
     {
         const SPreset* target = PresetAt(model, step.mA);
@@ -696,6 +701,7 @@ void Apply(SState& model, const SStep& step)
         model.mLoaded = {SLoaded::EKind::kPreset, previous->mPack, previous->mName, previous->mFactory, 0, 0};
         return;
     }
+    case EStepKind::kDelete:
     case EStepKind::kDeleteThroughPopup:
     {
         // Its row clicked (it loads), then deleted: its sound and name stay loaded, with no row.

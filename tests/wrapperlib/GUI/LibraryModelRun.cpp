@@ -40,6 +40,8 @@ bool DoInProduct(LibraryModelProduct& product, const SState& before, const SStep
     case EStepKind::kSaveEntry:
         return product.Save(KnobValueOf(step.mC));
     case EStepKind::kRename:
+        // Its row clicked (it loads), the name typed into the info panel and applied.
+        return product.EditInfo(NameOf(*UserPresetAt(before, step.mA)), EInfoField::kName, PresetNameOf(step.mB));
     case EStepKind::kRenameWhileEntryLoaded:
         return product.Rename(NameOf(*UserPresetAt(before, step.mA)), PresetNameOf(step.mB));
     case EStepKind::kRenameToTakenName:
@@ -72,7 +74,7 @@ bool DoInProduct(LibraryModelProduct& product, const SState& before, const SStep
     case EStepKind::kFactoryFavorite:
         return product.ToggleHeart(NameOf(*FactoryPresetAt(before, step.mA)));
     case EStepKind::kDelete:
-        return product.Delete(NameOf(*UserPresetAt(before, step.mA)));
+        return product.DeleteThroughPopup(NameOf(*UserPresetAt(before, step.mA)));
     case EStepKind::kLoad:
         return product.Load(NameOf(*PresetAt(before, step.mA)));
     case EStepKind::kNext:
@@ -273,9 +275,12 @@ std::optional<SBroken> RunSequence(LibraryModelProduct& product, const std::vect
         const SState before = model;
         bool done = false;
         {
-            InjectedFault fault(product, steps[i].mFault);
+            // A step that asks takes its fault when the user confirms.
+            const bool atConfirm = TakesFaultAtConfirm(steps[i].mKind);
+            InjectedFault fault(product, atConfirm ? EFault::kNone : steps[i].mFault);
             if (!fault.IsSet())
                 continue;
+            product.SetFaultAtConfirm(atConfirm ? steps[i].mFault : EFault::kNone);
             // What the product throws at the test is what a view's guard logs, told to no one.
             try
             {
@@ -286,6 +291,7 @@ std::optional<SBroken> RunSequence(LibraryModelProduct& product, const std::vect
                 std::fprintf(stderr, "%s threw at the test: %s\n", Describe(steps[i]).c_str(), thrown.what());
                 done = false;
             }
+            product.EndFaultAtConfirm();
         }
         const std::string popup = product.TakePopupText();
         Apply(model, steps[i]);

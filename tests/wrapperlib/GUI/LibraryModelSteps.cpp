@@ -19,10 +19,9 @@ const std::vector<EStepKind>& StepKindsAwaitingTheirFix()
 
 bool TakesFault(EStepKind kind)
 {
-    // Left out: the steps that call the controllers where the editor would tell (Rename,
-    // Delete, RenamePlaylist, RenameEntry: their failures are the views' to tell), those that
-    // restart, and
-    // the refusals, which make their own failure.
+    // Left out: those that restart, and the refusals, which make their own failure.
+    if (TakesFaultAtConfirm(kind))
+        return true;
     switch (kind)
     {
     case EStepKind::kSaveAs:
@@ -64,6 +63,16 @@ bool TakesFault(EStepKind kind)
     }
 }
 
+bool TakesFaultAtConfirm(EStepKind kind)
+{
+    // Each asks in the editor (the info panel's name, the delete's popup, the playlist view's
+    // row editors and its question before a deletion): what fails is what the confirmation
+    // writes.
+    return kind == EStepKind::kRename || kind == EStepKind::kDelete || kind == EStepKind::kRenamePlaylist ||
+           kind == EStepKind::kRenameEntry || kind == EStepKind::kDeletePlaylist || kind == EStepKind::kRemoveEntry ||
+           kind == EStepKind::kRemoveLoadedEntry;
+}
+
 bool FaultAwaitsItsFix(EStepKind kind, EFault fault)
 {
     // Each kind and fault that meets a product fault not mended yet, with the fault it meets.
@@ -85,10 +94,6 @@ bool FaultAwaitsItsFix(EStepKind kind, EFault fault)
             // modules' Reload answers nothing).
             items.push_back({EStepKind::kLoadProject, static_cast<EFault>(f)});
         }
-        // A playlist deleted while its folder cannot go: the library keeps the change and the
-        // popup says so, but the folder stays on disk, and a later rename to its name is
-        // refused unseen.
-        items.push_back({EStepKind::kDeletePlaylist, EFault::kUnremovableFolders});
         return items;
     }();
     return std::any_of(awaiting.begin(), awaiting.end(),

@@ -102,6 +102,8 @@ const std::vector<EStepKind>& StepKindsAwaitingTheirFix();
 // faults that meet a product fault not mended yet: the generator injects none of those.
 bool TakesFault(EStepKind kind);
 bool FaultAwaitsItsFix(EStepKind kind, EFault fault);
+// The kinds that take their fault at the moment the user confirms, before the product writes.
+bool TakesFaultAtConfirm(EStepKind kind);
 
 const char* KindName(EStepKind kind);
 const char* FaultName(EFault fault);

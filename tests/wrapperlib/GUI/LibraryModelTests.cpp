@@ -109,6 +109,14 @@ const char* const kShortestSequences[] = {
     "SaveAs(0,0,0) MoveToBank(0,1,0)!UnremovableFolders",
     // Found by this test: a project whose archive could not be unpacked was logged, not told.
     "NewProject(0,0,0) NewProject(1,0,0) LoadProject(0,0,0)!UnremovableFolders",
+    // A playlist deleted while its folder could not go was gone from the library, its folder
+    // left on disk: a later rename to its name was refused unseen.
+    "NewPlaylist(0,0,0) DeletePlaylist(0,0,0)!UnremovableFolders DeletePlaylist(0,0,0) NewPlaylist(1,0,0) "
+    "RenamePlaylist(0,2,0)",
+    // Found by this test: an entry rename the library or the disk refused was told as a name
+    // that is not allowed.
+    "AddToPlaylist(0,0,0) RenameEntry(0,1,0)!Lock",
+    "AddToPlaylist(0,0,0) RenameEntry(0,1,0)!UnremovableFolders",
 };
 
 bool AllKindsEnabled(const std::vector<SStep>& steps)

@@ -99,10 +99,12 @@ public:
     bool CreateUntitledPlaylist();
     // Renames the playlist and its folder, and points its copies' stored paths into the new
     // folder. False, nothing changed, for an index out of range, a refused, unchanged or taken
-    // name, a folder of that name already on disk, or a failed folder rename or statement.
-    bool RenamePlaylist(int32_t idx, const std::string& name);
+    // name, a folder of that name already on disk, or a failed folder rename or statement;
+    // refusal (when given) then tells the user why (empty for an unchanged name).
+    bool RenamePlaylist(int32_t idx, const std::string& name, std::string* refusal = nullptr);
     // Deletes the playlists, their copies and their folders, all or nothing (indices are
-    // sorted in place); false, told in the popup, when the database refused the change.
+    // sorted in place); false, told in the popup, when the database refused the change or a
+    // folder could not be set aside.
     bool DeletePlaylists(std::vector<int32_t>& indices);
     bool DeleteAllPlaylists();
     void SetPlaylistNotes(int32_t index, const std::string& notes);
@@ -145,8 +147,10 @@ public:
     // it was not moved (a failure of the library is told in the popup).
     bool MovePreset(int32_t fromPlaylist, int32_t fromIndex, int32_t toPlaylist, int32_t toIndex);
     // Renames a copy: new file, identity and row; the old file goes in a task of its own.
-    // A name whose file exists beside the copy is refused, refusal (when given) telling the
-    // user why; the copy's own file name renames the entry alone, its file untouched.
+    // A name whose file exists beside the copy, a file that cannot be read or written and a
+    // library that refuses the change are refused, refusal (when given) telling the user why
+    // (empty for a name that is not allowed); the copy's own file name renames the entry alone,
+    // its file untouched.
     bool RenamePreset(int32_t playlist, int32_t index, const std::string& newName, std::string* refusal = nullptr);
     // Renames the entry alone, its file having been renamed beside it; false when it is missing.
     bool RenameEntry(int32_t playlist, int32_t position, const std::string& newName);
@@ -280,6 +284,22 @@ private:
     // Removes the folder with its content when it is a real folder depth levels below the
     // playlist folder; false otherwise.
     bool RemoveFolderBelowRoot(const std::string& folder, size_t depth) const;
+    // A deleted playlist's folder and where it was set aside before the deletion's commit.
+    struct SSetAsideFolder
+    {
+        std::string mFolder;
+        std::string mAside;
+    };
+    // The playlist's folder renamed beside itself, out of every playlist's way; true, nothing
+    // added, when it has no real folder. False when it could not be set aside.
+    bool SetFolderAside(const std::string& playlistName, std::vector<SSetAsideFolder>& aside) const;
+    // The set-aside folders renamed back (a deletion refused after all), or removed (the
+    // deletion committed: what cannot go is left for the next start).
+    void PutFoldersBack(const std::vector<SSetAsideFolder>& aside) const;
+    void RemoveSetAsideFolders(const std::vector<SSetAsideFolder>& aside) const;
+    // Once, at the start: each folder a deletion left set aside goes back while the library
+    // still holds its playlist without a folder (the host died before the commit), else it goes.
+    void SettleSetAsideFolders();
     // The new file of a copy; "" (logged) when none can be made.
     std::string MakeCopyPath(PresetData& copy, const std::string& playlistName);
     // The file's playlists into the database; true when something was left out.
@@ -322,6 +342,8 @@ private:
     uint64_t mChanges = 0;
     // A copy that reads for the import on another thread: its rebuilds tell nobody.
     bool mReadingCopy = false;
+    // Set once the folders deletions left set aside were settled.
+    bool mSetAsideSettled = false;
     std::unique_ptr<SPlaylistImportRead> mImportRead;
     // Set while the first import runs with the read taken with the first lists.
     std::unique_ptr<SPlaylistImportRead>* mImportReadInUse = nullptr;

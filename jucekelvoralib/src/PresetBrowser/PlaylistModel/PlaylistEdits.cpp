@@ -136,12 +136,12 @@ bool PlaylistController::DeletePlaylists(std::vector<int32_t>& indices)
 {
     std::sort(indices.begin(), indices.end(), std::greater<int32_t>());
     indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    std::vector<SSetAsideFolder> aside;
     try
     {
         const std::string previous = GetCurrentPreset().mFilePath;
         Database& database = GetDatabase();
         const SqlValue id = static_cast<int64_t>(std::atoll(mInstrumentId.c_str()));
-        std::vector<std::string> folders;
         {
             Database::Transaction transaction(database);
             if (!transaction.IsOpen())
@@ -149,6 +149,7 @@ bool PlaylistController::DeletePlaylists(std::vector<int32_t>& indices)
                 TellFailure(kPlaylistsNotDeleted);
                 return false;
             }
+            std::vector<std::string> names;
             for (const int32_t index : indices)
             {
                 const int64_t key = FindPlaylistKey(index);
@@ -179,16 +180,30 @@ bool PlaylistController::DeletePlaylists(std::vector<int32_t>& indices)
                 }
                 const int32_t header = FindHeaderRow(index);
                 if (index >= 0 && static_cast<size_t>(index) < mPlaylists.size() && header != -1)
-                    folders.push_back(mPlaylistFolder + "/" + mRows[static_cast<size_t>(header)].mPlaylist.mName);
+                    names.push_back(mRows[static_cast<size_t>(header)].mPlaylist.mName);
             }
+            // The folders before the commit: one that cannot go refuses the deletion whole, as a
+            // playlist gone from the library whose folder stayed would keep its name taken.
+            for (const std::string& name : names)
+                if (!SetFolderAside(name, aside))
+                {
+                    PutFoldersBack(aside);
+                    TellFailure(names.size() == 1
+                                    ? "The playlist \"" + name + "\" could not be deleted: its folder could not be "
+                                                                "removed. It is left as it was."
+                                    : "The playlists could not be deleted: the folder of \"" + name +
+                                          "\" could not be removed. They are left as they were.");
+                    return false;
+                }
             if (transaction.Commit() != 0)
             {
+                PutFoldersBack(aside);
                 TellFailure(kPlaylistsNotDeleted);
                 return false;
             }
         }
-        for (const std::string& folder : folders)
-            RemoveFolderBelowRoot(folder, 1);
+        RemoveSetAsideFolders(aside);
+        aside.clear();
         Reload(previous);
         return true;
     }
@@ -196,6 +211,7 @@ bool PlaylistController::DeletePlaylists(std::vector<int32_t>& indices)
     {
         LogPlaylistProblem(std::string("Playlists could not be deleted: ") + error.what());
     }
+    PutFoldersBack(aside);
     TellFailure(kPlaylistsNotDeleted);
     return false;
 }

@@ -214,6 +214,9 @@ void PlaylistController::BackupFile(const std::string& path, const Clock& clock)
 
 void PlaylistController::InitFromFile()
 {
+    // Before the file's playlists are taken: a folder put back is where they look for it.
+    if (!mReadingCopy)
+        SettleSetAsideFolders();
     if (ShowImportRead())
         return;
     // Until the file is read and loaded, no reload may write the database's playlists over
