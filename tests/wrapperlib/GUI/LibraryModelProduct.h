@@ -149,6 +149,11 @@ public:
     // The entry's row deleted through the playlist view's menu.
     bool RemoveEntry(size_t playlist, size_t entry);
     bool NewProject(const std::string& name);
+    // The panel's New, or a click on the project's row in the list, over a modified project,
+    // the name typed into its popup, and the question about saving it, where the store asks it,
+    // answered with its button (0 "Yes", 1 "No"): true when that project is the current one.
+    bool NewProjectThroughPrompt(const std::string& name, size_t answer);
+    bool LoadProjectThroughPrompt(const std::string& name, size_t answer);
     bool SaveProject();
     bool LoadProject(const std::string& name);
 
@@ -211,6 +216,10 @@ private:
     bool NameCurrentProject(int menuItem, const std::string& name);
     // The open project name popup answered: the name typed, its Ok.
     bool AnswerNamePopup(const std::string& name);
+    // Whether replacing the modified current project asks first about saving it.
+    bool AsksToSaveFirst();
+    // The question shown, answered with its button.
+    bool AnswerSaveQuestion(size_t answer);
     // A click on the component, the pointer over it meanwhile.
     static void Click(JuceKelvoraLib::DeclarativeUI::SmartComponent& component);
 };

@@ -252,6 +252,14 @@ std::optional<SState> BeforeTheWrite(const SState& model, const SStep& step)
             return std::nullopt;
         before.mPlaylists.push_back({kFirstPlaylistName, {}});
         return before;
+    case EStepKind::kNewProject:
+    case EStepKind::kNewProjectOverLoadedEntry:
+    case EStepKind::kLoadProject:
+        // "Yes" saved the current project; then the new one or the load could not finish.
+        if (!AsksToSaveFirst(model, step) || SaveQuestionAnswer(step) != 0)
+            return std::nullopt;
+        SaveCurrentProject(before);
+        return before;
     default:
         return std::nullopt;
     }
@@ -636,6 +644,8 @@ void Apply(SState& model, const SStep& step)
     case EStepKind::kNewProject:
     case EStepKind::kNewProjectOverLoadedEntry:
     {
+        if (AsksToSaveFirst(model, step) && SaveQuestionAnswer(step) == 0)
+            SaveCurrentProject(model);
         const std::string name = ProjectNameOf(step.mA);
         model.mPlaylists = {{kNewProjectPlaylistName, {}}};
         model.mProjects[name] = model.mPlaylists;
@@ -654,6 +664,8 @@ void Apply(SState& model, const SStep& step)
         // The current project's row opens its view: nothing is loaded again.
         if (name == model.mCurrentProject)
             return;
+        if (AsksToSaveFirst(model, step) && SaveQuestionAnswer(step) == 0)
+            SaveCurrentProject(model);
         model.mPlaylists = model.mProjects[name];
         model.mCurrentProject = name;
         return;

@@ -103,13 +103,13 @@ bool DoInProduct(LibraryModelProduct& product, const SState& before, const SStep
         return StepEntry(before, step, playlist, entry) && product.RemoveEntry(playlist, entry);
     case EStepKind::kNewProject:
     case EStepKind::kNewProjectOverLoadedEntry:
-        return product.NewProject(ProjectNameOf(step.mA));
+        return product.NewProjectThroughPrompt(ProjectNameOf(step.mA), SaveQuestionAnswer(step));
     case EStepKind::kSaveProject:
         return product.SaveProject();
     case EStepKind::kLoadProject:
     {
         const std::vector<std::string> names = ProjectNames(before);
-        return product.LoadProject(names[step.mA % names.size()]);
+        return product.LoadProjectThroughPrompt(names[step.mA % names.size()], SaveQuestionAnswer(step));
     }
     case EStepKind::kLinkedPack:
         return product.LinkPackAndRestart(kLinkedPackName, PresetNameOf(step.mA), KnobValueOf(step.mC));

@@ -83,17 +83,6 @@ bool FaultAwaitsItsFix(EStepKind kind, EFault fault)
     };
     static const std::vector<SAwaiting> awaiting = [] {
         std::vector<SAwaiting> items;
-        for (int f = 1; f <= static_cast<int>(kLastFault); ++f)
-        {
-            // A new project whose playlists could not be cleared or made is taken all the same:
-            // under a failing commit the old playlists stay beside a new "Untitled Song (1)".
-            items.push_back({EStepKind::kNewProject, static_cast<EFault>(f)});
-            items.push_back({EStepKind::kNewProjectOverLoadedEntry, static_cast<EFault>(f)});
-            // A project load whose playlists the library could not take in takes the project's
-            // name all the same, the playlists shown as before or none, and tells nothing (the
-            // modules' Reload answers nothing).
-            items.push_back({EStepKind::kLoadProject, static_cast<EFault>(f)});
-        }
         return items;
     }();
     return std::any_of(awaiting.begin(), awaiting.end(),

@@ -111,7 +111,7 @@ public:
     // Removes the instrument's playlists from the database before the playlist file is
     // loaded again; the copies that keep names (paths relative to their playlist's folder)
     // keep their preset rows.
-    void ClearPlaylistsInDatabase(const std::vector<SPlaylist>& keep);
+    bool ClearPlaylistsInDatabase(const std::vector<SPlaylist>& keep);
     // Selects the program-th preset counted from the first preset of the program-change
     // playlist, running on into the following playlists. The current preset is loaded again:
     // a program change brings back the stored sound.
@@ -178,8 +178,12 @@ public:
     // holds the same bytes.
     static void BackupFile(const std::string& path, const Clock& clock = {});
     // Rebuilds the playlist rows of the database from the file and reloads the lists. A file
-    // that cannot be read leaves the rows as they are, and is not written over.
-    void InitFromFile();
+    // that cannot be read leaves the rows as they are, and is not written over. False when the
+    // file's playlists were not taken in (a library that cannot be written, a file that cannot be
+    // read, rows that could not be cleared); the lists then show what they showed. fileWins: the
+    // file was just put in place (a project's), so a library that noted the old file behind it
+    // does not write its rows over the new one.
+    bool InitFromFile(bool fileWins = false);
     // The start-up of the playlists: the older storage carried over once, then the file
     // loaded. Nothing while the browser still waits for a database update; the runs are
     // counted.
@@ -260,7 +264,8 @@ private:
     // Logs the text and shows it in the browser's popup (only logged without a browser view).
     void TellFailure(const std::string& text) const;
     // InitFromFile's read of a parsed file into the database (a backup of a file read in part).
-    void LoadFileIntoDatabase(std::vector<SPlaylist>& list);
+    // False, nothing changed, when the rows there could not be cleared.
+    bool LoadFileIntoDatabase(std::vector<SPlaylist>& list);
     // InitFromFile with the read taken with the first lists; false when that read is stale.
     bool ShowImportRead();
     // The older storage's file; "" when there is none.

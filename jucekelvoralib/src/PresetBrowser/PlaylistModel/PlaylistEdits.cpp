@@ -240,12 +240,8 @@ void PlaylistController::SetPlaylistNotes(int32_t index, const std::string& note
         Reload(previous);
 }
 
-void PlaylistController::ClearPlaylistsInDatabase(const std::vector<SPlaylist>& keep)
+bool PlaylistController::ClearPlaylistsInDatabase(const std::vector<SPlaylist>& keep)
 {
-    mRows.clear();
-    mPlaylists.clear();
-    mCurrentRow = -1;
-    mBrowseRow = -1;
     std::set<std::string> kept;
     for (const SPlaylist& playlist : keep)
         for (const SPlaylistPreset& preset : playlist.mPresets)
@@ -256,7 +252,10 @@ void PlaylistController::ClearPlaylistsInDatabase(const std::vector<SPlaylist>& 
         const SqlValue id = static_cast<int64_t>(std::atoll(mInstrumentId.c_str()));
         Database::Transaction transaction(database);
         if (!transaction.IsOpen())
-            return;
+        {
+            LogPlaylistProblem("Playlists not cleared: the library could not be written; nothing was changed.");
+            return false;
+        }
         Database::Rows rows;
         bool ok = database.ExecuteRows("SELECT Preset_Playlists.preset_key, Preset_Id.file_path FROM Preset_Id, "
                                        "Preset_Playlists, Playlists WHERE Preset_Playlists.playlist_key = "
@@ -279,11 +278,21 @@ void PlaylistController::ClearPlaylistsInDatabase(const std::vector<SPlaylist>& 
         }
         ok = ok && database.executeValues("DELETE FROM Playlists WHERE instrument_id = ?", {id}, nullptr, nullptr) == 0;
         if (!ok || transaction.Commit() != 0)
+        {
             LogPlaylistProblem("Playlists not cleared: a statement failed; nothing was changed.");
+            return false;
+        }
     }
     catch (const std::exception& error)
     {
         LogPlaylistProblem(std::string("Playlists could not be cleared: ") + error.what());
+        return false;
     }
+    // Only once the rows are gone: a clear that failed leaves the lists showing what they hold.
+    mRows.clear();
+    mPlaylists.clear();
+    mCurrentRow = -1;
+    mBrowseRow = -1;
+    return true;
 }
 } // namespace JuceKelvoraLib
