@@ -148,6 +148,25 @@ public:
     // Where the saves go while the user file cannot be read.
     std::string MidiBesidePath() const;
 
+    // --- The browser's filters and search, the info panel's type, a full playlist.
+    // A click on the value's cell in the filter panel ("Packs Filter", "Types Filter"); false
+    // when the panel lists no such value or the cell takes no click.
+    bool ClickFilterValue(const std::string& panel, const std::string& value);
+    // The text typed into the search box, then Tab: the list shows what it finds.
+    bool Search(const std::string& text);
+    // The cross beside the search box: the search cleared.
+    bool ClearFilters();
+    // A click on the row (it loads), or on the first row and a command-click on the second,
+    // and the type chosen in the info panel's type menu (its first subtype).
+    bool EditType(const SPresetName& preset, const std::string& type);
+    bool EditTypeOfTwo(const SPresetName& first, const SPresetName& second, const std::string& type);
+    // The last playlist filled to its capacity by a drop of the preset's row, then the info
+    // panel's "Add Preset To Playlist": true when the popup told that the playlist is full.
+    bool AddToFullPlaylist(const SPresetName& preset, size_t capacity);
+    // What the search box and a filter panel show chosen.
+    std::string ShownSearchText();
+    std::vector<std::string> ChosenFilterValues(const std::string& panel);
+
     // The whole log of the run, to tell why a step failed.
     std::string Log() const { return LoggedText(); }
 
@@ -176,6 +195,10 @@ private:
     bool NameCurrentProject(int menuItem, const std::string& name);
     // The open project name popup answered: the name typed, its Ok.
     bool AnswerNamePopup(const std::string& name);
+    // The type chosen in the info panel's type menu, as a user picks its first subtype.
+    bool ChooseType(const std::string& type);
+    // The info panel's menu item chosen; false when the menu offers none of that text.
+    bool ChooseInfoMenuItem(const std::string& text);
     // A click on the component, the pointer over it meanwhile.
     static void Click(JuceKelvoraLib::DeclarativeUI::SmartComponent& component);
 };

@@ -2,6 +2,8 @@
 
 #include "LibraryModelRules.h"
 
+#include "LibraryModelRulesFilters.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -58,6 +60,11 @@ void Restart(SState& model)
 {
     WriteMidiConfigs(model);
     model.mLoaded = SLoaded();
+    // A start loads the shipped "Default", and its browser shows every preset.
+    model.mEdited = DefaultInfo(model);
+    model.mSearch.clear();
+    model.mBankFilter.clear();
+    model.mTypeFilter.clear();
     model.mFirstSession = false;
     model.mPlaylistsFileBehind = false;
     model.mMidiFileBehind = false;
@@ -85,12 +92,16 @@ std::vector<const SPreset*> ListOrder(const SState& model)
 {
     std::vector<const SPreset*> order;
     for (const SPreset& preset : model.mPresets)
-        order.push_back(&preset);
+        if (PassesFilters(model, preset))
+            order.push_back(&preset);
     const auto featured = [&](const SPreset* preset) {
         const auto found = std::find(model.mFeatured.begin(), model.mFeatured.end(), preset->mPack + "/" + preset->mName);
         return preset->mFactory ? found - model.mFeatured.begin() : static_cast<std::ptrdiff_t>(model.mFeatured.size());
     };
     std::stable_sort(order.begin(), order.end(), [&](const SPreset* a, const SPreset* b) {
+        // A search ranks the matches of the name first, then the comment's, then a tag's.
+        if (SearchRank(model, *a) != SearchRank(model, *b))
+            return SearchRank(model, *a) < SearchRank(model, *b);
         if (featured(a) != featured(b))
             return featured(a) < featured(b);
         const std::string left = Lower(a->mName);
@@ -228,6 +239,8 @@ std::optional<SState> BeforeTheWrite(const SState& model, const SStep& step)
     case EStepKind::kMoveToFactoryNamedBank:
     case EStepKind::kEditInfo:
     case EStepKind::kDeleteThroughPopup:
+    case EStepKind::kEditType:
+    case EStepKind::kEditTypeOfTwo:
     {
         const SPreset* clicked = UserPresetAt(model, step.mA);
         if (clicked == nullptr)
@@ -354,7 +367,7 @@ bool Applies(const SState& model, const SStep& step)
         const SPlaylist* playlist = model.mPlaylists.empty()
                                         ? nullptr
                                         : &model.mPlaylists[step.mB % model.mPlaylists.size()];
-        return PresetAt(model, step.mA) != nullptr && (playlist == nullptr || playlist->mEntries.size() < 128);
+        return PresetAt(model, step.mA) != nullptr && (playlist == nullptr || playlist->mEntries.size() < kPlaylistCapacity);
     }
     case EStepKind::kNewPlaylist:
         return PlaylistNameFree(model, ProjectNameOf(step.mA));
@@ -433,6 +446,15 @@ bool Applies(const SState& model, const SStep& step)
     }
     case EStepKind::kExportImportProject:
         return !model.mProjects.empty();
+    case EStepKind::kFilterBank:
+    case EStepKind::kFilterType:
+    case EStepKind::kSearch:
+    case EStepKind::kClearFilters:
+    case EStepKind::kEditType:
+    case EStepKind::kEditTypeOfTwo:
+    case EStepKind::kEditTag:
+    case EStepKind::kAddToFullPlaylist:
+        return AppliesFilterStep(model, step);
     case EStepKind::kMoveEntryAcross:
     {
         size_t playlist = 0, entry = 0;
@@ -444,7 +466,9 @@ bool Applies(const SState& model, const SStep& step)
     return false;
 }
 
-void Apply(SState& model, const SStep& step)
+namespace
+{
+void ApplyStep(SState& model, const SStep& step)
 {
     switch (step.mKind)
     {
@@ -775,6 +799,24 @@ void Apply(SState& model, const SStep& step)
             model.mLoaded = {SLoaded::EKind::kEntry, "", moved.mName, false, to, model.mPlaylists[to].mEntries.size() - 1};
         return;
     }
+    case EStepKind::kFilterBank:
+    case EStepKind::kFilterType:
+    case EStepKind::kSearch:
+    case EStepKind::kClearFilters:
+    case EStepKind::kEditType:
+    case EStepKind::kEditTypeOfTwo:
+    case EStepKind::kEditTag:
+    case EStepKind::kAddToFullPlaylist:
+        ApplyFilterStep(model, step);
+        return;
     }
+}
+} // namespace
+
+void Apply(SState& model, const SStep& step)
+{
+    const SState before = model;
+    ApplyStep(model, step);
+    FollowEditedInfo(model, before, step);
 }
 } // namespace LibraryModel

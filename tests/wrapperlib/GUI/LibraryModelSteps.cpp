@@ -58,6 +58,9 @@ bool TakesFault(EStepKind kind)
     case EStepKind::kRenameProject:
     case EStepKind::kDeleteProject:
     case EStepKind::kMoveEntryAcross:
+    case EStepKind::kEditType:
+    case EStepKind::kEditTypeOfTwo:
+    case EStepKind::kEditTag:
         return true;
     default:
         return false;
@@ -168,6 +171,14 @@ const char* KindName(EStepKind kind)
     case EStepKind::kRenameEntry: return "RenameEntry";
     case EStepKind::kMoveEntryAcross: return "MoveEntryAcross";
     case EStepKind::kExportImportProject: return "ExportImportProject";
+    case EStepKind::kFilterBank: return "FilterBank";
+    case EStepKind::kFilterType: return "FilterType";
+    case EStepKind::kSearch: return "Search";
+    case EStepKind::kClearFilters: return "ClearFilters";
+    case EStepKind::kEditType: return "EditType";
+    case EStepKind::kEditTypeOfTwo: return "EditTypeOfTwo";
+    case EStepKind::kEditTag: return "EditTag";
+    case EStepKind::kAddToFullPlaylist: return "AddToFullPlaylist";
     }
     return "?";
 }

@@ -70,8 +70,17 @@ enum class EStepKind
     kRenameEntry,
     kMoveEntryAcross,
     kExportImportProject,
+    // The browser's filters and search, the info panel's type and tags, a full playlist.
+    kFilterBank,
+    kFilterType,
+    kSearch,
+    kClearFilters,
+    kEditType,
+    kEditTypeOfTwo,
+    kEditTag,
+    kAddToFullPlaylist,
 };
-constexpr EStepKind kLastStepKind = EStepKind::kExportImportProject;
+constexpr EStepKind kLastStepKind = EStepKind::kAddToFullPlaylist;
 
 // What is made to fail while a step runs: every write past a few bytes (a full disk), every
 // folder of the user's data letting no entry be made, removed or renamed, the next commit of
@@ -131,6 +140,11 @@ enum class EInfoField
 };
 EInfoField InfoFieldOf(uint32_t index);
 const std::string& InfoTextOf(uint32_t index);
+// What the filter steps choose and type, and what the info panel's type and tag edits choose:
+// a type of the shipped presets' (each with its first subtype), a tag of a small pool.
+const std::string& SearchTextOf(uint32_t index);
+const std::string& TypeNameOf(uint32_t index);
+const std::string& TagNameOf(uint32_t index);
 // The knob value a save stores, in steps of a tenth.
 float KnobValueOf(uint32_t index);
 
