@@ -452,7 +452,6 @@ bool Applies(const SState& model, const SStep& step)
     case EStepKind::kClearFilters:
     case EStepKind::kEditType:
     case EStepKind::kEditTypeOfTwo:
-    case EStepKind::kEditTag:
     case EStepKind::kAddToFullPlaylist:
         return AppliesFilterStep(model, step);
     case EStepKind::kMoveEntryAcross:
@@ -805,7 +804,6 @@ void ApplyStep(SState& model, const SStep& step)
     case EStepKind::kClearFilters:
     case EStepKind::kEditType:
     case EStepKind::kEditTypeOfTwo:
-    case EStepKind::kEditTag:
     case EStepKind::kAddToFullPlaylist:
         ApplyFilterStep(model, step);
         return;

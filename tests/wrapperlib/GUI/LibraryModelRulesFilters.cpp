@@ -54,12 +54,6 @@ const std::string& TypeNameOf(uint32_t index)
     return types[index % types.size()];
 }
 
-const std::string& TagNameOf(uint32_t index)
-{
-    static const std::array<std::string, 2> tags = {"Warm", "Live Set"};
-    return tags[index % tags.size()];
-}
-
 bool PassesFilters(const SState& model, const SPreset& preset, bool banks, bool types)
 {
     if (banks && !model.mBankFilter.empty() && !model.mBankFilter.count(preset.mPack))
@@ -183,8 +177,6 @@ bool AppliesFilterStep(const SState& model, const SStep& step)
         const SPreset* second = UserPresetAt(model, step.mB);
         return first != nullptr && first != second;
     }
-    case EStepKind::kEditTag:
-        return false;
     case EStepKind::kAddToFullPlaylist:
         // The info panel's menu offers the add while a stored project is open.
         return !model.mPlaylists.empty() && PresetAt(model, step.mA) != nullptr &&
@@ -232,8 +224,6 @@ void ApplyFilterStep(SState& model, const SStep& step)
         model.mLoaded = {SLoaded::EKind::kPreset, first->mPack, first->mName, false, 0, 0};
         return;
     }
-    case EStepKind::kEditTag:
-        return;
     case EStepKind::kAddToFullPlaylist:
     {
         // The last playlist filled with copies of the preset, then the edited preset's add refused.

@@ -1,4 +1,4 @@
-// What the browser's filters and search, the info panel's type and tag edits and a full
+// What the browser's filters and search, the info panel's type edits and a full
 // playlist do to the model: which presets the list shows, the values a filter panel offers,
 // and the information a saved preset or a playlist copy takes from what the editor holds.
 #pragma once

@@ -176,8 +176,6 @@ bool DoInProduct(LibraryModelProduct& product, const SState& before, const SStep
     case EStepKind::kEditTypeOfTwo:
         return product.EditTypeOfTwo(NameOf(*UserPresetAt(before, step.mA)), NameOf(*UserPresetAt(before, step.mB)),
                                      TypeNameOf(step.mC));
-    case EStepKind::kEditTag:
-        return false;
     case EStepKind::kAddToFullPlaylist:
         return product.AddToFullPlaylist(NameOf(*PresetAt(before, step.mA)), kPlaylistCapacity);
     }

@@ -60,7 +60,6 @@ bool TakesFault(EStepKind kind)
     case EStepKind::kMoveEntryAcross:
     case EStepKind::kEditType:
     case EStepKind::kEditTypeOfTwo:
-    case EStepKind::kEditTag:
         return true;
     default:
         return false;
@@ -177,7 +176,6 @@ const char* KindName(EStepKind kind)
     case EStepKind::kClearFilters: return "ClearFilters";
     case EStepKind::kEditType: return "EditType";
     case EStepKind::kEditTypeOfTwo: return "EditTypeOfTwo";
-    case EStepKind::kEditTag: return "EditTag";
     case EStepKind::kAddToFullPlaylist: return "AddToFullPlaylist";
     }
     return "?";

@@ -70,14 +70,13 @@ enum class EStepKind
     kRenameEntry,
     kMoveEntryAcross,
     kExportImportProject,
-    // The browser's filters and search, the info panel's type and tags, a full playlist.
+    // The browser's filters and search, the info panel's type, a full playlist.
     kFilterBank,
     kFilterType,
     kSearch,
     kClearFilters,
     kEditType,
     kEditTypeOfTwo,
-    kEditTag,
     kAddToFullPlaylist,
 };
 constexpr EStepKind kLastStepKind = EStepKind::kAddToFullPlaylist;
@@ -140,11 +139,10 @@ enum class EInfoField
 };
 EInfoField InfoFieldOf(uint32_t index);
 const std::string& InfoTextOf(uint32_t index);
-// What the filter steps choose and type, and what the info panel's type and tag edits choose:
-// a type of the shipped presets' (each with its first subtype), a tag of a small pool.
+// What the search steps type, and the type the info panel's type edits choose (a type of the
+// shipped presets', with its first subtype).
 const std::string& SearchTextOf(uint32_t index);
 const std::string& TypeNameOf(uint32_t index);
-const std::string& TagNameOf(uint32_t index);
 // The knob value a save stores, in steps of a tenth.
 float KnobValueOf(uint32_t index);
 
