@@ -67,6 +67,13 @@ std::optional<SBroken> CheckInfoAndFilters(const SState& model, const SFound& fo
     const std::vector<std::string> types(model.mTypeFilter.begin(), model.mTypeFilter.end());
     if (SortedFilterNames(found.mTypesChosen) != types)
         return SBroken{0, kFilters, "the types chosen " + JoinedFilterNames(types), JoinedFilterNames(SortedFilterNames(found.mTypesChosen))};
+    if (found.mFavoritesFirstShown != (model.mFavoritesFirst ? 1 : 0) ||
+        found.mFeaturedFirstShown != (model.mFeaturedFirst ? 1 : 0))
+        return SBroken{0, kFilters,
+                       std::string("favourites first ") + (model.mFavoritesFirst ? "on" : "off") + ", featured first " +
+                           (model.mFeaturedFirst ? "on" : "off"),
+                       "the header's switches " + std::to_string(found.mFavoritesFirstShown) + ", " +
+                           std::to_string(found.mFeaturedFirstShown)};
     return std::nullopt;
 }
 } // namespace LibraryModel

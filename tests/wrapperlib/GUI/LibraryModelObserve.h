@@ -85,6 +85,9 @@ struct SFound
     std::string mSearchShown;
     std::vector<std::string> mBanksChosen;
     std::vector<std::string> mTypesChosen;
+    // The header's switches: 1 on, 0 off, -1 none.
+    int mFavoritesFirstShown = -1;
+    int mFeaturedFirstShown = -1;
 };
 
 SFound Observe(LibraryModelProduct& product);

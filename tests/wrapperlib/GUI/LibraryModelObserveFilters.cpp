@@ -32,6 +32,8 @@ void ObserveFilters(LibraryModelProduct& product, SFound& found)
     found.mSearchShown = product.ShownSearchText();
     found.mBanksChosen = product.ChosenFilterValues("Packs Filter");
     found.mTypesChosen = product.ChosenFilterValues("Types Filter");
+    found.mFavoritesFirstShown = product.ShownToggle("PRL Header Favorites Button");
+    found.mFeaturedFirstShown = product.ShownToggle("PRL Header Featured Button");
 }
 } // namespace LibraryModel
 #endif

@@ -163,7 +163,11 @@ public:
     // The last playlist filled to its capacity by a drop of the preset's row, then the info
     // panel's "Add Preset To Playlist": true when the popup told that the playlist is full.
     bool AddToFullPlaylist(const SPresetName& preset, size_t capacity);
-    // What the search box and a filter panel show chosen.
+    // A click on the list header's switch (favourites first, featured first).
+    bool ToggleListHeaderButton(const std::string& button);
+    // What the search box, a filter panel and a header switch show chosen; the switch's state
+    // is 1 on, 0 off, -1 when there is no such button.
+    int ShownToggle(const std::string& button);
     std::string ShownSearchText();
     std::vector<std::string> ChosenFilterValues(const std::string& panel);
 

@@ -67,6 +67,23 @@ bool LibraryModelProduct::ClearFilters()
     return WaitUntilSettled();
 }
 
+bool LibraryModelProduct::ToggleListHeaderButton(const std::string& button)
+{
+    auto* builder = mController->GetEditor().GetUIBuilder(0);
+    auto* toggle = builder != nullptr ? builder->FindComponent(button) : nullptr;
+    if (toggle == nullptr)
+        return false;
+    Click(*toggle);
+    return WaitUntilSettled();
+}
+
+int LibraryModelProduct::ShownToggle(const std::string& button)
+{
+    auto* builder = mController->GetEditor().GetUIBuilder(0);
+    auto* toggle = builder != nullptr ? dynamic_cast<JuceKelvoraLib::Button*>(builder->FindComponent(button)) : nullptr;
+    return toggle == nullptr ? -1 : toggle->GetToggleState() ? 1 : 0;
+}
+
 std::string LibraryModelProduct::ShownSearchText()
 {
     auto* builder = mController->GetEditor().GetUIBuilder(0);

@@ -60,7 +60,8 @@ void Restart(SState& model)
 {
     WriteMidiConfigs(model);
     model.mLoaded = SLoaded();
-    // A start loads the shipped "Default", and its browser shows every preset.
+    // A start loads the shipped "Default", and its browser shows every preset (the header's
+    // switches are the user's settings, kept).
     model.mEdited = DefaultInfo(model);
     model.mSearch.clear();
     model.mBankFilter.clear();
@@ -96,12 +97,15 @@ std::vector<const SPreset*> ListOrder(const SState& model)
             order.push_back(&preset);
     const auto featured = [&](const SPreset* preset) {
         const auto found = std::find(model.mFeatured.begin(), model.mFeatured.end(), preset->mPack + "/" + preset->mName);
-        return preset->mFactory ? found - model.mFeatured.begin() : static_cast<std::ptrdiff_t>(model.mFeatured.size());
+        return preset->mFactory && model.mFeaturedFirst ? found - model.mFeatured.begin()
+                                                         : static_cast<std::ptrdiff_t>(model.mFeatured.size());
     };
     std::stable_sort(order.begin(), order.end(), [&](const SPreset* a, const SPreset* b) {
         // A search ranks the matches of the name first, then the comment's, then a tag's.
         if (SearchRank(model, *a) != SearchRank(model, *b))
             return SearchRank(model, *a) < SearchRank(model, *b);
+        if (model.mFavoritesFirst && a->mFavorite != b->mFavorite)
+            return a->mFavorite;
         if (featured(a) != featured(b))
             return featured(a) < featured(b);
         const std::string left = Lower(a->mName);
@@ -453,6 +457,8 @@ bool Applies(const SState& model, const SStep& step)
     case EStepKind::kEditType:
     case EStepKind::kEditTypeOfTwo:
     case EStepKind::kAddToFullPlaylist:
+    case EStepKind::kFavoritesFirst:
+    case EStepKind::kFeaturedFirst:
         return AppliesFilterStep(model, step);
     case EStepKind::kMoveEntryAcross:
     {
@@ -805,6 +811,8 @@ void ApplyStep(SState& model, const SStep& step)
     case EStepKind::kEditType:
     case EStepKind::kEditTypeOfTwo:
     case EStepKind::kAddToFullPlaylist:
+    case EStepKind::kFavoritesFirst:
+    case EStepKind::kFeaturedFirst:
         ApplyFilterStep(model, step);
         return;
     }

@@ -177,6 +177,9 @@ bool AppliesFilterStep(const SState& model, const SStep& step)
         const SPreset* second = UserPresetAt(model, step.mB);
         return first != nullptr && first != second;
     }
+    case EStepKind::kFavoritesFirst:
+    case EStepKind::kFeaturedFirst:
+        return true;
     case EStepKind::kAddToFullPlaylist:
         // The info panel's menu offers the add while a stored project is open.
         return !model.mPlaylists.empty() && PresetAt(model, step.mA) != nullptr &&
@@ -224,6 +227,12 @@ void ApplyFilterStep(SState& model, const SStep& step)
         model.mLoaded = {SLoaded::EKind::kPreset, first->mPack, first->mName, false, 0, 0};
         return;
     }
+    case EStepKind::kFavoritesFirst:
+        model.mFavoritesFirst = !model.mFavoritesFirst;
+        return;
+    case EStepKind::kFeaturedFirst:
+        model.mFeaturedFirst = !model.mFeaturedFirst;
+        return;
     case EStepKind::kAddToFullPlaylist:
     {
         // The last playlist filled with copies of the preset, then the edited preset's add refused.
@@ -286,6 +295,10 @@ void FollowEditedInfo(SState& model, const SState& before, const SStep& step)
     }
     if (const SPreset* loaded = model.LoadedPreset())
         model.mEdited = InfoOf(*loaded);
+    else if (const SPreset* gone = before.Find(model.mLoaded.mPack, model.mLoaded.mName, model.mLoaded.mFactory);
+             gone != nullptr && model.mLoaded.mKind == SLoaded::EKind::kPreset)
+        // Loaded by the step's click, then deleted: the editor keeps what it loaded.
+        model.mEdited = InfoOf(*gone);
     else if (model.mLoaded.mKind == SLoaded::EKind::kEntry && model.mLoaded.mPlaylist < model.mPlaylists.size() &&
              model.mLoaded.mEntry < model.mPlaylists[model.mLoaded.mPlaylist].mEntries.size())
         model.mEdited = InfoOf(model.mPlaylists[model.mLoaded.mPlaylist].mEntries[model.mLoaded.mEntry]);

@@ -178,6 +178,10 @@ bool DoInProduct(LibraryModelProduct& product, const SState& before, const SStep
                                      TypeNameOf(step.mC));
     case EStepKind::kAddToFullPlaylist:
         return product.AddToFullPlaylist(NameOf(*PresetAt(before, step.mA)), kPlaylistCapacity);
+    case EStepKind::kFavoritesFirst:
+        return product.ToggleListHeaderButton("PRL Header Favorites Button");
+    case EStepKind::kFeaturedFirst:
+        return product.ToggleListHeaderButton("PRL Header Featured Button");
     }
     return false;
 }

@@ -107,6 +107,9 @@ struct SState
     std::set<std::string> mBankFilter;
     std::set<std::string> mTypeFilter;
     std::string mSearch;
+    // The list header's ordering switches: favourites first, featured presets first.
+    bool mFavoritesFirst = false;
+    bool mFeaturedFirst = true;
     // The information of what the editor holds; the shipped "Default"'s at a start.
     SEditedInfo mEdited;
 

@@ -177,6 +177,8 @@ const char* KindName(EStepKind kind)
     case EStepKind::kEditType: return "EditType";
     case EStepKind::kEditTypeOfTwo: return "EditTypeOfTwo";
     case EStepKind::kAddToFullPlaylist: return "AddToFullPlaylist";
+    case EStepKind::kFavoritesFirst: return "FavoritesFirst";
+    case EStepKind::kFeaturedFirst: return "FeaturedFirst";
     }
     return "?";
 }

@@ -78,8 +78,10 @@ enum class EStepKind
     kEditType,
     kEditTypeOfTwo,
     kAddToFullPlaylist,
+    kFavoritesFirst,
+    kFeaturedFirst,
 };
-constexpr EStepKind kLastStepKind = EStepKind::kAddToFullPlaylist;
+constexpr EStepKind kLastStepKind = EStepKind::kFeaturedFirst;
 
 // What is made to fail while a step runs: every write past a few bytes (a full disk), every
 // folder of the user's data letting no entry be made, removed or renamed, the next commit of
