@@ -274,7 +274,7 @@ namespace
 {
 // Presets of one name follow a further column the model does not keep (an edit of one of
 // them can change their order): Next from or onto such a preset cannot be told beforehand.
-// forward: Next; else Previous, which stays on the first row.
+// forward: Next, which stays on the last row; else Previous, which stays on the first.
 bool NextIsKnown(const SState& model, bool forward = true)
 {
     const std::vector<const SPreset*> order = ListOrder(model);
@@ -282,7 +282,7 @@ bool NextIsKnown(const SState& model, bool forward = true)
     if (at == order.end())
         return false;
     const size_t index = static_cast<size_t>(at - order.begin());
-    const SPreset* next = forward ? order[(index + 1) % order.size()] : order[index == 0 ? 0 : index - 1];
+    const SPreset* next = forward ? order[index + 1 < order.size() ? index + 1 : index] : order[index == 0 ? 0 : index - 1];
     const auto alone = [&](const SPreset* preset) {
         return std::count_if(order.begin(), order.end(), [&](const SPreset* other) {
                    return Lower(other->mName) == Lower(preset->mName);
@@ -585,7 +585,9 @@ void ApplyStep(SState& model, const SStep& step)
         const std::vector<const SPreset*> order = ListOrder(model);
         const SPreset* loaded = model.LoadedPreset();
         const auto at = std::find(order.begin(), order.end(), loaded);
-        const SPreset* next = order[static_cast<size_t>((at - order.begin()) + 1) % order.size()];
+        // The last row has none after it: Next stays there (no wrap-around).
+        const size_t index = static_cast<size_t>(at - order.begin());
+        const SPreset* next = order[index + 1 < order.size() ? index + 1 : index];
         model.mLoaded = {SLoaded::EKind::kPreset, next->mPack, next->mName, next->mFactory, 0, 0};
         return;
     }
