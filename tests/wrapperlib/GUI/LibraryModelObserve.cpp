@@ -159,6 +159,7 @@ SFound Observe(LibraryModelProduct& product)
     if (fs::exists(product.MidiBesidePath()) && beside.LoadPluginConfigs(product.MidiBesidePath()))
         for (const std::string& name : beside.GetConfigNames())
             found.mMidiConfigsBeside.insert(name);
+    ObserveFilters(product, found);
     return found;
 }
 } // namespace LibraryModel

@@ -258,8 +258,9 @@ bool LibraryModelProduct::DamageMidiFileAndRestart(const std::string& text)
 bool LibraryModelProduct::SaveAsInSecondInstance(const SPresetName& preset, float knob)
 {
     const bool saved = InSecondInstance([&] { return SaveAs(preset, knob); });
-    // The first instance's list takes the other's save in at its next update.
-    Browser().RefreshResultList(false);
+    // The first instance's lists take the other's save in at its next update, as its poll
+    // of the library's changes does: the filter panels' values, then the list.
+    Browser().UpdateSmartFilledControllers(true);
     return WaitUntilSettled() && saved;
 }
 

@@ -174,6 +174,29 @@ public:
     // Ends the fault the confirmation made: once the step is over.
     void EndFaultAtConfirm();
 
+    // --- The browser's filters and search, the info panel's type, a full playlist.
+    // A click on the value's cell in the filter panel ("Packs Filter", "Types Filter"); false
+    // when the panel lists no such value or the cell takes no click.
+    bool ClickFilterValue(const std::string& panel, const std::string& value);
+    // The text typed into the search box, then Tab: the list shows what it finds.
+    bool Search(const std::string& text);
+    // The cross beside the search box: the search cleared.
+    bool ClearFilters();
+    // A click on the row (it loads), or on the first row and a command-click on the second,
+    // and the type chosen in the info panel's type menu (its first subtype).
+    bool EditType(const SPresetName& preset, const std::string& type);
+    bool EditTypeOfTwo(const SPresetName& first, const SPresetName& second, const std::string& type);
+    // The last playlist filled to its capacity by a drop of the preset's row, then the info
+    // panel's "Add Preset To Playlist": true when the popup told that the playlist is full.
+    bool AddToFullPlaylist(const SPresetName& preset, size_t capacity);
+    // A click on the list header's switch (favourites first, featured first).
+    bool ToggleListHeaderButton(const std::string& button);
+    // What the search box, a filter panel and a header switch show chosen; the switch's state
+    // is 1 on, 0 off, -1 when there is no such button.
+    int ShownToggle(const std::string& button);
+    std::string ShownSearchText();
+    std::vector<std::string> ChosenFilterValues(const std::string& panel);
+
     // The whole log of the run, to tell why a step failed.
     std::string Log() const { return LoggedText(); }
 
@@ -220,6 +243,10 @@ private:
     bool AsksToSaveFirst();
     // The question shown, answered with its button.
     bool AnswerSaveQuestion(size_t answer);
+    // The type chosen in the info panel's type menu, as a user picks its first subtype.
+    bool ChooseType(const std::string& type);
+    // The info panel's menu item chosen; false when the menu offers none of that text.
+    bool ChooseInfoMenuItem(const std::string& text);
     // A click on the component, the pointer over it meanwhile.
     static void Click(JuceKelvoraLib::DeclarativeUI::SmartComponent& component);
 };

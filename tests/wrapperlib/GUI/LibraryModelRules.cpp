@@ -2,6 +2,8 @@
 
 #include "LibraryModelRules.h"
 
+#include "LibraryModelRulesFilters.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -58,6 +60,12 @@ void Restart(SState& model)
 {
     WriteMidiConfigs(model);
     model.mLoaded = SLoaded();
+    // A start loads the shipped "Default", and its browser shows every preset (the header's
+    // switches are the user's settings, kept).
+    model.mEdited = DefaultInfo(model);
+    model.mSearch.clear();
+    model.mBankFilter.clear();
+    model.mTypeFilter.clear();
     model.mFirstSession = false;
     model.mPlaylistsFileBehind = false;
     model.mMidiFileBehind = false;
@@ -85,12 +93,19 @@ std::vector<const SPreset*> ListOrder(const SState& model)
 {
     std::vector<const SPreset*> order;
     for (const SPreset& preset : model.mPresets)
-        order.push_back(&preset);
+        if (PassesFilters(model, preset))
+            order.push_back(&preset);
     const auto featured = [&](const SPreset* preset) {
         const auto found = std::find(model.mFeatured.begin(), model.mFeatured.end(), preset->mPack + "/" + preset->mName);
-        return preset->mFactory ? found - model.mFeatured.begin() : static_cast<std::ptrdiff_t>(model.mFeatured.size());
+        return preset->mFactory && model.mFeaturedFirst ? found - model.mFeatured.begin()
+                                                         : static_cast<std::ptrdiff_t>(model.mFeatured.size());
     };
     std::stable_sort(order.begin(), order.end(), [&](const SPreset* a, const SPreset* b) {
+        // A search ranks the matches of the name first, then the comment's, then a tag's.
+        if (SearchRank(model, *a) != SearchRank(model, *b))
+            return SearchRank(model, *a) < SearchRank(model, *b);
+        if (model.mFavoritesFirst && a->mFavorite != b->mFavorite)
+            return a->mFavorite;
         if (featured(a) != featured(b))
             return featured(a) < featured(b);
         const std::string left = Lower(a->mName);
@@ -230,6 +245,8 @@ std::optional<SState> BeforeTheWrite(const SState& model, const SStep& step)
     case EStepKind::kDeleteThroughPopup:
     case EStepKind::kRename:
     case EStepKind::kDelete:
+    case EStepKind::kEditType:
+    case EStepKind::kEditTypeOfTwo:
     {
         const SPreset* clicked = UserPresetAt(model, step.mA);
         if (clicked == nullptr)
@@ -276,7 +293,7 @@ namespace
 {
 // Presets of one name follow a further column the model does not keep (an edit of one of
 // them can change their order): Next from or onto such a preset cannot be told beforehand.
-// forward: Next; else Previous, which stays on the first row.
+// forward: Next, which stays on the last row; else Previous, which stays on the first.
 bool NextIsKnown(const SState& model, bool forward = true)
 {
     const std::vector<const SPreset*> order = ListOrder(model);
@@ -284,7 +301,7 @@ bool NextIsKnown(const SState& model, bool forward = true)
     if (at == order.end())
         return false;
     const size_t index = static_cast<size_t>(at - order.begin());
-    const SPreset* next = forward ? order[(index + 1) % order.size()] : order[index == 0 ? 0 : index - 1];
+    const SPreset* next = forward ? order[index + 1 < order.size() ? index + 1 : index] : order[index == 0 ? 0 : index - 1];
     const auto alone = [&](const SPreset* preset) {
         return std::count_if(order.begin(), order.end(), [&](const SPreset* other) {
                    return Lower(other->mName) == Lower(preset->mName);
@@ -373,7 +390,7 @@ bool Applies(const SState& model, const SStep& step)
         const SPlaylist* playlist = model.mPlaylists.empty()
                                         ? nullptr
                                         : &model.mPlaylists[step.mB % model.mPlaylists.size()];
-        return PresetAt(model, step.mA) != nullptr && (playlist == nullptr || playlist->mEntries.size() < 128);
+        return PresetAt(model, step.mA) != nullptr && (playlist == nullptr || playlist->mEntries.size() < kPlaylistCapacity);
     }
     case EStepKind::kNewPlaylist:
         return PlaylistNameFree(model, ProjectNameOf(step.mA));
@@ -452,6 +469,16 @@ bool Applies(const SState& model, const SStep& step)
     }
     case EStepKind::kExportImportProject:
         return !model.mProjects.empty();
+    case EStepKind::kFilterBank:
+    case EStepKind::kFilterType:
+    case EStepKind::kSearch:
+    case EStepKind::kClearFilters:
+    case EStepKind::kEditType:
+    case EStepKind::kEditTypeOfTwo:
+    case EStepKind::kAddToFullPlaylist:
+    case EStepKind::kFavoritesFirst:
+    case EStepKind::kFeaturedFirst:
+        return AppliesFilterStep(model, step);
     case EStepKind::kMoveEntryAcross:
     {
         size_t playlist = 0, entry = 0;
@@ -463,7 +490,9 @@ bool Applies(const SState& model, const SStep& step)
     return false;
 }
 
-void Apply(SState& model, const SStep& step)
+namespace
+{
+void ApplyStep(SState& model, const SStep& step)
 {
     switch (step.mKind)
     {
@@ -569,7 +598,9 @@ void Apply(SState& model, const SStep& step)
         const std::vector<const SPreset*> order = ListOrder(model);
         const SPreset* loaded = model.LoadedPreset();
         const auto at = std::find(order.begin(), order.end(), loaded);
-        const SPreset* next = order[static_cast<size_t>((at - order.begin()) + 1) % order.size()];
+        // The last row has none after it: Next stays there (no wrap-around).
+        const size_t index = static_cast<size_t>(at - order.begin());
+        const SPreset* next = order[index + 1 < order.size() ? index + 1 : index];
         model.mLoaded = {SLoaded::EKind::kPreset, next->mPack, next->mName, next->mFactory, 0, 0};
         return;
     }
@@ -793,6 +824,25 @@ void Apply(SState& model, const SStep& step)
             model.mLoaded = {SLoaded::EKind::kEntry, "", moved.mName, false, to, model.mPlaylists[to].mEntries.size() - 1};
         return;
     }
+    case EStepKind::kFilterBank:
+    case EStepKind::kFilterType:
+    case EStepKind::kSearch:
+    case EStepKind::kClearFilters:
+    case EStepKind::kEditType:
+    case EStepKind::kEditTypeOfTwo:
+    case EStepKind::kAddToFullPlaylist:
+    case EStepKind::kFavoritesFirst:
+    case EStepKind::kFeaturedFirst:
+        ApplyFilterStep(model, step);
+        return;
     }
+}
+} // namespace
+
+void Apply(SState& model, const SStep& step)
+{
+    const SState before = model;
+    ApplyStep(model, step);
+    FollowEditedInfo(model, before, step);
 }
 } // namespace LibraryModel

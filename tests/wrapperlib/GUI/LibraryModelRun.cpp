@@ -6,6 +6,9 @@
 #include "LibraryModelInvariants.h"
 #include "LibraryModelObserve.h"
 #include "LibraryModelRules.h"
+#include "LibraryModelRulesFilters.h"
+
+#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -162,6 +165,25 @@ bool DoInProduct(LibraryModelProduct& product, const SState& before, const SStep
     case EStepKind::kMoveEntryAcross:
         return EntryAt(before, step.mA, playlist, entry) &&
                product.MoveEntry(playlist, entry, step.mB % before.mPlaylists.size());
+    case EStepKind::kFilterBank:
+        return product.ClickFilterValue("Packs Filter", FilterValueOf(before, step));
+    case EStepKind::kFilterType:
+        return product.ClickFilterValue("Types Filter", FilterValueOf(before, step));
+    case EStepKind::kSearch:
+        return product.Search(SearchTextOf(step.mA));
+    case EStepKind::kClearFilters:
+        return product.ClearFilters();
+    case EStepKind::kEditType:
+        return product.EditType(NameOf(*UserPresetAt(before, step.mA)), TypeNameOf(step.mB));
+    case EStepKind::kEditTypeOfTwo:
+        return product.EditTypeOfTwo(NameOf(*UserPresetAt(before, step.mA)), NameOf(*UserPresetAt(before, step.mB)),
+                                     TypeNameOf(step.mC));
+    case EStepKind::kAddToFullPlaylist:
+        return product.AddToFullPlaylist(NameOf(*PresetAt(before, step.mA)), kPlaylistCapacity);
+    case EStepKind::kFavoritesFirst:
+        return product.ToggleListHeaderButton("PRL Header Favorites Button");
+    case EStepKind::kFeaturedFirst:
+        return product.ToggleListHeaderButton("PRL Header Featured Button");
     }
     return false;
 }
@@ -242,8 +264,17 @@ SState ShippedLibrary()
     const fs::path shipped = fs::path(VEXO_RESOURCES_DIR) / "presets" / "Vexo V";
     for (const fs::directory_entry& file : fs::recursive_directory_iterator(shipped / "Factory"))
         if (file.is_regular_file())
+        {
             model.mPresets.push_back(
                 {file.path().parent_path().filename().string(), file.path().filename().string(), true, false, {}});
+            // What the search and the type filter read: the comment, the type, the tags.
+            JuceKelvoraLib::PresetDataId id;
+            if (JuceKelvoraLib::ReadPresetId(file.path().string(), id, JuceKelvoraLib::EStoredNames::kKeepFile))
+            {
+                std::sort(id.mTags.begin(), id.mTags.end());
+                SetInfo(model.mPresets.back(), {id.mComment, id.mType, id.mTags});
+            }
+        }
     std::ifstream stream(shipped / "presets.featured.xml");
     std::stringstream text;
     text << stream.rdbuf();
@@ -252,6 +283,7 @@ SState ShippedLibrary()
     const std::regex item("path=\"/Vexo V/Factory/([^/\"]+)/([^/\"]+)\"");
     for (std::sregex_iterator it(xml.begin(), xml.end(), item), end; it != end; ++it)
         model.mFeatured.insert(model.mFeatured.begin(), (*it)[1].str() + "/" + (*it)[2].str());
+    model.mEdited = DefaultInfo(model);
     return model;
 }
 

@@ -57,6 +57,8 @@ bool TakesFault(EStepKind kind)
     case EStepKind::kRenameProject:
     case EStepKind::kDeleteProject:
     case EStepKind::kMoveEntryAcross:
+    case EStepKind::kEditType:
+    case EStepKind::kEditTypeOfTwo:
         return true;
     default:
         return false;
@@ -162,6 +164,15 @@ const char* KindName(EStepKind kind)
     case EStepKind::kRenameEntry: return "RenameEntry";
     case EStepKind::kMoveEntryAcross: return "MoveEntryAcross";
     case EStepKind::kExportImportProject: return "ExportImportProject";
+    case EStepKind::kFilterBank: return "FilterBank";
+    case EStepKind::kFilterType: return "FilterType";
+    case EStepKind::kSearch: return "Search";
+    case EStepKind::kClearFilters: return "ClearFilters";
+    case EStepKind::kEditType: return "EditType";
+    case EStepKind::kEditTypeOfTwo: return "EditTypeOfTwo";
+    case EStepKind::kAddToFullPlaylist: return "AddToFullPlaylist";
+    case EStepKind::kFavoritesFirst: return "FavoritesFirst";
+    case EStepKind::kFeaturedFirst: return "FeaturedFirst";
     }
     return "?";
 }

@@ -70,8 +70,18 @@ enum class EStepKind
     kRenameEntry,
     kMoveEntryAcross,
     kExportImportProject,
+    // The browser's filters and search, the info panel's type, a full playlist.
+    kFilterBank,
+    kFilterType,
+    kSearch,
+    kClearFilters,
+    kEditType,
+    kEditTypeOfTwo,
+    kAddToFullPlaylist,
+    kFavoritesFirst,
+    kFeaturedFirst,
 };
-constexpr EStepKind kLastStepKind = EStepKind::kExportImportProject;
+constexpr EStepKind kLastStepKind = EStepKind::kFeaturedFirst;
 
 // What is made to fail while a step runs: every write past a few bytes (a full disk), every
 // folder of the user's data letting no entry be made, removed or renamed, the next commit of
@@ -133,6 +143,10 @@ enum class EInfoField
 };
 EInfoField InfoFieldOf(uint32_t index);
 const std::string& InfoTextOf(uint32_t index);
+// What the search steps type, and the type the info panel's type edits choose (a type of the
+// shipped presets', with its first subtype).
+const std::string& SearchTextOf(uint32_t index);
+const std::string& TypeNameOf(uint32_t index);
 // The knob value a save stores, in steps of a tenth.
 float KnobValueOf(uint32_t index);
 
