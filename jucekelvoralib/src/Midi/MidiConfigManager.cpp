@@ -376,11 +376,20 @@ void MidiConfigManager::SetAssignmentRelative(bool relative, int32_t controller,
                                               bool /*controllerFlag*/)
 {
     const bool changes = ChangesRelative(controller, channel, relative);
-    if (MidiCCAssignment* entry = mCurrentConfig.FindCC(MidiAssignmentConfig::GetCCKey(controller, channel)))
+    MidiCCAssignment* entry = mCurrentConfig.FindCC(MidiAssignmentConfig::GetCCKey(controller, channel));
+    if (entry != nullptr)
         entry->mRelative = relative ? 1 : 0;
     if (changes)
         MarkCurrentConfigModified(false);
     PublishAssignments();
+    if (!changes || entry == nullptr)
+        return;
+    // Told as an edit of the assignment, its range as it stands: the views that name the
+    // configuration mark it changed.
+    constexpr float kStep = 1.0f / 127.0f;
+    const float min = static_cast<float>(entry->mMin) * kStep;
+    const float max = static_cast<float>(entry->mMax) * kStep;
+    ForEachListener([&](IListener& listener) { listener.OnMidiAssignmentRangeChanged(controller, channel, min, max); });
 }
 
 void MidiConfigManager::SetAssignmentRange(int32_t controller, int32_t channel, bool /*controllerFlag*/, float min,

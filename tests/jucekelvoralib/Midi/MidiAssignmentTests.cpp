@@ -141,9 +141,10 @@ TEST_F(AssignmentTest, AnAssignmentResetsRangeAndRelativeAndIsAnnounced)
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(std::make_tuple(entry->mParamId, entry->mMin, entry->mMax, entry->mRelative),
               std::make_tuple(6u, uint8_t{0}, uint8_t{127}, 0));
+    // The switch to relative is told as an edit of the assignment, with the range as stored.
     EXPECT_EQ(mListener.mCalls,
               (std::vector<std::string>{"cc 5 7 2 0.000000 1.000000", "range 7 2 0.250000 0.750000",
-                                        "cc 6 7 2 0.000000 1.000000"}));
+                                        "range 7 2 0.251969 0.748031", "cc 6 7 2 0.000000 1.000000"}));
     ASSERT_TRUE(mManager.SetMIDICCAssigned(6, -1, -1, false, false));
     EXPECT_EQ(mListener.mCalls.back(), "cc -1 7 2 0.000000 0.000000");
     EXPECT_EQ(AssignedId(7, 2), -1);

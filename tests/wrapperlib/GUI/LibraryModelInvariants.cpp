@@ -2,6 +2,8 @@
 
 #include "LibraryModelInvariants.h"
 
+#include "LibraryModelInvariantsMidi.h"
+
 #include "LibraryModelRules.h"
 
 #include <algorithm>
@@ -283,6 +285,8 @@ std::optional<SBroken> CheckMidi(const SState& model, const SFound& found)
 {
     if (PoolNames(found.mMidiConfigs) != PoolNames(model.mMidiConfigs))
         return Broken(kMidi, "in the list " + Joined(PoolNames(model.mMidiConfigs)), Joined(PoolNames(found.mMidiConfigs)));
+    if (std::optional<SBroken> broken = CheckMidiAssignments(model, found))
+        return broken;
     if (model.mMidiFileBehind)
         return std::nullopt;
     if (model.mMidiFileDamaged)

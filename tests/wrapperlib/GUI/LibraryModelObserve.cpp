@@ -148,17 +148,28 @@ SFound Observe(LibraryModelProduct& product)
     found.mProjects = product.Projects().ListProjects();
     found.mCurrentProject = product.Projects().GetCurrentProjectName();
     for (const std::string& name : product.MidiConfigs().GetConfigNames())
+    {
         found.mMidiConfigs.insert(name);
+        found.mMidiAssignments[name] = product.MidiAssignmentsOf(product.MidiConfigs().GetConfig(name));
+    }
+    found.mMidiShown = product.ShownMidiAssignments();
+    found.mMidiShownName = product.ShownMidiConfigName();
     JuceKelvoraLib::MidiConfigManager file;
     found.mMidiFileRead = fs::exists(product.MidiFilePath()) && file.LoadPluginConfigs(product.MidiFilePath());
     for (const std::string& name : file.GetConfigNames())
+    {
         found.mMidiConfigsInFile.insert(name);
+        found.mMidiAssignmentsInFile[name] = product.MidiAssignmentsOf(file.GetConfig(name));
+    }
     std::ifstream stream(product.MidiFilePath(), std::ios::binary);
     found.mMidiFileText.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
     JuceKelvoraLib::MidiConfigManager beside;
     if (fs::exists(product.MidiBesidePath()) && beside.LoadPluginConfigs(product.MidiBesidePath()))
         for (const std::string& name : beside.GetConfigNames())
+        {
             found.mMidiConfigsBeside.insert(name);
+            found.mMidiAssignmentsBeside[name] = product.MidiAssignmentsOf(beside.GetConfig(name));
+        }
     ObserveFilters(product, found);
     return found;
 }

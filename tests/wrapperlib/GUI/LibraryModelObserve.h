@@ -7,6 +7,8 @@
 #include "jucekelvoralib/src/Preset/Records/PresetData.h"
 #include "jucekelvoralib/src/PresetBrowser/Controller/ResultListListeners.h"
 
+#include "LibraryModelState.h"
+
 #include <map>
 #include <optional>
 #include <set>
@@ -88,6 +90,13 @@ struct SFound
     // The header's switches: 1 on, 0 off, -1 none.
     int mFavoritesFirstShown = -1;
     int mFeaturedFirstShown = -1;
+    // The steps' assignments: what the MIDI list shows and the toolbar's name; those of each
+    // configuration of this instance's list, of the user file and of the file beside it.
+    SMidiAssignments mMidiShown;
+    std::string mMidiShownName;
+    std::map<std::string, SMidiAssignments> mMidiAssignments;
+    std::map<std::string, SMidiAssignments> mMidiAssignmentsInFile;
+    std::map<std::string, SMidiAssignments> mMidiAssignmentsBeside;
 };
 
 SFound Observe(LibraryModelProduct& product);

@@ -61,6 +61,7 @@ juce::MouseEvent LeftClickAt(juce::Component& component, juce::Point<float> at, 
 
 void LibraryModelProduct::TearDown()
 {
+    CloseInstanceBeside();
     StopInstance();
     ProductEditorHostTest::TearDown();
 }
@@ -161,6 +162,7 @@ void LibraryModelProduct::StopInstance()
 
 bool LibraryModelProduct::StartOnFreshLibrary()
 {
+    CloseInstanceBeside();
     StopInstance();
     namespace fs = std::filesystem;
     std::error_code error;

@@ -13,6 +13,8 @@
 #include "jucekelvoralib/src/PresetBrowserViews/Views/PresetBrowserResultList.h"
 #include "jucekelvoralib/src/PresetBrowserViews/Views/PresetInfoViewer.h"
 #include "jucekelvoralib/src/dialogs/MessagePopup.h"
+#include "jucekelvoralib/src/Midi/MidiConfig.h"
+#include "jucekelvoralib/src/MidiList/MidiAssignmentResultList.h"
 
 #include <functional>
 #include <memory>
@@ -197,11 +199,48 @@ public:
     std::string ShownSearchText();
     std::vector<std::string> ChosenFilterValues(const std::string& panel);
 
+    // --- Two instances side by side (LibraryModelProductInstances.cpp).
+    // A second instance started on the same library, with its editor; it lives on beside this
+    // one until closed. The operation runs on it: what the operations reach is the second's
+    // meanwhile.
+    bool OpenInstanceBeside();
+    bool CloseInstanceBeside();
+    bool InInstanceBeside(const std::function<bool()>& operation);
+    // What the result list shows ("pack/name", " <3" after a lit heart; sorted) and the
+    // playlists view ("name: entry|entry").
+    std::vector<std::string> ListItems();
+    std::vector<std::string> PlaylistItems();
+
+    // --- MIDI assignments (LibraryModelProductMidi.cpp).
+    // The MIDI panel opened, learn switched on, a click on the knob, the controller (first
+    // channel) moved, learn off again: true when the controller drives the knob.
+    bool LearnMidiControl(const std::string& knob, int controller);
+    // In the MIDI list: the controller's row selected and Delete pressed; the row's menu (a
+    // right click) and its "Absolute" or "Relative" chosen.
+    bool RemoveMidiAssignment(int controller);
+    bool SetMidiAssignmentRelative(int controller, bool relative);
+    // What the MIDI list shows of the steps' controllers and knobs (its mode as the row's menu
+    // ticks it), and the name the MIDI toolbar shows.
+    SMidiAssignments ShownMidiAssignments();
+    std::string ShownMidiConfigName();
+    // A configuration's assignments of the steps' controllers and knobs.
+    SMidiAssignments MidiAssignmentsOf(const JuceKelvoraLib::MidiConfig& config);
+
     // The whole log of the run, to tell why a step failed.
     std::string Log() const { return LoggedText(); }
 
 protected:
+    decltype(mController) mBeside = nullptr;
+    Steinberg::IPlugView* mBesideView = nullptr;
+    // The MIDI panel's list, shown, for the operation; then hidden again.
+    bool WithMidiList(const std::function<bool(JuceKelvoraLib::MidiAssigmentResultList&)>& operation);
+    uint32_t MidiControllerParam(int controller);
+    // The step's knob of the parameter, or "#id".
+    std::string MidiKnobOfParam(uint32_t paramId);
+
     void TearDown() override;
+    // With the product's own MIDI configurations, as the bundle installs them.
+    void PrepareResources(const std::string& resources) override;
 
 private:
     // Called by an operation just before its user confirms: the fault set for it is made (none

@@ -3,6 +3,8 @@
 #include "LibraryModelRules.h"
 
 #include "LibraryModelRulesFilters.h"
+#include "LibraryModelRulesInstances.h"
+#include "LibraryModelRulesMidi.h"
 
 #include <algorithm>
 #include <cctype>
@@ -49,6 +51,7 @@ void WriteMidiConfigs(SState& model)
     for (const std::string& name : model.mMidiConfigsInFile)
         if (!model.mMidiConfigsAtStart.count(name))
             written.insert(name);
+    WriteMidiAssignments(model, written, model.mMidiConfigs);
     model.mMidiConfigsInFile = written;
     model.mMidiConfigs = written;
     model.mMidiConfigsAtStart = written;
@@ -58,7 +61,9 @@ void WriteMidiConfigs(SState& model)
 // default.
 void Restart(SState& model)
 {
+    StoreMidiWorkingCopyAtClose(model);
     WriteMidiConfigs(model);
+    RestartMidiAssignments(model);
     model.mLoaded = SLoaded();
     // A start loads the shipped "Default", and its browser shows every preset (the header's
     // switches are the user's settings, kept).
@@ -315,6 +320,8 @@ bool Applies(const SState& model, const SStep& step)
 {
     const bool entryLoaded = model.mLoaded.mKind == SLoaded::EKind::kEntry;
     const SState& state = model;
+    if (model.mBesideLive && !RunsBesideAnInstance(step.mKind))
+        return false;
     switch (step.mKind)
     {
     case EStepKind::kSaveAs:
@@ -432,6 +439,20 @@ bool Applies(const SState& model, const SStep& step)
                !model.mFirstSession;
     case EStepKind::kMidiFileDamagedBehind:
         return !model.mMidiFileDamaged;
+    case EStepKind::kLearnMidiControl:
+    case EStepKind::kRelearnMidiControl:
+    case EStepKind::kRemoveMidiAssignment:
+    case EStepKind::kSwitchMidiAssignmentMode:
+        return AppliesMidiAssignmentStep(model, step);
+    case EStepKind::kOpenInstanceBeside:
+    case EStepKind::kBesideSaveAs:
+    case EStepKind::kBesideRenameInInfo:
+    case EStepKind::kBesideDeleteThroughPopup:
+    case EStepKind::kBesideFavorite:
+    case EStepKind::kBesideAddToPlaylist:
+    case EStepKind::kBesideSaveMidiConfig:
+    case EStepKind::kCloseInstanceBeside:
+        return AppliesInstancesStep(model, step);
     case EStepKind::kRestart:
     case EStepKind::kDatabaseDeletedBehind:
     case EStepKind::kDatabaseDamagedBehind:
@@ -709,14 +730,19 @@ void ApplyStep(SState& model, const SStep& step)
     // Written at once.
     case EStepKind::kSaveMidiConfig:
         model.mMidiConfigs.insert(MidiConfigNameOf(step.mA));
+        SaveMidiAssignmentsAs(model, MidiConfigNameOf(step.mA));
         WriteMidiConfigs(model);
         return;
     case EStepKind::kDeleteMidiConfig:
         model.mMidiConfigs.erase(MidiConfigNameOf(step.mA));
+        DeleteMidiAssignments(model, MidiConfigNameOf(step.mA));
         WriteMidiConfigs(model);
         return;
     case EStepKind::kSecondInstanceSavesMidiConfig:
         model.mMidiConfigsInFile.insert(MidiConfigNameOf(step.mA));
+        // The second instance's working copy, as it started; its write names it current.
+        model.mMidiAssignmentsInFile[MidiConfigNameOf(step.mA)] = SecondInstancesMidiWorkingCopy(model);
+        model.mMidiCurrentInFile = MidiConfigNameOf(step.mA);
         return;
     case EStepKind::kMidiFileDamagedBehind:
         // Damaged while no instance runs: the next one starts without the user's configurations,
@@ -726,6 +752,10 @@ void ApplyStep(SState& model, const SStep& step)
         model.mMidiConfigs.clear();
         model.mMidiConfigsAtStart.clear();
         model.mMidiConfigsInFile.clear();
+        model.mMidiAssignments.clear();
+        model.mMidiAssignmentsInFile.clear();
+        model.mMidiCurrentInFile.clear();
+        StartMidiAssignments(model);
         return;
     case EStepKind::kRestart:
     case EStepKind::kDatabaseDeletedBehind:
@@ -834,6 +864,22 @@ void ApplyStep(SState& model, const SStep& step)
     case EStepKind::kFavoritesFirst:
     case EStepKind::kFeaturedFirst:
         ApplyFilterStep(model, step);
+        return;
+    case EStepKind::kLearnMidiControl:
+    case EStepKind::kRelearnMidiControl:
+    case EStepKind::kRemoveMidiAssignment:
+    case EStepKind::kSwitchMidiAssignmentMode:
+        ApplyMidiAssignmentStep(model, step);
+        return;
+    case EStepKind::kOpenInstanceBeside:
+    case EStepKind::kBesideSaveAs:
+    case EStepKind::kBesideRenameInInfo:
+    case EStepKind::kBesideDeleteThroughPopup:
+    case EStepKind::kBesideFavorite:
+    case EStepKind::kBesideAddToPlaylist:
+    case EStepKind::kBesideSaveMidiConfig:
+    case EStepKind::kCloseInstanceBeside:
+        ApplyInstancesStep(model, step);
         return;
     }
 }

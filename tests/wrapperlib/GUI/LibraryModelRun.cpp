@@ -9,6 +9,9 @@
 #include "LibraryModelRulesFilters.h"
 
 #include "jucekelvoralib/src/Preset/Files/PresetFile.h"
+#include "LibraryModelRulesInstances.h"
+#include "LibraryModelRulesMidi.h"
+#include "LibraryModelRunInstances.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -184,6 +187,38 @@ bool DoInProduct(LibraryModelProduct& product, const SState& before, const SStep
         return product.ToggleListHeaderButton("PRL Header Favorites Button");
     case EStepKind::kFeaturedFirst:
         return product.ToggleListHeaderButton("PRL Header Featured Button");
+    case EStepKind::kLearnMidiControl:
+        return product.LearnMidiControl(MidiKnobOf(step.mA), MidiControllerOf(step.mB));
+    case EStepKind::kRelearnMidiControl:
+    {
+        int controller = -1;
+        SMidiAssignment assignment;
+        return MidiAssignmentAt(before, step.mA, controller, assignment) &&
+               product.LearnMidiControl(assignment.mKnob, RelearnController(before, step));
+    }
+    case EStepKind::kRemoveMidiAssignment:
+    case EStepKind::kSwitchMidiAssignmentMode:
+    {
+        int controller = -1;
+        SMidiAssignment assignment;
+        if (!MidiAssignmentAt(before, step.mA, controller, assignment))
+            return false;
+        return step.mKind == EStepKind::kRemoveMidiAssignment
+                   ? product.RemoveMidiAssignment(controller)
+                   : product.SetMidiAssignmentRelative(controller, !assignment.mRelative);
+    }
+    case EStepKind::kOpenInstanceBeside:
+        return product.OpenInstanceBeside();
+    case EStepKind::kCloseInstanceBeside:
+        return product.CloseInstanceBeside();
+    case EStepKind::kBesideSaveAs:
+    case EStepKind::kBesideRenameInInfo:
+    case EStepKind::kBesideDeleteThroughPopup:
+    case EStepKind::kBesideFavorite:
+    case EStepKind::kBesideAddToPlaylist:
+    case EStepKind::kBesideSaveMidiConfig:
+        // As the first would do it, in the second's editor; no step refreshes the other's.
+        return product.InInstanceBeside([&] { return DoInProduct(product, before, BesideBaseStep(step)); });
     }
     return false;
 }
@@ -342,6 +377,9 @@ std::optional<SBroken> RunSequence(LibraryModelProduct& product, const std::vect
                        ? SBroken{i, "I7 success is done", Describe(steps[i]) + " refused, nothing changed",
                                  "done (reported so, or its file gone)"}
                        : SBroken{i, "I7 success is done", Describe(steps[i]) + " done", "the product did not finish it"};
+        if (model.mBesideLive)
+            if (std::optional<SBroken> broken = AwaitBothInstancesFollow(product, model, i))
+                return broken;
         if (std::optional<SBroken> broken = Check(product, model, i))
             return broken;
     }

@@ -72,6 +72,19 @@ struct SLoaded
     size_t mEntry = 0;
 };
 
+// A MIDI assignment of one of the steps' controllers (first channel) to one of their knobs.
+struct SMidiAssignment
+{
+    std::string mKnob;
+    bool mRelative = false;
+    bool operator==(const SMidiAssignment& other) const
+    {
+        return mKnob == other.mKnob && mRelative == other.mRelative;
+    }
+};
+// A configuration's assignments of the steps' controllers and knobs, by controller.
+using SMidiAssignments = std::map<int, SMidiAssignment>;
+
 struct SState
 {
     std::vector<SPreset> mPresets;
@@ -86,6 +99,17 @@ struct SState
     std::set<std::string> mMidiConfigs;
     std::set<std::string> mMidiConfigsAtStart;
     std::set<std::string> mMidiConfigsInFile;
+    // The assignments of the steps' controllers and knobs: this instance's working copy (what
+    // its MIDI list shows), its configurations' and those the file holds. The current
+    // configuration's name when it is one of the steps' ("" for another, as "Default" or a
+    // "User1" that a first learn made), and whether the working copy was changed since.
+    SMidiAssignments mMidiWorking;
+    std::map<std::string, SMidiAssignments> mMidiAssignments;
+    std::map<std::string, SMidiAssignments> mMidiAssignmentsInFile;
+    std::string mMidiCurrent;
+    bool mMidiModified = false;
+    // The configuration current at the file's last write, which a start chooses ("" for "Default").
+    std::string mMidiCurrentInFile;
     // The user file was damaged while no instance ran: it must stay as it is, the saves go beside it.
     bool mMidiFileDamaged = false;
     // A popup told that the playlists file could not take the last change, which the database
@@ -96,6 +120,11 @@ struct SState
     bool mRowsBehind = false;
     // Likewise the MIDI configurations' file, which the close writes again.
     bool mMidiFileBehind = false;
+    // A second instance runs beside this one with its editor, and the MIDI configuration
+    // current in it (its working copy is never changed: "" for "Default").
+    bool mBesideLive = false;
+    std::string mBesideMidiCurrent;
+    SMidiAssignments mBesideMidiWorking;
     // No restart yet: the instance that made the library still runs.
     bool mFirstSession = true;
     // A playlist entry's copy was made in this library (its row may outlive the entry).

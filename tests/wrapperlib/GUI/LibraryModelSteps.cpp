@@ -12,8 +12,23 @@ namespace LibraryModel
 {
 const std::vector<EStepKind>& StepKindsAwaitingTheirFix()
 {
-    // Each kind that meets a fault not yet mended, with the fault it meets: none waits now.
-    static const std::vector<EStepKind> kinds;
+    // Each kind that meets a fault not yet mended, with the fault it meets.
+    static const std::vector<EStepKind> kinds = {
+        // Two instances side by side do not follow each other: neither's list nor playlists
+        // take in the other's Save As, rename, delete, heart or playlist edit, not after
+        // seconds (the library's change notice between instances, its idle poll, reacts to
+        // its scan's counter alone, which the edits leave as it is, and then refreshes no
+        // list): "OpenInstanceBeside(0,0,0) BesideSaveAs(0,0,0)", "OpenInstanceBeside(0,0,0)
+        // SaveAs(0,0,0)". Every step of the pair waits with it.
+        EStepKind::kOpenInstanceBeside,
+        EStepKind::kBesideSaveAs,
+        EStepKind::kBesideRenameInInfo,
+        EStepKind::kBesideDeleteThroughPopup,
+        EStepKind::kBesideFavorite,
+        EStepKind::kBesideAddToPlaylist,
+        EStepKind::kBesideSaveMidiConfig,
+        EStepKind::kCloseInstanceBeside,
+    };
     return kinds;
 }
 
@@ -173,6 +188,18 @@ const char* KindName(EStepKind kind)
     case EStepKind::kAddToFullPlaylist: return "AddToFullPlaylist";
     case EStepKind::kFavoritesFirst: return "FavoritesFirst";
     case EStepKind::kFeaturedFirst: return "FeaturedFirst";
+    case EStepKind::kLearnMidiControl: return "LearnMidiControl";
+    case EStepKind::kRelearnMidiControl: return "RelearnMidiControl";
+    case EStepKind::kRemoveMidiAssignment: return "RemoveMidiAssignment";
+    case EStepKind::kSwitchMidiAssignmentMode: return "SwitchMidiAssignmentMode";
+    case EStepKind::kOpenInstanceBeside: return "OpenInstanceBeside";
+    case EStepKind::kBesideSaveAs: return "BesideSaveAs";
+    case EStepKind::kBesideRenameInInfo: return "BesideRenameInInfo";
+    case EStepKind::kBesideDeleteThroughPopup: return "BesideDeleteThroughPopup";
+    case EStepKind::kBesideFavorite: return "BesideFavorite";
+    case EStepKind::kBesideAddToPlaylist: return "BesideAddToPlaylist";
+    case EStepKind::kBesideSaveMidiConfig: return "BesideSaveMidiConfig";
+    case EStepKind::kCloseInstanceBeside: return "CloseInstanceBeside";
     }
     return "?";
 }
@@ -230,6 +257,32 @@ const std::string& MidiConfigNameOf(uint32_t index)
 {
     static const std::array<std::string, 3> names = {"Pads Rig", "Keys Rig", "Stage Rig"};
     return names[index % names.size()];
+}
+
+namespace
+{
+const std::array<std::string, 3> kMidiKnobs = {"Volume", "Resonance", "Attack"};
+const std::array<int, 3> kMidiControllers = {20, 21, 22};
+} // namespace
+
+const std::string& MidiKnobOf(uint32_t index)
+{
+    return kMidiKnobs[index % kMidiKnobs.size()];
+}
+
+int MidiControllerOf(uint32_t index)
+{
+    return kMidiControllers[index % kMidiControllers.size()];
+}
+
+bool IsMidiKnob(const std::string& knob)
+{
+    return std::find(kMidiKnobs.begin(), kMidiKnobs.end(), knob) != kMidiKnobs.end();
+}
+
+bool IsMidiController(int controller)
+{
+    return std::find(kMidiControllers.begin(), kMidiControllers.end(), controller) != kMidiControllers.end();
 }
 
 const std::string& FactoryPackNameOf(uint32_t index)

@@ -80,8 +80,24 @@ enum class EStepKind
     kAddToFullPlaylist,
     kFavoritesFirst,
     kFeaturedFirst,
+    // MIDI assignments: a knob learned to a controller, an assigned knob learned to another, an
+    // assignment removed in the MIDI list, its mode switched from the row's menu.
+    kLearnMidiControl,
+    kRelearnMidiControl,
+    kRemoveMidiAssignment,
+    kSwitchMidiAssignmentMode,
+    // Two instances live side by side: the second opened beside the first, a step done in the
+    // second (which the first follows by the library's own notice), the second closed.
+    kOpenInstanceBeside,
+    kBesideSaveAs,
+    kBesideRenameInInfo,
+    kBesideDeleteThroughPopup,
+    kBesideFavorite,
+    kBesideAddToPlaylist,
+    kBesideSaveMidiConfig,
+    kCloseInstanceBeside,
 };
-constexpr EStepKind kLastStepKind = EStepKind::kFeaturedFirst;
+constexpr EStepKind kLastStepKind = EStepKind::kCloseInstanceBeside;
 
 // What is made to fail while a step runs: every write past a few bytes (a full disk), every
 // folder of the user's data letting no entry be made, removed or renamed, the next commit of
@@ -126,6 +142,11 @@ std::vector<SStep> ParseSteps(const std::string& text);
 const std::string& PresetNameOf(uint32_t index);
 const std::string& PackNameOf(uint32_t index);
 const std::string& MidiConfigNameOf(uint32_t index);
+// The knobs and the controllers (first channel) the MIDI learn steps use.
+const std::string& MidiKnobOf(uint32_t index);
+int MidiControllerOf(uint32_t index);
+bool IsMidiKnob(const std::string& knob);
+bool IsMidiController(int controller);
 // The text a damaged MIDI configurations file holds.
 extern const char* const kDamagedMidiFile;
 // The user bank whose folder is a link to a folder elsewhere.

@@ -129,6 +129,12 @@ const char* const kShortestSequences[] = {
     // Found by this test: a load whose archive could not be unpacked, after the question about
     // saving the modified project, was logged, not told.
     "NewProject(0,0,0) NewProject(1,0,0) LoadProject(0,1,0)!UnremovableFolders",
+    // Found by this test: the mode chosen from an assignment's row menu left the MIDI
+    // toolbar's name unmarked.
+    "LearnMidiControl(0,0,0) SaveMidiConfig(0,0,0) SwitchMidiAssignmentMode(0,0,0)",
+    // Awaiting: neither of two instances side by side follows the other's Save As.
+    "OpenInstanceBeside(0,0,0) BesideSaveAs(0,0,0)",
+    "OpenInstanceBeside(0,0,0) SaveAs(0,0,0)",
 };
 
 bool AllKindsEnabled(const std::vector<SStep>& steps)

@@ -288,6 +288,46 @@ TEST_F(ProductMidiToolbarTest, TheSavedConfigurationIsInTheUsersFileOnceThePlugi
     EXPECT_EQ(read.GetConfig("Default").FindCC(JuceKelvoraLib::MidiAssignmentConfig::GetCCKey(20, 0)), nullptr)
         << "\"Default\" unchanged";
 }
+// The mode chosen from an assignment's row menu is an edit like any other: the toolbar marks
+// the configuration changed, and the close keeps it.
+TEST_F(ProductMidiToolbarTest, AModeChosenFromTheRowsMenuMarksTheNameAndTheCloseKeepsIt)
+{
+    LearnVolumeOnController20();
+    Menu("Save Current Config");
+    ASSERT_EQ(Label(), "User1");
+    auto* list = dynamic_cast<JuceKelvoraLib::MidiAssigmentResultList*>(&Find("MidiList"));
+    ASSERT_NE(list, nullptr);
+    auto rowMenus = std::make_shared<MenuTest::RecordingPresenter>();
+    list->SetMenuPresenter(rowMenus);
+    list->SetDelayedClick(false);
+    list->NotifyShowingChanged(true);
+    int row = -1;
+    for (size_t r = 0; r < list->mRows.size(); ++r)
+        if (list->mRows[r].mCC == 20)
+            row = static_cast<int>(r);
+    ASSERT_GE(row, 0);
+    const juce::Point<float> at(10.0f, static_cast<float>(list->GetRowY(row) + list->GetRowHeight() / 2));
+    const juce::ModifierKeys right(juce::ModifierKeys::rightButtonModifier);
+    const juce::Time now = juce::Time::getCurrentTime();
+    const juce::MouseEvent press(juce::Desktop::getInstance().getMainMouseSource(), at, right, 0.0f, 0.0f, 0.0f, 0.0f,
+                                 0.0f, list, list, now, at, now, 1, false);
+    list->mouseDown(press);
+    list->mouseUp(press);
+    ASSERT_EQ(rowMenus->mItems.size(), 2u);
+    EXPECT_EQ(rowMenus->mItems[1].mText, "Relative");
+    rowMenus->Choose(JuceKelvoraLib::MidiAssigmentResultList::kRelativeItem);
+    EXPECT_EQ(Label(), "User1*");
+
+    const std::string file = UserFile();
+    ClosePlugIn();
+    JuceKelvoraLib::MidiConfigManager read;
+    ASSERT_TRUE(read.LoadPluginConfigs(file)) << file;
+    const JuceKelvoraLib::MidiCCAssignment* learned =
+        read.GetConfig("User1").FindCC(JuceKelvoraLib::MidiAssignmentConfig::GetCCKey(20, 0));
+    ASSERT_NE(learned, nullptr);
+    EXPECT_EQ(learned->mRelative, 1);
+}
+
 // Save As writes the user's file at once: a write that fails says so and the close writes it
 // again; a user file that cannot be read is left as it is and the configuration goes beside
 // it; a host killed after the save loses nothing. "A" (CC 20 on Volume) is there after it all.
