@@ -28,7 +28,7 @@ public:
         : IProjectModule("Playlist"), mLive(std::move(live)), mProjects(projects)
     {
     }
-    void Reload() override {}
+    bool Reload() override { return true; }
     bool Clear(bool) override { return true; }
     bool Save() override
     {

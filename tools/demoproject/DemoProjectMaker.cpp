@@ -103,7 +103,7 @@ public:
         : IProjectModule("Playlist"), mFactory(std::move(factory)), mFolder(std::move(folder))
     {
     }
-    void Reload() override {}
+    bool Reload() override { return true; }
     bool Clear(bool) override { return true; }
     bool Save() override { return WritePlaylists(mFactory, mFolder); }
     std::string GetPath() const override { return mFolder.string(); }

@@ -56,7 +56,7 @@ class TreeModule : public JuceKelvoraLib::IProjectModule
 {
 public:
     explicit TreeModule(std::string live) : IProjectModule("Playlist"), mLive(std::move(live)) {}
-    void Reload() override {}
+    bool Reload() override { return true; }
     bool Clear(bool) override { return true; }
     bool Save() override { return true; }
     std::string GetPath() const override { return mLive; }

@@ -17,9 +17,11 @@ public:
     IProjectModule(const IProjectModule&) = delete;
     IProjectModule& operator=(const IProjectModule&) = delete;
 
-    // After a project was loaded: the live data read again from its file or folder.
-    virtual void Reload() = 0;
-    // For a new project; keepEmpty leaves no fresh empty item behind.
+    // After a project was loaded: the live data read again from its file or folder. False when
+    // it could not be taken in; the module then shows what it held before.
+    virtual bool Reload() = 0;
+    // For a new project; keepEmpty leaves no fresh empty item behind. False when it could not
+    // be emptied; the project controller puts back what it had set aside.
     virtual bool Clear(bool keepEmpty) = 0;
     // Before a project is saved: the live data written to its file or folder.
     virtual bool Save() = 0;

@@ -19,8 +19,14 @@ namespace CutZip64Records
 {
 // What the refusal names.
 inline constexpr const char* kNamed = "the archive's end cuts off the size of a ZIP64 end record";
-// A refused archive's reader holds little more than its bytes.
+// A refused archive's reader holds little more than its bytes; the bomb it refuses would take
+// gigabytes. The address sanitizer's allocator maps and shadows fresh regions megabytes at a
+// time, so its first allocations in the child alone can reach 8 MiB.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr size_t kGrowthLimit = 32u << 20;
+#else
 inline constexpr size_t kGrowthLimit = 8u << 20;
+#endif
 
 struct SCase
 {

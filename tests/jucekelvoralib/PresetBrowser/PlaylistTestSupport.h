@@ -5,10 +5,14 @@
 
 #include "jucekelvoralib/src/Preset/Records/PresetData.h"
 #include "jucekelvoralib/src/Preset/Files/PresetFile.h"
+#include "jucekelvoralib/src/PresetBrowser/Database/Database.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
+
+#include "CoreTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +42,32 @@ inline void FillPlaylists(PlaylistController& playlists, const std::vector<SPlay
         playlists.AddPresetsToPlaylist(presets, index, -1);
         ASSERT_EQ(playlists.mPlaylists[static_cast<size_t>(index)].mPresets.size(), fill.second.size()) << fill.first;
     }
+}
+
+// What a user could see or lose of the playlists: their entries, their rows in the library,
+// the files under the playlist folder and the playlists file.
+inline std::string PlaylistsAsKept(PlaylistController& playlists, Database& database)
+{
+    std::string text;
+    for (const SPlaylist& playlist : playlists.mPlaylists)
+    {
+        text += playlist.mName + ":";
+        for (const SPlaylistPreset& preset : playlist.mPresets)
+            text += " " + preset.mName + "@" + preset.mFilePath;
+        text += "\n";
+    }
+    Database::Rows rows;
+    database.ExecuteRows("SELECT pl.name, pp.idx, pi.file_path FROM Preset_Playlists pp JOIN Playlists pl ON pl.key_id "
+                         "= pp.playlist_key JOIN Preset_Id pi ON pi.key_id = pp.preset_key ORDER BY pl.idx, pp.idx",
+                         {}, rows);
+    for (const auto& row : rows)
+        for (const auto& column : row)
+            text += column.value_or("null") + (&column == &row.back() ? "\n" : " ");
+    text += "rows " + std::to_string(database.ExecuteCount("SELECT COUNT(*) FROM Preset_Id")) + "\n";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(playlists.GetFolder()))
+        text += entry.path().string() + "\n";
+    text += CoreTest::ReadFile(playlists.GetFilePath());
+    return text;
 }
 
 // Records the calls of the controller on a view, as "name row".

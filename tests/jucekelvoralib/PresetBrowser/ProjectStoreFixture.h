@@ -33,11 +33,12 @@ class FakeModule : public IProjectModule
 {
 public:
     explicit FakeModule(std::string live) : IProjectModule("Playlist"), mLive(std::move(live)) {}
-    void Reload() override
+    bool Reload() override
     {
         mCalls.push_back("reload");
         if (mOnReload)
             mOnReload();
+        return true;
     }
     bool Clear(bool keepEmpty) override
     {

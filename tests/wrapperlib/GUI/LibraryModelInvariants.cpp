@@ -315,7 +315,8 @@ std::optional<SBroken> CheckInvariants(const SState& model, const SFound& found,
         return std::nullopt;
     for (const auto& check : {CheckFilesAreRows(model, found, presetsRoot), CheckTheList(model, found),
                               CheckPlaylists(model, found), CheckCurrentEntry(model, found),
-                              CheckProjects(model, found), CheckMidi(model, found)})
+                              CheckProjects(model, found), CheckMidi(model, found),
+                              CheckInfoAndFilters(model, found)})
         if (check)
             return check;
     return std::nullopt;

@@ -16,6 +16,8 @@ namespace LibraryModel
 // product's refusals are steps of their own (I7), and a restart is a
 // step, so I8 is each of them after it. I9, a failure told and nothing lost, is the run's: it
 // holds these against the model before a step that ran with a fault (LibraryModelRun.cpp).
+// Each preset's type and tags in its file and row, and the filters the browser shows chosen.
+std::optional<SBroken> CheckInfoAndFilters(const SState& model, const SFound& found);
 std::optional<SBroken> CheckInvariants(const SState& model, const SFound& found, const std::string& presetsRoot);
 } // namespace LibraryModel
 #endif

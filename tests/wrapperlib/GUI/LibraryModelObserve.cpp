@@ -170,6 +170,7 @@ SFound Observe(LibraryModelProduct& product)
             found.mMidiConfigsBeside.insert(name);
             found.mMidiAssignmentsBeside[name] = product.MidiAssignmentsOf(beside.GetConfig(name));
         }
+    ObserveFilters(product, found);
     return found;
 }
 } // namespace LibraryModel

@@ -80,6 +80,16 @@ struct SFound
     std::set<std::string> mMidiConfigsInFile;
     std::string mMidiFileText;
     std::set<std::string> mMidiConfigsBeside;
+    // The rows' types and tags (sorted), by the paths the rows store; the search box's text and
+    // the values the banks' and the types' panels show chosen.
+    std::map<std::string, std::string> mRowTypes;
+    std::map<std::string, std::vector<std::string>> mRowTags;
+    std::string mSearchShown;
+    std::vector<std::string> mBanksChosen;
+    std::vector<std::string> mTypesChosen;
+    // The header's switches: 1 on, 0 off, -1 none.
+    int mFavoritesFirstShown = -1;
+    int mFeaturedFirstShown = -1;
     // The steps' assignments: what the MIDI list shows and the toolbar's name; those of each
     // configuration of this instance's list, of the user file and of the file beside it.
     SMidiAssignments mMidiShown;
@@ -90,6 +100,8 @@ struct SFound
 };
 
 SFound Observe(LibraryModelProduct& product);
+// The rows' types and tags, the search box and the filter panels, into what was found.
+void ObserveFilters(LibraryModelProduct& product, SFound& found);
 // The knob's value as a preset file holds it, when it holds one.
 std::optional<float> KnobValueIn(const JuceKelvoraLib::PresetData& preset);
 } // namespace LibraryModel

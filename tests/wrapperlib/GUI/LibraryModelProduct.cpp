@@ -44,6 +44,13 @@ std::chrono::steady_clock::time_point NextClickTime()
     return now;
 }
 
+bool SameId(const JuceKelvoraLib::PresetDataId& id, const SPresetName& preset)
+{
+    return id.mName == preset.mName && id.mPack == preset.mPack && id.mFactory == preset.mFactory &&
+           id.mPlaylistPreset == 0;
+}
+} // namespace
+
 juce::MouseEvent LeftClickAt(juce::Component& component, juce::Point<float> at, juce::ModifierKeys keys)
 {
     const juce::Time now = juce::Time::getCurrentTime();
@@ -51,13 +58,6 @@ juce::MouseEvent LeftClickAt(juce::Component& component, juce::Point<float> at, 
                             keys.withFlags(juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
                             &component, &component, now, at, now, 1, false);
 }
-
-bool SameId(const JuceKelvoraLib::PresetDataId& id, const SPresetName& preset)
-{
-    return id.mName == preset.mName && id.mPack == preset.mPack && id.mFactory == preset.mFactory &&
-           id.mPlaylistPreset == 0;
-}
-} // namespace
 
 void LibraryModelProduct::TearDown()
 {
@@ -260,8 +260,9 @@ bool LibraryModelProduct::DamageMidiFileAndRestart(const std::string& text)
 bool LibraryModelProduct::SaveAsInSecondInstance(const SPresetName& preset, float knob)
 {
     const bool saved = InSecondInstance([&] { return SaveAs(preset, knob); });
-    // The first instance's list takes the other's save in at its next update.
-    Browser().RefreshResultList(false);
+    // The first instance's lists take the other's save in at its next update, as its poll
+    // of the library's changes does: the filter panels' values, then the list.
+    Browser().UpdateSmartFilledControllers(true);
     return WaitUntilSettled() && saved;
 }
 
@@ -556,16 +557,6 @@ bool LibraryModelProduct::MoveFromUnremovableBank(const SPresetName& preset, con
     return MoveToBank(preset, bank) && DismissPopupSaying("could not be changed");
 }
 
-bool LibraryModelProduct::Delete(const SPresetName& preset)
-{
-    std::string key, path;
-    if (!FindRow(preset, key, path))
-        return false;
-    Browser().DeletePreset(key, path);
-    Browser().Refilter(true, true);
-    return WaitUntilSettled();
-}
-
 bool LibraryModelProduct::Load(const SPresetName& preset)
 {
     if (!ClickListRow(ListRowOf(preset), 10))
@@ -656,6 +647,7 @@ bool LibraryModelProduct::DeleteThroughPopup(const SPresetName& preset)
     menu->Choose(remove);
     if (!popup->isVisible() || popup->GetMessageText().find("Are you sure") == std::string::npos)
         return false;
+    Confirming();
     Click(*ok);
     return WaitUntilSettled() && !std::filesystem::exists(file);
 }
@@ -676,6 +668,7 @@ bool LibraryModelProduct::EditInfo(const SPresetName& preset, EInfoField field, 
     const juce::String typed = juce::String::fromUTF8(text.c_str());
     for (int k = 0; k < typed.length(); ++k)
         box->mEditor.keyPressed(juce::KeyPress(0, juce::ModifierKeys(), typed[k]));
+    Confirming();
     const bool applied = viewer->ApplyChanges();
     return WaitUntilSettled() && applied;
 }
@@ -719,33 +712,6 @@ bool LibraryModelProduct::LinkedPackAwayForAStart(const std::string& pack)
         fs::rename(away, elsewhere, error);
         return !error;
     });
-}
-
-bool LibraryModelProduct::RenamePlaylist(size_t playlist, const std::string& name)
-{
-    const bool renamed = Playlists().RenamePlaylist(static_cast<int32_t>(playlist), name);
-    return WaitUntilSettled() && renamed;
-}
-
-bool LibraryModelProduct::RenameEntry(size_t playlist, size_t entry, const std::string& name)
-{
-    const bool renamed = Playlists().RenamePreset(static_cast<int32_t>(playlist), static_cast<int32_t>(entry), name);
-    Playlists().WaitForRenameTask();
-    return WaitUntilSettled() && renamed;
-}
-
-bool LibraryModelProduct::MoveEntry(size_t playlist, size_t entry, size_t toPlaylist)
-{
-    const bool moved = Playlists().MovePreset(static_cast<int32_t>(playlist), static_cast<int32_t>(entry),
-                                              static_cast<int32_t>(toPlaylist), -1);
-    return WaitUntilSettled() && moved;
-}
-
-bool LibraryModelProduct::DeletePlaylist(size_t playlist)
-{
-    std::vector<int32_t> indices{static_cast<int32_t>(playlist)};
-    const bool deleted = Playlists().DeletePlaylists(indices);
-    return WaitUntilSettled() && deleted;
 }
 
 bool LibraryModelProduct::NameCurrentProject(int menuItem, const std::string& name)
@@ -846,19 +812,6 @@ bool LibraryModelProduct::AddToPlaylist(const SPresetName& preset, size_t playli
            playlists.GetPlaylist(static_cast<int32_t>(playlist)).mPresets.size() == before + 1;
 }
 
-bool LibraryModelProduct::NewPlaylist(const std::string& name)
-{
-    const bool made = Playlists().CreatePlaylist(name, -1, false);
-    return WaitUntilSettled() && made;
-}
-
-bool LibraryModelProduct::Reorder(size_t playlist, size_t from, size_t to)
-{
-    Playlists().MovePreset(static_cast<int32_t>(playlist), static_cast<int32_t>(from), static_cast<int32_t>(playlist),
-                           static_cast<int32_t>(to));
-    return WaitUntilSettled();
-}
-
 namespace
 {
 int32_t EntryRow(const JuceKelvoraLib::PlaylistController& playlists, size_t playlist, size_t entry)
@@ -879,16 +832,6 @@ bool LibraryModelProduct::LoadEntry(size_t playlist, size_t entry)
     playlists.SelectPreset(row, false, false);
     return TestWaits::PumpUntil([&] { return Manager().GetEditedPreset().mPreset.mId.mPlaylistPreset != 0; }) &&
            WaitUntilSettled() && playlists.GetCurrentPreset().mFilePath == path;
-}
-
-bool LibraryModelProduct::RemoveEntry(size_t playlist, size_t entry)
-{
-    JuceKelvoraLib::PlaylistController& playlists = Playlists();
-    const int32_t row = EntryRow(playlists, playlist, entry);
-    if (row < 0 || row >= playlists.GetRowCount())
-        return false;
-    playlists.RemovePresetFromPlaylists({playlists.mRows[static_cast<size_t>(row)].mPreset.mFilePath});
-    return WaitUntilSettled();
 }
 
 bool LibraryModelProduct::NewProject(const std::string& name)

@@ -17,11 +17,19 @@
 #include "jucekelvoralib/src/MidiList/MidiAssignmentResultList.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #if defined(VEXO_TEST_INSTALLATION_DIR)
+namespace JuceKelvoraLib
+{
+class PlaylistComponent;
+}
+
 namespace LibraryModel
 {
+class InjectedFault;
+
 // A preset as the operations name it.
 struct SPresetName
 {
@@ -29,6 +37,9 @@ struct SPresetName
     std::string mName;
     bool mFactory = false;
 };
+
+// A press or release of the left button at the point of the component.
+juce::MouseEvent LeftClickAt(juce::Component& component, juce::Point<float> at, juce::ModifierKeys keys);
 
 class LibraryModelProduct : public ProductLayoutSupport::ProductEditorHostTest
 {
@@ -93,7 +104,6 @@ public:
     // The bank move of a preset whose folder lets no file go: true when the popup told that it
     // was refused (and was closed), or, where no folder can be made so, when it loaded.
     bool MoveFromUnremovableBank(const SPresetName& preset, const std::string& bank);
-    bool Delete(const SPresetName& preset);
     // A click on the row (it loads), "Delete Preset" chosen from the info panel's menu and the
     // popup's Ok: true when the file went and no popup told a failure.
     bool DeleteThroughPopup(const SPresetName& preset);
@@ -109,8 +119,9 @@ public:
     bool LinkedPackAwayForAStart(const std::string& pack);
     bool RenamePlaylist(size_t playlist, const std::string& name);
     bool RenameEntry(size_t playlist, size_t entry, const std::string& name);
-    // The entry moved to the end of the other playlist.
+    // The entry dragged to the end of the other playlist in the playlist view.
     bool MoveEntry(size_t playlist, size_t entry, size_t toPlaylist);
+    // The playlist view's row deleted through its menu.
     bool DeletePlaylist(size_t playlist);
     // The project panel's Save As and Rename of the current project, and the project list's
     // Delete confirmed in its popup.
@@ -131,12 +142,20 @@ public:
     bool Previous(const SPresetName& expected);
     // Into the playlist (the first one made when there is none).
     bool AddToPlaylist(const SPresetName& preset, size_t playlist, const std::string& firstPlaylistName);
+    // The playlist view's "+", the name typed into the new playlist's row.
     bool NewPlaylist(const std::string& name);
+    // The entry dragged to its new place in the playlist view.
     bool Reorder(size_t playlist, size_t from, size_t to);
     // A click on the entry's row; it loads.
     bool LoadEntry(size_t playlist, size_t entry);
+    // The entry's row deleted through the playlist view's menu.
     bool RemoveEntry(size_t playlist, size_t entry);
     bool NewProject(const std::string& name);
+    // The panel's New, or a click on the project's row in the list, over a modified project,
+    // the name typed into its popup, and the question about saving it, where the store asks it,
+    // answered with its button (0 "Yes", 1 "No"): true when that project is the current one.
+    bool NewProjectThroughPrompt(const std::string& name, size_t answer);
+    bool LoadProjectThroughPrompt(const std::string& name, size_t answer);
     bool SaveProject();
     bool LoadProject(const std::string& name);
 
@@ -149,6 +168,36 @@ public:
     std::string MidiFilePath() const;
     // Where the saves go while the user file cannot be read.
     std::string MidiBesidePath() const;
+
+    // --- Faults at the user's confirmation.
+    // The fault the next operation takes at the moment its user confirms (a popup's Ok, a typed
+    // name's Return, the info panel's Apply), before the product writes; kNone for none.
+    void SetFaultAtConfirm(EFault fault);
+    // Ends the fault the confirmation made: once the step is over.
+    void EndFaultAtConfirm();
+
+    // --- The browser's filters and search, the info panel's type, a full playlist.
+    // A click on the value's cell in the filter panel ("Packs Filter", "Types Filter"); false
+    // when the panel lists no such value or the cell takes no click.
+    bool ClickFilterValue(const std::string& panel, const std::string& value);
+    // The text typed into the search box, then Tab: the list shows what it finds.
+    bool Search(const std::string& text);
+    // The cross beside the search box: the search cleared.
+    bool ClearFilters();
+    // A click on the row (it loads), or on the first row and a command-click on the second,
+    // and the type chosen in the info panel's type menu (its first subtype).
+    bool EditType(const SPresetName& preset, const std::string& type);
+    bool EditTypeOfTwo(const SPresetName& first, const SPresetName& second, const std::string& type);
+    // The last playlist filled to its capacity by a drop of the preset's row, then the info
+    // panel's "Add Preset To Playlist": true when the popup told that the playlist is full.
+    bool AddToFullPlaylist(const SPresetName& preset, size_t capacity);
+    // A click on the list header's switch (favourites first, featured first).
+    bool ToggleListHeaderButton(const std::string& button);
+    // What the search box, a filter panel and a header switch show chosen; the switch's state
+    // is 1 on, 0 off, -1 when there is no such button.
+    int ShownToggle(const std::string& button);
+    std::string ShownSearchText();
+    std::vector<std::string> ChosenFilterValues(const std::string& panel);
 
     // --- Two instances side by side (LibraryModelProductInstances.cpp).
     // A second instance started on the same library, with its editor; it lives on beside this
@@ -194,6 +243,20 @@ protected:
     void PrepareResources(const std::string& resources) override;
 
 private:
+    // Called by an operation just before its user confirms: the fault set for it is made (none
+    // where it cannot be made here).
+    void Confirming();
+    // The playlist view of the layout; null when it has none.
+    JuceKelvoraLib::PlaylistComponent* PlaylistView();
+    // A double click on the view's row (unless its editor opens by itself), the name typed into
+    // the editor it opens, and its Return (confirmed); then the rename task that posts has run.
+    bool TypeIntoPlaylistRow(int row, const std::string& name, bool doubleClick = true);
+    // A right click on the view's row, "Delete" from its menu and the question's Ok (confirmed).
+    bool DeleteRowThroughMenu(int row);
+    // The row alone selected and dropped after the other row of the view.
+    bool DragEntryRow(int row, int afterRow);
+    EFault mFaultAtConfirm = EFault::kNone;
+    std::shared_ptr<InjectedFault> mConfirmFault;
     // The operation while another connection holds the database's write lock.
     bool WhileLocked(const std::function<bool()>& operation);
     bool StartInstance();
@@ -215,6 +278,14 @@ private:
     bool NameCurrentProject(int menuItem, const std::string& name);
     // The open project name popup answered: the name typed, its Ok.
     bool AnswerNamePopup(const std::string& name);
+    // Whether replacing the modified current project asks first about saving it.
+    bool AsksToSaveFirst();
+    // The question shown, answered with its button.
+    bool AnswerSaveQuestion(size_t answer);
+    // The type chosen in the info panel's type menu, as a user picks its first subtype.
+    bool ChooseType(const std::string& type);
+    // The info panel's menu item chosen; false when the menu offers none of that text.
+    bool ChooseInfoMenuItem(const std::string& text);
     // A click on the component, the pointer over it meanwhile.
     static void Click(JuceKelvoraLib::DeclarativeUI::SmartComponent& component);
 };

@@ -2,6 +2,7 @@
 
 #include "LibraryModelRules.h"
 
+#include "LibraryModelRulesFilters.h"
 #include "LibraryModelRulesInstances.h"
 #include "LibraryModelRulesMidi.h"
 
@@ -64,6 +65,12 @@ void Restart(SState& model)
     WriteMidiConfigs(model);
     RestartMidiAssignments(model);
     model.mLoaded = SLoaded();
+    // A start loads the shipped "Default", and its browser shows every preset (the header's
+    // switches are the user's settings, kept).
+    model.mEdited = DefaultInfo(model);
+    model.mSearch.clear();
+    model.mBankFilter.clear();
+    model.mTypeFilter.clear();
     model.mFirstSession = false;
     model.mPlaylistsFileBehind = false;
     model.mMidiFileBehind = false;
@@ -91,12 +98,19 @@ std::vector<const SPreset*> ListOrder(const SState& model)
 {
     std::vector<const SPreset*> order;
     for (const SPreset& preset : model.mPresets)
-        order.push_back(&preset);
+        if (PassesFilters(model, preset))
+            order.push_back(&preset);
     const auto featured = [&](const SPreset* preset) {
         const auto found = std::find(model.mFeatured.begin(), model.mFeatured.end(), preset->mPack + "/" + preset->mName);
-        return preset->mFactory ? found - model.mFeatured.begin() : static_cast<std::ptrdiff_t>(model.mFeatured.size());
+        return preset->mFactory && model.mFeaturedFirst ? found - model.mFeatured.begin()
+                                                         : static_cast<std::ptrdiff_t>(model.mFeatured.size());
     };
     std::stable_sort(order.begin(), order.end(), [&](const SPreset* a, const SPreset* b) {
+        // A search ranks the matches of the name first, then the comment's, then a tag's.
+        if (SearchRank(model, *a) != SearchRank(model, *b))
+            return SearchRank(model, *a) < SearchRank(model, *b);
+        if (model.mFavoritesFirst && a->mFavorite != b->mFavorite)
+            return a->mFavorite;
         if (featured(a) != featured(b))
             return featured(a) < featured(b);
         const std::string left = Lower(a->mName);
@@ -234,6 +248,10 @@ std::optional<SState> BeforeTheWrite(const SState& model, const SStep& step)
     case EStepKind::kMoveToFactoryNamedBank:
     case EStepKind::kEditInfo:
     case EStepKind::kDeleteThroughPopup:
+    case EStepKind::kRename:
+    case EStepKind::kDelete:
+    case EStepKind::kEditType:
+    case EStepKind::kEditTypeOfTwo:
     {
         const SPreset* clicked = UserPresetAt(model, step.mA);
         if (clicked == nullptr)
@@ -241,11 +259,28 @@ std::optional<SState> BeforeTheWrite(const SState& model, const SStep& step)
         before.mLoaded = {SLoaded::EKind::kPreset, clicked->mPack, clicked->mName, false, 0, 0};
         return before;
     }
+    case EStepKind::kNewPlaylist:
+    {
+        // The view's "+" makes an untitled playlist, then the typed name is written.
+        std::string untitled = kNewProjectPlaylistName;
+        for (int number = 1; !PlaylistNameFree(model, untitled); ++number)
+            untitled = std::string(kNewProjectPlaylistName) + " (" + std::to_string(number) + ")";
+        before.mPlaylists.push_back({untitled, {}});
+        return before;
+    }
     case EStepKind::kAddToPlaylist:
         // The first playlist is made, then the preset added to it.
         if (!model.mPlaylists.empty())
             return std::nullopt;
         before.mPlaylists.push_back({kFirstPlaylistName, {}});
+        return before;
+    case EStepKind::kNewProject:
+    case EStepKind::kNewProjectOverLoadedEntry:
+    case EStepKind::kLoadProject:
+        // "Yes" saved the current project; then the new one or the load could not finish.
+        if (!AsksToSaveFirst(model, step) || SaveQuestionAnswer(step) != 0)
+            return std::nullopt;
+        SaveCurrentProject(before);
         return before;
     default:
         return std::nullopt;
@@ -263,7 +298,7 @@ namespace
 {
 // Presets of one name follow a further column the model does not keep (an edit of one of
 // them can change their order): Next from or onto such a preset cannot be told beforehand.
-// forward: Next; else Previous, which stays on the first row.
+// forward: Next, which stays on the last row; else Previous, which stays on the first.
 bool NextIsKnown(const SState& model, bool forward = true)
 {
     const std::vector<const SPreset*> order = ListOrder(model);
@@ -271,7 +306,7 @@ bool NextIsKnown(const SState& model, bool forward = true)
     if (at == order.end())
         return false;
     const size_t index = static_cast<size_t>(at - order.begin());
-    const SPreset* next = forward ? order[(index + 1) % order.size()] : order[index == 0 ? 0 : index - 1];
+    const SPreset* next = forward ? order[index + 1 < order.size() ? index + 1 : index] : order[index == 0 ? 0 : index - 1];
     const auto alone = [&](const SPreset* preset) {
         return std::count_if(order.begin(), order.end(), [&](const SPreset* other) {
                    return Lower(other->mName) == Lower(preset->mName);
@@ -362,7 +397,7 @@ bool Applies(const SState& model, const SStep& step)
         const SPlaylist* playlist = model.mPlaylists.empty()
                                         ? nullptr
                                         : &model.mPlaylists[step.mB % model.mPlaylists.size()];
-        return PresetAt(model, step.mA) != nullptr && (playlist == nullptr || playlist->mEntries.size() < 128);
+        return PresetAt(model, step.mA) != nullptr && (playlist == nullptr || playlist->mEntries.size() < kPlaylistCapacity);
     }
     case EStepKind::kNewPlaylist:
         return PlaylistNameFree(model, ProjectNameOf(step.mA));
@@ -455,6 +490,16 @@ bool Applies(const SState& model, const SStep& step)
     }
     case EStepKind::kExportImportProject:
         return !model.mProjects.empty();
+    case EStepKind::kFilterBank:
+    case EStepKind::kFilterType:
+    case EStepKind::kSearch:
+    case EStepKind::kClearFilters:
+    case EStepKind::kEditType:
+    case EStepKind::kEditTypeOfTwo:
+    case EStepKind::kAddToFullPlaylist:
+    case EStepKind::kFavoritesFirst:
+    case EStepKind::kFeaturedFirst:
+        return AppliesFilterStep(model, step);
     case EStepKind::kMoveEntryAcross:
     {
         size_t playlist = 0, entry = 0;
@@ -466,7 +511,9 @@ bool Applies(const SState& model, const SStep& step)
     return false;
 }
 
-void Apply(SState& model, const SStep& step)
+namespace
+{
+void ApplyStep(SState& model, const SStep& step)
 {
     switch (step.mKind)
     {
@@ -493,8 +540,9 @@ void Apply(SState& model, const SStep& step)
         SPreset* target = model.Find(*UserPresetAt(model, step.mA));
         const bool loaded = model.LoadedPreset() == target;
         target->mName = PresetNameOf(step.mB);
-        if (loaded)
-            model.mLoaded.mName = target->mName;
+        // The info panel's rename clicks the row first: it loads.
+        if (loaded || step.mKind == EStepKind::kRename)
+            model.mLoaded = {SLoaded::EKind::kPreset, target->mPack, target->mName, false, 0, 0};
         return;
     }
     case EStepKind::kRenameToTakenName:
@@ -558,14 +606,7 @@ void Apply(SState& model, const SStep& step)
         target->mFavorite = !target->mFavorite;
         return;
     }
-    case EStepKind::kDelete:
-    {
-        const SPreset* target = UserPresetAt(model, step.mA);
-        if (model.LoadedPreset() == target)
-            model.mLoaded = SLoaded();
-        model.mPresets.erase(model.mPresets.begin() + (target - model.mPresets.data()));
-        return;
-    }
+
     case EStepKind::kLoad:
     {
         const SPreset* target = PresetAt(model, step.mA);
@@ -578,7 +619,9 @@ void Apply(SState& model, const SStep& step)
         const std::vector<const SPreset*> order = ListOrder(model);
         const SPreset* loaded = model.LoadedPreset();
         const auto at = std::find(order.begin(), order.end(), loaded);
-        const SPreset* next = order[static_cast<size_t>((at - order.begin()) + 1) % order.size()];
+        // The last row has none after it: Next stays there (no wrap-around).
+        const size_t index = static_cast<size_t>(at - order.begin());
+        const SPreset* next = order[index + 1 < order.size() ? index + 1 : index];
         model.mLoaded = {SLoaded::EKind::kPreset, next->mPack, next->mName, next->mFactory, 0, 0};
         return;
     }
@@ -653,6 +696,8 @@ void Apply(SState& model, const SStep& step)
     case EStepKind::kNewProject:
     case EStepKind::kNewProjectOverLoadedEntry:
     {
+        if (AsksToSaveFirst(model, step) && SaveQuestionAnswer(step) == 0)
+            SaveCurrentProject(model);
         const std::string name = ProjectNameOf(step.mA);
         model.mPlaylists = {{kNewProjectPlaylistName, {}}};
         model.mProjects[name] = model.mPlaylists;
@@ -671,6 +716,8 @@ void Apply(SState& model, const SStep& step)
         // The current project's row opens its view: nothing is loaded again.
         if (name == model.mCurrentProject)
             return;
+        if (AsksToSaveFirst(model, step) && SaveQuestionAnswer(step) == 0)
+            SaveCurrentProject(model);
         model.mPlaylists = model.mProjects[name];
         model.mCurrentProject = name;
         return;
@@ -727,6 +774,7 @@ void Apply(SState& model, const SStep& step)
         model.mLoaded = {SLoaded::EKind::kPreset, previous->mPack, previous->mName, previous->mFactory, 0, 0};
         return;
     }
+    case EStepKind::kDelete:
     case EStepKind::kDeleteThroughPopup:
     {
         // Its row clicked (it loads), then deleted: its sound and name stay loaded, with no row.
@@ -806,6 +854,17 @@ void Apply(SState& model, const SStep& step)
             model.mLoaded = {SLoaded::EKind::kEntry, "", moved.mName, false, to, model.mPlaylists[to].mEntries.size() - 1};
         return;
     }
+    case EStepKind::kFilterBank:
+    case EStepKind::kFilterType:
+    case EStepKind::kSearch:
+    case EStepKind::kClearFilters:
+    case EStepKind::kEditType:
+    case EStepKind::kEditTypeOfTwo:
+    case EStepKind::kAddToFullPlaylist:
+    case EStepKind::kFavoritesFirst:
+    case EStepKind::kFeaturedFirst:
+        ApplyFilterStep(model, step);
+        return;
     case EStepKind::kLearnMidiControl:
     case EStepKind::kRelearnMidiControl:
     case EStepKind::kRemoveMidiAssignment:
@@ -823,5 +882,13 @@ void Apply(SState& model, const SStep& step)
         ApplyInstancesStep(model, step);
         return;
     }
+}
+} // namespace
+
+void Apply(SState& model, const SStep& step)
+{
+    const SState before = model;
+    ApplyStep(model, step);
+    FollowEditedInfo(model, before, step);
 }
 } // namespace LibraryModel

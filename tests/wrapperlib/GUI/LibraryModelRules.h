@@ -48,6 +48,13 @@ std::string OtherProject(const SState& model, uint32_t index);
 // the row it clicks loaded, the first playlist made for an add; none for other steps.
 std::optional<SState> BeforeTheWrite(const SState& model, const SStep& step);
 
+// A new project or a load asks first whether to save the modified current project (stored,
+// beside another); the step's second argument draws the answer: even "Yes", odd "No".
+bool AsksToSaveFirst(const SState& model, const SStep& step);
+size_t SaveQuestionAnswer(const SStep& step);
+// The current project saved, as a "Yes" to that question does.
+void SaveCurrentProject(SState& model);
+
 // The steps the product must refuse, changing nothing.
 bool IsRefusal(EStepKind kind);
 bool Applies(const SState& model, const SStep& step);

@@ -6,6 +6,9 @@
 #include "LibraryModelInvariants.h"
 #include "LibraryModelObserve.h"
 #include "LibraryModelRules.h"
+#include "LibraryModelRulesFilters.h"
+
+#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
 #include "LibraryModelRulesInstances.h"
 #include "LibraryModelRulesMidi.h"
 #include "LibraryModelRunInstances.h"
@@ -43,6 +46,8 @@ bool DoInProduct(LibraryModelProduct& product, const SState& before, const SStep
     case EStepKind::kSaveEntry:
         return product.Save(KnobValueOf(step.mC));
     case EStepKind::kRename:
+        // Its row clicked (it loads), the name typed into the info panel and applied.
+        return product.EditInfo(NameOf(*UserPresetAt(before, step.mA)), EInfoField::kName, PresetNameOf(step.mB));
     case EStepKind::kRenameWhileEntryLoaded:
         return product.Rename(NameOf(*UserPresetAt(before, step.mA)), PresetNameOf(step.mB));
     case EStepKind::kRenameToTakenName:
@@ -75,7 +80,7 @@ bool DoInProduct(LibraryModelProduct& product, const SState& before, const SStep
     case EStepKind::kFactoryFavorite:
         return product.ToggleHeart(NameOf(*FactoryPresetAt(before, step.mA)));
     case EStepKind::kDelete:
-        return product.Delete(NameOf(*UserPresetAt(before, step.mA)));
+        return product.DeleteThroughPopup(NameOf(*UserPresetAt(before, step.mA)));
     case EStepKind::kLoad:
         return product.Load(NameOf(*PresetAt(before, step.mA)));
     case EStepKind::kNext:
@@ -104,13 +109,13 @@ bool DoInProduct(LibraryModelProduct& product, const SState& before, const SStep
         return StepEntry(before, step, playlist, entry) && product.RemoveEntry(playlist, entry);
     case EStepKind::kNewProject:
     case EStepKind::kNewProjectOverLoadedEntry:
-        return product.NewProject(ProjectNameOf(step.mA));
+        return product.NewProjectThroughPrompt(ProjectNameOf(step.mA), SaveQuestionAnswer(step));
     case EStepKind::kSaveProject:
         return product.SaveProject();
     case EStepKind::kLoadProject:
     {
         const std::vector<std::string> names = ProjectNames(before);
-        return product.LoadProject(names[step.mA % names.size()]);
+        return product.LoadProjectThroughPrompt(names[step.mA % names.size()], SaveQuestionAnswer(step));
     }
     case EStepKind::kLinkedPack:
         return product.LinkPackAndRestart(kLinkedPackName, PresetNameOf(step.mA), KnobValueOf(step.mC));
@@ -163,6 +168,25 @@ bool DoInProduct(LibraryModelProduct& product, const SState& before, const SStep
     case EStepKind::kMoveEntryAcross:
         return EntryAt(before, step.mA, playlist, entry) &&
                product.MoveEntry(playlist, entry, step.mB % before.mPlaylists.size());
+    case EStepKind::kFilterBank:
+        return product.ClickFilterValue("Packs Filter", FilterValueOf(before, step));
+    case EStepKind::kFilterType:
+        return product.ClickFilterValue("Types Filter", FilterValueOf(before, step));
+    case EStepKind::kSearch:
+        return product.Search(SearchTextOf(step.mA));
+    case EStepKind::kClearFilters:
+        return product.ClearFilters();
+    case EStepKind::kEditType:
+        return product.EditType(NameOf(*UserPresetAt(before, step.mA)), TypeNameOf(step.mB));
+    case EStepKind::kEditTypeOfTwo:
+        return product.EditTypeOfTwo(NameOf(*UserPresetAt(before, step.mA)), NameOf(*UserPresetAt(before, step.mB)),
+                                     TypeNameOf(step.mC));
+    case EStepKind::kAddToFullPlaylist:
+        return product.AddToFullPlaylist(NameOf(*PresetAt(before, step.mA)), kPlaylistCapacity);
+    case EStepKind::kFavoritesFirst:
+        return product.ToggleListHeaderButton("PRL Header Favorites Button");
+    case EStepKind::kFeaturedFirst:
+        return product.ToggleListHeaderButton("PRL Header Featured Button");
     case EStepKind::kLearnMidiControl:
         return product.LearnMidiControl(MidiKnobOf(step.mA), MidiControllerOf(step.mB));
     case EStepKind::kRelearnMidiControl:
@@ -275,8 +299,17 @@ SState ShippedLibrary()
     const fs::path shipped = fs::path(VEXO_RESOURCES_DIR) / "presets" / "Vexo V";
     for (const fs::directory_entry& file : fs::recursive_directory_iterator(shipped / "Factory"))
         if (file.is_regular_file())
+        {
             model.mPresets.push_back(
                 {file.path().parent_path().filename().string(), file.path().filename().string(), true, false, {}});
+            // What the search and the type filter read: the comment, the type, the tags.
+            JuceKelvoraLib::PresetDataId id;
+            if (JuceKelvoraLib::ReadPresetId(file.path().string(), id, JuceKelvoraLib::EStoredNames::kKeepFile))
+            {
+                std::sort(id.mTags.begin(), id.mTags.end());
+                SetInfo(model.mPresets.back(), {id.mComment, id.mType, id.mTags});
+            }
+        }
     std::ifstream stream(shipped / "presets.featured.xml");
     std::stringstream text;
     text << stream.rdbuf();
@@ -285,6 +318,7 @@ SState ShippedLibrary()
     const std::regex item("path=\"/Vexo V/Factory/([^/\"]+)/([^/\"]+)\"");
     for (std::sregex_iterator it(xml.begin(), xml.end(), item), end; it != end; ++it)
         model.mFeatured.insert(model.mFeatured.begin(), (*it)[1].str() + "/" + (*it)[2].str());
+    model.mEdited = DefaultInfo(model);
     return model;
 }
 
@@ -308,9 +342,12 @@ std::optional<SBroken> RunSequence(LibraryModelProduct& product, const std::vect
         const SState before = model;
         bool done = false;
         {
-            InjectedFault fault(product, steps[i].mFault);
+            // A step that asks takes its fault when the user confirms.
+            const bool atConfirm = TakesFaultAtConfirm(steps[i].mKind);
+            InjectedFault fault(product, atConfirm ? EFault::kNone : steps[i].mFault);
             if (!fault.IsSet())
                 continue;
+            product.SetFaultAtConfirm(atConfirm ? steps[i].mFault : EFault::kNone);
             // What the product throws at the test is what a view's guard logs, told to no one.
             try
             {
@@ -321,6 +358,7 @@ std::optional<SBroken> RunSequence(LibraryModelProduct& product, const std::vect
                 std::fprintf(stderr, "%s threw at the test: %s\n", Describe(steps[i]).c_str(), thrown.what());
                 done = false;
             }
+            product.EndFaultAtConfirm();
         }
         const std::string popup = product.TakePopupText();
         Apply(model, steps[i]);

@@ -24,6 +24,9 @@ struct SPreset
     // The designer and the comment the info panel stored; unknown until it stored one.
     std::optional<std::string> mDesigner;
     std::optional<std::string> mComment;
+    // The type and the tags the file and the row name (sorted); unknown until read or edited.
+    std::optional<std::string> mType;
+    std::optional<std::vector<std::string>> mTags;
 };
 
 // A playlist entry: its own copy of a preset, with what was last saved into it.
@@ -31,6 +34,18 @@ struct SEntry
 {
     std::string mName;
     std::optional<float> mValue;
+    // What the copy took of its preset's information: a Save As while it is loaded stores it.
+    std::optional<std::string> mComment;
+    std::optional<std::string> mType;
+    std::optional<std::vector<std::string>> mTags;
+};
+
+// The information of what the editor holds, which a Save As stores with the new name.
+struct SEditedInfo
+{
+    std::optional<std::string> mComment;
+    std::optional<std::string> mType;
+    std::optional<std::vector<std::string>> mTags;
 };
 
 struct SPlaylist
@@ -116,6 +131,16 @@ struct SState
     bool mCopiesMade = false;
     // The featured presets ("pack/name"), which the list shows first in this order.
     std::vector<std::string> mFeatured;
+    // The browser's filters: the banks and the types chosen (a preset shows when it is of one
+    // of each category's chosen values) and the search text.
+    std::set<std::string> mBankFilter;
+    std::set<std::string> mTypeFilter;
+    std::string mSearch;
+    // The list header's ordering switches: favourites first, featured presets first.
+    bool mFavoritesFirst = false;
+    bool mFeaturedFirst = true;
+    // The information of what the editor holds; the shipped "Default"'s at a start.
+    SEditedInfo mEdited;
 
     const SPreset* Find(const std::string& pack, const std::string& name, bool factory) const
     {

@@ -31,10 +31,9 @@ const std::vector<EStepKind>& StepKindsAwaitingTheirFix()
 
 bool TakesFault(EStepKind kind)
 {
-    // Left out: the steps that call the controllers where the editor would tell (Rename,
-    // Delete, RenamePlaylist, RenameEntry: their failures are the views' to tell), those that
-    // restart, and
-    // the refusals, which make their own failure.
+    // Left out: those that restart, and the refusals, which make their own failure.
+    if (TakesFaultAtConfirm(kind))
+        return true;
     switch (kind)
     {
     case EStepKind::kSaveAs:
@@ -70,10 +69,22 @@ bool TakesFault(EStepKind kind)
     case EStepKind::kRenameProject:
     case EStepKind::kDeleteProject:
     case EStepKind::kMoveEntryAcross:
+    case EStepKind::kEditType:
+    case EStepKind::kEditTypeOfTwo:
         return true;
     default:
         return false;
     }
+}
+
+bool TakesFaultAtConfirm(EStepKind kind)
+{
+    // Each asks in the editor (the info panel's name, the delete's popup, the playlist view's
+    // row editors and its question before a deletion): what fails is what the confirmation
+    // writes.
+    return kind == EStepKind::kRename || kind == EStepKind::kDelete || kind == EStepKind::kRenamePlaylist ||
+           kind == EStepKind::kRenameEntry || kind == EStepKind::kDeletePlaylist || kind == EStepKind::kRemoveEntry ||
+           kind == EStepKind::kRemoveLoadedEntry;
 }
 
 bool FaultAwaitsItsFix(EStepKind kind, EFault fault)
@@ -86,21 +97,6 @@ bool FaultAwaitsItsFix(EStepKind kind, EFault fault)
     };
     static const std::vector<SAwaiting> awaiting = [] {
         std::vector<SAwaiting> items;
-        for (int f = 1; f <= static_cast<int>(kLastFault); ++f)
-        {
-            // A new project whose playlists could not be cleared or made is taken all the same:
-            // under a failing commit the old playlists stay beside a new "Untitled Song (1)".
-            items.push_back({EStepKind::kNewProject, static_cast<EFault>(f)});
-            items.push_back({EStepKind::kNewProjectOverLoadedEntry, static_cast<EFault>(f)});
-            // A project load whose playlists the library could not take in takes the project's
-            // name all the same, the playlists shown as before or none, and tells nothing (the
-            // modules' Reload answers nothing).
-            items.push_back({EStepKind::kLoadProject, static_cast<EFault>(f)});
-        }
-        // A playlist deleted while its folder cannot go: the library keeps the change and the
-        // popup says so, but the folder stays on disk, and a later rename to its name is
-        // refused unseen.
-        items.push_back({EStepKind::kDeletePlaylist, EFault::kUnremovableFolders});
         return items;
     }();
     return std::any_of(awaiting.begin(), awaiting.end(),
@@ -180,6 +176,15 @@ const char* KindName(EStepKind kind)
     case EStepKind::kRenameEntry: return "RenameEntry";
     case EStepKind::kMoveEntryAcross: return "MoveEntryAcross";
     case EStepKind::kExportImportProject: return "ExportImportProject";
+    case EStepKind::kFilterBank: return "FilterBank";
+    case EStepKind::kFilterType: return "FilterType";
+    case EStepKind::kSearch: return "Search";
+    case EStepKind::kClearFilters: return "ClearFilters";
+    case EStepKind::kEditType: return "EditType";
+    case EStepKind::kEditTypeOfTwo: return "EditTypeOfTwo";
+    case EStepKind::kAddToFullPlaylist: return "AddToFullPlaylist";
+    case EStepKind::kFavoritesFirst: return "FavoritesFirst";
+    case EStepKind::kFeaturedFirst: return "FeaturedFirst";
     case EStepKind::kLearnMidiControl: return "LearnMidiControl";
     case EStepKind::kRelearnMidiControl: return "RelearnMidiControl";
     case EStepKind::kRemoveMidiAssignment: return "RemoveMidiAssignment";

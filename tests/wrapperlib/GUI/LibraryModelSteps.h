@@ -70,6 +70,16 @@ enum class EStepKind
     kRenameEntry,
     kMoveEntryAcross,
     kExportImportProject,
+    // The browser's filters and search, the info panel's type, a full playlist.
+    kFilterBank,
+    kFilterType,
+    kSearch,
+    kClearFilters,
+    kEditType,
+    kEditTypeOfTwo,
+    kAddToFullPlaylist,
+    kFavoritesFirst,
+    kFeaturedFirst,
     // MIDI assignments: a knob learned to a controller, an assigned knob learned to another, an
     // assignment removed in the MIDI list, its mode switched from the row's menu.
     kLearnMidiControl,
@@ -118,6 +128,8 @@ const std::vector<EStepKind>& StepKindsAwaitingTheirFix();
 // faults that meet a product fault not mended yet: the generator injects none of those.
 bool TakesFault(EStepKind kind);
 bool FaultAwaitsItsFix(EStepKind kind, EFault fault);
+// The kinds that take their fault at the moment the user confirms, before the product writes.
+bool TakesFaultAtConfirm(EStepKind kind);
 
 const char* KindName(EStepKind kind);
 const char* FaultName(EFault fault);
@@ -152,6 +164,10 @@ enum class EInfoField
 };
 EInfoField InfoFieldOf(uint32_t index);
 const std::string& InfoTextOf(uint32_t index);
+// What the search steps type, and the type the info panel's type edits choose (a type of the
+// shipped presets', with its first subtype).
+const std::string& SearchTextOf(uint32_t index);
+const std::string& TypeNameOf(uint32_t index);
 // The knob value a save stores, in steps of a tenth.
 float KnobValueOf(uint32_t index);
 

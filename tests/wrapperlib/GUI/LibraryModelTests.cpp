@@ -109,6 +109,26 @@ const char* const kShortestSequences[] = {
     "SaveAs(0,0,0) MoveToBank(0,1,0)!UnremovableFolders",
     // Found by this test: a project whose archive could not be unpacked was logged, not told.
     "NewProject(0,0,0) NewProject(1,0,0) LoadProject(0,0,0)!UnremovableFolders",
+    // A playlist deleted while its folder could not go was gone from the library, its folder
+    // left on disk: a later rename to its name was refused unseen.
+    "NewPlaylist(0,0,0) DeletePlaylist(0,0,0)!UnremovableFolders DeletePlaylist(0,0,0) NewPlaylist(1,0,0) "
+    "RenamePlaylist(0,2,0)",
+    // Found by this test: an entry rename the library or the disk refused was told as a name
+    // that is not allowed.
+    "AddToPlaylist(0,0,0) RenameEntry(0,1,0)!Lock",
+    "AddToPlaylist(0,0,0) RenameEntry(0,1,0)!UnremovableFolders",
+    // A new project whose playlists could not be deleted (the commit failed) was taken all the
+    // same, its new playlist beside the old ones.
+    "NewProject(0,0,0)!FailingCommit",
+    "AddToPlaylist(0,0,0) LoadEntry(0,0,0) NewProjectOverLoadedEntry(0,0,0)!Lock",
+    // A load whose playlists the library could not take in (another instance's lock) took the
+    // project's name, the previous playlists still shown, and said nothing.
+    "NewProject(0,0,0) AddToPlaylist(0,0,0) SaveProject(0,0,0) NewProject(1,0,0) LoadProject(0,0,0)!Lock",
+    // The new project through the question about saving the modified one, answered "No".
+    "NewProject(0,0,0) NewProject(1,0,0) AddToPlaylist(0,0,0) NewProject(2,1,0)!FailingCommit",
+    // Found by this test: a load whose archive could not be unpacked, after the question about
+    // saving the modified project, was logged, not told.
+    "NewProject(0,0,0) NewProject(1,0,0) LoadProject(0,1,0)!UnremovableFolders",
     // Found by this test: the mode chosen from an assignment's row menu left the MIDI
     // toolbar's name unmarked.
     "LearnMidiControl(0,0,0) SaveMidiConfig(0,0,0) SwitchMidiAssignmentMode(0,0,0)",

@@ -99,17 +99,19 @@ public:
     bool CreateUntitledPlaylist();
     // Renames the playlist and its folder, and points its copies' stored paths into the new
     // folder. False, nothing changed, for an index out of range, a refused, unchanged or taken
-    // name, a folder of that name already on disk, or a failed folder rename or statement.
-    bool RenamePlaylist(int32_t idx, const std::string& name);
+    // name, a folder of that name already on disk, or a failed folder rename or statement;
+    // refusal (when given) then tells the user why (empty for an unchanged name).
+    bool RenamePlaylist(int32_t idx, const std::string& name, std::string* refusal = nullptr);
     // Deletes the playlists, their copies and their folders, all or nothing (indices are
-    // sorted in place); false, told in the popup, when the database refused the change.
+    // sorted in place); false, told in the popup, when the database refused the change or a
+    // folder could not be set aside.
     bool DeletePlaylists(std::vector<int32_t>& indices);
     bool DeleteAllPlaylists();
     void SetPlaylistNotes(int32_t index, const std::string& notes);
     // Removes the instrument's playlists from the database before the playlist file is
     // loaded again; the copies that keep names (paths relative to their playlist's folder)
     // keep their preset rows.
-    void ClearPlaylistsInDatabase(const std::vector<SPlaylist>& keep);
+    bool ClearPlaylistsInDatabase(const std::vector<SPlaylist>& keep);
     // Selects the program-th preset counted from the first preset of the program-change
     // playlist, running on into the following playlists. The current preset is loaded again:
     // a program change brings back the stored sound.
@@ -145,8 +147,10 @@ public:
     // it was not moved (a failure of the library is told in the popup).
     bool MovePreset(int32_t fromPlaylist, int32_t fromIndex, int32_t toPlaylist, int32_t toIndex);
     // Renames a copy: new file, identity and row; the old file goes in a task of its own.
-    // A name whose file exists beside the copy is refused, refusal (when given) telling the
-    // user why; the copy's own file name renames the entry alone, its file untouched.
+    // A name whose file exists beside the copy, a file that cannot be read or written and a
+    // library that refuses the change are refused, refusal (when given) telling the user why
+    // (empty for a name that is not allowed); the copy's own file name renames the entry alone,
+    // its file untouched.
     bool RenamePreset(int32_t playlist, int32_t index, const std::string& newName, std::string* refusal = nullptr);
     // Renames the entry alone, its file having been renamed beside it; false when it is missing.
     bool RenameEntry(int32_t playlist, int32_t position, const std::string& newName);
@@ -174,8 +178,12 @@ public:
     // holds the same bytes.
     static void BackupFile(const std::string& path, const Clock& clock = {});
     // Rebuilds the playlist rows of the database from the file and reloads the lists. A file
-    // that cannot be read leaves the rows as they are, and is not written over.
-    void InitFromFile();
+    // that cannot be read leaves the rows as they are, and is not written over. False when the
+    // file's playlists were not taken in (a library that cannot be written, a file that cannot be
+    // read, rows that could not be cleared); the lists then show what they showed. fileWins: the
+    // file was just put in place (a project's), so a library that noted the old file behind it
+    // does not write its rows over the new one.
+    bool InitFromFile(bool fileWins = false);
     // The start-up of the playlists: the older storage carried over once, then the file
     // loaded. Nothing while the browser still waits for a database update; the runs are
     // counted.
@@ -256,7 +264,8 @@ private:
     // Logs the text and shows it in the browser's popup (only logged without a browser view).
     void TellFailure(const std::string& text) const;
     // InitFromFile's read of a parsed file into the database (a backup of a file read in part).
-    void LoadFileIntoDatabase(std::vector<SPlaylist>& list);
+    // False, nothing changed, when the rows there could not be cleared.
+    bool LoadFileIntoDatabase(std::vector<SPlaylist>& list);
     // InitFromFile with the read taken with the first lists; false when that read is stale.
     bool ShowImportRead();
     // The older storage's file; "" when there is none.
@@ -280,6 +289,22 @@ private:
     // Removes the folder with its content when it is a real folder depth levels below the
     // playlist folder; false otherwise.
     bool RemoveFolderBelowRoot(const std::string& folder, size_t depth) const;
+    // A deleted playlist's folder and where it was set aside before the deletion's commit.
+    struct SSetAsideFolder
+    {
+        std::string mFolder;
+        std::string mAside;
+    };
+    // The playlist's folder renamed beside itself, out of every playlist's way; true, nothing
+    // added, when it has no real folder. False when it could not be set aside.
+    bool SetFolderAside(const std::string& playlistName, std::vector<SSetAsideFolder>& aside) const;
+    // The set-aside folders renamed back (a deletion refused after all), or removed (the
+    // deletion committed: what cannot go is left for the next start).
+    void PutFoldersBack(const std::vector<SSetAsideFolder>& aside) const;
+    void RemoveSetAsideFolders(const std::vector<SSetAsideFolder>& aside) const;
+    // Once, at the start: each folder a deletion left set aside goes back while the library
+    // still holds its playlist without a folder (the host died before the commit), else it goes.
+    void SettleSetAsideFolders();
     // The new file of a copy; "" (logged) when none can be made.
     std::string MakeCopyPath(PresetData& copy, const std::string& playlistName);
     // The file's playlists into the database; true when something was left out.
@@ -322,6 +347,8 @@ private:
     uint64_t mChanges = 0;
     // A copy that reads for the import on another thread: its rebuilds tell nobody.
     bool mReadingCopy = false;
+    // Set once the folders deletions left set aside were settled.
+    bool mSetAsideSettled = false;
     std::unique_ptr<SPlaylistImportRead> mImportRead;
     // Set while the first import runs with the read taken with the first lists.
     std::unique_ptr<SPlaylistImportRead>* mImportReadInUse = nullptr;

@@ -136,12 +136,12 @@ bool PlaylistController::DeletePlaylists(std::vector<int32_t>& indices)
 {
     std::sort(indices.begin(), indices.end(), std::greater<int32_t>());
     indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    std::vector<SSetAsideFolder> aside;
     try
     {
         const std::string previous = GetCurrentPreset().mFilePath;
         Database& database = GetDatabase();
         const SqlValue id = static_cast<int64_t>(std::atoll(mInstrumentId.c_str()));
-        std::vector<std::string> folders;
         {
             Database::Transaction transaction(database);
             if (!transaction.IsOpen())
@@ -149,6 +149,7 @@ bool PlaylistController::DeletePlaylists(std::vector<int32_t>& indices)
                 TellFailure(kPlaylistsNotDeleted);
                 return false;
             }
+            std::vector<std::string> names;
             for (const int32_t index : indices)
             {
                 const int64_t key = FindPlaylistKey(index);
@@ -179,16 +180,30 @@ bool PlaylistController::DeletePlaylists(std::vector<int32_t>& indices)
                 }
                 const int32_t header = FindHeaderRow(index);
                 if (index >= 0 && static_cast<size_t>(index) < mPlaylists.size() && header != -1)
-                    folders.push_back(mPlaylistFolder + "/" + mRows[static_cast<size_t>(header)].mPlaylist.mName);
+                    names.push_back(mRows[static_cast<size_t>(header)].mPlaylist.mName);
             }
+            // The folders before the commit: one that cannot go refuses the deletion whole, as a
+            // playlist gone from the library whose folder stayed would keep its name taken.
+            for (const std::string& name : names)
+                if (!SetFolderAside(name, aside))
+                {
+                    PutFoldersBack(aside);
+                    TellFailure(names.size() == 1
+                                    ? "The playlist \"" + name + "\" could not be deleted: its folder could not be "
+                                                                "removed. It is left as it was."
+                                    : "The playlists could not be deleted: the folder of \"" + name +
+                                          "\" could not be removed. They are left as they were.");
+                    return false;
+                }
             if (transaction.Commit() != 0)
             {
+                PutFoldersBack(aside);
                 TellFailure(kPlaylistsNotDeleted);
                 return false;
             }
         }
-        for (const std::string& folder : folders)
-            RemoveFolderBelowRoot(folder, 1);
+        RemoveSetAsideFolders(aside);
+        aside.clear();
         Reload(previous);
         return true;
     }
@@ -196,6 +211,7 @@ bool PlaylistController::DeletePlaylists(std::vector<int32_t>& indices)
     {
         LogPlaylistProblem(std::string("Playlists could not be deleted: ") + error.what());
     }
+    PutFoldersBack(aside);
     TellFailure(kPlaylistsNotDeleted);
     return false;
 }
@@ -224,12 +240,8 @@ void PlaylistController::SetPlaylistNotes(int32_t index, const std::string& note
         Reload(previous);
 }
 
-void PlaylistController::ClearPlaylistsInDatabase(const std::vector<SPlaylist>& keep)
+bool PlaylistController::ClearPlaylistsInDatabase(const std::vector<SPlaylist>& keep)
 {
-    mRows.clear();
-    mPlaylists.clear();
-    mCurrentRow = -1;
-    mBrowseRow = -1;
     std::set<std::string> kept;
     for (const SPlaylist& playlist : keep)
         for (const SPlaylistPreset& preset : playlist.mPresets)
@@ -240,7 +252,10 @@ void PlaylistController::ClearPlaylistsInDatabase(const std::vector<SPlaylist>& 
         const SqlValue id = static_cast<int64_t>(std::atoll(mInstrumentId.c_str()));
         Database::Transaction transaction(database);
         if (!transaction.IsOpen())
-            return;
+        {
+            LogPlaylistProblem("Playlists not cleared: the library could not be written; nothing was changed.");
+            return false;
+        }
         Database::Rows rows;
         bool ok = database.ExecuteRows("SELECT Preset_Playlists.preset_key, Preset_Id.file_path FROM Preset_Id, "
                                        "Preset_Playlists, Playlists WHERE Preset_Playlists.playlist_key = "
@@ -263,11 +278,21 @@ void PlaylistController::ClearPlaylistsInDatabase(const std::vector<SPlaylist>& 
         }
         ok = ok && database.executeValues("DELETE FROM Playlists WHERE instrument_id = ?", {id}, nullptr, nullptr) == 0;
         if (!ok || transaction.Commit() != 0)
+        {
             LogPlaylistProblem("Playlists not cleared: a statement failed; nothing was changed.");
+            return false;
+        }
     }
     catch (const std::exception& error)
     {
         LogPlaylistProblem(std::string("Playlists could not be cleared: ") + error.what());
+        return false;
     }
+    // Only once the rows are gone: a clear that failed leaves the lists showing what they hold.
+    mRows.clear();
+    mPlaylists.clear();
+    mCurrentRow = -1;
+    mBrowseRow = -1;
+    return true;
 }
 } // namespace JuceKelvoraLib

@@ -212,12 +212,16 @@ void PlaylistController::BackupFile(const std::string& path, const Clock& clock)
     }
 }
 
-void PlaylistController::InitFromFile()
+bool PlaylistController::InitFromFile(bool fileWins)
 {
+    // Before the file's playlists are taken: a folder put back is where they look for it.
+    if (!mReadingCopy)
+        SettleSetAsideFolders();
     if (ShowImportRead())
-        return;
+        return true;
     // Until the file is read and loaded, no reload may write the database's playlists over
     // it: a file that cannot be read stays as the user left it.
+    const bool wasInitialized = mInitializedFromFile;
     mInitializedFromFile = false;
     const std::string& path = mPlaylistXmlFilePath;
     try
@@ -226,7 +230,7 @@ void PlaylistController::InitFromFile()
         if (GetDatabase().IsReadOnly())
         {
             LoadPlaylists();
-            return;
+            return false;
         }
         ProjectController& projects = mHooks->GetProjectController();
         if (IsMissingPath(path))
@@ -238,7 +242,7 @@ void PlaylistController::InitFromFile()
             try
             {
                 if (!project.empty() && projects.LoadProject(project, true, true, false))
-                    return;
+                    return true;
             }
             catch (const std::exception& error)
             {
@@ -247,40 +251,48 @@ void PlaylistController::InitFromFile()
                                   " could not be loaded: ", error.what());
             }
             LoadPlaylists();
-            return;
+            return true;
         }
         // The file missed a change the database holds: the database's playlists are written
         // to it.
-        if (IsFileBehind())
+        if (!fileWins && IsFileBehind())
         {
             mInitializedFromFile = true;
             LOG_PLAYLIST_FILE("preset", CLog::kWarning, "InitFromFile", "[Playlist] Playlist XML File ", path,
                               " is behind the library: written from the library");
             LoadPlaylists();
-            return;
+            return true;
         }
         std::vector<SPlaylist> list;
         if (!ParseFromFile(list, path, mClock))
         {
             LOG_PLAYLIST_FILE("init", CLog::kError, "InitFromFile", "Failed to parse playlist file.");
-            return;
+            return false;
         }
         const bool unmodified = !projects.IsModified();
-        LoadFileIntoDatabase(list);
+        if (!LoadFileIntoDatabase(list))
+        {
+            // The rows and the lists are as they were, and so may the file be written again.
+            mInitializedFromFile = wasInitialized;
+            return false;
+        }
         LoadPlaylists();
         if (unmodified)
             projects.SetModified(false);
+        return true;
     }
     catch (const std::exception& error)
     {
         LOG_PLAYLIST_FILE("preset", CLog::kError, "InitFromFile", "Playlists not loaded from ", path, " : ",
                           error.what());
     }
+    return false;
 }
 
-void PlaylistController::LoadFileIntoDatabase(std::vector<SPlaylist>& list)
+bool PlaylistController::LoadFileIntoDatabase(std::vector<SPlaylist>& list)
 {
-    ClearPlaylistsInDatabase(list);
+    if (!ClearPlaylistsInDatabase(list))
+        return false;
     std::stable_sort(list.begin(), list.end(), [](const SPlaylist& a, const SPlaylist& b) { return a.mIdx < b.mIdx; });
     mLoadingFromFile = true;
     bool failed = true;
@@ -297,6 +309,7 @@ void PlaylistController::LoadFileIntoDatabase(std::vector<SPlaylist>& list)
     mInitializedFromFile = true;
     if (failed)
         BackupFile(mPlaylistXmlFilePath, mClock);
+    return true;
 }
 
 bool PlaylistController::LoadFromFileIntoDB(const std::vector<SPlaylist>& playlists)

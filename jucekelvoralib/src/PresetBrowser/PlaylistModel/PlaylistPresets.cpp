@@ -468,11 +468,18 @@ bool PlaylistController::RenamePreset(int32_t playlist, int32_t index, const std
             return false;
         if (newName == entry.mName)
             return true;
+        // A refusal of the library or the disk says so: the name itself is not at fault.
+        const auto notRenamed = [&](const std::string& why) {
+            if (refusal != nullptr)
+                *refusal = "The preset \"" + entry.mName + "\" could not be renamed: " + why + " It is left as it was.";
+            return false;
+        };
+        const std::string busy = "the preset library is busy or could not be written.";
         // The last task's removal ends first: it must not meet the file written now.
         WaitForRenameTask();
         const std::string newPath = (fs::path(entry.mFilePath).parent_path() / newName).string();
         if (fs::path(newPath).lexically_normal() == fs::path(entry.mFilePath).lexically_normal())
-            return RenameEntryInPlace(entry, newName);
+            return RenameEntryInPlace(entry, newName) || notRenamed(busy);
         std::error_code taken;
         if (fs::exists(fs::symlink_status(newPath, taken)))
         {
@@ -487,13 +494,13 @@ bool PlaylistController::RenamePreset(int32_t playlist, int32_t index, const std
         if (!ReadPresetFile(entry.mFilePath, preset, true, false, true))
         {
             LogPlaylistProblem("Preset " + entry.mFilePath + " could not be read");
-            return false;
+            return notRenamed("its file could not be read.");
         }
         preset.mId.mName = newName;
         if (!WritePresetFile(newPath, preset))
         {
             LogPlaylistProblem("Preset " + newPath + " could not be written");
-            return false;
+            return notRenamed("its file under the new name could not be written.");
         }
         if (GetDatabase().executeValues("UPDATE Preset_Id SET name = ?, file_path = ? WHERE Preset_Id.name = ? AND "
                                         "Preset_Id.file_path = ?",
@@ -501,7 +508,7 @@ bool PlaylistController::RenamePreset(int32_t playlist, int32_t index, const std
         {
             std::error_code error;
             fs::remove(newPath, error);
-            return false;
+            return notRenamed(busy);
         }
         const bool current = GetCurrentPreset().mFilePath == entry.mFilePath;
         if (current)
@@ -520,6 +527,8 @@ bool PlaylistController::RenamePreset(int32_t playlist, int32_t index, const std
     catch (const std::exception& error)
     {
         LogPlaylistProblem(std::string("Preset could not be renamed: ") + error.what());
+        if (refusal != nullptr)
+            *refusal = "The preset could not be renamed: an error occurred. It is left as it was.";
         return false;
     }
 }

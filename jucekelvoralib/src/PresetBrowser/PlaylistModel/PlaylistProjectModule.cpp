@@ -13,24 +13,25 @@
 
 namespace JuceKelvoraLib
 {
-void PlaylistProjectModule::Reload()
+bool PlaylistProjectModule::Reload()
 {
     if (mPlaylistController == nullptr)
-        return;
+        return false;
     const std::string path = mPlaylistController->GetCurrentPreset().mFilePath;
-    mPlaylistController->InitFromFile();
-    if (!path.empty())
+    const bool taken = mPlaylistController->InitFromFile(true);
+    if (taken && !path.empty())
         mPlaylistController->SelectPresetByPath(path, false, false);
+    return taken;
 }
 
 bool PlaylistProjectModule::Clear(bool keepEmpty)
 {
     if (mPlaylistController == nullptr)
         return false;
-    bool result = mPlaylistController->DeleteAllPlaylists();
-    if (!keepEmpty)
-        result = mPlaylistController->CreateNewPlaylist();
-    return result;
+    // Playlists that could not go stay as they are: no new one joins them.
+    if (!mPlaylistController->DeleteAllPlaylists())
+        return false;
+    return keepEmpty || mPlaylistController->CreateNewPlaylist();
 }
 
 bool PlaylistProjectModule::Save()

@@ -46,10 +46,19 @@ fs::file_type OwnTypeOf(const std::string& path)
 }
 } // namespace
 
-bool PlaylistController::RenamePlaylist(int32_t idx, const std::string& name)
+bool PlaylistController::RenamePlaylist(int32_t idx, const std::string& name, std::string* refusal)
 {
-    if (idx < 0 || static_cast<size_t>(idx) >= mPlaylists.size() || !IsAcceptedPlaylistName(name))
+    // Each refusal says why: the name's, or the library's or the disk's, which the user can mend.
+    const auto refuse = [&](const std::string& why) {
+        if (refusal != nullptr)
+            *refusal = why;
         return false;
+    };
+    const std::string notAllowed = "This name is not allowed or already used.";
+    if (idx < 0 || static_cast<size_t>(idx) >= mPlaylists.size() || !IsAcceptedPlaylistName(name))
+        return refuse(notAllowed);
+    const std::string notRenamed = "The playlist \"" + mPlaylists[static_cast<size_t>(idx)].mName +
+                                   "\" could not be renamed: ";
     try
     {
         Database& database = GetDatabase();
@@ -57,34 +66,39 @@ bool PlaylistController::RenamePlaylist(int32_t idx, const std::string& name)
         std::string stored;
         if (database.ExecuteText("SELECT name FROM Playlists WHERE idx = ? AND instrument_id = ?", &stored,
                                  {static_cast<int64_t>(idx), id}) != 0 ||
-            stored.empty() || stored == name)
-            return false;
+            stored.empty())
+            return refuse(notRenamed + "the preset library could not be read. It is left as it was.");
+        if (stored == name)
+            return refuse({});
         // Case-insensitive, the playlist itself counted: a change of letter case alone is refused.
         std::string count;
         if (database.ExecuteText("SELECT COUNT(key_id) FROM Playlists WHERE lower(name) = lower(?) AND "
                                  "instrument_id = ?",
-                                 &count, {name, id}) != 0 ||
-            count != "0")
-            return false;
+                                 &count, {name, id}) != 0)
+            return refuse(notRenamed + "the preset library could not be read. It is left as it was.");
+        if (count != "0")
+            return refuse(notAllowed);
         const int64_t key = FindPlaylistKey(idx);
         if (key < 0)
-            return false;
+            return refuse(notRenamed + "the preset library could not be read. It is left as it was.");
 
         const std::string oldFolder = JoinPresetPath(mPlaylistFolder, {stored});
         const std::string newFolder = JoinPresetPath(mPlaylistFolder, {name});
-        if (oldFolder.empty() || newFolder.empty())
-            return false;
-        // Whatever is already at the new name belongs to no playlist of ours: it stays as it is.
-        if (OwnTypeOf(newFolder) != fs::file_type::not_found)
+        if (oldFolder.empty())
+            return refuse(notRenamed + "its folder leads out of the playlists' folder. It is left as it was.");
+        // Whatever is already at the new name belongs to no playlist of ours (a link out of the
+        // playlists' folder gives no path): it stays as it is.
+        if (newFolder.empty() || OwnTypeOf(newFolder) != fs::file_type::not_found)
         {
-            LogPlaylistProblem("Playlist " + stored + " not renamed: " + newFolder + " already exists", CLog::kWarning);
-            return false;
+            LogPlaylistProblem("Playlist " + stored + " not renamed: " + name + " already exists", CLog::kWarning);
+            return refuse(notRenamed + "a file or folder named \"" + name +
+                          "\" is already in the playlists' folder. Both are left as they were.");
         }
         const fs::file_type oldType = OwnTypeOf(oldFolder);
         if (oldType != fs::file_type::directory && oldType != fs::file_type::not_found)
         {
             LogPlaylistProblem("Playlist " + stored + " not renamed: " + oldFolder + " is not a folder", CLog::kWarning);
-            return false;
+            return refuse(notRenamed + "its folder is not a folder. It is left as it was.");
         }
         // The removal of a renamed copy's old file may still be working in the old folder.
         WaitForRenameTask();
@@ -101,7 +115,7 @@ bool PlaylistController::RenamePlaylist(int32_t idx, const std::string& name)
             {
                 LogPlaylistProblem("Playlist folder " + oldFolder + " could not be renamed: " + error.message(),
                                    CLog::kWarning);
-                return false;
+                return refuse(notRenamed + "its folder could not be renamed. It is left as it was.");
             }
         }
         const auto undoFolder = [&](const std::string& why) {
@@ -134,7 +148,7 @@ bool PlaylistController::RenamePlaylist(int32_t idx, const std::string& name)
         {
             LogPlaylistProblem("Playlist " + stored + " not renamed: the database refused the change", CLog::kWarning);
             undoFolder("the database refused the new name");
-            return false;
+            return refuse(notRenamed + "the preset library is busy or could not be written. It is left as it was.");
         }
         if (previous.rfind(oldPrefix, 0) == 0)
             previous = newPrefix + previous.substr(oldPrefix.size());
@@ -144,7 +158,7 @@ bool PlaylistController::RenamePlaylist(int32_t idx, const std::string& name)
     catch (const std::exception& error)
     {
         LogPlaylistProblem(std::string("Playlist could not be renamed: ") + error.what());
-        return false;
+        return refuse(notRenamed + "an error occurred. It is left as it was.");
     }
 }
 } // namespace JuceKelvoraLib

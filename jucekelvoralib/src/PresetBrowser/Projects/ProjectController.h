@@ -31,8 +31,9 @@ public:
     PlaylistController* GetPlaylistController() const { return mPlaylistController; }
 
     // Rebuilds the playlists from their file and selects the preset that was current again,
-    // by its path: two banks may hold presets of one name.
-    void Reload() override;
+    // by its path: two banks may hold presets of one name. The file is the project's: it wins
+    // over a library that noted the file behind it.
+    bool Reload() override;
     // Deletes every playlist; then, unless keepEmpty, makes one untitled playlist.
     bool Clear(bool keepEmpty) override;
     // Saves an edited playlist preset first, then writes the playlist file.
@@ -99,6 +100,11 @@ public:
     // Saves the module, then copies its live folder (under its own name) or file (under
     // GetFileName) into folder. A folder copy's std::runtime_error goes on to the caller.
     static bool SaveModuleFiles(IProjectModule& module, const std::string& folder);
+    // Copies the module's live folder (under its own name) or file (under GetFileName) into
+    // folder as it is, unsaved.
+    static bool CopyModuleFiles(const IProjectModule& module, const std::string& folder);
+    // The name of the module's data in a project folder.
+    static std::string ModuleEntryName(const IProjectModule& module);
     // Puts the project's copy saved back in the module's live place. A live folder is
     // replaced only once the whole copy is made beside it; on any failure it stays as it was.
     static bool RestoreModuleFiles(IProjectModule& module, const std::string& saved);
@@ -128,7 +134,9 @@ public:
     // A safe name that no listed project has in any letter case.
     virtual bool IsProjectNameAvailable(const std::string& name);
     // A new current project, emptied by the modules (withDefaultContent leaves a fresh
-    // item), then saved; asks first about saving a modified one unless skipPrompt.
+    // item), then saved; asks first about saving a modified one unless skipPrompt. Taken only
+    // once every module was emptied and it was saved; otherwise all stays as it was and the
+    // view's popup says why. False for a name not available or a project not made.
     virtual bool CreateNewProject(const std::string& name, bool skipPrompt, bool withDefaultContent);
     // Writes the current project's archive. False without a current project or when a module's
     // data did not reach the project; a failed write throws and leaves the old archive.
@@ -173,6 +181,11 @@ public:
     bool IsDemoProjectLoaded() const;
 
     const std::string& GetCurrentProjectName() const { return mCurrentProjectName; }
+    // What a refused new project or load tells was kept: "Nothing was changed", naming the
+    // current project when there is one.
+    std::string KeptAsItWas() const;
+    // What the popup says of a load whose archive could not be unpacked.
+    std::string UnpackRefusal(const std::string& name) const;
     void SetCurrentProjectName(std::string name) { mCurrentProjectName = std::move(name); }
 
     // "" while the user data folder is no absolute path: then no project is kept.
@@ -187,7 +200,22 @@ private:
     bool PromptApplies(bool skipPrompt);
     // LoadDemoProject once the question, if any, is answered.
     bool OpenDemoProject();
-    void CommitNewProject(const std::string& name, bool withDefaultContent);
+    // The new project taken only once every module was emptied and it was saved; otherwise
+    // all as before, and the popup says so. False when it was not made.
+    bool CommitNewProject(const std::string& name, bool withDefaultContent);
+    // The project saved under the name, taken once its archive is written; the name as before
+    // (logged) when it could not be.
+    bool SaveUnderName(const std::string& name);
+    // The modules' live data copied as it is into a folder of its own below the projects
+    // folder, so that an operation failing half-way can put it back; "" (logged) when it could
+    // not be copied whole.
+    std::string KeepModulesAside();
+    // The first count modules' files put back from aside, the first reloaded of them read
+    // again (the others never took anything else in); "" when all came back, else what
+    // remains, in the user's words. The folder aside goes either way.
+    std::string PutModulesBack(const std::string& aside, size_t count, size_t reloaded);
+    void DropModulesAside();
+    std::string GetAsideFolder() const;
     // The component shows the name and the list selects it.
     void ShowCurrentProject();
     std::string PrepareTempFolder();

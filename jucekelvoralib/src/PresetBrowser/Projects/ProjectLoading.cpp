@@ -77,7 +77,22 @@ bool ProjectController::LoadProject(const std::string& name, bool force, bool sk
         std::weak_ptr<int> alive = mAlive;
         mProjectComponent->PromptSaveBeforeAction(
             "Do you want to save changes on " + mProjectTypeName + " " + mCurrentProjectName + " before closing it ?",
-            [this, alive, name, notifyList] { return !alive.expired() && LoadProjectFromArchive(name, notifyList); },
+            [this, alive, name, notifyList] {
+                if (alive.expired())
+                    return false;
+                try
+                {
+                    return LoadProjectFromArchive(name, notifyList);
+                }
+                catch (const std::exception& failure)
+                {
+                    // Past the question no view tells what its own click would: the store does.
+                    LogLoading(CLog::kError, "Impossible to load project " + name + ": " + failure.what());
+                    if (mProjectComponent != nullptr)
+                        mProjectComponent->ShowRefusal(UnpackRefusal(name));
+                    return false;
+                }
+            },
             // Presets dropped for this load go with its question: no later load takes them.
             [this, alive] {
                 if (!alive.expired() && mProjectList != nullptr)
@@ -148,38 +163,44 @@ bool ProjectController::RestoreFromArchive(const std::string& name, bool notifyL
             }
             break;
         }
+    // The live data goes aside first: a module that cannot take the project in gets it back.
+    const std::string aside = KeepModulesAside();
+    const auto refuse = [&](const std::string& why, const std::string& remains) {
+        fs::remove_all(unpack, error);
+        LogLoading(CLog::kError, "Impossible to load project " + name + ": " + why);
+        if (mProjectComponent != nullptr)
+            mProjectComponent->ShowRefusal("The " + mProjectTypeName + " \"" + name + "\" could not be loaded: " + why +
+                                           " " +
+                                           (remains.empty() ? KeptAsItWas() : remains));
+        return false;
+    };
+    if (aside.empty())
+        return refuse("the current " + mProjectTypeName + " could not be set aside first.", {});
     // A module whose data the project does not hold loads empty; one whose data cannot be put
     // in place ends the load, the live data and the current project as they were.
     std::vector<IProjectModule*> absent;
-    for (const std::unique_ptr<IProjectModule>& module : mModules)
+    for (size_t i = 0; i < mModules.size(); ++i)
     {
+        IProjectModule& module = *mModules[i];
         std::string entry;
         try
         {
-            const fs::path data = fs::path(module->GetPath()).lexically_normal();
+            const fs::path data = fs::path(module.GetPath()).lexically_normal();
             entry = data.has_filename() ? data.filename().string() : data.parent_path().filename().string();
         }
         catch (const std::out_of_range&)
         {
-            LogLoading(CLog::kWarning, "Error in project openning: " + module->GetFileName() + " not found in archive.");
+            LogLoading(CLog::kWarning, "Error in project openning: " + module.GetFileName() + " not found in archive.");
             continue;
         }
         const fs::path saved = root / entry;
         if (!fs::exists(fs::symlink_status(saved, error)))
         {
-            absent.push_back(module.get());
+            absent.push_back(&module);
             continue;
         }
-        if (!RestoreModuleFiles(*module, saved.string()))
-        {
-            fs::remove_all(unpack, error);
-            LogLoading(CLog::kError, "Impossible to load project " + name + ": its " + entry + " could not be restored");
-            if (mProjectComponent != nullptr)
-                mProjectComponent->ShowRefusal("The " + mProjectTypeName + " \"" + name +
-                                               "\" could not be loaded: its data could not be put in place. "
-                                               "Nothing was changed.");
-            return false;
-        }
+        if (!RestoreModuleFiles(module, saved.string()))
+            return refuse("its data could not be put in place.", PutModulesBack(aside, i, 0));
     }
     fs::remove_all(unpack, error);
     if (error)
@@ -192,12 +213,15 @@ bool ProjectController::RestoreFromArchive(const std::string& name, bool notifyL
         module->Clear(true);
         module->Save();
     }
+    for (size_t i = 0; i < mModules.size(); ++i)
+        if (!mModules[i]->Reload())
+            return refuse("its " + mModules[i]->GetName() + " could not be taken in.",
+                          PutModulesBack(aside, mModules.size(), i));
+    DropModulesAside();
 
     mCurrentProjectName = name;
     ShowCurrentProject();
     UpdateProjectInfo(false);
-    for (const std::unique_ptr<IProjectModule>& module : mModules)
-        module->Reload();
     LogLoading(CLog::kNotice, "Project " + name + " successfully loaded");
     if (mProjectList != nullptr)
     {

@@ -118,6 +118,16 @@ bool ProjectController::SaveModuleFiles(IProjectModule& module, const std::strin
         Warn("Cannot save project: module " + module.GetName() + " was not saved");
         return false;
     }
+    return CopyModuleFiles(module, folder);
+}
+
+std::string ProjectController::ModuleEntryName(const IProjectModule& module)
+{
+    return module.GetFileName().empty() ? Normalised(module.GetPath()).filename().string() : module.GetFileName();
+}
+
+bool ProjectController::CopyModuleFiles(const IProjectModule& module, const std::string& folder)
+{
     const std::string path = module.GetPath();
     std::error_code error;
     if (path.empty() || !fs::exists(path, error) || !fs::exists(folder, error))

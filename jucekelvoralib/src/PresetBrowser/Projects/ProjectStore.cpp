@@ -218,6 +218,7 @@ bool ProjectController::CreateNewProject(const std::string& name, bool skipPromp
 {
     if (!IsProjectNameAvailable(name))
         return false;
+    bool made = true;
     if (PromptApplies(skipPrompt))
     {
         std::weak_ptr<int> alive = mAlive;
@@ -225,31 +226,56 @@ bool ProjectController::CreateNewProject(const std::string& name, bool skipPromp
             "Do you want to save changes on " + mProjectTypeName + " " + mCurrentProjectName +
                 " before creating a new one ?",
             [this, alive, name, withDefaultContent] {
-                if (alive.expired())
-                    return false;
-                CommitNewProject(name, withDefaultContent);
-                return true;
+                return !alive.expired() && CommitNewProject(name, withDefaultContent);
             });
     }
     else
     {
-        CommitNewProject(name, withDefaultContent);
+        made = CommitNewProject(name, withDefaultContent);
     }
     if (mProjectList != nullptr)
         mProjectList->RefreshList();
-    return true;
+    return made;
 }
 
-void ProjectController::CommitNewProject(const std::string& name, bool withDefaultContent)
+bool ProjectController::CommitNewProject(const std::string& name, bool withDefaultContent)
 {
-    mCurrentProjectName = name;
-    UpdateProjectInfo(false);
-    for (const std::unique_ptr<IProjectModule>& module : mModules)
-        module->Clear(!withDefaultContent);
+    const std::string kept = KeptAsItWas();
+    const auto refuse = [&](const std::string& why) {
+        LogStore(CLog::kError, "New project " + name + " not made: " + why);
+        if (mProjectComponent != nullptr)
+            mProjectComponent->ShowRefusal("The " + mProjectTypeName + " \"" + name + "\" was not made: " + why);
+        return false;
+    };
+    // The live data goes aside first: a module that cannot be emptied or a save that fails
+    // puts it back, and then nothing has changed.
+    const std::string aside = KeepModulesAside();
+    if (aside.empty())
+        return refuse("the current " + mProjectTypeName + " could not be set aside first. " + kept);
+    size_t cleared = 0;
+    while (cleared < mModules.size() && mModules[cleared]->Clear(!withDefaultContent))
+        ++cleared;
+    std::string why;
+    if (cleared < mModules.size())
+    {
+        why = "its " + mModules[cleared]->GetName() + " could not be emptied.";
+    }
+    else if (!SaveUnderName(name))
+    {
+        why = "it could not be saved.";
+    }
+    if (!why.empty())
+    {
+        // Modules the failing one left alone hold what they held; those emptied get it back.
+        const std::string remains = PutModulesBack(aside, cleared, cleared);
+        ShowCurrentProject();
+        return refuse(why + " " + (remains.empty() ? kept : remains));
+    }
+    DropModulesAside();
     ShowCurrentProject();
-    SaveProject();
     if (mProjectList != nullptr)
         mProjectList->OpenPlaylistView();
+    return true;
 }
 
 std::string ProjectController::PrepareTempFolder()
@@ -306,9 +332,7 @@ bool ProjectController::SaveProject()
                 CleanTempFolder();
                 return false;
             }
-            const std::string copied = module->GetFileName().empty()
-                                           ? fs::path(module->GetPath()).lexically_normal().filename().string()
-                                           : module->GetFileName();
+            const std::string copied = ModuleEntryName(*module);
             std::error_code error;
             if (copied.empty() || !fs::exists(fs::symlink_status(fs::path(work) / copied, error)))
             {
@@ -344,6 +368,13 @@ bool ProjectController::SaveProjectAs(const std::string& name)
 {
     if (!IsProjectNameAvailable(name))
         return false;
+    const bool saved = SaveUnderName(name);
+    ShowCurrentProject();
+    return saved;
+}
+
+bool ProjectController::SaveUnderName(const std::string& name)
+{
     // The name changes once its archive exists: a view naming a project without a file would
     // save the next changes nowhere the list shows.
     const std::string previous = mCurrentProjectName;
@@ -359,7 +390,6 @@ bool ProjectController::SaveProjectAs(const std::string& name)
     }
     if (!saved)
         mCurrentProjectName = previous;
-    ShowCurrentProject();
     return saved;
 }
 

@@ -117,10 +117,11 @@ void PlaylistComponent::PlaylistButtonTextValidated(int idx, const std::string& 
 void PlaylistComponent::RunRenameTask(int idx, const std::string& name)
 {
     juce::Component::SafePointer<juce::Component> self(this);
-    if (!mController.RenamePlaylist(idx, name))
+    std::string refusal;
+    if (!mController.RenamePlaylist(idx, name, &refusal))
     {
-        if (self != nullptr)
-            ShowMessage(kRenameRefusedTitle, "This name is not allowed or already used.");
+        if (self != nullptr && !refusal.empty())
+            ShowMessage(kRenameRefusedTitle, refusal);
         return;
     }
     if (self != nullptr)

@@ -187,12 +187,12 @@ void ProjectComponent::NewProject()
             if (self == nullptr)
                 return;
             Guard(owner, "New", [&] {
-                bool notAllowed = name.empty() || !IsValidPresetFileName(name);
+                const bool notAllowed = name.empty() || !IsValidPresetFileName(name);
                 if (!notAllowed && self->Projects().IsProjectNameAvailable(name))
                 {
-                    if (self->Projects().CreateNewProject(name, false, true))
-                        return;
-                    notAllowed = true;
+                    // A project that could not be made is told by the store, naming why.
+                    self->Projects().CreateNewProject(name, false, true);
+                    return;
                 }
                 const char* refusal = notAllowed ? " name is not allowed." : " name already exists.";
                 if (self != nullptr)

@@ -153,9 +153,7 @@ void ProjectList::RunPostedLoad(const std::string& name)
     // An archive that could not be unpacked (its folder taking no file, a full disk) is told,
     // not only logged.
     if (!guarded && self != nullptr && Projects() != nullptr)
-        ShowProjectRefusal(dynamic_cast<IMessagePopup*>(mMessagePopup.getComponent()),
-                           "The " + Projects()->GetProjectTypeName() + " \"" + name +
-                               "\" could not be loaded: its file could not be unpacked. The current one is left as it was.");
+        ShowProjectRefusal(dynamic_cast<IMessagePopup*>(mMessagePopup.getComponent()), Projects()->UnpackRefusal(name));
     // Presets dropped for a load that did not start would go to the next project loaded.
     if (self != nullptr && !started)
         mPendingPresets.clear();

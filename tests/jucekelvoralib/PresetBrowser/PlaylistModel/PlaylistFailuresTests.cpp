@@ -24,31 +24,7 @@ protected:
         mExtra = ReadPreset(WritePreset("Pack", "c"));
         mView.mPopups.clear();
     }
-    // What a user could see or lose: the playlists, their rows, the files under the playlist
-    // folder and the playlists file.
-    std::string Everything()
-    {
-        std::string text;
-        for (const SPlaylist& playlist : Playlists().mPlaylists)
-        {
-            text += playlist.mName + ":";
-            for (const SPlaylistPreset& preset : playlist.mPresets)
-                text += " " + preset.mName + "@" + preset.mFilePath;
-            text += "\n";
-        }
-        Database::Rows rows;
-        Db().ExecuteRows("SELECT pl.name, pp.idx, pi.file_path FROM Preset_Playlists pp JOIN Playlists pl ON pl.key_id "
-                         "= pp.playlist_key JOIN Preset_Id pi ON pi.key_id = pp.preset_key ORDER BY pl.idx, pp.idx",
-                         {}, rows);
-        for (const auto& row : rows)
-            for (const auto& column : row)
-                text += column.value_or("null") + (&column == &row.back() ? "\n" : " ");
-        text += "rows " + std::to_string(Db().ExecuteCount("SELECT COUNT(*) FROM Preset_Id")) + "\n";
-        for (const auto& entry : fs::recursive_directory_iterator(Playlists().GetFolder()))
-            text += entry.path().string() + "\n";
-        text += CoreTest::ReadFile(Playlists().GetFilePath());
-        return text;
-    }
+    std::string Everything() { return PlaylistsAsKept(Playlists(), Db()); }
     std::string CopyKey(int32_t playlist)
     {
         return Text("SELECT key_id FROM Preset_Id WHERE file_path = ?", {PresetPath(playlist, 0)});

@@ -18,7 +18,11 @@ class LostModule : public IProjectModule
 {
 public:
     LostModule() : IProjectModule("Lost") {}
-    void Reload() override { ++mReloads; }
+    bool Reload() override
+    {
+        ++mReloads;
+        return true;
+    }
     bool Clear(bool) override { return true; }
     bool Save() override { return true; }
     std::string GetPath() const override { throw std::out_of_range("map::at"); }
@@ -152,7 +156,8 @@ TEST_F(ProjectLoadingTest, APlaylistFolderThatCannotBePutInPlaceEndsTheLoadAndCh
     EXPECT_TRUE(mModule->mCalls.empty()) << "no module touched";
     ASSERT_EQ(view.mRefusals.size(), 1u);
     EXPECT_EQ(view.mRefusals[0],
-              "The Playlist \"X\" could not be loaded: its data could not be put in place. Nothing was changed.");
+              "The Playlist \"X\" could not be loaded: its data could not be put in place. Nothing was changed: "
+              "\"A\" is kept as it was.");
     EXPECT_TRUE(Projects().LoadProject("A", true, true, false)) << "the next load runs";
 }
 

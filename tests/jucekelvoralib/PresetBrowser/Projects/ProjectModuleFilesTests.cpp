@@ -30,7 +30,7 @@ public:
         : IProjectModule("Stub"), mPath(std::move(path)), mFileName(std::move(fileName))
     {
     }
-    void Reload() override {}
+    bool Reload() override { return true; }
     bool Clear(bool) override { return true; }
     bool Save() override
     {

@@ -3,6 +3,7 @@
 // rename, and Duplicate.
 
 #include "PlaylistViewTestSupport.h"
+#include "UnremovableFolder.h"
 
 #include "jucekelvoralib/src/PresetBrowser/Database/Database.h"
 #include "jucekelvoralib/src/widgets/text/TextBox.h"
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace PlaylistViewTest
@@ -170,6 +172,46 @@ TEST_F(PlaylistRenameTest, APresetRowRenamesItsPresetAndARefusalIsTold)
     EXPECT_EQ(Names(0).at(2), "Warm");
 }
 
+TEST_F(PlaylistRenameTest, APresetRenameTheLibraryOrTheDiskRefusesSaysWhyAndChangesNothing)
+{
+    struct SCase
+    {
+        const char* mWhat;
+        // Else the copy's folder takes no file.
+        bool mLocked;
+        const char* mWhy;
+    };
+    const SCase cases[] = {
+        {"another connection's lock", true, "the preset library is busy or could not be written."},
+        {"a folder that takes no file", false, "its file under the new name could not be written."},
+    };
+    for (const SCase& item : cases)
+    {
+        SCOPED_TRACE(item.mWhat);
+        const std::set<std::string> before = Tree();
+        const std::vector<std::string> paths = StoredPathsOf("A");
+        {
+            JuceKelvoraLib::Database other(DatabaseFile(), ShortBusyOptions());
+            std::optional<JuceKelvoraLib::Database::Transaction> held;
+            std::optional<CoreTest::UnremovableFolder> folder;
+            if (item.mLocked)
+                held.emplace(other);
+            else
+                folder.emplace(fs::path(PathsOf(0).at(2)).parent_path().string());
+            ASSERT_TRUE(item.mLocked ? held->IsOpen() : folder->IsSet());
+            TypeAndEnd(3, "Warm", kReturn);
+            Playlists().WaitForRenameTask();
+        }
+        EXPECT_TRUE(MessageShown("Action canceled", std::string("The preset \"a3\" could not be renamed: ") +
+                                                        item.mWhy + " It is left as it was."))
+            << mPopup->GetMessageText();
+        CloseMessage();
+        EXPECT_EQ(Names(0).at(2), "a3");
+        EXPECT_EQ(Tree(), before);
+        EXPECT_EQ(StoredPathsOf("A"), paths);
+    }
+}
+
 TEST_F(PlaylistRenameTest, ANewPlaylistIsTheLastRowSelectedInViewWithItsNameReadyToType)
 {
     CallSlot("CreateNewPlaylist");
@@ -263,7 +305,10 @@ TEST_F(PlaylistRenameTest, WhateverIsAlreadyAtTheNewNameIsLeftAlone)
         make(Folder("Live"));
         const std::set<std::string> before = Tree();
         Rename(0, "Live");
-        EXPECT_TRUE(MessageShown("Action canceled", "This name is not allowed or already used.")) << what;
+        EXPECT_TRUE(MessageShown("Action canceled", "The playlist \"A\" could not be renamed: a file or folder "
+                                                    "named \"Live\" is already in the playlists' folder. Both are "
+                                                    "left as they were."))
+            << what;
         CloseMessage();
         EXPECT_EQ(Tree(), before) << what;
         EXPECT_EQ(PlaylistNames().front(), "A") << what;
@@ -283,7 +328,8 @@ TEST_F(PlaylistRenameTest, ADatabaseThatRefusesTheRenameGetsTheFolderBack)
         ASSERT_TRUE(held.IsOpen());
         Rename(0, "Live");
     }
-    EXPECT_TRUE(MessageShown("Action canceled", "This name is not allowed or already used."));
+    EXPECT_TRUE(MessageShown("Action canceled", "The playlist \"A\" could not be renamed: the preset library is "
+                                                "busy or could not be written. It is left as it was."));
     EXPECT_EQ(Tree(), before);
     EXPECT_FALSE(fs::exists(Folder("Live")));
     EXPECT_EQ(Text("SELECT name FROM Playlists WHERE idx = 0 AND instrument_id = 51"), "A");

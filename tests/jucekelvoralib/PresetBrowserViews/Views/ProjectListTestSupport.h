@@ -59,7 +59,11 @@ class StoreModule : public JuceKelvoraLib::IProjectModule
 {
 public:
     explicit StoreModule(std::string live) : IProjectModule("Playlist"), mLive(std::move(live)) {}
-    void Reload() override { mCalls.push_back("reload"); }
+    bool Reload() override
+    {
+        mCalls.push_back("reload");
+        return true;
+    }
     bool Clear(bool) override { return true; }
     bool Save() override
     {
