@@ -137,6 +137,10 @@ const char* const kShortestSequences[] = {
     // alone, and refreshed no list.
     "OpenInstanceBeside(0,0,0) BesideSaveAs(0,0,0)",
     "OpenInstanceBeside(0,0,0) SaveAs(0,0,0)",
+    // Found by this test: an edit beside a second instance that had followed nothing yet was
+    // lost to it when an update's end set the change counter back to the "0" it had seen.
+    "SaveMidiConfig(1,0,0) LinkedPack(0,0,0) OpenInstanceBeside(0,0,0) EditInfo(0,0,1)!FailingCommit "
+    "DeleteMidiConfig(1,0,0)!SizeLimit LearnMidiControl(0,0,0)",
     // Awaiting: a MIDI configuration the second instance saves after the first's refused
     // deletion is missing from the user file.
     "LinkedPack(0,0,0) OpenInstanceBeside(0,0,0) BesideSaveMidiConfig(1,0,0) SaveMidiConfig(0,0,0)!Lock "

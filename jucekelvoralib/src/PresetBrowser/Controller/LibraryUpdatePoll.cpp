@@ -92,8 +92,14 @@ void LibraryUpdateTask::FinishUpdateTask()
     // that came meanwhile.
     bool fromTask = false;
     const bool listed = mOpeningTaskRan && EndOpeningTask(fromTask);
-    // The task ran its closing steps on every path: poll as usual from now on.
+    // The task ran its closing steps on every path: poll as usual from now on, from the
+    // counter its end wrote (another instance's edit after it changes value or time).
     mRefreshRequested = false;
+    if (const uint64_t resetTime = mResetTime.exchange(0); resetTime != 0)
+    {
+        mLastUpdateCounter = "0";
+        mLastUpdateCounterTime = resetTime;
+    }
     StartIdlePoll();
     // The update wrote the shipped descriptions: a first start shows them now, not from the
     // next start on. The lists the task read after the update hold them already.
@@ -283,7 +289,7 @@ int LibraryUpdateTask::RaiseOwnCount(SOwnCount& count)
     const uint64_t above = mCounterAfterReset;
     if (before == "0" && above > std::stoull(written))
         written = std::to_string(above);
-    const int64_t writtenTime = Now();
+    const int64_t writtenTime = LibraryScanner::NextUpdateCounterTime(beforeTime, Now());
     const int result = PresetBrowserModel::SetStatus(database, kStatusUpdateCounter, written, writtenTime);
     if (result != 0)
         return result;

@@ -283,8 +283,10 @@ void LibraryUpdateTask::CloseUpdate(Database& database)
     uint64_t timestamp = 0;
     if (PresetBrowserModel::GetStatus(database, kStatusUpdateCounter, counter, timestamp) == 0)
         mCounterAfterReset = std::stoull(LibraryScanner::NextUpdateCounter(counter));
+    const int64_t resetTime = LibraryScanner::NextUpdateCounterTime(timestamp, Now());
     PresetBrowserModel::SetStatus(database, kStatusDbUpdate, "0", Now());
-    PresetBrowserModel::SetStatus(database, kStatusUpdateCounter, "0", Now());
+    if (PresetBrowserModel::SetStatus(database, kStatusUpdateCounter, "0", resetTime) == 0)
+        mResetTime = static_cast<uint64_t>(resetTime);
     if (database.IsLoaded())
         database.CheckpointWal(SQLITE_CHECKPOINT_PASSIVE);
     mWaitingForUpdate = false;

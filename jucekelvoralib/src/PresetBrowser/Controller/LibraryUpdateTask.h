@@ -176,6 +176,9 @@ private:
     // The count after the value this instance's update end overwrote with "0" (0: none yet);
     // written on the update's thread.
     std::atomic<uint64_t> mCounterAfterReset{0};
+    // The time this instance's update end wrote "0" (0: not written); the message thread
+    // takes that value as seen once the update's lists are shown.
+    std::atomic<uint64_t> mResetTime{0};
     std::atomic<bool> mWaitingForUpdate{false};
     // Set while this instance's update holds the claim: every batch commit renews it.
     std::atomic<bool> mClaimHeld{false};

@@ -379,6 +379,32 @@ TEST_F(LibraryUpdateTaskAloneTest, ThePollFollowsAnotherInstancesEditsButNotItsO
     EXPECT_GT(std::stoi(FakeHooks::Status(reader, kStatusUpdateCounter)), seenThere);
 }
 
+TEST_F(LibraryUpdateTaskAloneTest, AnEditWhoseCountAnotherUpdatesEndSetBackIsFollowed)
+{
+    // This instance's update ended ("0"); it has followed nothing since.
+    SetClaim("0", kNow - 10);
+    Begin(true);
+    TickUntilTheTaskEnds();
+    mHooks.mCalls.clear();
+    // Another instance counts an edit, then its update ends and sets the count back to "0",
+    // all within the second of this instance's own end: the value it saw last comes back.
+    PresetBrowserModel otherModel(DbPath(), Options());
+    FakeHooks otherHooks;
+    QuietTimers otherTimers;
+    SBrowserControllerOptions otherOptions;
+    LibraryUpdateTask other(
+        SLibraryUpdateSources{otherModel, mPath, otherOptions, otherHooks.mInitialListsPending, otherTimers},
+        otherHooks);
+    other.CountOwnEdit();
+    other.CloseUpdate(otherModel.mDatabase);
+    ASSERT_EQ(FakeHooks::Status(otherModel.mDatabase, kStatusUpdateCounter), "0");
+    mTask->OnUpdateTimer();
+    EXPECT_EQ(mHooks.Calls("FollowOtherInstances"), 1) << "the edit is not lost under the set-back count";
+    mTask->OnUpdateTimer();
+    EXPECT_EQ(mHooks.Calls("FollowOtherInstances"), 1) << "and followed once";
+    other.Stop();
+}
+
 TEST_F(LibraryUpdateTaskAloneTest, AnEditThePollCouldNotFollowIsFollowedByTheNext)
 {
     LibraryUpdateTask& task = Begin(false);
