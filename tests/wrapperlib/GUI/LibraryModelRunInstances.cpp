@@ -66,9 +66,14 @@ std::optional<SBroken> AwaitBothInstancesFollow(LibraryModelProduct& product, co
 {
     if (std::optional<SBroken> broken = AwaitFollows(product, model, step, "first"))
         return broken;
+    // The second instance's list has filters of its own, none: it shows every preset.
+    SState unfiltered = model;
+    unfiltered.mBankFilter.clear();
+    unfiltered.mTypeFilter.clear();
+    unfiltered.mSearch.clear();
     std::optional<SBroken> beside;
     product.InInstanceBeside([&] {
-        beside = AwaitFollows(product, model, step, "second");
+        beside = AwaitFollows(product, unfiltered, step, "second");
         return true;
     });
     return beside;

@@ -14,11 +14,6 @@ const std::vector<EStepKind>& StepKindsAwaitingTheirFix()
 {
     // Each kind that meets a fault not yet mended, with the fault it meets.
     static const std::vector<EStepKind> kinds = {
-        // Two instances side by side do not follow each other's playlist edits: the
-        // library's change notice between them (its idle poll of the change counter) reads
-        // the presets again, not the playlists. While it waits, no step edits the playlists
-        // beside a second instance.
-        EStepKind::kBesideAddToPlaylist,
         // A MIDI configuration saved by the second instance after a refused deletion of the
         // first's is missing from the user file ("in the user file [Pads Rig, Keys Rig]",
         // found "[Pads Rig]"): "LinkedPack(0,0,0) OpenInstanceBeside(0,0,0)

@@ -152,6 +152,7 @@ struct PresetBrowserController::Hooks final : IPresetRowHooks,
     std::vector<std::string> GetInstrumentKeys() const override { return mOwner.GetInstrumentKeys(); }
     PlaylistController* GetPlaylistControllerObject() const override { return mOwner.GetPlaylistControllerObject(); }
     bool IsWaitingForUpdate() const override { return mOwner.UpdateTask().IsWaitingForUpdate(); }
+    void CountLibraryEdit() override { mOwner.mUpdate.CountOwnEdit(); }
 
     PresetBrowserController& mOwner;
 };

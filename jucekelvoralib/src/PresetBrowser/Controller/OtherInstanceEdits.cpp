@@ -33,6 +33,8 @@ bool PresetBrowserController::FollowOtherInstances()
     const int64_t current = keyOf(mModel.mSelectedIndex);
     if (mRefiltering || mFirstLists.mInitialListsPending)
         return false;
+    if (mPlaylistController != nullptr && !mPlaylistController->FollowOtherInstances())
+        return false;
     // Neither the current preset's row selected anew nor the list scrolled: only the rows
     // follow what is stored.
     Refilter(true, false);

@@ -180,6 +180,24 @@ void PlaylistController::ShowPlaylists(const std::string& previousPath)
 {
     ++mChanges;
     KeepFileInStep(SaveToFile());
+    mHooks->CountLibraryEdit();
+    ShowRows(previousPath);
+    mHooks->GetProjectController().SetModified(true);
+}
+
+bool PlaylistController::FollowOtherInstances()
+{
+    if (mSelecting || mLoadingFromFile || mReadingCopy || mDatabase == nullptr)
+        return mDatabase == nullptr;
+    const std::string current = GetCurrentPreset().mFilePath;
+    ++mChanges;
+    ReadPlaylistRows();
+    ShowRows(current);
+    return true;
+}
+
+void PlaylistController::ShowRows(const std::string& previousPath)
+{
     for (IView* view : mViews)
         view->OnPlaylistsChanged();
     // The same file is already loaded: only the row follows it.
@@ -193,7 +211,6 @@ void PlaylistController::ShowPlaylists(const std::string& previousPath)
         mCurrentRow = -1;
         TellViewsOfRow();
     }
-    mHooks->GetProjectController().SetModified(true);
 }
 
 const SPlaylist& PlaylistController::GetPlaylist(int32_t index) const

@@ -82,6 +82,10 @@ public:
     // Rebuilds mPlaylists and mRows, tells the views and re-selects the current preset by
     // its path (without loading it again).
     virtual void LoadPlaylists();
+    // Another instance changed the playlists: they are read again and shown, the current
+    // entry kept by its path; nothing is written. False when they cannot be read now (a
+    // selection or a file's load under way): the next notice tries again.
+    bool FollowOtherInstances();
     // The playlist, or an empty one (logged) for an index out of range.
     const SPlaylist& GetPlaylist(int32_t index) const;
     SPlaylistPreset GetCurrentPreset() const override;
@@ -256,6 +260,8 @@ private:
     bool HideCopiesFromBrowser();
     // The rebuilt rows written to the file and shown, the row of previousPath selected.
     void ShowPlaylists(const std::string& previousPath);
+    // The views told of the rows read, the row of previousPath selected.
+    void ShowRows(const std::string& previousPath);
     // Reads whether the file is behind the database.
     bool IsFileBehind();
     // After a write of the file: a failed one (once the file was read) is noted for the next

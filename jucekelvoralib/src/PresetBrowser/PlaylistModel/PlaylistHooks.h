@@ -42,5 +42,8 @@ public:
     virtual PlaylistController* GetPlaylistControllerObject() const = 0;
     // The browser still waits for its database update.
     virtual bool IsWaitingForUpdate() const = 0;
+    // The playlists changed in the library: the instances beside this one are told (the
+    // library's change counter raised).
+    virtual void CountLibraryEdit() {}
 };
 } // namespace JuceKelvoraLib
