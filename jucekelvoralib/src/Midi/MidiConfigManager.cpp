@@ -30,6 +30,7 @@ void MidiConfigManager::DeleteConfig(const std::string& name)
     if (index == -1)
         return;
     mConfigs.erase(mConfigs.begin() + index);
+    mStoredSinceWrite.erase(name);
     if (name == mCurrentConfigName)
         SelectConfig(kEmptyName);
 }
@@ -37,6 +38,8 @@ void MidiConfigManager::DeleteConfig(const std::string& name)
 void MidiConfigManager::AddConfig(const std::string& name, MidiConfig& config, bool controller)
 {
     StoreConfigIn(name, config, controller ? mControllerConfigs : mConfigs);
+    if (!controller)
+        mStoredSinceWrite.insert(name);
     if (controller && name == mCurrentControllerConfigName)
         PublishAssignments();
 }

@@ -187,6 +187,9 @@ protected:
     std::vector<MidiConfig> mConfigs;
     // The plug-in list as KeepLoadedConfigs found it.
     std::vector<MidiConfig> mLoadedConfigs;
+    // The configurations stored (saved, overwritten, imported) since that list was taken: the
+    // merge keeps them even when their assignments are the ones read, as the user saved them.
+    std::set<std::string> mStoredSinceWrite;
     MidiConfig mCurrentConfig;
     std::string mCurrentControllerConfigName;
     std::vector<MidiConfig> mControllerConfigs;

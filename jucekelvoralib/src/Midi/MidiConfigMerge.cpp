@@ -1,8 +1,8 @@
 // The user file written at close without losing another instance's work: the file is read
 // again and merged with this instance's list against the list as this instance's start read
 // it. A configuration this instance left alone takes the file's version (or goes, when another
-// instance deleted it); one it changed or made keeps its own; one only the file holds stays,
-// unless this instance deleted it.
+// instance deleted it); one it changed, made or saved again keeps its own; one only the file
+// holds stays, unless this instance deleted it.
 
 #include "jucekelvoralib/src/Midi/MidiConfigManager.h"
 
@@ -81,6 +81,7 @@ void MergeError(const std::string& text)
 void MidiConfigManager::KeepLoadedConfigs()
 {
     mLoadedConfigs = mConfigs;
+    mStoredSinceWrite.clear();
 }
 
 bool MidiConfigManager::SaveMergedMIDIConfigs(const std::string& path, bool storeWorkingCopy)
@@ -125,7 +126,8 @@ bool MidiConfigManager::SaveMergedMIDIConfigs(const std::string& path, bool stor
             const std::string name = ours.GetName();
             const MidiConfig* loaded = Named(mLoadedConfigs, name);
             const MidiConfig* theirs = Named(onDisk, name);
-            if (IsReservedName(name) || loaded == nullptr || !SameAssignments(ours, *loaded))
+            if (IsReservedName(name) || loaded == nullptr || !SameAssignments(ours, *loaded) ||
+                mStoredSinceWrite.count(name) != 0)
                 merged.push_back(ours);
             else if (theirs != nullptr)
                 merged.push_back(*theirs);
@@ -144,6 +146,7 @@ bool MidiConfigManager::SaveMergedMIDIConfigs(const std::string& path, bool stor
     if (!WriteConfigs(path))
         return false;
     mLoadedConfigs = mConfigs;
+    mStoredSinceWrite.clear();
     return true;
 }
 } // namespace JuceKelvoraLib

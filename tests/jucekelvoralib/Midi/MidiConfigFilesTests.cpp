@@ -385,6 +385,7 @@ TEST_F(FilesTest, TheSaveAtCloseMergesWhatAnotherInstanceSavedMeanwhile)
         {"another changed Y", [](MidiConfigManager&) {}, Assigned("X", 1) + Assigned("Y", 5), {1, 5, -1}},
         {"another deleted Y", [](MidiConfigManager&) {}, Assigned("X", 1), {1, -1, -1}},
         {"both changed Y: this one's", reassign("Y", 6), Assigned("X", 1) + Assigned("Y", 5), {1, 6, -1}},
+        {"another deleted Y, this one saved it again as it was", reassign("Y", 2), Assigned("X", 1), {1, 2, -1}},
         {"this one deleted X", [](MidiConfigManager& manager) { manager.DeleteConfig("X"); },
          Assigned("X", 1) + Assigned("Y", 2) + Assigned("Z", 3), {-1, 2, 3}},
         {"this one changed X, another added Z", reassign("X", 7),

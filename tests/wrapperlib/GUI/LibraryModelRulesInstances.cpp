@@ -3,6 +3,7 @@
 #include "LibraryModelRulesInstances.h"
 
 #include "LibraryModelRules.h"
+#include "LibraryModelRulesFilters.h"
 #include "LibraryModelRulesMidi.h"
 
 #include <algorithm>
@@ -111,6 +112,7 @@ void ApplyInstancesStep(SState& model, const SStep& step)
         model.mBesideLive = true;
         model.mBesideMidiCurrent = model.mMidiConfigsInFile.count(model.mMidiCurrentInFile) ? model.mMidiCurrentInFile : "";
         model.mBesideMidiWorking = SecondInstancesMidiWorkingCopy(model);
+        model.mBesideEdited = DefaultInfo(model);
         return;
     case EStepKind::kCloseInstanceBeside:
         // Its close writes the file, merged, naming its own current configuration.
@@ -125,9 +127,14 @@ void ApplyInstancesStep(SState& model, const SStep& step)
         return;
     default:
     {
-        // The library changes for both; what the first has loaded stays.
+        // The library changes for both; what the first has loaded stays. The second's step
+        // saves what the second's editor holds, which no step of the first changes (the
+        // model keeps no preset loaded in the second: its editor keeps what it holds).
         const SLoaded loaded = model.mLoaded;
+        model.mLoaded = SLoaded();
+        std::swap(model.mEdited, model.mBesideEdited);
         Apply(model, BesideBaseStep(step));
+        std::swap(model.mEdited, model.mBesideEdited);
         model.mLoaded = loaded;
         return;
     }

@@ -366,6 +366,11 @@ std::optional<SBroken> RunSequence(LibraryModelProduct& product, const std::vect
         {
             if (std::optional<SBroken> broken = CheckFaultedStep(product, model, before, steps[i], done, popup, i))
                 return broken;
+            // Both instances show what the library keeps before the next step, which may be
+            // the other's (a user beside a list not yet followed sees it within a poll).
+            if (model.mBesideLive && !model.mRowsBehind)
+                if (std::optional<SBroken> broken = AwaitBothInstancesFollow(product, model, i))
+                    return broken;
             continue;
         }
         // A refusal's own operation closes the popup that tells it; any other popup tells a

@@ -125,6 +125,8 @@ struct SState
     bool mBesideLive = false;
     std::string mBesideMidiCurrent;
     SMidiAssignments mBesideMidiWorking;
+    // The information of what its editor holds (the shipped "Default"'s when it opened).
+    SEditedInfo mBesideEdited;
     // No restart yet: the instance that made the library still runs.
     bool mFirstSession = true;
     // A playlist entry's copy was made in this library (its row may outlive the entry).

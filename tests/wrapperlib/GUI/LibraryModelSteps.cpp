@@ -14,12 +14,6 @@ const std::vector<EStepKind>& StepKindsAwaitingTheirFix()
 {
     // Each kind that meets a fault not yet mended, with the fault it meets.
     static const std::vector<EStepKind> kinds = {
-        // A MIDI configuration saved by the second instance after a refused deletion of the
-        // first's is missing from the user file ("in the user file [Pads Rig, Keys Rig]",
-        // found "[Pads Rig]"): "LinkedPack(0,0,0) OpenInstanceBeside(0,0,0)
-        // BesideSaveMidiConfig(1,0,0) SaveMidiConfig(0,0,0)!Lock DeleteMidiConfig(1,0,0)!SizeLimit
-        // BesideSaveMidiConfig(1,0,0)".
-        EStepKind::kBesideSaveMidiConfig,
     };
     return kinds;
 }

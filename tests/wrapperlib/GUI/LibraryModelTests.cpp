@@ -141,8 +141,9 @@ const char* const kShortestSequences[] = {
     // lost to it when an update's end set the change counter back to the "0" it had seen.
     "SaveMidiConfig(1,0,0) LinkedPack(0,0,0) OpenInstanceBeside(0,0,0) EditInfo(0,0,1)!FailingCommit "
     "DeleteMidiConfig(1,0,0)!SizeLimit LearnMidiControl(0,0,0)",
-    // Awaiting: a MIDI configuration the second instance saves after the first's refused
-    // deletion is missing from the user file.
+    // Found by this test: a MIDI configuration the second instance saved again, unchanged,
+    // after the first had deleted it (its write held back, then made at its restart) was
+    // taken for one left alone, and the other's deletion won over the save.
     "LinkedPack(0,0,0) OpenInstanceBeside(0,0,0) BesideSaveMidiConfig(1,0,0) SaveMidiConfig(0,0,0)!Lock "
     "DeleteMidiConfig(1,0,0)!SizeLimit BesideSaveMidiConfig(1,0,0)",
 };
