@@ -3,9 +3,9 @@
 // bounded number of entries, and any damage leaves the store working without it.
 
 #include "jucekelvoralib/src/PresetBrowser/Projects/ProjectController.h"
+#include "jucekelvoralib/src/PresetBrowser/Projects/ProjectLog.h"
 
 #include "basictools/Log.h"
-#include "basictools/Singleton.h"
 #include "basictools/XmlTools.h"
 
 #include <charconv>
@@ -41,10 +41,6 @@ XmlTools::Node* InfoFirstChild(XmlTools::Node* root, const char* name)
     return XmlTools::NamedChildIterator(root, name).Get();
 }
 
-void LogInfoError(const std::string& text)
-{
-    CSingleton<CLog>::Instance()->Log("internal", CLog::kError, text);
-}
 
 // Written with to_chars: a stream would group digits under the host's locale.
 std::string InfoDateText(std::int64_t seconds)
@@ -107,8 +103,8 @@ std::vector<SProjectInfoEntry> ProjectController::ReadProjectList(bool withUndat
         {
             if (++seen > kMaxProjectInfoEntries)
             {
-                CSingleton<CLog>::Instance()->Log("internal", CLog::kWarning, "project_info.xml holds more than ",
-                                                  std::to_string(kMaxProjectInfoEntries), " projects; the rest is ignored");
+                LogProject(CLog::kWarning, "project_info.xml holds more than " +
+                                               std::to_string(kMaxProjectInfoEntries) + " projects; the rest is ignored");
                 break;
             }
             SProjectInfoEntry entry{InfoAttributeValue(it.Get(), "name"), InfoAttributeValue(it.Get(), "date")};
@@ -138,7 +134,7 @@ bool ProjectController::WriteProjectInfo(const std::vector<SProjectInfoEntry>& e
                                        InfoFlagText(mModified));
     if (XmlTools::SaveDocument(path, &document))
         return true;
-    CSingleton<CLog>::Instance()->Log("internal", CLog::kError, "Cannot write the list of projects " + path);
+    LogProject(CLog::kError, "Cannot write the list of projects " + path);
     return false;
 }
 
@@ -172,11 +168,11 @@ void ProjectController::AddUndatedProjectEntries(const std::vector<std::string>&
         }
         EnsureInfoDeclaration(info.mDocument);
         if (!XmlTools::SaveDocument(path, &info.mDocument))
-            LogInfoError("Cannot write project_info.xml file.");
+            LogProject(CLog::kError, "Cannot write project_info.xml file.");
     }
     catch (const std::exception&)
     {
-        LogInfoError(kProjectInfoCorrupted);
+        LogProject(CLog::kError, kProjectInfoCorrupted);
     }
 }
 
@@ -224,11 +220,11 @@ void ProjectController::WriteModifiedFlag()
         }
         EnsureInfoDeclaration(info.mDocument);
         if (!XmlTools::SaveDocument(path, &info.mDocument))
-            LogInfoError("Cannot write project_info.xml file.");
+            LogProject(CLog::kError, "Cannot write project_info.xml file.");
     }
     catch (const std::exception&)
     {
-        LogInfoError(kProjectInfoCorrupted);
+        LogProject(CLog::kError, kProjectInfoCorrupted);
     }
 }
 
@@ -246,7 +242,7 @@ std::string ProjectController::ReadProjectDescription()
     }
     catch (const std::exception&)
     {
-        LogInfoError(kProjectInfoCorrupted);
+        LogProject(CLog::kError, kProjectInfoCorrupted);
         return {};
     }
 }
@@ -278,7 +274,7 @@ void ProjectController::ReadProjectInfo()
     }
     catch (const std::exception&)
     {
-        LogInfoError("Cannot parse project_info.xml file. File is corrupted.");
+        LogProject(CLog::kError, "Cannot parse project_info.xml file. File is corrupted.");
     }
 }
 

@@ -4,12 +4,12 @@
 // and every name they give is checked before it becomes a path.
 
 #include "jucekelvoralib/src/PresetBrowser/Projects/ProjectController.h"
+#include "jucekelvoralib/src/PresetBrowser/Projects/ProjectLog.h"
 
 #include "jucekelvoralib/src/Preset/Records/PresetNameValidation.h"
 #include "jucekelvoralib/src/PresetBrowser/Model/PlaylistArchiveUnpack.h"
 
 #include "basictools/Log.h"
-#include "basictools/Singleton.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -27,10 +27,6 @@ namespace
 const char* const kDemoProjectName = "Demo Playlist";
 constexpr int kMaxImportNumber = 9999;
 
-void LogLoading(int level, const std::string& text)
-{
-    CSingleton<CLog>::Instance()->Log("internal", level, text);
-}
 
 bool IsProjectArchiveExtension(const fs::path& path)
 {
@@ -87,7 +83,7 @@ bool ProjectController::LoadProject(const std::string& name, bool force, bool sk
                 catch (const std::exception& failure)
                 {
                     // Past the question no view tells what its own click would: the store does.
-                    LogLoading(CLog::kError, "Impossible to load project " + name + ": " + failure.what());
+                    LogProject(CLog::kError, "Impossible to load project " + name + ": " + failure.what());
                     if (mProjectComponent != nullptr)
                         mProjectComponent->ShowRefusal(UnpackRefusal(name));
                     return false;
@@ -135,7 +131,7 @@ bool ProjectController::RestoreFromArchive(const std::string& name, bool notifyL
     std::error_code error;
     if (!fs::is_regular_file(archive, error))
     {
-        LogLoading(CLog::kError, "Impossible to load project " + name + ". File not found: " + archive);
+        LogProject(CLog::kError, "Impossible to load project " + name + ". File not found: " + archive);
         return false;
     }
     const fs::path unpack = GetLoadFolder();
@@ -147,7 +143,7 @@ bool ProjectController::RestoreFromArchive(const std::string& name, bool notifyL
     }
     catch (const fs::filesystem_error& failure)
     {
-        LogLoading(CLog::kWarning, "Cannot remove folder " + unpack.string() + ": " + failure.what());
+        LogProject(CLog::kWarning, "Cannot remove folder " + unpack.string() + ": " + failure.what());
     }
     UnpackProjectArchive(archive, unpack.string());
 
@@ -158,7 +154,7 @@ bool ProjectController::RestoreFromArchive(const std::string& name, bool notifyL
             fs::rename(entry.path(), root, error);
             if (error)
             {
-                LogLoading(CLog::kWarning, "Cannot rename imported project folder: " + error.message());
+                LogProject(CLog::kWarning, "Cannot rename imported project folder: " + error.message());
                 return false;
             }
             break;
@@ -167,7 +163,7 @@ bool ProjectController::RestoreFromArchive(const std::string& name, bool notifyL
     const std::string aside = KeepModulesAside();
     const auto refuse = [&](const std::string& why, const std::string& remains) {
         fs::remove_all(unpack, error);
-        LogLoading(CLog::kError, "Impossible to load project " + name + ": " + why);
+        LogProject(CLog::kError, "Impossible to load project " + name + ": " + why);
         if (mProjectComponent != nullptr)
             mProjectComponent->ShowRefusal("The " + mProjectTypeName + " \"" + name + "\" could not be loaded: " + why +
                                            " " +
@@ -190,7 +186,7 @@ bool ProjectController::RestoreFromArchive(const std::string& name, bool notifyL
         }
         catch (const std::out_of_range&)
         {
-            LogLoading(CLog::kWarning, "Error in project openning: " + module.GetFileName() + " not found in archive.");
+            LogProject(CLog::kWarning, "Error in project openning: " + module.GetFileName() + " not found in archive.");
             continue;
         }
         const fs::path saved = root / entry;
@@ -204,12 +200,12 @@ bool ProjectController::RestoreFromArchive(const std::string& name, bool notifyL
     }
     fs::remove_all(unpack, error);
     if (error)
-        LogLoading(CLog::kWarning, "Cannot remove folder " + unpack.string() + ": Unknown Error");
+        LogProject(CLog::kWarning, "Cannot remove folder " + unpack.string() + ": Unknown Error");
     for (IProjectModule* module : absent)
     {
         // Emptied and written, so that neither a reload nor the next save brings back the
         // previous project's data.
-        LogLoading(CLog::kNotice, "Project " + name + " holds no " + module->GetName() + ": it loads empty");
+        LogProject(CLog::kNotice, "Project " + name + " holds no " + module->GetName() + ": it loads empty");
         module->Clear(true);
         module->Save();
     }
@@ -222,7 +218,7 @@ bool ProjectController::RestoreFromArchive(const std::string& name, bool notifyL
     mCurrentProjectName = name;
     ShowCurrentProject();
     UpdateProjectInfo(false);
-    LogLoading(CLog::kNotice, "Project " + name + " successfully loaded");
+    LogProject(CLog::kNotice, "Project " + name + " successfully loaded");
     if (mProjectList != nullptr)
     {
         mProjectList->RefreshList();
@@ -253,7 +249,7 @@ bool ProjectController::ImportProject(const std::string& path)
     }
     if (!IsSafeNameComponent(base) || candidate.empty())
     {
-        LogLoading(CLog::kWarning, "Cannot import project " + path + ": invalid project name");
+        LogProject(CLog::kWarning, "Cannot import project " + path + ": invalid project name");
         return false;
     }
     const std::string destination = GetProjectArchivePath(candidate);
@@ -279,7 +275,7 @@ bool ProjectController::ImportProject(const std::string& path)
     }
     catch (const fs::filesystem_error& failure)
     {
-        LogLoading(CLog::kWarning,
+        LogProject(CLog::kWarning,
                    "Cannot prepare and import project " + path + " to " + destination + ": " + failure.what());
         return false;
     }
@@ -305,7 +301,7 @@ bool ProjectController::ExportProjectToFile(const std::string& name, const std::
                                             const FailureReport& report)
 {
     const auto refuse = [&](const std::string& why) {
-        LogLoading(CLog::kWarning, "Cannot export project " + name + " to " + destination + ": " + why);
+        LogProject(CLog::kWarning, "Cannot export project " + name + " to " + destination + ": " + why);
         if (report)
             report("Nothing was written to " + destination + ": " + why);
         return false;
@@ -450,7 +446,7 @@ bool ProjectController::InstallShippedDemoProject()
     std::error_code error;
     if (!fs::is_regular_file(mShippedDemoProject, error))
     {
-        LogLoading(CLog::kNotice, "No demo project ships at " + mShippedDemoProject);
+        LogProject(CLog::kNotice, "No demo project ships at " + mShippedDemoProject);
         return false;
     }
     const fs::path reserved = fs::path(folder) / "reserved";
@@ -478,7 +474,7 @@ bool ProjectController::InstallShippedDemoProject()
     {
         const std::string reason = error.message();
         fs::remove(partial, error);
-        LogLoading(CLog::kWarning, "Cannot install the demo project into " + pristine.string() + ": " + reason);
+        LogProject(CLog::kWarning, "Cannot install the demo project into " + pristine.string() + ": " + reason);
         return false;
     }
     return true;

@@ -4,9 +4,9 @@
 // live folder before the project's whole copy stands beside it.
 
 #include "jucekelvoralib/src/PresetBrowser/Projects/ProjectController.h"
+#include "jucekelvoralib/src/PresetBrowser/Projects/ProjectLog.h"
 
 #include "basictools/Log.h"
-#include "basictools/Singleton.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -67,10 +67,6 @@ bool IsWithin(const fs::path& path, const fs::path& folder)
     return true;
 }
 
-void Warn(const std::string& text)
-{
-    CSingleton<CLog>::Instance()->Log("internal", CLog::kWarning, text);
-}
 
 // The copy made beside the live folder takes its place; the old folder goes last.
 void ReplaceFolder(const fs::path& saved, const fs::path& live)
@@ -106,7 +102,7 @@ void ReplaceFolder(const fs::path& saved, const fs::path& live)
     if (hadLive)
         fs::remove_all(old, error);
     if (error)
-        Warn("Restored project file; the replaced folder " + old.string() + " stays: " + error.message());
+        LogProject(CLog::kWarning, "Restored project file; the replaced folder " + old.string() + " stays: " + error.message());
 }
 } // namespace
 
@@ -115,7 +111,7 @@ bool ProjectController::SaveModuleFiles(IProjectModule& module, const std::strin
     // A module that could not write its data would put a stale copy into the project.
     if (!module.Save())
     {
-        Warn("Cannot save project: module " + module.GetName() + " was not saved");
+        LogProject(CLog::kWarning, "Cannot save project: module " + module.GetName() + " was not saved");
         return false;
     }
     return CopyModuleFiles(module, folder);
@@ -132,7 +128,7 @@ bool ProjectController::CopyModuleFiles(const IProjectModule& module, const std:
     std::error_code error;
     if (path.empty() || !fs::exists(path, error) || !fs::exists(folder, error))
     {
-        Warn("Cannot save project: Cannot copy " + path);
+        LogProject(CLog::kWarning, "Cannot save project: Cannot copy " + path);
         return false;
     }
     try
@@ -144,7 +140,7 @@ bool ProjectController::CopyModuleFiles(const IProjectModule& module, const std:
     }
     catch (const fs::filesystem_error& failure)
     {
-        Warn("Cannot save project: Cannot copy " + path + " - " + failure.what());
+        LogProject(CLog::kWarning, "Cannot save project: Cannot copy " + path + " - " + failure.what());
         return false;
     }
     return true;
@@ -161,13 +157,13 @@ bool ProjectController::RestoreModuleFiles(IProjectModule& module, const std::st
     const fs::file_status entry = fs::symlink_status(source, error);
     if (folderModule ? !fs::is_directory(entry) : !fs::is_regular_file(entry))
     {
-        Warn(kCorruptedProject);
+        LogProject(CLog::kWarning, kCorruptedProject);
         return false;
     }
     const fs::file_status live = fs::symlink_status(target, error);
     if (folderModule && (!MayReplace(target, source) || (fs::exists(live) && !fs::is_directory(live))))
     {
-        Warn("Error while restoring project file: the live folder " + target.string() + " is not replaced by " +
+        LogProject(CLog::kWarning, "Error while restoring project file: the live folder " + target.string() + " is not replaced by " +
              source.string());
         return false;
     }
@@ -181,7 +177,7 @@ bool ProjectController::RestoreModuleFiles(IProjectModule& module, const std::st
     catch (const std::exception& failure)
     {
         // The live data has not changed: a folder's copy is made aside first.
-        Warn(std::string("Error while restoring project file: ") + failure.what());
+        LogProject(CLog::kWarning, std::string("Error while restoring project file: ") + failure.what());
         return false;
     }
     return true;
@@ -225,8 +221,8 @@ void ProjectController::CopyDirectory(const std::string& source, const std::stri
         }
         else
         {
-            CSingleton<CLog>::Instance()->Log("internal", CLog::kWarning, "CopyDirectory: skipped ",
-                                              it->path().string(), ", neither a folder nor a regular file");
+            LogProject(CLog::kWarning,
+                       "CopyDirectory: skipped " + it->path().string() + ", neither a folder nor a regular file");
         }
     }
 }

@@ -2,9 +2,9 @@
 // when the operation cannot finish: a failure half-way leaves the playlists the user had.
 
 #include "jucekelvoralib/src/PresetBrowser/Projects/ProjectController.h"
+#include "jucekelvoralib/src/PresetBrowser/Projects/ProjectLog.h"
 
 #include "basictools/Log.h"
-#include "basictools/Singleton.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -13,14 +13,6 @@
 namespace JuceKelvoraLib
 {
 namespace fs = std::filesystem;
-
-namespace
-{
-void LogAside(int level, const std::string& text)
-{
-    CSingleton<CLog>::Instance()->Log("internal", level, text);
-}
-} // namespace
 
 std::string ProjectController::KeptAsItWas() const
 {
@@ -49,7 +41,7 @@ void ProjectController::DropModulesAside()
     // remove_all removes a link itself, never what it points at.
     fs::remove_all(aside, error);
     if (error)
-        LogAside(CLog::kWarning, "Cannot remove the folder " + aside + ": " + error.message());
+        LogProject(CLog::kWarning, "Cannot remove the folder " + aside + ": " + error.message());
 }
 
 std::string ProjectController::KeepModulesAside()
@@ -62,7 +54,7 @@ std::string ProjectController::KeepModulesAside()
     std::error_code error;
     if (!fs::create_directory(aside, error) || error)
     {
-        LogAside(CLog::kError, "Cannot set the current data aside in " + aside + ": " + error.message());
+        LogProject(CLog::kError, "Cannot set the current data aside in " + aside + ": " + error.message());
         return {};
     }
     for (const std::unique_ptr<IProjectModule>& module : mModules)
@@ -83,7 +75,7 @@ std::string ProjectController::KeepModulesAside()
         }
         catch (const std::exception& failure)
         {
-            LogAside(CLog::kError, "Cannot set " + module->GetName() + " aside: " + failure.what());
+            LogProject(CLog::kError, "Cannot set " + module->GetName() + " aside: " + failure.what());
         }
         if (!copied)
         {
@@ -113,7 +105,7 @@ std::string ProjectController::PutModulesBack(const std::string& aside, size_t c
         const bool back = !fs::exists(fs::symlink_status(kept, error)) || RestoreModuleFiles(module, kept.string());
         if (!back || (i < reloaded && !module.Reload()))
         {
-            LogAside(CLog::kError, "Cannot put " + module.GetName() + " back from " + kept.string());
+            LogProject(CLog::kError, "Cannot put " + module.GetName() + " back from " + kept.string());
             remains += (remains.empty() ? "" : " ") + std::string("Its ") + module.GetName() +
                        " could not be put back: what the editor shows may differ from its files until the next "
                        "start; the stored " + mProjectTypeName + " archives are untouched.";

@@ -3,12 +3,12 @@
 // name is checked as one path component before it reaches the file system.
 
 #include "jucekelvoralib/src/PresetBrowser/Projects/ProjectController.h"
+#include "jucekelvoralib/src/PresetBrowser/Projects/ProjectLog.h"
 
 #include "jucekelvoralib/src/Preset/Files/PresetPathRules.h"
 #include "jucekelvoralib/src/Preset/Records/PresetNameValidation.h"
 
 #include "basictools/Log.h"
-#include "basictools/Singleton.h"
 #include "basictools/StringUtils.h"
 
 #include <algorithm>
@@ -24,11 +24,6 @@ namespace fs = std::filesystem;
 namespace
 {
 const char* const kProjectArchiveExtension = ".kplst";
-
-void LogStore(int level, const std::string& text)
-{
-    CSingleton<CLog>::Instance()->Log("internal", level, text);
-}
 } // namespace
 
 std::string StringToLower(const std::string& text)
@@ -80,7 +75,7 @@ void ProjectController::Initialize()
     const std::string folder = GetProjectsFolder();
     if (folder.empty())
     {
-        LogStore(CLog::kError, "The user data folder is not an absolute path; no project is kept: " + mFolder);
+        LogProject(CLog::kError, "The user data folder is not an absolute path; no project is kept: " + mFolder);
     }
     else
     {
@@ -152,7 +147,7 @@ std::vector<std::string> ProjectController::ListProjects()
         const fs::file_status status = fs::status(folder, error);
         if (!fs::exists(status))
         {
-            LogStore(CLog::kWarning, "Project folder does not exist, a new one will be created : " + folder);
+            LogProject(CLog::kWarning, "Project folder does not exist, a new one will be created : " + folder);
             fs::create_directories(folder);
             return names;
         }
@@ -192,7 +187,7 @@ std::vector<std::string> ProjectController::ListProjects()
     }
     catch (const fs::filesystem_error& failure)
     {
-        LogStore(CLog::kError, std::string("Failed to find/create project directory: ") + failure.what());
+        LogProject(CLog::kError, std::string("Failed to find/create project directory: ") + failure.what());
     }
     return names;
 }
@@ -242,7 +237,7 @@ bool ProjectController::CommitNewProject(const std::string& name, bool withDefau
 {
     const std::string kept = KeptAsItWas();
     const auto refuse = [&](const std::string& why) {
-        LogStore(CLog::kError, "New project " + name + " not made: " + why);
+        LogProject(CLog::kError, "New project " + name + " not made: " + why);
         if (mProjectComponent != nullptr)
             mProjectComponent->ShowRefusal("The " + mProjectTypeName + " \"" + name + "\" was not made: " + why);
         return false;
@@ -300,7 +295,7 @@ std::string ProjectController::PrepareTempFolder()
         }
         catch (const fs::filesystem_error& failure)
         {
-            LogStore(CLog::kError, std::string("Cannot create temporary directory to save project files: ") + failure.what());
+            LogProject(CLog::kError, std::string("Cannot create temporary directory to save project files: ") + failure.what());
             throw;
         }
     }
@@ -314,7 +309,7 @@ void ProjectController::CleanTempFolder()
         return;
     fs::remove_all(folder, error);
     if (error)
-        LogStore(CLog::kError, "Cannot clean temporary project folder: " + error.message());
+        LogProject(CLog::kError, "Cannot clean temporary project folder: " + error.message());
 }
 
 bool ProjectController::SaveProject()
@@ -336,7 +331,7 @@ bool ProjectController::SaveProject()
             std::error_code error;
             if (copied.empty() || !fs::exists(fs::symlink_status(fs::path(work) / copied, error)))
             {
-                LogStore(CLog::kWarning, "Cannot save project: " + module->GetName() + " did not reach the project");
+                LogProject(CLog::kWarning, "Cannot save project: " + module->GetName() + " did not reach the project");
                 CleanTempFolder();
                 return false;
             }
@@ -350,7 +345,7 @@ bool ProjectController::SaveProject()
     }
     CleanTempFolder();
     UpdateProjectInfo(true);
-    LogStore(CLog::kNotice, "Project " + mCurrentProjectName + " successfully saved");
+    LogProject(CLog::kNotice, "Project " + mCurrentProjectName + " successfully saved");
     if (mProjectList != nullptr)
         mProjectList->RefreshList();
     SetModified(false);
@@ -386,7 +381,7 @@ bool ProjectController::SaveUnderName(const std::string& name)
     }
     catch (const std::exception& error)
     {
-        LogStore(CLog::kError, "Cannot save project " + name + ": " + error.what());
+        LogProject(CLog::kError, "Cannot save project " + name + ": " + error.what());
     }
     if (!saved)
         mCurrentProjectName = previous;
@@ -405,7 +400,7 @@ bool ProjectController::DeleteProject(const std::string& name)
     fs::remove_all(archive, error);
     if (error)
     {
-        LogStore(CLog::kError, "Cannot delete project " + name + ": " + error.message());
+        LogProject(CLog::kError, "Cannot delete project " + name + ": " + error.message());
         return false;
     }
     const bool wasCurrent = name == mCurrentProjectName;
