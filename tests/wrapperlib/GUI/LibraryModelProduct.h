@@ -198,6 +198,8 @@ public:
     int ShownToggle(const std::string& button);
     std::string ShownSearchText();
     std::vector<std::string> ChosenFilterValues(const std::string& panel);
+    // Every value a filter panel offers (its cells' texts).
+    std::vector<std::string> OfferedFilterValues(const std::string& panel);
 
     // --- Two instances side by side (LibraryModelProductInstances.cpp).
     // A second instance started on the same library, with its editor; it lives on beside this

@@ -98,6 +98,16 @@ std::vector<std::string> LibraryModelProduct::ChosenFilterValues(const std::stri
     return filter != nullptr ? filter->GetSelectedNames() : std::vector<std::string>{"(no panel " + panel + ")"};
 }
 
+std::vector<std::string> LibraryModelProduct::OfferedFilterValues(const std::string& panel)
+{
+    std::vector<std::string> values;
+    if (JuceKelvoraLib::SimpleFilledComponent* filter = FilterPanel(mController->GetEditor().GetUIBuilder(0), panel))
+        for (size_t i = 0; i < filter->GetNbItems(); ++i)
+            if (JuceKelvoraLib::EditableButton* cell = filter->GetItem(i))
+                values.push_back(cell->GetFullText());
+    return values;
+}
+
 bool LibraryModelProduct::ChooseType(const std::string& type)
 {
     JuceKelvoraLib::PresetInfoViewer* viewer = InfoViewer();

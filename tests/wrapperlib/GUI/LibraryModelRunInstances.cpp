@@ -3,6 +3,7 @@
 #include "LibraryModelRunInstances.h"
 
 #include "LibraryModelRules.h"
+#include "LibraryModelRulesFilters.h"
 
 #include "tests/support/Waits.h"
 
@@ -47,13 +48,36 @@ std::string Listed(const std::vector<std::string>& items)
     return "[" + text + "]";
 }
 
-std::optional<SBroken> AwaitFollows(LibraryModelProduct& product, const SState& model, size_t step, const char* who)
+// Each value the model's filter steps may click is offered in the panel (a filtered list may
+// hide the change the panels show).
+bool OffersEveryValue(LibraryModelProduct& product, const char* panel, const std::vector<std::string>& values)
+{
+    const std::vector<std::string> offered = product.OfferedFilterValues(panel);
+    return std::all_of(values.begin(), values.end(), [&](const std::string& value) {
+        return std::find(offered.begin(), offered.end(), value) != offered.end();
+    });
+}
+
+std::optional<SBroken> AwaitFollows(LibraryModelProduct& product, const SState& model, size_t step, const char* who,
+                                    bool panels)
 {
     const std::vector<std::string> list = ExpectedListItems(model);
     const std::vector<std::string> playlists = ExpectedPlaylistItems(model);
-    if (TestWaits::PumpUntil([&] { return product.ListItems() == list && product.PlaylistItems() == playlists; },
-                             kFollowDeadline))
+    const std::vector<std::string> banks = FilterBankNames(model);
+    const std::vector<std::string> types = FilterTypeNames(model);
+    const auto panelsFollow = [&] {
+        return !panels ||
+               (OffersEveryValue(product, "Packs Filter", banks) && OffersEveryValue(product, "Types Filter", types));
+    };
+    if (TestWaits::PumpUntil(
+            [&] { return product.ListItems() == list && product.PlaylistItems() == playlists && panelsFollow(); },
+            kFollowDeadline))
         return std::nullopt;
+    if (!panelsFollow())
+        return SBroken{step, std::string("I2 the filter panels of the ") + who + " instance follow the other's changes",
+                       "banks " + Listed(banks) + ", types " + Listed(types),
+                       "banks " + Listed(product.OfferedFilterValues("Packs Filter")) + ", types " +
+                           Listed(product.OfferedFilterValues("Types Filter"))};
     if (product.ListItems() != list)
         return SBroken{step, std::string("I2 the list of the ") + who + " instance follows the other's changes",
                        Listed(list), Listed(product.ListItems())};
@@ -64,7 +88,7 @@ std::optional<SBroken> AwaitFollows(LibraryModelProduct& product, const SState& 
 
 std::optional<SBroken> AwaitBothInstancesFollow(LibraryModelProduct& product, const SState& model, size_t step)
 {
-    if (std::optional<SBroken> broken = AwaitFollows(product, model, step, "first"))
+    if (std::optional<SBroken> broken = AwaitFollows(product, model, step, "first", true))
         return broken;
     // The second instance's list has filters of its own, none: it shows every preset.
     SState unfiltered = model;
@@ -73,7 +97,7 @@ std::optional<SBroken> AwaitBothInstancesFollow(LibraryModelProduct& product, co
     unfiltered.mSearch.clear();
     std::optional<SBroken> beside;
     product.InInstanceBeside([&] {
-        beside = AwaitFollows(product, unfiltered, step, "second");
+        beside = AwaitFollows(product, unfiltered, step, "second", false);
         return true;
     });
     return beside;

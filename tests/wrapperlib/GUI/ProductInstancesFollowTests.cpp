@@ -3,6 +3,7 @@
 
 #include "LibraryModelProduct.h"
 
+#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
 #include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserTexts.h"
 #include "tests/support/FailingNextCommit.h"
 #include "tests/support/Waits.h"
@@ -100,6 +101,33 @@ TEST_F(ProductInstancesFollowTest, EachInstancesListFollowsWhatTheOtherStores)
         return true;
     });
     EXPECT_TRUE(followed) << "the second instance's list stays as it was";
+}
+
+TEST_F(ProductInstancesFollowTest, ASaveKeepsTheHeartTheOtherInstanceGave)
+{
+    ASSERT_TRUE(StartOnFreshLibrary());
+    ASSERT_TRUE(SaveAs({"Mine", "Amber"}, 0.2f));
+    ASSERT_TRUE(OpenInstanceBeside());
+    ASSERT_TRUE(InInstanceBeside([&] { return ToggleHeart({"Mine", "Amber"}); }));
+    const auto hearted = [&] {
+        const std::vector<std::string> items = ListItems();
+        return std::find(items.begin(), items.end(), "Mine/Amber <3") != items.end();
+    };
+    ASSERT_TRUE(TestWaits::PumpUntil(hearted, kFollowDeadline)) << "the first instance follows the heart";
+    // The first instance, "Amber" still loaded from before the heart, saves a new sound.
+    ASSERT_TRUE(Save(0.6f));
+    EXPECT_TRUE(hearted()) << ::testing::PrintToString(ListItems());
+    std::string key, path;
+    ASSERT_TRUE(FindRow({"Mine", "Amber"}, key, path));
+    JuceKelvoraLib::PresetDataId stored;
+    ASSERT_TRUE(JuceKelvoraLib::ReadPresetId(Browser().ResolvePresetFilePath(path), stored));
+    EXPECT_TRUE(stored.mFavorite) << "the file keeps the heart";
+    bool besideHearted = false;
+    InInstanceBeside([&] {
+        besideHearted = TestWaits::PumpUntil(hearted, kFollowDeadline);
+        return true;
+    });
+    EXPECT_TRUE(besideHearted) << "the second instance's list keeps it too";
 }
 
 TEST_F(ProductInstancesFollowTest, AFailedEditRaisesNoNotice)
