@@ -208,6 +208,8 @@ TEST_F(ProductEnvelopePresetsTest, TheShapesNameListsTheShippedShapesAndFollowsT
     auto* browser = dynamic_cast<JuceKelvoraLib::LocalPresetComboboxBrowser*>(Find("Envelope_Presets"));
     ASSERT_NE(browser, nullptr) << "the browser itself, not a placeholder";
     JuceKelvoraLib::DeclarativeUI::SmartComponent* panel = Find("Panel_Envelope");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isParentOf(browser)) << "in the envelope's panel, whose box it is placed in";
     const auto& constants = mController->GetEditor().GetUIBuilder(0)->GetShared().mConstants;
     EXPECT_EQ(browser->getBounds(), juce::Rectangle<int>(static_cast<int>(constants.at("ENV_SHAPE_BOX_X")), 4,
                                                          static_cast<int>(constants.at("ENV_SHAPE_BOX_W")), 24));
