@@ -532,8 +532,16 @@ void ApplyStep(SState& model, const SStep& step)
         return;
     }
     case EStepKind::kSave:
-        model.LoadedPreset()->mValue = KnobValueOf(step.mC);
+    {
+        SPreset* loaded = model.LoadedPreset();
+        loaded->mValue = KnobValueOf(step.mC);
+        // The deleted preset's sound saved again over the one another instance saved under
+        // its name since: with what the editor holds (the file's heart stays).
+        if (model.mLoaded.mGone)
+            SetInfo(*loaded, model.mEdited);
+        model.mLoaded.mGone = false;
         return;
+    }
     case EStepKind::kRename:
     case EStepKind::kRenameWhileEntryLoaded:
     {

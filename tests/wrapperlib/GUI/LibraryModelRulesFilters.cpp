@@ -293,12 +293,17 @@ void FollowEditedInfo(SState& model, const SState& before, const SStep& step)
         for (auto it = chosen.begin(); it != chosen.end();)
             it = held(*it, bank) ? std::next(it) : chosen.erase(it);
     }
+    if (model.mLoaded.mGone)
+        return;
     if (const SPreset* loaded = model.LoadedPreset())
         model.mEdited = InfoOf(*loaded);
     else if (const SPreset* gone = before.Find(model.mLoaded.mPack, model.mLoaded.mName, model.mLoaded.mFactory);
              gone != nullptr && model.mLoaded.mKind == SLoaded::EKind::kPreset)
+    {
         // Loaded by the step's click, then deleted: the editor keeps what it loaded.
         model.mEdited = InfoOf(*gone);
+        model.mLoaded.mGone = true;
+    }
     else if (model.mLoaded.mKind == SLoaded::EKind::kEntry && model.mLoaded.mPlaylist < model.mPlaylists.size() &&
              model.mLoaded.mEntry < model.mPlaylists[model.mLoaded.mPlaylist].mEntries.size())
         model.mEdited = InfoOf(model.mPlaylists[model.mLoaded.mPlaylist].mEntries[model.mLoaded.mEntry]);

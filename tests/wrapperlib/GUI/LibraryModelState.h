@@ -70,6 +70,9 @@ struct SLoaded
     bool mFactory = false;
     size_t mPlaylist = 0;
     size_t mEntry = 0;
+    // The loaded preset was deleted since: the editor keeps its sound and information,
+    // whatever preset another instance saves under its name later.
+    bool mGone = false;
 };
 
 // A MIDI assignment of one of the steps' controllers (first channel) to one of their knobs.
