@@ -45,15 +45,6 @@ std::string LinkedBankPath(const PresetDataId& id, const std::string& root, cons
 bool WriteAndRegister(PresetData& preset, const std::string& path, IPresetDatabaseFiles* database, bool view,
                       bool* written)
 {
-    // A save stores the sound: the heart the file holds stays (another instance may have set
-    // it since this one loaded the preset, and a heart is written to the file at once).
-    std::error_code error;
-    if (std::filesystem::is_regular_file(path, error))
-    {
-        PresetDataId stored;
-        if (ReadPresetId(path, stored, EStoredNames::kKeepFile))
-            preset.mId.mFavorite = stored.mFavorite;
-    }
     if (!WritePresetFile(path, preset))
         return false;
     if (written != nullptr)

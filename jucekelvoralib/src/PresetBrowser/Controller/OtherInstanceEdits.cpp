@@ -2,6 +2,7 @@
 // raises the change counter, another instance's poll sees it and shows what is stored now.
 
 #include "jucekelvoralib/src/PresetBrowser/Controller/PresetBrowserController.h"
+#include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -52,6 +53,18 @@ bool PresetBrowserController::FollowOtherInstances()
     if (view != nullptr && view->HasResultList())
         view->KeepSelectedRows(rows);
     mModel.mSelectedIndex = rowOfKey(current);
+    // The loaded preset's heart given or taken there: the editor's preset takes it, so that
+    // its next Save keeps it.
+    if (const int32_t row = mModel.mSelectedIndex; row >= 0 && mPresetManager != nullptr)
+    {
+        PresetBrowserEntry scratch;
+        const bool favorite = entries.Read(static_cast<size_t>(row), scratch).id.mFavorite;
+        if (mPresetManager->GetEditedPreset().mPreset.mId.mFavorite != favorite)
+        {
+            mPresetManager->SetEditedPresetFavorite(favorite);
+            mPresetManager->DeliverListenerMessage(IPresetManager::kEditedPresetChanged);
+        }
+    }
     return true;
 }
 } // namespace JuceKelvoraLib
