@@ -103,6 +103,36 @@ TEST_F(ProductInstancesFollowTest, EachInstancesListFollowsWhatTheOtherStores)
     EXPECT_TRUE(followed) << "the second instance's list stays as it was";
 }
 
+TEST_F(ProductInstancesFollowTest, EachInstancesPlaylistsFollowWhatTheOtherStores)
+{
+    ASSERT_TRUE(StartOnFreshLibrary());
+    ASSERT_TRUE(SaveAs({"Mine", "Amber"}, 0.2f));
+    ASSERT_TRUE(OpenInstanceBeside());
+    const auto besidePlaylists = [&] {
+        std::vector<std::string> items;
+        InInstanceBeside([&] {
+            items = PlaylistItems();
+            return true;
+        });
+        return items;
+    };
+    // Added in the second, then in the first: each shows the other's entry.
+    ASSERT_TRUE(InInstanceBeside([&] { return AddToPlaylist({"Mine", "Amber"}, 0, "Gig"); }));
+    const std::vector<std::string> one = besidePlaylists();
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_TRUE(TestWaits::PumpUntil([&] { return PlaylistItems() == one; }, kFollowDeadline))
+        << ::testing::PrintToString(PlaylistItems()) << " beside " << ::testing::PrintToString(one);
+    ASSERT_TRUE(AddToPlaylist({"Basics", "Arp Pulse", true}, 0, "Gig"));
+    const std::vector<std::string> two = PlaylistItems();
+    ASSERT_NE(two, one);
+    bool followed = false;
+    InInstanceBeside([&] {
+        followed = TestWaits::PumpUntil([&] { return PlaylistItems() == two; }, kFollowDeadline);
+        return true;
+    });
+    EXPECT_TRUE(followed) << ::testing::PrintToString(besidePlaylists()) << " beside " << ::testing::PrintToString(two);
+}
+
 TEST_F(ProductInstancesFollowTest, ASaveKeepsTheHeartTheOtherInstanceGave)
 {
     ASSERT_TRUE(StartOnFreshLibrary());

@@ -180,7 +180,8 @@ void PlaylistController::ShowPlaylists(const std::string& previousPath)
 {
     ++mChanges;
     KeepFileInStep(SaveToFile());
-    mHooks->CountLibraryEdit();
+    if (mCountsEdits)
+        mHooks->CountLibraryEdit();
     ShowRows(previousPath);
     mHooks->GetProjectController().SetModified(true);
 }

@@ -353,6 +353,8 @@ private:
     uint64_t mChanges = 0;
     // A copy that reads for the import on another thread: its rebuilds tell nobody.
     bool mReadingCopy = false;
+    // False while the start's import runs: what it shows is no edit of this instance.
+    bool mCountsEdits = true;
     // Set once the folders deletions left set aside were settled.
     bool mSetAsideSettled = false;
     std::unique_ptr<SPlaylistImportRead> mImportRead;

@@ -517,11 +517,15 @@ void PlaylistController::ImportPlaylistLegacy(IPlaylistHooks& browser)
         std::unique_ptr<SPlaylistImportRead> mRead;
         ~SImportRun()
         {
+            mSelf.mCountsEdits = true;
             mSelf.mImportReadInUse = nullptr;
             ++mSelf.mImportCount;
         }
     } run{*self, std::move(self->mImportRead)};
     self->mImportReadInUse = &run.mRead;
+    // The start's import shows what the library holds already: the other instances are not
+    // told (nor is a statement run on the message thread for it).
+    self->mCountsEdits = false;
     try
     {
         IPresetManager* manager = browser.GetPresetManager();
