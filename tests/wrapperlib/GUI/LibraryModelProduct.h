@@ -226,6 +226,13 @@ public:
     // A configuration's assignments of the steps' controllers and knobs.
     SMidiAssignments MidiAssignmentsOf(const JuceKelvoraLib::MidiConfig& config);
 
+    // --- Drags from the result list (LibraryModelProductListDrag.cpp).
+    // The first preset's row clicked (it loads), each other one's command-clicked into the
+    // selection, the first row pressed and moved until its drag starts, the drag dropped on the
+    // playlist's last row (anywhere on the view while it holds no playlist), the notice about
+    // copies closed, the button released: true when the playlist took them all.
+    bool DragToPlaylist(const std::vector<SPresetName>& presets, size_t playlist);
+
     // The whole log of the run, to tell why a step failed.
     std::string Log() const { return LoggedText(); }
 

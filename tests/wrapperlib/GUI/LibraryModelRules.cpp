@@ -3,6 +3,7 @@
 #include "LibraryModelRules.h"
 
 #include "LibraryModelRulesFilters.h"
+#include "LibraryModelRulesGestures.h"
 #include "LibraryModelRulesInstances.h"
 #include "LibraryModelRulesMidi.h"
 
@@ -282,6 +283,9 @@ std::optional<SState> BeforeTheWrite(const SState& model, const SStep& step)
             return std::nullopt;
         SaveCurrentProject(before);
         return before;
+    case EStepKind::kDragToPlaylist:
+    case EStepKind::kDragTwoToPlaylist:
+        return GestureBeforeTheWrite(model, step);
     default:
         return std::nullopt;
     }
@@ -453,6 +457,9 @@ bool Applies(const SState& model, const SStep& step)
     case EStepKind::kBesideSaveMidiConfig:
     case EStepKind::kCloseInstanceBeside:
         return AppliesInstancesStep(model, step);
+    case EStepKind::kDragToPlaylist:
+    case EStepKind::kDragTwoToPlaylist:
+        return AppliesGestureStep(model, step);
     case EStepKind::kRestart:
     case EStepKind::kDatabaseDeletedBehind:
     case EStepKind::kDatabaseDamagedBehind:
@@ -880,6 +887,10 @@ void ApplyStep(SState& model, const SStep& step)
     case EStepKind::kBesideSaveMidiConfig:
     case EStepKind::kCloseInstanceBeside:
         ApplyInstancesStep(model, step);
+        return;
+    case EStepKind::kDragToPlaylist:
+    case EStepKind::kDragTwoToPlaylist:
+        ApplyGestureStep(model, step);
         return;
     }
 }

@@ -66,6 +66,8 @@ bool TakesFault(EStepKind kind)
     case EStepKind::kMoveEntryAcross:
     case EStepKind::kEditType:
     case EStepKind::kEditTypeOfTwo:
+    case EStepKind::kDragToPlaylist:
+    case EStepKind::kDragTwoToPlaylist:
         return true;
     default:
         return false;
@@ -192,6 +194,8 @@ const char* KindName(EStepKind kind)
     case EStepKind::kBesideAddToPlaylist: return "BesideAddToPlaylist";
     case EStepKind::kBesideSaveMidiConfig: return "BesideSaveMidiConfig";
     case EStepKind::kCloseInstanceBeside: return "CloseInstanceBeside";
+    case EStepKind::kDragToPlaylist: return "DragToPlaylist";
+    case EStepKind::kDragTwoToPlaylist: return "DragTwoToPlaylist";
     }
     return "?";
 }

@@ -96,8 +96,12 @@ enum class EStepKind
     kBesideAddToPlaylist,
     kBesideSaveMidiConfig,
     kCloseInstanceBeside,
+    // A drag from the result list onto the playlist view: the row clicked (it loads), or that
+    // row and a second one command-clicked into the selection, dropped on the playlist's last row.
+    kDragToPlaylist,
+    kDragTwoToPlaylist,
 };
-constexpr EStepKind kLastStepKind = EStepKind::kCloseInstanceBeside;
+constexpr EStepKind kLastStepKind = EStepKind::kDragTwoToPlaylist;
 
 // What is made to fail while a step runs: every write past a few bytes (a full disk), every
 // folder of the user's data letting no entry be made, removed or renamed, the next commit of
