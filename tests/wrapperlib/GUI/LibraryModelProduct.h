@@ -177,9 +177,10 @@ public:
     void EndFaultAtConfirm();
 
     // --- The browser's filters and search, the info panel's type, a full playlist.
-    // A click on the value's cell in the filter panel ("Packs Filter", "Types Filter"); false
-    // when the panel lists no such value or the cell takes no click.
-    bool ClickFilterValue(const std::string& panel, const std::string& value);
+    // A click on the value's cell in the filter panel ("Packs Filter", "Types Filter"), with the
+    // command key held when command; false when the panel lists no such value or the cell takes
+    // no click.
+    bool ClickFilterValue(const std::string& panel, const std::string& value, bool command = false);
     // The text typed into the search box, then Tab: the list shows what it finds.
     bool Search(const std::string& text);
     // The cross beside the search box: the search cleared.
@@ -294,7 +295,7 @@ private:
     // The info panel's menu item chosen; false when the menu offers none of that text.
     bool ChooseInfoMenuItem(const std::string& text);
     // A click on the component, the pointer over it meanwhile.
-    static void Click(JuceKelvoraLib::DeclarativeUI::SmartComponent& component);
+    static void Click(JuceKelvoraLib::DeclarativeUI::SmartComponent& component, juce::ModifierKeys keys = {});
 };
 } // namespace LibraryModel
 #endif

@@ -459,6 +459,8 @@ bool Applies(const SState& model, const SStep& step)
         return AppliesInstancesStep(model, step);
     case EStepKind::kDragToPlaylist:
     case EStepKind::kDragTwoToPlaylist:
+    case EStepKind::kFilterBankAlso:
+    case EStepKind::kFilterTypeAlso:
         return AppliesGestureStep(model, step);
     case EStepKind::kRestart:
     case EStepKind::kDatabaseDeletedBehind:
@@ -890,6 +892,8 @@ void ApplyStep(SState& model, const SStep& step)
         return;
     case EStepKind::kDragToPlaylist:
     case EStepKind::kDragTwoToPlaylist:
+    case EStepKind::kFilterBankAlso:
+    case EStepKind::kFilterTypeAlso:
         ApplyGestureStep(model, step);
         return;
     }

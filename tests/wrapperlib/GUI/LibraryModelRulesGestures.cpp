@@ -1,4 +1,4 @@
-// The result list's drags onto the playlist view in the model.
+// The result list's drags onto the playlist view and the filter panels' command-clicks in the model.
 
 #include "LibraryModelRulesGestures.h"
 
@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
+#include <string>
 
 namespace LibraryModel
 {
@@ -22,6 +24,16 @@ bool SameNameInAnyCase(const std::string& a, const std::string& b)
 bool IsDrag(EStepKind kind)
 {
     return kind == EStepKind::kDragToPlaylist || kind == EStepKind::kDragTwoToPlaylist;
+}
+
+bool IsBankKind(EStepKind kind)
+{
+    return kind == EStepKind::kFilterBankAlso;
+}
+
+bool IsFurtherFilter(EStepKind kind)
+{
+    return kind == EStepKind::kFilterBankAlso || kind == EStepKind::kFilterTypeAlso;
 }
 
 // The dragged presets in the list's order, which the drop keeps.
@@ -64,8 +76,25 @@ size_t DropPlaylistOf(const SState& model, const SStep& step)
     return model.mPlaylists.empty() ? 0 : step.mB % model.mPlaylists.size();
 }
 
+std::string FurtherFilterValueOf(const SState& model, const SStep& step)
+{
+    const bool bank = IsBankKind(step.mKind);
+    const std::set<std::string>& chosen = bank ? model.mBankFilter : model.mTypeFilter;
+    std::vector<std::string> further;
+    for (const std::string& value : bank ? FilterBankNames(model) : FilterTypeNames(model))
+        if (!chosen.count(value) && (bank ? BankOffered(model, value) : TypeOffered(model, value)))
+            further.push_back(value);
+    return further.empty() ? std::string() : further[step.mA % further.size()];
+}
+
 bool AppliesGestureStep(const SState& model, const SStep& step)
 {
+    if (IsFurtherFilter(step.mKind))
+    {
+        // A second value: one is chosen already.
+        const std::set<std::string>& chosen = IsBankKind(step.mKind) ? model.mBankFilter : model.mTypeFilter;
+        return !chosen.empty() && !FurtherFilterValueOf(model, step).empty();
+    }
     if (!IsDrag(step.mKind))
         return false;
     const size_t count = ClickedForDrag(model, step).size();
@@ -78,6 +107,13 @@ bool AppliesGestureStep(const SState& model, const SStep& step)
 
 void ApplyGestureStep(SState& model, const SStep& step)
 {
+    if (IsFurtherFilter(step.mKind))
+    {
+        // The command key adds the value: the list shows the presets of any value chosen.
+        const std::string value = FurtherFilterValueOf(model, step);
+        (IsBankKind(step.mKind) ? model.mBankFilter : model.mTypeFilter).insert(value);
+        return;
+    }
     if (!IsDrag(step.mKind))
         return;
     std::vector<SEntry> entries;

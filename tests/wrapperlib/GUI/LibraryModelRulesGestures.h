@@ -1,5 +1,6 @@
-// The result list's drags onto the playlist view in the model: the presets a drag carries,
-// where they go, and what the step's clicks leave before the drop writes.
+// The result list's drags onto the playlist view and the filter panels' command-clicks in the
+// model: the presets a drag carries, where they go, what the step's clicks leave before the
+// drop writes, and the value a command-click adds to its panel's choice.
 #pragma once
 
 #include "LibraryModelState.h"
@@ -15,6 +16,8 @@ namespace LibraryModel
 std::vector<const SPreset*> ClickedForDrag(const SState& model, const SStep& step);
 // The playlist the drop lands on (the first, made by the drop, when there is none).
 size_t DropPlaylistOf(const SState& model, const SStep& step);
+// The value a command-click adds: one its panel offers that is not chosen yet.
+std::string FurtherFilterValueOf(const SState& model, const SStep& step);
 
 bool AppliesGestureStep(const SState& model, const SStep& step);
 void ApplyGestureStep(SState& model, const SStep& step);

@@ -228,6 +228,10 @@ bool DoInProduct(LibraryModelProduct& product, const SState& before, const SStep
             clicked.push_back(NameOf(*preset));
         return product.DragToPlaylist(clicked, DropPlaylistOf(before, step));
     }
+    case EStepKind::kFilterBankAlso:
+        return product.ClickFilterValue("Packs Filter", FurtherFilterValueOf(before, step), true);
+    case EStepKind::kFilterTypeAlso:
+        return product.ClickFilterValue("Types Filter", FurtherFilterValueOf(before, step), true);
     }
     return false;
 }

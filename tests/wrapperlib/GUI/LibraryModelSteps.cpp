@@ -196,6 +196,8 @@ const char* KindName(EStepKind kind)
     case EStepKind::kCloseInstanceBeside: return "CloseInstanceBeside";
     case EStepKind::kDragToPlaylist: return "DragToPlaylist";
     case EStepKind::kDragTwoToPlaylist: return "DragTwoToPlaylist";
+    case EStepKind::kFilterBankAlso: return "FilterBankAlso";
+    case EStepKind::kFilterTypeAlso: return "FilterTypeAlso";
     }
     return "?";
 }

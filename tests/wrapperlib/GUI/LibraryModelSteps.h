@@ -100,8 +100,11 @@ enum class EStepKind
     // row and a second one command-clicked into the selection, dropped on the playlist's last row.
     kDragToPlaylist,
     kDragTwoToPlaylist,
+    // A further value of the banks' or the types' panel command-clicked into its choice.
+    kFilterBankAlso,
+    kFilterTypeAlso,
 };
-constexpr EStepKind kLastStepKind = EStepKind::kDragTwoToPlaylist;
+constexpr EStepKind kLastStepKind = EStepKind::kFilterTypeAlso;
 
 // What is made to fail while a step runs: every write past a few bytes (a full disk), every
 // folder of the user's data letting no entry be made, removed or renamed, the next commit of
