@@ -234,6 +234,17 @@ public:
     // copies closed, the button released: true when the playlist took them all.
     bool DragToPlaylist(const std::vector<SPresetName>& presets, size_t playlist);
 
+    // --- Project files (LibraryModelProductProjectFiles.cpp).
+    // The folder of the user's data that the exports go to, outside the library.
+    std::string ExportFolder() const;
+    // The project panel's "Export" over the modified current project, its file chosen in the
+    // dialog ("<name>.kplst" in that folder), the question about saving first answered with its
+    // button (0 "Yes", 1 "No"): true when the file is there and no popup told a failure.
+    bool ExportProjectThroughMenu(const std::string& name, size_t answer);
+    // The browser's settings menu "Import...", the exported file of that name chosen, the popup
+    // telling the success closed: true when the project list shows the imported name.
+    bool ImportProjectThroughMenu(const std::string& name, const std::string& imported);
+
     // The whole log of the run, to tell why a step failed.
     std::string Log() const { return LoggedText(); }
 

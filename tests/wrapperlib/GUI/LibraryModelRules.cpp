@@ -6,6 +6,7 @@
 #include "LibraryModelRulesGestures.h"
 #include "LibraryModelRulesInstances.h"
 #include "LibraryModelRulesMidi.h"
+#include "LibraryModelRulesProjectFiles.h"
 
 #include <algorithm>
 #include <cctype>
@@ -286,6 +287,9 @@ std::optional<SState> BeforeTheWrite(const SState& model, const SStep& step)
     case EStepKind::kDragToPlaylist:
     case EStepKind::kDragTwoToPlaylist:
         return GestureBeforeTheWrite(model, step);
+    case EStepKind::kExportProject:
+    case EStepKind::kImportProject:
+        return ProjectFileBeforeTheWrite(model, step);
     default:
         return std::nullopt;
     }
@@ -462,6 +466,9 @@ bool Applies(const SState& model, const SStep& step)
     case EStepKind::kFilterBankAlso:
     case EStepKind::kFilterTypeAlso:
         return AppliesGestureStep(model, step);
+    case EStepKind::kExportProject:
+    case EStepKind::kImportProject:
+        return AppliesProjectFileStep(model, step);
     case EStepKind::kRestart:
     case EStepKind::kDatabaseDeletedBehind:
     case EStepKind::kDatabaseDamagedBehind:
@@ -895,6 +902,10 @@ void ApplyStep(SState& model, const SStep& step)
     case EStepKind::kFilterBankAlso:
     case EStepKind::kFilterTypeAlso:
         ApplyGestureStep(model, step);
+        return;
+    case EStepKind::kExportProject:
+    case EStepKind::kImportProject:
+        ApplyProjectFileStep(model, step);
         return;
     }
 }

@@ -8,6 +8,7 @@
 #include "LibraryModelRules.h"
 #include "LibraryModelRulesFilters.h"
 #include "LibraryModelRulesGestures.h"
+#include "LibraryModelRulesProjectFiles.h"
 
 #include "jucekelvoralib/src/Preset/Files/PresetFile.h"
 #include "LibraryModelRulesInstances.h"
@@ -232,6 +233,13 @@ bool DoInProduct(LibraryModelProduct& product, const SState& before, const SStep
         return product.ClickFilterValue("Packs Filter", FurtherFilterValueOf(before, step), true);
     case EStepKind::kFilterTypeAlso:
         return product.ClickFilterValue("Types Filter", FurtherFilterValueOf(before, step), true);
+    case EStepKind::kExportProject:
+        return product.ExportProjectThroughMenu(before.mCurrentProject, SaveQuestionAnswer(step));
+    case EStepKind::kImportProject:
+    {
+        const std::string name = ExportedProjectOf(before, step);
+        return product.ImportProjectThroughMenu(name, ImportedProjectName(before, name));
+    }
     }
     return false;
 }

@@ -68,6 +68,8 @@ bool TakesFault(EStepKind kind)
     case EStepKind::kEditTypeOfTwo:
     case EStepKind::kDragToPlaylist:
     case EStepKind::kDragTwoToPlaylist:
+    case EStepKind::kExportProject:
+    case EStepKind::kImportProject:
         return true;
     default:
         return false;
@@ -198,6 +200,8 @@ const char* KindName(EStepKind kind)
     case EStepKind::kDragTwoToPlaylist: return "DragTwoToPlaylist";
     case EStepKind::kFilterBankAlso: return "FilterBankAlso";
     case EStepKind::kFilterTypeAlso: return "FilterTypeAlso";
+    case EStepKind::kExportProject: return "ExportProject";
+    case EStepKind::kImportProject: return "ImportProject";
     }
     return "?";
 }

@@ -103,8 +103,13 @@ enum class EStepKind
     // A further value of the banks' or the types' panel command-clicked into its choice.
     kFilterBankAlso,
     kFilterTypeAlso,
+    // The current project exported from the project panel's menu to a file outside the library
+    // (the question about saving it first answered), and a file exported earlier imported from
+    // the browser's settings menu.
+    kExportProject,
+    kImportProject,
 };
-constexpr EStepKind kLastStepKind = EStepKind::kFilterTypeAlso;
+constexpr EStepKind kLastStepKind = EStepKind::kImportProject;
 
 // What is made to fail while a step runs: every write past a few bytes (a full disk), every
 // folder of the user's data letting no entry be made, removed or renamed, the next commit of
