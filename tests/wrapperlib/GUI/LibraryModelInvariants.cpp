@@ -316,7 +316,7 @@ std::optional<SBroken> CheckInvariants(const SState& model, const SFound& found,
     for (const auto& check : {CheckFilesAreRows(model, found, presetsRoot), CheckTheList(model, found),
                               CheckPlaylists(model, found), CheckCurrentEntry(model, found),
                               CheckProjects(model, found), CheckMidi(model, found),
-                              CheckInfoAndFilters(model, found)})
+                              CheckInfoAndFilters(model, found), CheckProjectFiles(model, found)})
         if (check)
             return check;
     return std::nullopt;

@@ -18,6 +18,8 @@ namespace LibraryModel
 // holds these against the model before a step that ran with a fault (LibraryModelRun.cpp).
 // Each preset's type and tags in its file and row, and the filters the browser shows chosen.
 std::optional<SBroken> CheckInfoAndFilters(const SState& model, const SFound& found);
+// The project files exported outside the library: those the model wrote, no other.
+std::optional<SBroken> CheckProjectFiles(const SState& model, const SFound& found);
 std::optional<SBroken> CheckInvariants(const SState& model, const SFound& found, const std::string& presetsRoot);
 } // namespace LibraryModel
 #endif

@@ -171,6 +171,7 @@ SFound Observe(LibraryModelProduct& product)
             found.mMidiAssignmentsBeside[name] = product.MidiAssignmentsOf(beside.GetConfig(name));
         }
     ObserveFilters(product, found);
+    ObserveProjectFiles(product, found);
     return found;
 }
 } // namespace LibraryModel

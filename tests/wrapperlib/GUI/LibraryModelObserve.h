@@ -97,11 +97,15 @@ struct SFound
     std::map<std::string, SMidiAssignments> mMidiAssignments;
     std::map<std::string, SMidiAssignments> mMidiAssignmentsInFile;
     std::map<std::string, SMidiAssignments> mMidiAssignmentsBeside;
+    // The project files in the exports' folder, by their names without the extension.
+    std::set<std::string> mExportedFiles;
 };
 
 SFound Observe(LibraryModelProduct& product);
 // The rows' types and tags, the search box and the filter panels, into what was found.
 void ObserveFilters(LibraryModelProduct& product, SFound& found);
+// The exports' folder, into what was found.
+void ObserveProjectFiles(LibraryModelProduct& product, SFound& found);
 // The knob's value as a preset file holds it, when it holds one.
 std::optional<float> KnobValueIn(const JuceKelvoraLib::PresetData& preset);
 } // namespace LibraryModel

@@ -610,14 +610,14 @@ std::string LibraryModelProduct::TakePopupText()
     return text.empty() ? "(a popup without a text)" : text;
 }
 
-void LibraryModelProduct::Click(JuceKelvoraLib::DeclarativeUI::SmartComponent& component)
+void LibraryModelProduct::Click(JuceKelvoraLib::DeclarativeUI::SmartComponent& component, juce::ModifierKeys keys)
 {
     const juce::Point<float> centre = component.getLocalBounds().getCentre().toFloat();
     juce::Component::SafePointer<juce::Component> alive(&component);
     component.SetForcedHover(true);
-    component.mouseDown(LeftClickAt(component, centre, {}));
+    component.mouseDown(LeftClickAt(component, centre, keys));
     if (alive != nullptr)
-        component.mouseUp(LeftClickAt(component, centre, {}));
+        component.mouseUp(LeftClickAt(component, centre, keys));
     if (alive != nullptr)
         component.SetForcedHover(false);
 }

@@ -177,9 +177,10 @@ public:
     void EndFaultAtConfirm();
 
     // --- The browser's filters and search, the info panel's type, a full playlist.
-    // A click on the value's cell in the filter panel ("Packs Filter", "Types Filter"); false
-    // when the panel lists no such value or the cell takes no click.
-    bool ClickFilterValue(const std::string& panel, const std::string& value);
+    // A click on the value's cell in the filter panel ("Packs Filter", "Types Filter"), with the
+    // command key held when command; false when the panel lists no such value or the cell takes
+    // no click.
+    bool ClickFilterValue(const std::string& panel, const std::string& value, bool command = false);
     // The text typed into the search box, then Tab: the list shows what it finds.
     bool Search(const std::string& text);
     // The cross beside the search box: the search cleared.
@@ -227,6 +228,24 @@ public:
     std::string ShownMidiConfigName();
     // A configuration's assignments of the steps' controllers and knobs.
     SMidiAssignments MidiAssignmentsOf(const JuceKelvoraLib::MidiConfig& config);
+
+    // --- Drags from the result list (LibraryModelProductListDrag.cpp).
+    // The first preset's row clicked (it loads), each other one's command-clicked into the
+    // selection, the first row pressed and moved until its drag starts, the drag dropped on the
+    // playlist's last row (anywhere on the view while it holds no playlist), the notice about
+    // copies closed, the button released: true when the playlist took them all.
+    bool DragToPlaylist(const std::vector<SPresetName>& presets, size_t playlist);
+
+    // --- Project files (LibraryModelProductProjectFiles.cpp).
+    // The folder of the user's data that the exports go to, outside the library.
+    std::string ExportFolder() const;
+    // The project panel's "Export" over the modified current project, its file chosen in the
+    // dialog ("<name>.kplst" in that folder), the question about saving first answered with its
+    // button (0 "Yes", 1 "No"): true when the file is there and no popup told a failure.
+    bool ExportProjectThroughMenu(const std::string& name, size_t answer);
+    // The browser's settings menu "Import...", the exported file of that name chosen, the popup
+    // telling the success closed: true when the project list shows the imported name.
+    bool ImportProjectThroughMenu(const std::string& name, const std::string& imported);
 
     // The whole log of the run, to tell why a step failed.
     std::string Log() const { return LoggedText(); }
@@ -289,7 +308,7 @@ private:
     // The info panel's menu item chosen; false when the menu offers none of that text.
     bool ChooseInfoMenuItem(const std::string& text);
     // A click on the component, the pointer over it meanwhile.
-    static void Click(JuceKelvoraLib::DeclarativeUI::SmartComponent& component);
+    static void Click(JuceKelvoraLib::DeclarativeUI::SmartComponent& component, juce::ModifierKeys keys = {});
 };
 } // namespace LibraryModel
 #endif

@@ -24,7 +24,7 @@ JuceKelvoraLib::SimpleFilledComponent* FilterPanel(Builder* builder, const std::
 }
 } // namespace
 
-bool LibraryModelProduct::ClickFilterValue(const std::string& panel, const std::string& value)
+bool LibraryModelProduct::ClickFilterValue(const std::string& panel, const std::string& value, bool command)
 {
     JuceKelvoraLib::SimpleFilledComponent* filter = FilterPanel(mController->GetEditor().GetUIBuilder(0), panel);
     if (filter == nullptr)
@@ -35,7 +35,7 @@ bool LibraryModelProduct::ClickFilterValue(const std::string& panel, const std::
             // An obscured value takes no click.
             if (!cell->isEnabled())
                 return false;
-            Click(*cell);
+            Click(*cell, command ? juce::ModifierKeys(juce::ModifierKeys::commandModifier) : juce::ModifierKeys());
             return WaitUntilSettled();
         }
     return false;

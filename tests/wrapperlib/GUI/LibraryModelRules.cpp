@@ -3,8 +3,10 @@
 #include "LibraryModelRules.h"
 
 #include "LibraryModelRulesFilters.h"
+#include "LibraryModelRulesGestures.h"
 #include "LibraryModelRulesInstances.h"
 #include "LibraryModelRulesMidi.h"
+#include "LibraryModelRulesProjectFiles.h"
 
 #include <algorithm>
 #include <cctype>
@@ -282,6 +284,12 @@ std::optional<SState> BeforeTheWrite(const SState& model, const SStep& step)
             return std::nullopt;
         SaveCurrentProject(before);
         return before;
+    case EStepKind::kDragToPlaylist:
+    case EStepKind::kDragTwoToPlaylist:
+        return GestureBeforeTheWrite(model, step);
+    case EStepKind::kExportProject:
+    case EStepKind::kImportProject:
+        return ProjectFileBeforeTheWrite(model, step);
     default:
         return std::nullopt;
     }
@@ -453,6 +461,14 @@ bool Applies(const SState& model, const SStep& step)
     case EStepKind::kBesideSaveMidiConfig:
     case EStepKind::kCloseInstanceBeside:
         return AppliesInstancesStep(model, step);
+    case EStepKind::kDragToPlaylist:
+    case EStepKind::kDragTwoToPlaylist:
+    case EStepKind::kFilterBankAlso:
+    case EStepKind::kFilterTypeAlso:
+        return AppliesGestureStep(model, step);
+    case EStepKind::kExportProject:
+    case EStepKind::kImportProject:
+        return AppliesProjectFileStep(model, step);
     case EStepKind::kRestart:
     case EStepKind::kDatabaseDeletedBehind:
     case EStepKind::kDatabaseDamagedBehind:
@@ -888,6 +904,16 @@ void ApplyStep(SState& model, const SStep& step)
     case EStepKind::kBesideSaveMidiConfig:
     case EStepKind::kCloseInstanceBeside:
         ApplyInstancesStep(model, step);
+        return;
+    case EStepKind::kDragToPlaylist:
+    case EStepKind::kDragTwoToPlaylist:
+    case EStepKind::kFilterBankAlso:
+    case EStepKind::kFilterTypeAlso:
+        ApplyGestureStep(model, step);
+        return;
+    case EStepKind::kExportProject:
+    case EStepKind::kImportProject:
+        ApplyProjectFileStep(model, step);
         return;
     }
 }

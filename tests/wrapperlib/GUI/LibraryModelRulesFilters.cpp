@@ -196,10 +196,14 @@ void ApplyFilterStep(SState& model, const SStep& step)
     case EStepKind::kFilterBank:
     case EStepKind::kFilterType:
     {
-        // A click chooses the value alone, or, on the value chosen, chooses none.
+        // A click chooses the value alone, or, on a value chosen, takes it out of the choice
+        // (the others chosen with the command key stay).
         std::set<std::string>& chosen = step.mKind == EStepKind::kFilterBank ? model.mBankFilter : model.mTypeFilter;
         const std::string value = FilterValueOf(model, step);
-        chosen = chosen == std::set<std::string>{value} ? std::set<std::string>() : std::set<std::string>{value};
+        if (chosen.count(value) != 0)
+            chosen.erase(value);
+        else
+            chosen = {value};
         return;
     }
     case EStepKind::kSearch:

@@ -7,6 +7,8 @@
 #include "LibraryModelObserve.h"
 #include "LibraryModelRules.h"
 #include "LibraryModelRulesFilters.h"
+#include "LibraryModelRulesGestures.h"
+#include "LibraryModelRulesProjectFiles.h"
 
 #include "jucekelvoralib/src/Preset/Files/PresetFile.h"
 #include "LibraryModelRulesInstances.h"
@@ -219,6 +221,25 @@ bool DoInProduct(LibraryModelProduct& product, const SState& before, const SStep
     case EStepKind::kBesideSaveMidiConfig:
         // As the first would do it, in the second's editor; no step refreshes the other's.
         return product.InInstanceBeside([&] { return DoInProduct(product, before, BesideBaseStep(step)); });
+    case EStepKind::kDragToPlaylist:
+    case EStepKind::kDragTwoToPlaylist:
+    {
+        std::vector<SPresetName> clicked;
+        for (const SPreset* preset : ClickedForDrag(before, step))
+            clicked.push_back(NameOf(*preset));
+        return product.DragToPlaylist(clicked, DropPlaylistOf(before, step));
+    }
+    case EStepKind::kFilterBankAlso:
+        return product.ClickFilterValue("Packs Filter", FurtherFilterValueOf(before, step), true);
+    case EStepKind::kFilterTypeAlso:
+        return product.ClickFilterValue("Types Filter", FurtherFilterValueOf(before, step), true);
+    case EStepKind::kExportProject:
+        return product.ExportProjectThroughMenu(before.mCurrentProject, SaveQuestionAnswer(step));
+    case EStepKind::kImportProject:
+    {
+        const std::string name = ExportedProjectOf(before, step);
+        return product.ImportProjectThroughMenu(name, ImportedProjectName(before, name));
+    }
     }
     return false;
 }

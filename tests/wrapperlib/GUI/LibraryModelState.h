@@ -146,6 +146,9 @@ struct SState
     bool mFeaturedFirst = true;
     // The information of what the editor holds; the shipped "Default"'s at a start.
     SEditedInfo mEdited;
+    // The project files exported outside the library, by the project's name they were written
+    // under, with the playlists each holds.
+    std::map<std::string, std::vector<SPlaylist>> mExports;
 
     const SPreset* Find(const std::string& pack, const std::string& name, bool factory) const
     {

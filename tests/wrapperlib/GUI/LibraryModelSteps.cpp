@@ -60,6 +60,10 @@ bool TakesFault(EStepKind kind)
     case EStepKind::kMoveEntryAcross:
     case EStepKind::kEditType:
     case EStepKind::kEditTypeOfTwo:
+    case EStepKind::kDragToPlaylist:
+    case EStepKind::kDragTwoToPlaylist:
+    case EStepKind::kExportProject:
+    case EStepKind::kImportProject:
         return true;
     default:
         return false;
@@ -186,6 +190,12 @@ const char* KindName(EStepKind kind)
     case EStepKind::kBesideAddToPlaylist: return "BesideAddToPlaylist";
     case EStepKind::kBesideSaveMidiConfig: return "BesideSaveMidiConfig";
     case EStepKind::kCloseInstanceBeside: return "CloseInstanceBeside";
+    case EStepKind::kDragToPlaylist: return "DragToPlaylist";
+    case EStepKind::kDragTwoToPlaylist: return "DragTwoToPlaylist";
+    case EStepKind::kFilterBankAlso: return "FilterBankAlso";
+    case EStepKind::kFilterTypeAlso: return "FilterTypeAlso";
+    case EStepKind::kExportProject: return "ExportProject";
+    case EStepKind::kImportProject: return "ImportProject";
     }
     return "?";
 }

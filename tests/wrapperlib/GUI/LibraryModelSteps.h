@@ -96,8 +96,20 @@ enum class EStepKind
     kBesideAddToPlaylist,
     kBesideSaveMidiConfig,
     kCloseInstanceBeside,
+    // A drag from the result list onto the playlist view: the row clicked (it loads), or that
+    // row and a second one command-clicked into the selection, dropped on the playlist's last row.
+    kDragToPlaylist,
+    kDragTwoToPlaylist,
+    // A further value of the banks' or the types' panel command-clicked into its choice.
+    kFilterBankAlso,
+    kFilterTypeAlso,
+    // The current project exported from the project panel's menu to a file outside the library
+    // (the question about saving it first answered), and a file exported earlier imported from
+    // the browser's settings menu.
+    kExportProject,
+    kImportProject,
 };
-constexpr EStepKind kLastStepKind = EStepKind::kCloseInstanceBeside;
+constexpr EStepKind kLastStepKind = EStepKind::kImportProject;
 
 // What is made to fail while a step runs: every write past a few bytes (a full disk), every
 // folder of the user's data letting no entry be made, removed or renamed, the next commit of

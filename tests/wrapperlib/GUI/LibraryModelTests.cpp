@@ -141,6 +141,9 @@ const char* const kShortestSequences[] = {
     // lost to it when an update's end set the change counter back to the "0" it had seen.
     "SaveMidiConfig(1,0,0) LinkedPack(0,0,0) OpenInstanceBeside(0,0,0) EditInfo(0,0,1)!FailingCommit "
     "DeleteMidiConfig(1,0,0)!SizeLimit LearnMidiControl(0,0,0)",
+    // Found by this test: two presets dragged onto a playlist whose commit failed for one of
+    // them went in half, the popup saying "1 of 2 presets could not be added".
+    "AddToPlaylist(0,0,0) DragTwoToPlaylist(0,0,1)!FailingCommit",
     // Found by this test: a MIDI configuration the second instance saved again, unchanged,
     // after the first had deleted it (its write held back, then made at its restart) was
     // taken for one left alone, and the other's deletion won over the save.

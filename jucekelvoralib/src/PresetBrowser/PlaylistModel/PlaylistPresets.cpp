@@ -196,9 +196,13 @@ bool PlaylistController::AddPresetsToPlaylist(const std::vector<PresetData>& pre
                         " because it would exceed the maximum number of presets inside a playlist");
             return false;
         }
-        int32_t pos = position;
-        // The rows of copies registered but not placed in the playlist: they go with their files.
-        std::vector<int64_t> unplaced;
+        // All the copies or none: every file is written and every row registered before one
+        // transaction places them all; any failure takes back what was made. A preset whose
+        // bank or name cannot be a file name is left out (MakeCopyPath logs it).
+        std::vector<std::string> written;
+        std::vector<int64_t> registered;
+        bool placed = true;
+        size_t skipped = 0;
         for (const PresetData& preset : presets)
         {
             PresetData copy = MakeCopyOf(preset);
@@ -206,58 +210,67 @@ bool PlaylistController::AddPresetsToPlaylist(const std::vector<PresetData>& pre
                 copy.mId.mExtraText.clear();
             const std::string path = MakeCopyPath(copy, name);
             if (path.empty())
+            {
+                ++skipped;
                 continue;
+            }
             if (!WritePresetFile(path, copy))
             {
                 LogPlaylistProblem("Preset " + path + " could not be written");
-                continue;
+                placed = false;
+                break;
             }
+            written.push_back(path);
             // The copy is the playlist's: the browser's lists leave it out.
             const uint32_t presetKey = mHooks->addPresetFromFile(database, copy.mId, path, FileTime(path), true, true);
             if (presetKey == PresetRowWriter::kAddFailed)
             {
                 LogPlaylistProblem("Preset " + path + " was written but could not be added to database");
-                RemoveCopyFiles(path);
-                continue;
+                placed = false;
+                break;
             }
+            registered.push_back(static_cast<int64_t>(presetKey));
+        }
+        if (placed && !registered.empty())
+        {
             Database::Transaction transaction(database);
-            if (!transaction.IsOpen() ||
-                database.executeValues("UPDATE Preset_Playlists SET idx = idx + 1 WHERE idx >= ? AND playlist_key = ?",
-                                       {static_cast<int64_t>(pos), key}, nullptr, nullptr) != 0)
-            {
-                LogPlaylistProblem("Preset " + path +
-                            " was written but could not be added to playlist database (index shifting failed)");
-                unplaced.push_back(presetKey);
+            placed = transaction.IsOpen() &&
+                     database.executeValues("UPDATE Preset_Playlists SET idx = idx + ? WHERE idx >= ? AND playlist_key = ?",
+                                            {static_cast<int64_t>(registered.size()), static_cast<int64_t>(position), key},
+                                            nullptr, nullptr) == 0;
+            for (size_t i = 0; placed && i < registered.size(); ++i)
+                placed = database.executeValues(
+                             "INSERT INTO Preset_Playlists (preset_key, playlist_key, idx) VALUES (?, ?, ?)",
+                             {registered[i], key, static_cast<int64_t>(position) + static_cast<int64_t>(i)}, nullptr,
+                             nullptr) == 0;
+            placed = placed && transaction.Commit() == 0;
+            if (!placed)
+                LogPlaylistProblem("The copies for playlist " + name + " were written but could not be placed in it");
+        }
+        if (!placed)
+        {
+            for (const std::string& path : written)
                 RemoveCopyFiles(path);
-                continue;
-            }
-            if (database.executeValues("INSERT INTO Preset_Playlists (preset_key, playlist_key, idx) VALUES (?, ?, ?)",
-                                       {static_cast<int64_t>(presetKey), key, static_cast<int64_t>(pos)}, nullptr,
-                                       nullptr) != 0 ||
-                transaction.Commit() != 0)
-            {
-                LogPlaylistProblem("Preset " + path + " was written but could not be added to playlist database");
-                unplaced.push_back(presetKey);
-                RemoveCopyFiles(path);
-                continue;
-            }
-            ++pos;
         }
         // A preset row follows its file through the reload; a header row its playlist.
         const bool onHeader = mCurrentRow >= 0 && static_cast<size_t>(mCurrentRow) < mRows.size() &&
                               mRows[static_cast<size_t>(mCurrentRow)].mIsPlaylist;
         const int32_t header = onHeader ? mRows[static_cast<size_t>(mCurrentRow)].mPlaylist.mIdx : -1;
-        for (const int64_t unplacedKey : unplaced)
-            database.executeValues("DELETE FROM Preset_Id WHERE key_id = ?", {unplacedKey}, nullptr, nullptr);
+        if (!placed)
+            for (const int64_t unplacedKey : registered)
+                database.executeValues("DELETE FROM Preset_Id WHERE key_id = ?", {unplacedKey}, nullptr, nullptr);
         Reload(previous);
         if (onHeader)
             mCurrentRow = FindHeaderRow(header);
-        const size_t added = static_cast<size_t>(pos - position);
-        if (added != presets.size())
-            TellFailure(std::to_string(presets.size() - added) + " of " + std::to_string(presets.size()) +
+        if (!placed)
+            TellFailure(std::string(presets.size() == 1 ? "The preset" : "The " + std::to_string(presets.size()) + " presets") +
+                        " could not be added to the playlist \"" + name +
+                        "\": the preset library is busy or could not be written. The playlist is left as it was.");
+        else if (skipped != 0)
+            TellFailure(std::to_string(skipped) + " of " + std::to_string(presets.size()) +
                         (presets.size() == 1 ? " preset" : " presets") + " could not be added to the playlist \"" +
-                        name + "\": the preset library is busy or could not be written.");
-        return added == presets.size();
+                        name + "\": a bank or name cannot be a file name.");
+        return placed && skipped == 0;
     }
     catch (const std::exception& error)
     {

@@ -22,6 +22,7 @@ protected:
         mController->setBrowserComponent(&mView);
         FillPlaylists(Playlists(), {{"A", {WritePreset("Pack", "a")}}, {"B", {WritePreset("Pack", "b")}}});
         mExtra = ReadPreset(WritePreset("Pack", "c"));
+        mSecondExtra = ReadPreset(WritePreset("Pack", "d"));
         mView.mPopups.clear();
     }
     std::string Everything() { return PlaylistsAsKept(Playlists(), Db()); }
@@ -31,6 +32,7 @@ protected:
     }
 
     PresetData mExtra;
+    PresetData mSecondExtra;
     RecordingView mView;
 };
 
@@ -89,5 +91,37 @@ TEST_F(PlaylistFailuresTest, ARefusedChangeLeavesEverythingAndSaysSo)
             ASSERT_EQ(mView.mPopups.size(), 1u);
             EXPECT_NE(mView.mPopups[0].find("could not be"), std::string::npos) << mView.mPopups[0];
         }
+}
+
+// Two presets dropped together are added both or neither: whichever of the add's commits fails
+// (the first ones let through), the playlist, its rows and files are as before and the popup
+// says so, or both copies are in with no popup.
+TEST_F(PlaylistFailuresTest, TwoPresetsAddedTogetherGoInBothOrNeither)
+{
+    int refused = 0;
+    for (int passing = 0; passing < 6; ++passing)
+    {
+        SCOPED_TRACE("commits let through before the failing one: " + std::to_string(passing));
+        const std::string before = Everything();
+        const size_t held = Playlists().GetPlaylist(1).mPresets.size();
+        mView.mPopups.clear();
+        bool done = false;
+        {
+            CoreTest::FailingNextCommit failing(Playlists().GetDatabase(), passing);
+            ASSERT_TRUE(failing.IsSet());
+            done = Playlists().AddPresetsToPlaylist({mExtra, mSecondExtra}, 1, -1);
+        }
+        if (done)
+        {
+            EXPECT_TRUE(mView.mPopups.empty());
+            EXPECT_EQ(Playlists().GetPlaylist(1).mPresets.size(), held + 2);
+            continue;
+        }
+        ++refused;
+        EXPECT_EQ(Everything(), before);
+        ASSERT_EQ(mView.mPopups.size(), 1u);
+        EXPECT_NE(mView.mPopups[0].find("left as it was"), std::string::npos) << mView.mPopups[0];
+    }
+    EXPECT_GT(refused, 1) << "a failing commit of either copy";
 }
 } // namespace
