@@ -16,14 +16,6 @@ namespace LibraryModel
 {
 namespace
 {
-std::string Joined(const std::vector<std::string>& items)
-{
-    std::string text = "[";
-    for (const std::string& item : items)
-        text += (text.size() > 1 ? ", " : "") + item;
-    return text + "]";
-}
-
 bool EndsWith(const std::string& text, const std::string& end)
 {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;

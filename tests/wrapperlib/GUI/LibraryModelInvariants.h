@@ -8,10 +8,20 @@
 #include "LibraryModelState.h"
 
 #include <optional>
+#include <string>
 
 #if defined(VEXO_TEST_INSTALLATION_DIR)
 namespace LibraryModel
 {
+// "[a, b]": names as a broken invariant shows them.
+template <typename Names>
+std::string Joined(const Names& names)
+{
+    std::string text = "[";
+    for (const std::string& name : names)
+        text += (text.size() > 1 ? ", " : "") + name;
+    return text + "]";
+}
 // I1 files = rows, I2 the list, I3 playlists, I4 current entry, I5 projects, I6 MIDI; the
 // product's refusals are steps of their own (I7), and a restart is a
 // step, so I8 is each of them after it. I9, a failure told and nothing lost, is the run's: it

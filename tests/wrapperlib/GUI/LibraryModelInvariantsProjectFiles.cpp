@@ -8,17 +8,6 @@
 #if defined(VEXO_TEST_INSTALLATION_DIR)
 namespace LibraryModel
 {
-namespace
-{
-std::string Joined(const std::set<std::string>& names)
-{
-    std::string text = "[";
-    for (const std::string& name : names)
-        text += (text.size() > 1 ? ", " : "") + name;
-    return text + "]";
-}
-} // namespace
-
 void ObserveProjectFiles(LibraryModelProduct& product, SFound& found)
 {
     namespace fs = std::filesystem;
