@@ -6,7 +6,6 @@
 
 #include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserTexts.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/DatabaseLog.h"
-#include "jucekelvoralib/src/PresetBrowser/Scan/LibraryScanner.h"
 
 #include <cstdlib>
 #include <optional>
@@ -283,13 +282,13 @@ int LibraryUpdateTask::RaiseOwnCount(SOwnCount& count)
     // A library without the row keeps no counter: the edit stands without its notice.
     if (PresetBrowserModel::GetStatus(database, kStatusUpdateCounter, before, beforeTime) != 0)
         return 0;
-    std::string written = LibraryScanner::NextUpdateCounter(before);
+    std::string written = PresetBrowserModel::NextUpdateCounter(before);
     // After this instance's update set it back, on above what the update overwrote: an
     // instance that saw that value and not the "0" sees a new one.
     const uint64_t above = mCounterAfterReset;
     if (before == "0" && above > std::stoull(written))
         written = std::to_string(above);
-    const int64_t writtenTime = LibraryScanner::NextUpdateCounterTime(beforeTime, Now());
+    const int64_t writtenTime = PresetBrowserModel::NextUpdateCounterTime(beforeTime, Now());
     const int result = PresetBrowserModel::SetStatus(database, kStatusUpdateCounter, written, writtenTime);
     if (result != 0)
         return result;

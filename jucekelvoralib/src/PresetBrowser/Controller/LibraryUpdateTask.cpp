@@ -6,7 +6,6 @@
 
 #include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserTexts.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/DatabaseLog.h"
-#include "jucekelvoralib/src/PresetBrowser/Scan/LibraryScanner.h"
 
 #include <cstdlib>
 #include <vector>
@@ -282,8 +281,8 @@ void LibraryUpdateTask::CloseUpdate(Database& database)
     std::string counter;
     uint64_t timestamp = 0;
     if (PresetBrowserModel::GetStatus(database, kStatusUpdateCounter, counter, timestamp) == 0)
-        mCounterAfterReset = std::stoull(LibraryScanner::NextUpdateCounter(counter));
-    const int64_t resetTime = LibraryScanner::NextUpdateCounterTime(timestamp, Now());
+        mCounterAfterReset = std::stoull(PresetBrowserModel::NextUpdateCounter(counter));
+    const int64_t resetTime = PresetBrowserModel::NextUpdateCounterTime(timestamp, Now());
     PresetBrowserModel::SetStatus(database, kStatusDbUpdate, "0", Now());
     if (PresetBrowserModel::SetStatus(database, kStatusUpdateCounter, "0", resetTime) == 0)
         mResetTime = static_cast<uint64_t>(resetTime);

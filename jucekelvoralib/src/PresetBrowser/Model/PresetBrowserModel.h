@@ -58,6 +58,14 @@ public:
     // 0 also when the row is missing. A timestamp that is no number reads as 0.
     static int GetStatus(Database& database, const std::string& name, std::string& value, uint64_t& timestamp);
     static int SetStatus(Database& database, const std::string& name, const std::string& value, int64_t now);
+    // "UpdateCounter"'s value after `value`: the next number, "0" after no number.
+    static std::string NextUpdateCounter(const std::string& value);
+    // The time its write gives the counter: now, or past the last write's time (a value that
+    // comes back, as an update's end writes "0", is still a change to an instance that saw it).
+    static int64_t NextUpdateCounterTime(uint64_t before, int64_t now);
+    // Raises "UpdateCounter" on this connection: the instances beside this one follow (0, or
+    // the failed statement's code).
+    static int RaiseUpdateCounter(Database& database, int64_t now);
     // The fifteen columns of the preset information query into an identity.
     static void ReadRowFromColumns(PresetDataId& id, char** texts);
 

@@ -1,6 +1,9 @@
 #include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserModel.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserTexts.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 
 namespace JuceKelvoraLib
@@ -74,5 +77,29 @@ void PresetBrowserModel::ReadRowFromColumns(PresetDataId& id, char** texts)
     id.mPlaylistPreset = static_cast<int32_t>(ToLong(texts[13]));
     id.mHideInBrowser = id.mPlaylistPreset;
     id.mSubtype = Text(texts[14]);
+}
+std::string PresetBrowserModel::NextUpdateCounter(const std::string& value)
+{
+    uint64_t number = 0;
+    const char* end = value.data() + value.size();
+    const auto parsed = std::from_chars(value.data(), end, number);
+    if (value.empty() || parsed.ec != std::errc() || parsed.ptr != end || number == UINT64_MAX)
+        return "0";
+    return std::to_string(number + 1);
+}
+
+int64_t PresetBrowserModel::NextUpdateCounterTime(uint64_t before, int64_t now)
+{
+    const int64_t after = before < static_cast<uint64_t>(INT64_MAX) ? static_cast<int64_t>(before) + 1 : now;
+    return std::max(now, after);
+}
+
+int PresetBrowserModel::RaiseUpdateCounter(Database& database, int64_t now)
+{
+    std::string value;
+    uint64_t timestamp = 0;
+    if (const int result = GetStatus(database, kStatusUpdateCounter, value, timestamp); result != 0)
+        return result;
+    return SetStatus(database, kStatusUpdateCounter, NextUpdateCounter(value), NextUpdateCounterTime(timestamp, now));
 }
 } // namespace JuceKelvoraLib

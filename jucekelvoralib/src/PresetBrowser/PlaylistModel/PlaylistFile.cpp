@@ -5,6 +5,8 @@
 #include "jucekelvoralib/src/PresetBrowser/Database/Database.h"
 #include "jucekelvoralib/src/PresetBrowser/Database/PresetRowWriter.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
+#include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistLog.h"
+#include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserModel.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistPaths.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistHooks.h"
 #include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserTexts.h"
@@ -22,6 +24,7 @@
 #include "basictools/Singleton.h"
 #include "basictools/XmlTools.h"
 
+#include <ctime>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -309,6 +312,13 @@ bool PlaylistController::LoadFileIntoDatabase(std::vector<SPlaylist>& list)
     mInitializedFromFile = true;
     if (failed)
         BackupFile(mPlaylistXmlFilePath, mClock);
+    // The library's playlists were rebuilt from the file: the instances beside this one read
+    // them again (one may have read them half rebuilt). On this connection: the start's
+    // import rebuilds them off the message thread.
+    const int64_t now = static_cast<int64_t>(mClock ? mClock() : std::time(nullptr));
+    if (PresetBrowserModel::RaiseUpdateCounter(GetDatabase(), now) != 0)
+        LogPlaylistProblem("The library's change counter was not raised after the playlists were read from the file",
+                           CLog::kWarning);
     return true;
 }
 

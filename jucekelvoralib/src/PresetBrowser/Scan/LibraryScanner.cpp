@@ -788,26 +788,10 @@ void LibraryScanner::IncrementUpdateCounter(Database& database)
     std::string value;
     uint64_t timestamp = 0;
     if (PresetBrowserModel::GetStatus(database, kStatusUpdateCounter, value, timestamp) == 0)
-        PresetBrowserModel::SetStatus(database, kStatusUpdateCounter, NextUpdateCounter(value),
-                                      NextUpdateCounterTime(timestamp, Now()));
+        PresetBrowserModel::SetStatus(database, kStatusUpdateCounter, PresetBrowserModel::NextUpdateCounter(value),
+                                      PresetBrowserModel::NextUpdateCounterTime(timestamp, Now()));
     if (database.IsLoaded())
         database.CheckpointWal(SQLITE_CHECKPOINT_PASSIVE);
-}
-
-int64_t LibraryScanner::NextUpdateCounterTime(uint64_t before, int64_t now)
-{
-    // Later than the last write even within its second: an instance that saw a value at a
-    // time sees a change when the value comes back (an update's end sets it back to "0").
-    const int64_t after = before < static_cast<uint64_t>(INT64_MAX) ? static_cast<int64_t>(before) + 1 : now;
-    return std::max(now, after);
-}
-
-std::string LibraryScanner::NextUpdateCounter(const std::string& value)
-{
-    int64_t number = 0;
-    if (!value.empty() && ParseStoredTime(value, number) && static_cast<uint64_t>(number) != UINT64_MAX)
-        return std::to_string(static_cast<uint64_t>(number) + 1);
-    return "0";
 }
 
 void LibraryScanner::RepairIncompleteRows(Database& database)

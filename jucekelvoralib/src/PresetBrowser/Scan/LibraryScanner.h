@@ -114,10 +114,6 @@ public:
     int DeleteUnreferencedRows(Database& database, const std::string& table, const std::string& column,
                                const std::string& referencingTable, const std::string& condition);
     void IncrementUpdateCounter(Database& database);
-    // The counter's value after `value`: the next number, "0" after no number.
-    static std::string NextUpdateCounter(const std::string& value);
-    // The time its write gives the counter: now, or past the last write's time.
-    static int64_t NextUpdateCounterTime(uint64_t before, int64_t now);
     void RederiveVariations(Database& database);
     void UpdatePresetVariation(Database& database, const std::string& path);
     void RepairIncompleteRows(Database& database);
