@@ -58,8 +58,13 @@ bool PresetBrowserController::FollowOtherInstances()
     if (const int32_t row = mModel.mSelectedIndex; row >= 0 && mPresetManager != nullptr)
     {
         PresetBrowserEntry scratch;
-        const bool favorite = entries.Read(static_cast<size_t>(row), scratch).id.mFavorite;
-        if (mPresetManager->GetEditedPreset().mPreset.mId.mFavorite != favorite)
+        const PresetDataId& shown = entries.Read(static_cast<size_t>(row), scratch).id;
+        const PresetDataId& edited = mPresetManager->GetEditedPreset().mPreset.mId;
+        // Only the edited preset's own row: the current row may name another (a Save As since).
+        const bool same = shown.mName == edited.mName && shown.mPack == edited.mPack &&
+                          shown.mFactory == edited.mFactory && shown.mPlaylistPreset == edited.mPlaylistPreset;
+        const bool favorite = shown.mFavorite;
+        if (same && edited.mFavorite != favorite)
         {
             mPresetManager->SetEditedPresetFavorite(favorite);
             mPresetManager->DeliverListenerMessage(IPresetManager::kEditedPresetChanged);
