@@ -263,12 +263,12 @@ protected:
     // With the product's own MIDI configurations, as the bundle installs them.
     void PrepareResources(const std::string& resources) override;
 
+    JuceKelvoraLib::PlaylistComponent* PlaylistView();
 private:
     // Called by an operation just before its user confirms: the fault set for it is made (none
     // where it cannot be made here).
     void Confirming();
     // The playlist view of the layout; null when it has none.
-    JuceKelvoraLib::PlaylistComponent* PlaylistView();
     // A double click on the view's row (unless its editor opens by itself), the name typed into
     // the editor it opens, and its Return (confirmed); then the rename task that posts has run.
     bool TypeIntoPlaylistRow(int row, const std::string& name, bool doubleClick = true);

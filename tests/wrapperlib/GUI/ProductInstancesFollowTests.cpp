@@ -5,6 +5,9 @@
 
 #include "jucekelvoralib/src/Preset/Files/PresetFile.h"
 #include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserTexts.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Playlists/PlaylistComponent.h"
+#include "jucekelvoralib/src/PresetBrowserViews/Playlists/PlaylistComponentItems.h"
+#include "jucekelvoralib/src/widgets/text/TextBox.h"
 #include "tests/support/FailingNextCommit.h"
 #include "tests/support/Waits.h"
 
@@ -131,6 +134,37 @@ TEST_F(ProductInstancesFollowTest, EachInstancesPlaylistsFollowWhatTheOtherStore
         return true;
     });
     EXPECT_TRUE(followed) << ::testing::PrintToString(besidePlaylists()) << " beside " << ::testing::PrintToString(two);
+}
+
+TEST_F(ProductInstancesFollowTest, ANameBeingTypedInAPlaylistRowOutlivesTheOthersChange)
+{
+    ASSERT_TRUE(StartOnFreshLibrary());
+    ASSERT_TRUE(SaveAs({"Mine", "Amber"}, 0.2f));
+    ASSERT_TRUE(AddToPlaylist({"Mine", "Amber"}, 0, "Gig"));
+    ASSERT_TRUE(OpenInstanceBeside());
+    JuceKelvoraLib::PlaylistComponent* view = PlaylistView();
+    ASSERT_NE(view, nullptr);
+    const int32_t header = Playlists().FindHeaderRow(Playlists().GetPlaylist(0).mIdx);
+    const auto item = [&] { return dynamic_cast<JuceKelvoraLib::PlaylistComponentEditableButton*>(view->GetItem(header)); };
+    ASSERT_NE(item(), nullptr);
+    // The playlist's name double-clicked and a new one typed, not yet confirmed.
+    view->onSmartComponentDoubleClicked(item(), LeftClickAt(*item(), item()->getLocalBounds().getCentre().toFloat(), {}));
+    ASSERT_TRUE(TestWaits::PumpQueued());
+    ASSERT_TRUE(item()->IsEditorShowing());
+    item()->GetEditor()->mEditor.setText("Encore", false);
+    // The other instance adds an entry meanwhile; the follow (what the idle poll runs) waits.
+    ASSERT_TRUE(InInstanceBeside([&] { return AddToPlaylist({"Basics", "Arp Pulse", true}, 0, "Gig"); }));
+    EXPECT_FALSE(Browser().FollowOtherInstances());
+    ASSERT_NE(item(), nullptr);
+    EXPECT_TRUE(item()->IsEditorShowing()) << "the row's editor stays open";
+    EXPECT_EQ(item()->GetEditor()->mEditor.getText().toStdString(), "Encore");
+    // Return takes the name; then the other's entry shows too.
+    item()->textEditorReturnKeyPressed(item()->GetEditor()->mEditor);
+    ASSERT_TRUE(TestWaits::PumpQueued());
+    EXPECT_EQ(Playlists().GetPlaylist(0).mName, "Encore");
+    EXPECT_TRUE(TestWaits::PumpUntil(
+        [&] { return PlaylistItems() == std::vector<std::string>{"Encore: Amber| Arp Pulse|"}; }, kFollowDeadline))
+        << ::testing::PrintToString(PlaylistItems());
 }
 
 TEST_F(ProductInstancesFollowTest, ASaveKeepsTheHeartTheOtherInstanceGave)

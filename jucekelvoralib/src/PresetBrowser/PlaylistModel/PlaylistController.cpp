@@ -190,6 +190,10 @@ bool PlaylistController::FollowOtherInstances()
 {
     if (mSelecting || mLoadingFromFile || mReadingCopy || mDatabase == nullptr)
         return mDatabase == nullptr;
+    // The user's typing in a row is not thrown away: the next notice follows.
+    for (const IView* view : mViews)
+        if (view->IsEditingARow())
+            return false;
     const std::string current = GetCurrentPreset().mFilePath;
     ++mChanges;
     ReadPlaylistRows();

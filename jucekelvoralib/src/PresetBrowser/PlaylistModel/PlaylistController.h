@@ -42,6 +42,8 @@ public:
         virtual void AutoScrollToIndex(int32_t row) = 0;
         // The step-by-step navigation's row (-1 for none) becomes the view's selection.
         virtual void SetSelectedRow(int32_t row) = 0;
+        // A name is being typed into one of its rows: a rebuild now would drop it.
+        virtual bool IsEditingARow() const { return false; }
 
     protected:
         ~IView() = default;

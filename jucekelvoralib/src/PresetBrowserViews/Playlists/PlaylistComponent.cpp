@@ -221,6 +221,12 @@ void PlaylistComponent::OnPlaylistsChanged()
     RebuildIfFailed("OnPlaylistsChanged", [this] { BuildItems(); });
 }
 
+bool PlaylistComponent::IsEditingARow() const
+{
+    return std::any_of(mItems.begin(), mItems.end(),
+                       [](const std::unique_ptr<EditableButton>& item) { return item->IsEditorShowing(); });
+}
+
 void PlaylistComponent::OnCurrentRowChanged(int32_t row)
 {
     const juce::Colour normal = GetItemTextColour();

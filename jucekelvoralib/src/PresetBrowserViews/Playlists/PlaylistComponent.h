@@ -83,6 +83,7 @@ public:
 
     // ---- PlaylistController::IView.
     void OnPlaylistsChanged() override;
+    bool IsEditingARow() const override;
     void OnCurrentRowChanged(int32_t row) override;
     void AutoScrollToIndex(int32_t row) override;
     void SetSelectedRow(int32_t row) override;
