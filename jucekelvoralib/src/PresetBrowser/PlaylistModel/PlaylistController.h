@@ -271,9 +271,15 @@ private:
     void KeepFileInStep(bool written);
     // Logs the text and shows it in the browser's popup (only logged without a browser view).
     void TellFailure(const std::string& text) const;
-    // InitFromFile's read of a parsed file into the database (a backup of a file read in part).
-    // False, nothing changed, when the rows there could not be cleared.
+    // InitFromFile's read of a parsed file into the database (a backup of a file read in part),
+    // one transaction with the change notice: no reader ever sees the playlists half rebuilt.
+    // False, nothing changed, when the library refused a statement or the commit.
     bool LoadFileIntoDatabase(std::vector<SPlaylist>& list);
+    // The instrument's playlists' rows (and the copies' rows not kept), inside the caller's
+    // transaction; false when a statement failed.
+    bool ClearPlaylistRows(const std::vector<SPlaylist>& keep);
+    // The lists in memory emptied, once the rows they showed are gone.
+    void ForgetShownPlaylists();
     // InitFromFile with the read taken with the first lists; false when that read is stale.
     bool ShowImportRead();
     // The older storage's file; "" when there is none.
@@ -315,8 +321,14 @@ private:
     void SettleSetAsideFolders();
     // The new file of a copy; "" (logged) when none can be made.
     std::string MakeCopyPath(PresetData& copy, const std::string& playlistName);
-    // The file's playlists into the database; true when something was left out.
-    bool LoadFromFileIntoDB(const std::vector<SPlaylist>& playlists);
+    // The file's playlists into the database, inside the caller's transaction: leftOut tells a
+    // playlist or preset the file names that could not be taken, madeFolders the folders made
+    // for them. False when a statement failed.
+    bool LoadFromFileIntoDB(const std::vector<SPlaylist>& playlists, bool& leftOut,
+                            std::vector<std::string>& madeFolders);
+    // One playlist's row at the index, its folder made when missing; its key, or -1 (logged)
+    // when its name cannot be taken, -2 when a statement failed.
+    int64_t AddPlaylistRowFromFile(const SPlaylist& playlist, int32_t index, std::vector<std::string>& madeFolders);
     // Step A of the start-up: the legacy file into playlists, then removed.
     void ImportLegacyFile();
     // Step B: one project per playlist, each left with its own playlist.

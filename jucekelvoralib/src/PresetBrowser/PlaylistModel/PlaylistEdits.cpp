@@ -242,42 +242,15 @@ void PlaylistController::SetPlaylistNotes(int32_t index, const std::string& note
 
 bool PlaylistController::ClearPlaylistsInDatabase(const std::vector<SPlaylist>& keep)
 {
-    std::set<std::string> kept;
-    for (const SPlaylist& playlist : keep)
-        for (const SPlaylistPreset& preset : playlist.mPresets)
-            kept.insert(mPlaylistFolder + "/" + playlist.mName + "/" + preset.mFilePath);
     try
     {
-        Database& database = GetDatabase();
-        const SqlValue id = static_cast<int64_t>(std::atoll(mInstrumentId.c_str()));
-        Database::Transaction transaction(database);
+        Database::Transaction transaction(GetDatabase());
         if (!transaction.IsOpen())
         {
             LogPlaylistProblem("Playlists not cleared: the library could not be written; nothing was changed.");
             return false;
         }
-        Database::Rows rows;
-        bool ok = database.ExecuteRows("SELECT Preset_Playlists.preset_key, Preset_Id.file_path FROM Preset_Id, "
-                                       "Preset_Playlists, Playlists WHERE Preset_Playlists.playlist_key = "
-                                       "Playlists.key_id AND Preset_Id.key_id = Preset_Playlists.preset_key AND "
-                                       "instrument_id = ?",
-                                       {id}, rows) == 0 &&
-                  database.executeValues("DELETE FROM Preset_Playlists WHERE key_id IN (SELECT Preset_Playlists.key_id "
-                                         "FROM Preset_Playlists, Playlists WHERE Preset_Playlists.playlist_key = "
-                                         "Playlists.key_id AND instrument_id = ?)",
-                                         {id}, nullptr, nullptr) == 0;
-        for (const auto& row : rows)
-        {
-            if (row.size() != 2 || !row[0] || (row[1] && kept.count(*row[1]) != 0))
-                continue;
-            const SqlValue key = static_cast<int64_t>(std::atoll(row[0]->c_str()));
-            ok = ok &&
-                 database.executeValues("DELETE FROM Preset_Characteristics WHERE preset_key = ?", {key}, nullptr,
-                                        nullptr) == 0 &&
-                 database.executeValues("DELETE FROM Preset_Id WHERE key_id = ?", {key}, nullptr, nullptr) == 0;
-        }
-        ok = ok && database.executeValues("DELETE FROM Playlists WHERE instrument_id = ?", {id}, nullptr, nullptr) == 0;
-        if (!ok || transaction.Commit() != 0)
+        if (!ClearPlaylistRows(keep) || transaction.Commit() != 0)
         {
             LogPlaylistProblem("Playlists not cleared: a statement failed; nothing was changed.");
             return false;
@@ -289,10 +262,46 @@ bool PlaylistController::ClearPlaylistsInDatabase(const std::vector<SPlaylist>& 
         return false;
     }
     // Only once the rows are gone: a clear that failed leaves the lists showing what they hold.
+    ForgetShownPlaylists();
+    return true;
+}
+
+bool PlaylistController::ClearPlaylistRows(const std::vector<SPlaylist>& keep)
+{
+    std::set<std::string> kept;
+    for (const SPlaylist& playlist : keep)
+        for (const SPlaylistPreset& preset : playlist.mPresets)
+            kept.insert(mPlaylistFolder + "/" + playlist.mName + "/" + preset.mFilePath);
+    Database& database = GetDatabase();
+    const SqlValue id = static_cast<int64_t>(std::atoll(mInstrumentId.c_str()));
+    Database::Rows rows;
+    bool ok = database.ExecuteRows("SELECT Preset_Playlists.preset_key, Preset_Id.file_path FROM Preset_Id, "
+                                   "Preset_Playlists, Playlists WHERE Preset_Playlists.playlist_key = "
+                                   "Playlists.key_id AND Preset_Id.key_id = Preset_Playlists.preset_key AND "
+                                   "instrument_id = ?",
+                                   {id}, rows) == 0 &&
+              database.executeValues("DELETE FROM Preset_Playlists WHERE key_id IN (SELECT Preset_Playlists.key_id "
+                                     "FROM Preset_Playlists, Playlists WHERE Preset_Playlists.playlist_key = "
+                                     "Playlists.key_id AND instrument_id = ?)",
+                                     {id}, nullptr, nullptr) == 0;
+    for (const auto& row : rows)
+    {
+        if (row.size() != 2 || !row[0] || (row[1] && kept.count(*row[1]) != 0))
+            continue;
+        const SqlValue key = static_cast<int64_t>(std::atoll(row[0]->c_str()));
+        ok = ok &&
+             database.executeValues("DELETE FROM Preset_Characteristics WHERE preset_key = ?", {key}, nullptr,
+                                    nullptr) == 0 &&
+             database.executeValues("DELETE FROM Preset_Id WHERE key_id = ?", {key}, nullptr, nullptr) == 0;
+    }
+    return ok && database.executeValues("DELETE FROM Playlists WHERE instrument_id = ?", {id}, nullptr, nullptr) == 0;
+}
+
+void PlaylistController::ForgetShownPlaylists()
+{
     mRows.clear();
     mPlaylists.clear();
     mCurrentRow = -1;
     mBrowseRow = -1;
-    return true;
 }
 } // namespace JuceKelvoraLib

@@ -1,12 +1,10 @@
-// The playlist file: its reader and writer, the timestamped backups, the load of the file
-// into the database and the start-up routine that carries older storage over first.
+// The playlist file: its reader and writer, the timestamped backups, InitFromFile and the
+// start-up routine that carries older storage over first.
 // Nothing here throws to its caller; every failure is logged.
 
 #include "jucekelvoralib/src/PresetBrowser/Database/Database.h"
-#include "jucekelvoralib/src/PresetBrowser/Database/PresetRowWriter.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistController.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistLog.h"
-#include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserModel.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistPaths.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistHooks.h"
 #include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserTexts.h"
@@ -14,8 +12,6 @@
 
 #include "jucekelvoralib/src/Preset/Manager/IPresetManager.h"
 #include "jucekelvoralib/src/Preset/Files/PresetBundleFiles.h"
-#include "jucekelvoralib/src/Preset/Records/PresetData.h"
-#include "jucekelvoralib/src/Preset/Files/PresetFile.h"
 #include "jucekelvoralib/src/Preset/Files/PresetFolders.h"
 
 #include "basictools/AtomicFileWriter.h"
@@ -290,111 +286,6 @@ bool PlaylistController::InitFromFile(bool fileWins)
                           error.what());
     }
     return false;
-}
-
-bool PlaylistController::LoadFileIntoDatabase(std::vector<SPlaylist>& list)
-{
-    if (!ClearPlaylistsInDatabase(list))
-        return false;
-    std::stable_sort(list.begin(), list.end(), [](const SPlaylist& a, const SPlaylist& b) { return a.mIdx < b.mIdx; });
-    mLoadingFromFile = true;
-    bool failed = true;
-    try
-    {
-        failed = LoadFromFileIntoDB(list);
-    }
-    catch (...)
-    {
-        mLoadingFromFile = false;
-        throw;
-    }
-    mLoadingFromFile = false;
-    mInitializedFromFile = true;
-    if (failed)
-        BackupFile(mPlaylistXmlFilePath, mClock);
-    // The library's playlists were rebuilt from the file: the instances beside this one read
-    // them again (one may have read them half rebuilt). On this connection: the start's
-    // import rebuilds them off the message thread.
-    const int64_t now = static_cast<int64_t>(mClock ? mClock() : std::time(nullptr));
-    if (PresetBrowserModel::RaiseUpdateCounter(GetDatabase(), now) != 0)
-        LogPlaylistProblem("The library's change counter was not raised after the playlists were read from the file",
-                           CLog::kWarning);
-    return true;
-}
-
-bool PlaylistController::LoadFromFileIntoDB(const std::vector<SPlaylist>& playlists)
-{
-    Database& database = GetDatabase();
-    int32_t n = 0;
-    bool failed = false;
-    for (const SPlaylist& playlist : playlists)
-    {
-        if (!CreatePlaylist(playlist.mName, n, false))
-        {
-            LOG_PLAYLIST_FILE("preset", CLog::kError, "LoadFromFileIntoDB", "[Playlist] Playlist ", playlist.mName,
-                              " could not be created.");
-            failed = true;
-            continue;
-        }
-        const int64_t key = FindPlaylistKey(n);
-        if (key < 0)
-        {
-            LOG_PLAYLIST_FILE("preset", CLog::kError, "LoadFromFileIntoDB", "[Playlist] Playlist ", playlist.mName,
-                              " not found on database.");
-            failed = true;
-            continue;
-        }
-        SetPlaylistNotes(n, playlist.mNotes);
-        ++n;
-        int32_t m = 0;
-        for (const SPlaylistPreset& preset : playlist.mPresets)
-        {
-            const std::string shown =
-                PathTools::JoinPath(PathTools::JoinPath(mPlaylistFolder, playlist.mName), preset.mFilePath);
-            const std::string full = ResolvePlaylistPresetPath(mPlaylistFolder, playlist.mName, preset.mFilePath);
-            std::string presetKey;
-            // A copy missing at this start (its folder not there for the moment) keeps its entry
-            // while its row does: the entry would be lost with the next save of the file.
-            if (full.empty() && IsMissingPath(shown))
-                database.ExecuteText("SELECT key_id FROM Preset_Id WHERE file_path = ?", &presetKey, {shown});
-            // Beyond the limit a preset is left out like one that cannot be read.
-            if (m >= GetMaxPresetsPerPlaylist() || (full.empty() && presetKey.empty()))
-            {
-                LOG_PLAYLIST_FILE("internal", CLog::kError, "LoadFromFileIntoDB", "Preset file ", shown,
-                                  " not found or couldn't be read.");
-                failed = true;
-                continue;
-            }
-            if (presetKey.empty())
-                database.ExecuteText("SELECT key_id FROM Preset_Id WHERE file_path = ?", &presetKey, {full});
-            if (presetKey.empty())
-            {
-                PresetData data;
-                if (!ReadPresetFile(full, data, true, false, true))
-                {
-                    LOG_PLAYLIST_FILE("internal", CLog::kError, "LoadFromFileIntoDB", "Preset file ", full,
-                                      " not found or couldn't be read.");
-                    failed = true;
-                    continue;
-                }
-                const uint32_t id = mHooks->addPresetFromFile(database, data.mId, full, FileTime(full), true, true);
-                if (id == PresetRowWriter::kAddFailed)
-                {
-                    LOG_PLAYLIST_FILE("internal", CLog::kError, "LoadFromFileIntoDB", "Adding Preset file ", full,
-                                      " to db failed.");
-                    failed = true;
-                    continue;
-                }
-                presetKey = std::to_string(id);
-            }
-            database.executeValues("INSERT OR REPLACE INTO Preset_Playlists (preset_key, playlist_key, idx) VALUES "
-                                   "(?, ?, ?)",
-                                   {static_cast<int64_t>(std::atoll(presetKey.c_str())), key, static_cast<int64_t>(m)},
-                                   nullptr, nullptr);
-            ++m;
-        }
-    }
-    return failed;
 }
 
 std::vector<SPlaylist> PlaylistController::ReadLegacyFile(const std::string& path)

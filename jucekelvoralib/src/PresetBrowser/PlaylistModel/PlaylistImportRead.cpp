@@ -76,7 +76,9 @@ std::unique_ptr<SPlaylistImportRead> PlaylistController::ReadImport(IPlaylistHoo
         // A file that cannot be read is the message thread's.
         if (!ParseFromFile(list, path, copy.mClock))
             return nullptr;
-        copy.LoadFileIntoDatabase(list);
+        // A library that refuses the rebuild: the message thread tries again and tells it.
+        if (!copy.LoadFileIntoDatabase(list))
+            return nullptr;
         read->mCopiesHidden = copy.HideCopiesFromBrowser();
         copy.ReadPlaylistRows();
         read->mFromFile = true;

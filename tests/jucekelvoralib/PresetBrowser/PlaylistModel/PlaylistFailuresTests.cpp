@@ -4,6 +4,7 @@
 // playlists file as they were, and tell the user in the popup.
 
 #include "FailingNextCommit.h"
+#include "HeldWriteLock.h"
 #include "PlaylistFixture.h"
 
 #include <functional>
@@ -62,16 +63,12 @@ TEST_F(PlaylistFailuresTest, ARefusedChangeLeavesEverythingAndSaysSo)
             mView.mPopups.clear();
             bool done = true;
             {
-                std::optional<Database> other;
-                std::optional<Database::Transaction> held;
+                std::optional<CoreTest::HeldWriteLock> held;
                 std::optional<CoreTest::FailingNextCommit> failing;
                 if (locked)
                 {
-                    SDatabaseOptions options;
-                    options.mCheckIntegrity = false;
-                    other.emplace(DatabaseFile(), options);
-                    held.emplace(*other);
-                    ASSERT_TRUE(held->IsOpen());
+                    held.emplace(DatabaseFile());
+                    ASSERT_TRUE(held->IsHeld());
                     Playlists().GetDatabase().SetBusyTimeout(20);
                     mController->GetModel().mDatabase.SetBusyTimeout(20);
                 }

@@ -1,9 +1,14 @@
 // The playlist file: what the writer prints, what the reader accepts, the backups of files
 // that fail, and the load of the file into the database with its refusals.
 
+#include "FailingNextCommit.h"
+#include "HeldWriteLock.h"
 #include "PlaylistFileFixture.h"
 
+#include "jucekelvoralib/src/PresetBrowser/Model/PresetBrowserTexts.h"
 #include "jucekelvoralib/src/PresetBrowser/PlaylistModel/PlaylistPaths.h"
+
+#include <optional>
 
 namespace
 {
@@ -240,5 +245,61 @@ TEST_F(PlaylistFileTest, AFailedWriteKeepsTheOldFile)
     EXPECT_FALSE(Playlists().SaveToFile());
     EXPECT_TRUE(fs::is_directory(ConcertFile() + "/keep"));
     EXPECT_GE(Count(" Failed to save playlist on file " + ConcertFile()), 1u);
+}
+
+// A file read into the library (at a start, at a project's load) is taken whole or not at all:
+// whichever of its commits fails (the ones before let through), or under another connection's
+// write lock, the playlists shown, their rows, the folders and the file stay as they were and no
+// change is told to the other instances; or the file's playlists are all there and they are
+// told. A read cut short would lose the file's playlists once the library's went back to it.
+TEST_F(PlaylistFileTest, AFileReadIntoTheLibraryIsTakenWholeOrNotAtAll)
+{
+    const auto counter = [this] { return Text("SELECT value || timestamp FROM Status WHERE name = ?", {kStatusUpdateCounter}); };
+    for (const int passing : {-1, 0, 1, 2, 3, 4, 5})
+    {
+        SCOPED_TRACE(passing < 0 ? std::string("another connection's lock")
+                                 : "commit " + std::to_string(passing + 1) + " fails");
+        Start();
+        WriteConcert({{"Old", {"a"}}});
+        ASSERT_TRUE(Playlists().InitFromFile(true));
+        ASSERT_EQ(Names(), std::vector<std::string>{"Old:1"});
+        // The file a project's load puts in place, its copies beside it.
+        WriteConcert({{"One", {"b", "c"}}, {"Two", {"d"}}});
+        const std::string before = PlaylistsAsKept(Playlists(), Db());
+        const std::string counted = counter();
+        ++mClockShift;
+        bool taken = true;
+        {
+            std::optional<CoreTest::HeldWriteLock> held;
+            std::optional<CoreTest::FailingNextCommit> failing;
+            if (passing < 0)
+            {
+                held.emplace(DatabaseFile());
+                ASSERT_TRUE(held->IsHeld());
+                Playlists().GetDatabase().SetBusyTimeout(20);
+            }
+            else
+            {
+                failing.emplace(Playlists().GetDatabase(), passing);
+                ASSERT_TRUE(failing->IsSet());
+            }
+            taken = Playlists().InitFromFile(true);
+        }
+        Playlists().GetDatabase().SetBusyTimeout(1000);
+        if (taken)
+        {
+            EXPECT_EQ(Names(), (std::vector<std::string>{"One:2", "Two:1"}));
+            EXPECT_NE(counter(), counted);
+        }
+        else
+        {
+            EXPECT_EQ(PlaylistsAsKept(Playlists(), Db()), before);
+            EXPECT_EQ(counter(), counted);
+        }
+        // At the next start the file, kept as it was, is read whole.
+        Start();
+        ASSERT_TRUE(Playlists().InitFromFile());
+        EXPECT_EQ(Names(), (std::vector<std::string>{"One:2", "Two:1"}));
+    }
 }
 } // namespace
