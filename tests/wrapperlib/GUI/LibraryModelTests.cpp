@@ -7,9 +7,11 @@
 // VEXO_LIBRARY_FIRST_SEED: a long run goes on past a failure, names each seed before it runs
 // (a crash names its seed) and lists the failing seeds' replays at its end, unshrunk.
 // VEXO_LIBRARY_SEED=S replays the one seed S, shrunk (VEXO_LIBRARY_STEPS sets the steps per seed);
-// VEXO_LIBRARY_SEQUENCE runs a printed sequence, "SaveAs(0,0,0) Restart(0,0,0)";
+// VEXO_LIBRARY_SEQUENCE runs a printed sequence, "SaveAs(0,0,0) Restart(0,0,0)" (shrunk unless
+// VEXO_LIBRARY_SHRINK=0);
 // VEXO_LIBRARY_AWAITING=1 draws the step kinds awaiting their fix too; VEXO_LIBRARY_TRACE=1
-// names each step on the standard error before it runs.
+// names each step on the standard error before it runs; VEXO_LIBRARY_LOG=1 prints the product's
+// log of a failing run there.
 
 #include "LibraryModelRun.h"
 
@@ -187,6 +189,9 @@ protected:
         const std::optional<SBroken> broken = run(steps);
         if (!broken)
             return true;
+        // The product's log of the failing run, before any shrinking runs again.
+        if (EnvironmentNumber("VEXO_LIBRARY_LOG").value_or(0) != 0)
+            std::fprintf(stderr, "log of the failing run:\n%s\n", Log().c_str());
         const auto [shortest, failure] =
             shrink ? Shrink(steps, *broken, run)
                    : std::pair<std::vector<SStep>, SBroken>(
@@ -231,7 +236,8 @@ TEST_F(LibraryModelTest, EveryStepKeepsTheLibraryPlaylistsAndProjectsAsTheModelH
     const std::optional<uint64_t> seeds = EnvironmentNumber("VEXO_LIBRARY_SEEDS");
     const std::optional<uint64_t> steps = EnvironmentNumber("VEXO_LIBRARY_STEPS");
     if (const char* sequence = std::getenv("VEXO_LIBRARY_SEQUENCE"))
-        RunSteps(ParseSteps(sequence), "the sequence of VEXO_LIBRARY_SEQUENCE");
+        RunSteps(ParseSteps(sequence), "the sequence of VEXO_LIBRARY_SEQUENCE",
+                 EnvironmentNumber("VEXO_LIBRARY_SHRINK").value_or(1) != 0);
     else if (seed)
         RunSeed(static_cast<uint32_t>(*seed), steps.value_or(kLongSteps));
     else if (seeds)
