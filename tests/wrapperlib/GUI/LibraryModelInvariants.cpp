@@ -297,6 +297,20 @@ std::optional<SBroken> CheckMidi(const SState& model, const SFound& found)
 }
 } // namespace
 
+std::optional<SBroken> CheckStoredProjects(const SState& model, const SFound& found)
+{
+    for (const auto& [name, playlists] : model.mProjects)
+    {
+        const auto stored = found.mStoredProjects.find(name);
+        const std::string expected = PlaylistsText(playlists);
+        const std::string held = stored == found.mStoredProjects.end() ? "no readable archive"
+                                                                        : PlaylistsText(stored->second);
+        if (held != expected)
+            return Broken(kProjects, "the stored project '" + name + "' holding " + expected, held);
+    }
+    return std::nullopt;
+}
+
 std::optional<SBroken> CheckInvariants(const SState& model, const SFound& found, const std::string& presetsRoot)
 {
     if (model.mRowsBehind)

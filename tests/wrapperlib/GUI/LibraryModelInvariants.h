@@ -30,6 +30,8 @@ std::string Joined(const Names& names)
 std::optional<SBroken> CheckInfoAndFilters(const SState& model, const SFound& found);
 // The project files exported outside the library: those the model wrote, no other.
 std::optional<SBroken> CheckProjectFiles(const SState& model, const SFound& found);
+// The playlists each stored project holds (ObserveStoredProjects), against the model's.
+std::optional<SBroken> CheckStoredProjects(const SState& model, const SFound& found);
 std::optional<SBroken> CheckInvariants(const SState& model, const SFound& found, const std::string& presetsRoot);
 } // namespace LibraryModel
 #endif

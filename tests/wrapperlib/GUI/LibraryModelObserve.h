@@ -73,6 +73,9 @@ struct SFound
     JuceKelvoraLib::PresetDataId mEdited;
     std::vector<std::string> mProjects;
     std::string mCurrentProject;
+    // The playlists each stored project's archive holds, by the project's name (read at a
+    // faulted step only: a failure must not change a stored project the user did not save).
+    std::map<std::string, std::vector<SFoundPlaylist>> mStoredProjects;
     // The MIDI configurations of this instance and of the user file (read when it loads), the
     // file's text, and those of the file beside it.
     std::set<std::string> mMidiConfigs;
@@ -106,6 +109,8 @@ SFound Observe(LibraryModelProduct& product);
 void ObserveFilters(LibraryModelProduct& product, SFound& found);
 // The exports' folder, into what was found.
 void ObserveProjectFiles(LibraryModelProduct& product, SFound& found);
+// The playlists of each stored project, unpacked from its archive as a load unpacks it.
+void ObserveStoredProjects(LibraryModelProduct& product, SFound& found);
 // The knob's value as a preset file holds it, when it holds one.
 std::optional<float> KnobValueIn(const JuceKelvoraLib::PresetData& preset);
 } // namespace LibraryModel

@@ -254,12 +254,22 @@ constexpr const char* kToldAndKept = "I9 a failure is told and nothing was lost"
 std::optional<SBroken> CheckFaultedStep(LibraryModelProduct& product, SState& model, const SState& before,
                                         const SStep& step, bool done, const std::string& popup, size_t index)
 {
+    // What the stored projects hold tells a failure that kept a save the user asked for from
+    // one that kept nothing: the rest of the product may look the same after either.
+    SFound stored;
+    ObserveStoredProjects(product, stored);
+    const auto holds = [&](const SState& state) {
+        std::optional<SBroken> broken = Check(product, state, index);
+        if (!broken && (broken = CheckStoredProjects(state, stored)))
+            broken->mStep = index;
+        return broken;
+    };
     if (popup.empty())
     {
         if (!done)
             return SBroken{index, kToldAndKept, Describe(step) + " done, or a popup naming the failure",
                            "not done, and no popup"};
-        return Check(product, model, index);
+        return holds(model);
     }
     // What the popup may leave: all as before, as the step's clicks left it before its write, or,
     // where the popup says a file could not take a change that is kept (in the library, or
@@ -282,9 +292,9 @@ std::optional<SBroken> CheckFaultedStep(LibraryModelProduct& product, SState& mo
         candidates.back().mRowsBehind = true;
     }
     SState kept = before;
-    std::optional<SBroken> broken = Check(product, kept, index);
+    std::optional<SBroken> broken = holds(kept);
     for (size_t c = 1; broken && c < candidates.size(); ++c)
-        if (!Check(product, candidates[c], index))
+        if (!holds(candidates[c]))
         {
             kept = candidates[c];
             broken.reset();
