@@ -78,6 +78,7 @@ void PresetBrowserModel::ReadRowFromColumns(PresetDataId& id, char** texts)
     id.mHideInBrowser = id.mPlaylistPreset;
     id.mSubtype = Text(texts[14]);
 }
+
 std::string PresetBrowserModel::NextUpdateCounter(const std::string& value)
 {
     uint64_t number = 0;

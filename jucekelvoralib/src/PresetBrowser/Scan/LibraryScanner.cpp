@@ -785,11 +785,7 @@ int LibraryScanner::DeleteUnreferencedRows(Database& database, const std::string
 
 void LibraryScanner::IncrementUpdateCounter(Database& database)
 {
-    std::string value;
-    uint64_t timestamp = 0;
-    if (PresetBrowserModel::GetStatus(database, kStatusUpdateCounter, value, timestamp) == 0)
-        PresetBrowserModel::SetStatus(database, kStatusUpdateCounter, PresetBrowserModel::NextUpdateCounter(value),
-                                      PresetBrowserModel::NextUpdateCounterTime(timestamp, Now()));
+    PresetBrowserModel::RaiseUpdateCounter(database, Now());
     if (database.IsLoaded())
         database.CheckpointWal(SQLITE_CHECKPOINT_PASSIVE);
 }
